@@ -1,0 +1,83 @@
+// Start-up work on a register of 100,000 cheques: opening the database and
+// creating the indexes, through the program's layer and with bare SQLite.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "data/Connection.h"
+#include "data/DemoData.h"
+#include "data/Indeksi.h"
+#include "data/Schema.h"
+#include "data/Transaction.h"
+
+namespace {
+
+constexpr int chequeCount = 100000;
+
+// The 100,000-cheque database without indexes, made once per run.
+const QString& baseDatabase()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("osnova.db"));
+        Schema::createDatabase(file, false, [](const QString& temp) {
+            Connection c;
+            c.setDatabaseName(temp);
+            Transaction t(c);
+            DemoData::Options options;
+            options.cheques = chequeCount;
+            DemoData::fill(c, t, options);
+        });
+        return file;
+    }();
+    return path;
+}
+
+QString freshCopy()
+{
+    static QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("baza.db"));
+    QFile::remove(copy);
+    QFile::copy(baseDatabase(), copy);
+    return copy;
+}
+
+void OpenAndKreirajIndekse(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = freshCopy();
+        state.ResumeTiming();
+        Connection connection;
+        Transaction transaction(connection);
+        connection.setDatabaseName(path);
+        if (!KreirajIndekse(connection, transaction)) {
+            state.SkipWithError("KreirajIndekse failed");
+        }
+    }
+}
+BENCHMARK(OpenAndKreirajIndekse)->Unit(benchmark::kMillisecond);
+
+void OpenAndCreateIndexesBareSqlite(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QByteArray path = QFile::encodeName(freshCopy());
+        state.ResumeTiming();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (const QString& sql : indeksiBaze()) {
+            if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                state.SkipWithError("CREATE INDEX failed");
+            }
+        }
+        sqlite3_exec(db, "COMMIT; BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+    }
+}
+BENCHMARK(OpenAndCreateIndexesBareSqlite)->Unit(benchmark::kMillisecond);
+
+}  // namespace

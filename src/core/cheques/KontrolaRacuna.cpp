@@ -1,0 +1,39 @@
+#include "cheques/KontrolaRacuna.h"
+
+namespace KontrolaRacuna {
+
+int OstatakDeljenja(const QString& digits, int modulus)
+{
+    // Exact long division, one digit at a time; the same result as reducing
+    // the string chunk by chunk.
+    qint64 remainder = 0;
+    for (const QChar c : digits) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            remainder = (remainder * 10 + (c.unicode() - '0')) % modulus;
+        }
+    }
+    return static_cast<int>(remainder);
+}
+
+QString KontrolniBroj(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text.toUpper()) {
+        const char16_t u = c.unicode();
+        if (u >= '0' && u <= '9') {
+            digits.append(c);
+        } else if (u >= 'A' && u <= 'Z') {
+            digits.append(QString::number(u - 'A' + 10));
+        }
+    }
+    digits.append(QStringLiteral("00"));
+    return QStringLiteral("%1").arg(98 - OstatakDeljenja(digits, 97), 2, 10, QLatin1Char('0'));
+}
+
+QString punRacun(const QString& bankCode, qint64 accountPart)
+{
+    const QString part = QStringLiteral("%1").arg(accountPart, 13, 10, QLatin1Char('0'));
+    return bankCode + QLatin1Char('-') + part + QLatin1Char('-') + KontrolniBroj(bankCode + part);
+}
+
+}  // namespace KontrolaRacuna

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// ISO 7064 MOD 97-10 control digits of domestic account numbers.
+namespace KontrolaRacuna {
+
+// Remainder of a decimal digit string of any length divided by a small
+// positive modulus.
+int OstatakDeljenja(const QString& digits, int modulus);
+
+// Two control digits for bank code followed by the 13-digit account part.
+// Letters count as 10..35; other characters are skipped.
+QString KontrolniBroj(const QString& text);
+
+// Bank code (3 digits), account part padded to 13 digits and control digits,
+// joined with hyphens.
+QString punRacun(const QString& bankCode, qint64 accountPart);
+
+}  // namespace KontrolaRacuna

@@ -1,0 +1,114 @@
+#include "common/Format.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdio>
+
+namespace Format {
+
+Separators regionalSeparators()
+{
+    const QLocale locale = QLocale::system();
+    return {locale.decimalPoint(), locale.groupSeparator()};
+}
+
+namespace {
+
+// The value in hundredths as a digit string, rounded from its 15 significant
+// digits, so that binary noise (1.005 is 1.00499999...) does not decide.
+QString hundredths(double magnitude)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", magnitude);
+    // buf: d.dddddddddddddde[+-]xx
+    QString digits;
+    int i = 0;
+    for (; buf[i] && buf[i] != 'e'; ++i) {
+        if (buf[i] >= '0' && buf[i] <= '9') {
+            digits.append(QLatin1Char(buf[i]));
+        }
+    }
+    const int exponent = std::atoi(buf + i + 1);
+    // digits d1..d15 stand for d1.d2...d15 x 10^exponent; hundredths keep
+    // exponent + 3 leading digits.
+    const int keep = exponent + 3;
+    if (keep <= 0) {
+        return keep == 0 && digits[0] >= QLatin1Char('5') ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    if (keep >= digits.size()) {
+        return digits + QString(keep - digits.size(), QLatin1Char('0'));
+    }
+    QString kept = digits.left(keep);
+    if (digits[keep] >= QLatin1Char('5')) {
+        int j = kept.size() - 1;
+        while (j >= 0 && kept[j] == QLatin1Char('9')) {
+            kept[j] = QLatin1Char('0');
+            --j;
+        }
+        if (j < 0) {
+            kept.prepend(QLatin1Char('1'));
+        } else {
+            kept[j] = QChar(kept[j].unicode() + 1);
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
+QString iznos(double value, const Separators& separators)
+{
+    if (!std::isfinite(value)) {
+        return QString::number(value);
+    }
+    QString cents = hundredths(std::fabs(value));
+    while (cents.size() < 3) {
+        cents.prepend(QLatin1Char('0'));
+    }
+    const QString whole = cents.left(cents.size() - 2);
+    QString grouped;
+    for (int i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) {
+            grouped.append(separators.group);
+        }
+        grouped.append(whole[i]);
+    }
+    const bool negative = value < 0 && cents != QStringLiteral("000");
+    return (negative ? QStringLiteral("-") : QString()) + grouped + separators.decimal + cents.right(2);
+}
+
+QString iznos(double value) { return iznos(value, regionalSeparators()); }
+
+QString datum(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy.")); }
+
+QString datumIzvestaja(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
+
+QString datumNaloga(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yy.")); }
+
+QString datumVreme(const QDateTime& when)
+{
+    return when.toString(QStringLiteral("dd.MM.yyyy. hh:mm"));
+}
+
+QString pecatMinuta(const QDateTime& when) { return when.toString(QStringLiteral("yyyyMMdd-hhmm")); }
+
+QString pecatSekunde(const QDateTime& when)
+{
+    return when.toString(QStringLiteral("yyyyMMdd-hhmmss"));
+}
+
+QString redniBroj(int number) { return QString::number(number) + QLatin1Char('.'); }
+
+QString listaId(const std::vector<int>& ids)
+{
+    QString text;
+    for (const int id : ids) {
+        if (!text.isEmpty()) {
+            text.append(QLatin1Char(','));
+        }
+        text.append(QString::number(id));
+    }
+    return text;
+}
+
+}  // namespace Format

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+// The display forms shared by every screen, report and export.
+namespace Format {
+
+// The user's regional number separators.
+struct Separators {
+    QString decimal;
+    QString group;
+};
+Separators regionalSeparators();
+
+// "#,##0.00": rounded half away from zero at the second decimal, the way a
+// person reads the amount (1.005 shows as 1.01).
+QString iznos(double value, const Separators& separators);
+QString iznos(double value);
+
+QString datum(const QDate& date);          // dd.mm.yyyy.
+QString datumIzvestaja(const QDate& date);  // dd.mm.yyyy
+QString datumNaloga(const QDate& date);     // dd.mm.yy.
+QString datumVreme(const QDateTime& when);  // dd.mm.yyyy. hh:nn
+QString pecatMinuta(const QDateTime& when);   // yyyymmdd-hhnn
+QString pecatSekunde(const QDateTime& when);  // yyyymmdd-hhnnss
+
+// Row captions of every list: "1.", "2.", ...
+QString redniBroj(int number);
+
+// Ids joined with "," for "in (...)"; empty for none, which then matches nothing.
+QString listaId(const std::vector<int>& ids);
+
+}  // namespace Format

@@ -1,0 +1,102 @@
+#include "data/Connection.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <algorithm>
+
+#include "data/DatabaseError.h"
+#include "data/Query.h"
+
+Connection::Connection() = default;
+
+Connection::~Connection() { close(); }
+
+void Connection::setDatabaseName(const QString& path)
+{
+    if (connected()) {
+        throw Error(QStringLiteral("Baza je već otvorena: naziv se ne može menjati."));
+    }
+    databaseName_ = path;
+}
+
+void Connection::open()
+{
+    if (connected()) {
+        return;
+    }
+    // An empty name would give SQLite's private temporary database, which is
+    // never what the program wants.
+    if (databaseName_.isEmpty()) {
+        throw DatabaseError(QStringLiteral("Naziv baze podataka nije zadat."), SQLITE_MISUSE);
+    }
+    sqlite3* db = nullptr;
+    const QByteArray path = QFile::encodeName(databaseName_);
+    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                                   : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DatabaseError(message + QStringLiteral(" (") + databaseName_ + QStringLiteral(")"),
+                            rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    db_ = db;
+    try {
+        execDirect(QStringLiteral("BEGIN"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::close()
+{
+    if (!db_) {
+        return;
+    }
+    for (Query* q : queries_) {
+        q->unprepare();
+    }
+    // Closing with an open transaction discards it: nothing uncommitted stays.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+sqlite3* Connection::handle()
+{
+    open();
+    return db_;
+}
+
+void Connection::execDirect(const QString& sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    ++statementsRun_;
+    char* message = nullptr;
+    const int rc = sqlite3_exec(handle(), utf8.constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString text =
+            message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(message);
+        throw DatabaseError(text, rc);
+    }
+}
+
+qint64 Connection::lastInsertRowId() { return sqlite3_last_insert_rowid(handle()); }
+
+void Connection::fail(int code)
+{
+    const QString text =
+        db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
+    throw DatabaseError(text, code);
+}
+
+void Connection::countStatement() { ++statementsRun_; }
+
+void Connection::attach(Query* query) { queries_.push_back(query); }
+
+void Connection::detach(Query* query)
+{
+    queries_.erase(std::remove(queries_.begin(), queries_.end(), query), queries_.end());
+}

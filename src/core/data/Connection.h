@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+struct sqlite3;
+class Query;
+
+// The one connection to the database file. It opens on first use, read-write,
+// and never creates the file: a missing file is an error, not a new database.
+// Opening begins the connection's transaction (see Transaction), which then
+// stays open for the whole run.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void setDatabaseName(const QString& path);
+    const QString& databaseName() const { return databaseName_; }
+
+    bool connected() const { return db_ != nullptr; }
+    void open();
+    // Ends the open transaction without committing and releases the file.
+    void close();
+
+    sqlite3* handle();
+    // The handle without opening; null while closed.
+    sqlite3* rawHandle() const { return db_; }
+    // Runs statements that take no parameters and return no rows.
+    void execDirect(const QString& sql);
+    qint64 lastInsertRowId();
+    // Statements run on this connection so far.
+    quint64 statementsRun() const { return statementsRun_; }
+
+    // Throws a DatabaseError with the connection's current message.
+    [[noreturn]] void fail(int code);
+
+private:
+    friend class Query;
+    void countStatement();
+    void attach(Query* query);
+    void detach(Query* query);
+
+    QString databaseName_;
+    sqlite3* db_ = nullptr;
+    std::vector<Query*> queries_;
+    quint64 statementsRun_ = 0;
+};

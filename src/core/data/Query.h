@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <map>
+
+struct sqlite3_stmt;
+class Connection;
+
+// A statement on the shared connection, built from lines, with named
+// parameters (":name") bound by kind. A name used twice in the text is one
+// parameter. Rows are read in order; columns are found by name without regard
+// to case, or by position. NULL reads as 0, the empty text, false or day 0.
+class Query {
+public:
+    explicit Query(Connection& connection);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // The statement text. Changing it drops the prepared statement and the
+    // bound values.
+    void clear();
+    void add(const QString& line);
+    void setSql(const QString& text);
+    QString sql() const { return lines_.join(QLatin1Char('\n')); }
+
+    void bindInt(const QString& name, qint32 value);
+    void bindDouble(const QString& name, double value);
+    void bindText(const QString& name, const QString& value);
+    void bindDate(const QString& name, const QDate& value);
+    // A day count since 30 December 1899, fraction kept.
+    void bindDateTime(const QString& name, double serial);
+    void bindFlag(const QString& name, bool value);
+    void bindNull(const QString& name);
+
+    // Runs the statement and stands on its first row (eof() when none).
+    void open();
+    // Runs the statement to its end; returns the number of changed rows.
+    int exec();
+    void close();
+    bool isOpen() const { return open_; }
+    bool eof() const { return eof_; }
+    void next();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    // Throws when the result has no such column.
+    int column(QStringView name) const;
+
+    qint32 asInteger(int column) const;
+    double asDouble(int column) const;
+    QString asText(int column) const;
+    bool asFlag(int column) const;
+    QDate asDate(int column) const;
+    double asDateTime(int column) const;
+    bool isNull(int column) const;
+
+    qint32 asInteger(QStringView name) const { return asInteger(column(name)); }
+    double asDouble(QStringView name) const { return asDouble(column(name)); }
+    QString asText(QStringView name) const { return asText(column(name)); }
+    bool asFlag(QStringView name) const { return asFlag(column(name)); }
+    QDate asDate(QStringView name) const { return asDate(column(name)); }
+    double asDateTime(QStringView name) const { return asDateTime(column(name)); }
+
+private:
+    friend class Connection;
+    enum class Kind { Null, Int, Double, Text };
+    struct Value {
+        Kind kind = Kind::Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArray text;
+    };
+
+    void unprepare();
+    void prepare();
+    void bindAll();
+    void step();
+    void setValue(const QString& name, Value value);
+    void checkRow(int column) const;
+
+    Connection& connection_;
+    QStringList lines_;
+    std::map<QString, Value> values_;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool open_ = false;
+    bool eof_ = true;
+};

@@ -1,0 +1,33 @@
+#include "data/Savepoint.h"
+
+#include "data/Connection.h"
+
+namespace {
+int nextSavepoint = 0;
+}
+
+Savepoint::Savepoint(Connection& connection)
+    : connection_(connection), name_(QStringLiteral("sp%1").arg(++nextSavepoint))
+{
+    connection_.execDirect(QStringLiteral("SAVEPOINT ") + name_);
+}
+
+Savepoint::~Savepoint()
+{
+    if (done_ || !connection_.connected()) {
+        return;
+    }
+    try {
+        connection_.execDirect(QStringLiteral("ROLLBACK TO ") + name_);
+        connection_.execDirect(QStringLiteral("RELEASE ") + name_);
+    } catch (...) {
+        // A destructor must not throw; the failure that brought us here is
+        // already on its way to the caller.
+    }
+}
+
+void Savepoint::release()
+{
+    connection_.execDirect(QStringLiteral("RELEASE ") + name_);
+    done_ = true;
+}

@@ -1,0 +1,42 @@
+#include "app/OrvaksApplication.h"
+
+#include <QMessageBox>
+#include <exception>
+
+#include "common/Error.h"
+
+OrvaksApplication::OrvaksApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("ORVAKS"));
+    setApplicationDisplayName(QStringLiteral("ORVAKS"));
+}
+
+bool OrvaksApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Error& e) {
+        report(e.text());
+    } catch (const std::exception& e) {
+        report(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        report(QStringLiteral("Nepoznata greška."));
+    }
+    return false;
+}
+
+void OrvaksApplication::report(const QString& text)
+{
+    // The error box runs its own event loop; a second failure inside it must
+    // not stack boxes without end.
+    if (reporting_) {
+        return;
+    }
+    reporting_ = true;
+    if (handler_) {
+        handler_(text);
+    } else {
+        QMessageBox::critical(activeWindow(), QStringLiteral("Greška"), text);
+    }
+    reporting_ = false;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QApplication>
+#include <functional>
+
+// An exception that escapes an event handler is shown to the user with its
+// text; the rest of that handler is skipped and the program goes on.
+class OrvaksApplication final : public QApplication {
+    Q_OBJECT
+public:
+    OrvaksApplication(int& argc, char** argv);
+
+    using ErrorHandler = std::function<void(const QString&)>;
+    void setErrorHandler(ErrorHandler handler) { handler_ = std::move(handler); }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void report(const QString& text);
+
+    ErrorHandler handler_;
+    bool reporting_ = false;
+};

@@ -1,0 +1,50 @@
+#include "app/TInfoStrana.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/InfoPrograma.h"
+
+TInfoStrana::TInfoStrana(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TabSheet6"));
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QGroupBox(QStringLiteral("O programu "), this);
+    group->setObjectName(QStringLiteral("GroupBox6"));
+    auto* form = new QFormLayout(group);
+    auto value = [group](const char* name) {
+        auto* label = new QLabel(group);
+        label->setObjectName(QLatin1String(name));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        return label;
+    };
+    Company = value("Company");
+    Company1 = value("Company1");
+    Company2 = value("Company2");
+    ProductName = value("ProductName");
+    ProductVersion = value("ProductVersion");
+    LegalCopyright = value("LegalCopyright");
+    form->addRow(QStringLiteral("Company: "), Company);
+    form->addRow(QStringLiteral("E-mail:"), Company1);
+    form->addRow(QStringLiteral("Phone:"), Company2);
+    form->addRow(QStringLiteral("Product name:"), ProductName);
+    form->addRow(QStringLiteral("Product version:"), ProductVersion);
+    form->addRow(QStringLiteral("Legal copyright:"), LegalCopyright);
+    layout->addWidget(group);
+    layout->addStretch(1);
+}
+
+void TInfoStrana::prikazi(const InfoPrograma& info)
+{
+    Company->setText(info.company);
+    Company1->setText(info.supportEmail);
+    Company2->setText(info.supportPhone);
+    ProductName->setText(info.productName);
+    ProductVersion->setText(info.fileVersion);
+    LegalCopyright->setText(info.legalCopyright);
+}

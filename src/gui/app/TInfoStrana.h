@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+struct InfoPrograma;
+
+// The "Info" tab: what the program is and who made it.
+class TInfoStrana final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TInfoStrana(QWidget* parent = nullptr);
+
+    void prikazi(const InfoPrograma& info);
+
+    QLabel* Company = nullptr;
+    QLabel* Company1 = nullptr;
+    QLabel* Company2 = nullptr;
+    QLabel* ProductName = nullptr;
+    QLabel* ProductVersion = nullptr;
+    QLabel* LegalCopyright = nullptr;
+};

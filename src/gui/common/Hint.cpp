@@ -1,0 +1,9 @@
+#include "common/Hint.h"
+
+#include <QWidget>
+
+void postaviHint(QWidget* widget, const QString& hint)
+{
+    widget->setToolTip(hint);
+    widget->setStatusTip(hint);
+}

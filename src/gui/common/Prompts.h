@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QDialog;
+class QUrl;
+
+// Every message box, question, input box, file dialog and modal window of
+// the program goes through here, so tests can script the answers.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // A plain message box without title or icon.
+    virtual void message(const QString& text) = 0;
+    virtual void warning(const QString& title, const QString& text) = 0;
+    virtual void error(const QString& title, const QString& text) = 0;
+    virtual void information(const QString& title, const QString& text) = 0;
+    // Yes/No; true only for Yes.
+    virtual bool question(const QString& title, const QString& text) = 0;
+    virtual std::optional<QString> inputText(const QString& title, const QString& label,
+                                             const QString& initial) = 0;
+    // Empty when the user cancels.
+    virtual QString openFileName(const QString& title, const QString& folder,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(const QString& title, const QString& suggested,
+                                 const QString& filter) = 0;
+    // Shows a dialog modally; returns its result code.
+    virtual int exec(QDialog& dialog) = 0;
+    // Hands a document or web address to the desktop.
+    virtual void openUrl(const QUrl& url) = 0;
+};

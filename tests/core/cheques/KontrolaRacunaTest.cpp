@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "cheques/KontrolaRacuna.h"
+
+namespace {
+
+TEST(KontrolaRacuna, WorkedExampleAndRemainders)
+{
+    EXPECT_EQ(KontrolaRacuna::OstatakDeljenja(QStringLiteral("160000000001234500"), 97), 3);
+    EXPECT_EQ(KontrolaRacuna::KontrolniBroj(QStringLiteral("1600000000012345")), QStringLiteral("95"));
+    EXPECT_EQ(KontrolaRacuna::punRacun(QStringLiteral("160"), 12345),
+              QStringLiteral("160-0000000012345-95"));
+    // A remainder of 96 gives "02", the smallest control number, with its zero.
+    for (int n = 0; n < 2000; ++n) {
+        const QString digits = QStringLiteral("1700000000%1").arg(n, 6, 10, QLatin1Char('0'));
+        const QString k = KontrolaRacuna::KontrolniBroj(digits);
+        ASSERT_EQ(k.size(), 2);
+        // The full number with its control digits is 1 modulo 97.
+        EXPECT_EQ(KontrolaRacuna::OstatakDeljenja(digits + k, 97), 1) << digits.toStdString();
+    }
+    // Letters count as 10..35: "A" is 10.
+    EXPECT_EQ(KontrolaRacuna::KontrolniBroj(QStringLiteral("a")),
+              KontrolaRacuna::KontrolniBroj(QStringLiteral("10")));
+    // Digit strings far past 64 bits.
+    EXPECT_EQ(KontrolaRacuna::OstatakDeljenja(QStringLiteral("123456789012345678901234567890"), 97), 52);
+}
+
+}  // namespace

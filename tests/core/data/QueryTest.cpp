@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "data/DatabaseError.h"
+#include "data/Savepoint.h"
+#include "data/SqlDate.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+const QDate due(2026, 3, 15);
+
+TEST(SqlDate, WholeDayIsStoredAsJulianMidnight)
+{
+    TestDatabase db;
+    Query q(db.connection);
+    q.setSql(QStringLiteral("insert into cekovi (d_dospeca) values (:d)"));
+    q.bindDate(QStringLiteral("d"), due);
+    q.exec();
+    // 15 March 2026 is day 46096 after 30 December 1899.
+    EXPECT_EQ(db.scalar(QStringLiteral("select d_dospeca from cekovi")), QStringLiteral("2461114.5"));
+    q.setSql(QStringLiteral("select d_dospeca from cekovi"));
+    q.open();
+    EXPECT_EQ(q.asDate(QStringLiteral("D_DOSPECA")), due);
+}
+
+TEST(SqlDate, AllThreeStoredFormsReadAsTheSameDay)
+{
+    TestDatabase db;
+    db.connection.execDirect(QStringLiteral(
+        "insert into cekovi (id, d_dospeca) values (1, 2461114.5), (2, 46096), "
+        "(3, '2026-03-15'), (4, '2026-03-15 13:45:10'), (5, '2026-03-15T06:00:00.250'), "
+        "(6, 46096.75), (7, NULL)"));
+    Query q(db.connection);
+    q.setSql(QStringLiteral("select id, d_dospeca from cekovi order by id"));
+    q.open();
+    std::vector<double> serials;
+    for (; !q.eof(); q.next()) {
+        serials.push_back(q.asDateTime(1));
+        if (q.asInteger(0) <= 6) {
+            EXPECT_EQ(q.asDate(1), due) << "row " << q.asInteger(0);
+        }
+    }
+    ASSERT_EQ(serials.size(), 7u);
+    EXPECT_DOUBLE_EQ(serials[0], 46096.0);
+    EXPECT_NEAR(serials[3], 46096.0 + (13 * 3600 + 45 * 60 + 10) / 86400.0, 1e-9);
+    EXPECT_NEAR(serials[4], 46096.25 + 0.25 / 86400.0, 1e-9);
+    EXPECT_DOUBLE_EQ(serials[5], 46096.75);
+    EXPECT_DOUBLE_EQ(serials[6], 0.0);  // NULL is day 0, 30 December 1899
+}
+
+TEST(SqlDate, OnlyJulianRealsTakePartInDateFilters)
+{
+    TestDatabase db;
+    db.connection.execDirect(QStringLiteral(
+        "insert into cekovi (id, d_dospeca) values (1, 2461114.5), (2, 46096), (3, '2026-03-15')"));
+    Query q(db.connection);
+    q.setSql(QStringLiteral("select id from cekovi where d_dospeca>=:dod and d_dospeca<=:ddo"));
+    q.bindDate(QStringLiteral("dod"), due.addDays(-1));
+    q.bindDate(QStringLiteral("ddo"), due);
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.asInteger(0), 1);
+    q.next();
+    EXPECT_TRUE(q.eof());
+}
+
+TEST(SqlDate, IsoTextParsing)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {{"2026-03-15", true},          {"2026-03-15 08:30", true},
+                          {"2026-03-15T08:30:59.5", true}, {"2026-02-30", false},
+                          {"15.03.2026.", false},          {"2026-03-15 25:00:00", false},
+                          {"", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SqlDate::serialFromIsoText(QString::fromLatin1(c.text)).has_value(), c.valid)
+            << c.text;
+    }
+}
+
+TEST(SqlDate, UnreadableDateTextIsAnErrorNamingTheColumn)
+{
+    TestDatabase db;
+    db.connection.execDirect(QStringLiteral("insert into cekovi (d_dospeca) values ('juče')"));
+    Query q(db.connection);
+    q.setSql(QStringLiteral("select d_dospeca from cekovi"));
+    q.open();
+    try {
+        q.asDate(0);
+        FAIL() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("juče")));
+        EXPECT_TRUE(e.text().contains(QStringLiteral("d_dospeca")));
+    }
+}
+
+TEST(Query, NullsReadAsZeroEmptyFalseAndDayZero)
+{
+    TestDatabase db;
+    db.connection.execDirect(QStringLiteral("insert into cekovi (id) values (1)"));
+    Query q(db.connection);
+    q.setSql(QStringLiteral("select * from cekovi"));
+    q.open();
+    EXPECT_EQ(q.asInteger(QStringLiteral("id_spec")), 0);
+    EXPECT_EQ(q.asDouble(QStringLiteral("iznos")), 0.0);
+    EXPECT_EQ(q.asText(QStringLiteral("ser_br")), QString());
+    EXPECT_FALSE(q.asFlag(QStringLiteral("realizovano")));
+    EXPECT_EQ(q.asDate(QStringLiteral("d_realizacije")), QDate(1899, 12, 30));
+}
+
+TEST(Query, FlagsAndTheirLiterals)
+{
+    TestDatabase db;
+    db.connection.execDirect(QStringLiteral(
+        "insert into cekovi (id, realizovano) values (1, true), (2, false), (3, 2), (4, 0.5), "
+        "(5, NULL)"));
+    Query q(db.connection);
+    q.setSql(QStringLiteral("select id, realizovano from cekovi"));
+    q.open();
+    std::map<int, bool> flags;
+    for (; !q.eof(); q.next()) {
+        flags[q.asInteger(0)] = q.asFlag(1);
+    }
+    EXPECT_EQ(flags, (std::map<int, bool>{{1, true}, {2, false}, {3, true}, {4, true}, {5, false}}));
+
+    Query w(db.connection);
+    w.setSql(QStringLiteral("insert into cekovi (id, realizovano) values (:id, :r)"));
+    w.bindInt(QStringLiteral("id"), 10);
+    w.bindFlag(QStringLiteral("r"), true);
+    w.exec();
+    EXPECT_EQ(db.scalar(QStringLiteral("select realizovano from cekovi where id=10")), QStringLiteral("1"));
+    db.connection.execDirect(QStringLiteral("insert into cekovi (id) values (11)"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select realizovano from cekovi where id=11")), QStringLiteral("0"));
+}
+
+TEST(Query, NamedParametersLinesAndColumns)
+{
+    TestDatabase db;
+    db.connection.execDirect(QStringLiteral(
+        "insert into specifikacije (id, id_trasata, id_prijemno) values (1, 7, 2), (2, 3, 7), (3, 4, 5)"));
+    Query q(db.connection);
+    q.add(QStringLiteral("select count(*) as broj from specifikacije"));
+    q.add(QStringLiteral("where id_trasata=:id or id_prijemno=:ID"));
+    EXPECT_EQ(q.sql(), QStringLiteral("select count(*) as broj from specifikacije\nwhere id_trasata=:id or id_prijemno=:ID"));
+    q.bindInt(QStringLiteral("id"), 7);
+    q.open();
+    EXPECT_EQ(q.asInteger(QStringLiteral("BROJ")), 2);
+    EXPECT_EQ(q.asInteger(0), 2);
+    EXPECT_THROW(q.asInteger(QStringLiteral("nema")), DatabaseError);
+
+    // Texts are stored exactly as given.
+    const QString name = QStringLiteral("O'Brien \"100%\" _x_; drop table firme; -- Čačak");
+    Query w(db.connection);
+    w.setSql(QStringLiteral("insert into firme (naziv) values (:naziv)"));
+    w.bindText(QStringLiteral(":naziv"), name);
+    w.exec();
+    EXPECT_EQ(db.scalar(QStringLiteral("select naziv from firme")), name);
+}
+
+TEST(Query, ErrorsCarrySqliteMessage)
+{
+    TestDatabase db;
+    Query q(db.connection);
+    q.setSql(QStringLiteral("select * from nepostojeca"));
+    try {
+        q.open();
+        FAIL() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("no such table: nepostojeca")));
+    }
+    q.setSql(QStringLiteral("select * from firme where id=:id"));
+    EXPECT_THROW(q.open(), DatabaseError);  // :id has no value
+}
+
+TEST(Transaction, CommitRetainingMakesChangesDurableAndStaysOpen)
+{
+    TestDatabase db;
+    db.connection.execDirect(QStringLiteral("insert into banke (naziv) values ('A')"));
+    EXPECT_TRUE(db.transaction.active());
+    db.transaction.commitRetaining();
+    EXPECT_TRUE(db.transaction.active());
+    db.connection.execDirect(QStringLiteral("insert into banke (naziv) values ('B')"));
+    db.connection.close();  // ends the open transaction without committing
+
+    Connection other;
+    other.setDatabaseName(db.path());
+    Query q(other);
+    q.setSql(QStringLiteral("select group_concat(naziv) from banke"));
+    q.open();
+    EXPECT_EQ(q.asText(0), QStringLiteral("A"));
+}
+
+TEST(Transaction, SavepointUndoesAFailedRunInsideTheOpenTransaction)
+{
+    TestDatabase db;
+    db.connection.execDirect(QStringLiteral("insert into banke (naziv) values ('prije')"));
+    try {
+        Savepoint sp(db.connection);
+        db.connection.execDirect(QStringLiteral("insert into banke (naziv) values ('u toku')"));
+        db.connection.execDirect(QStringLiteral("insert into nepostojeca values (1)"));
+        sp.release();
+    } catch (const DatabaseError&) {
+    }
+    EXPECT_TRUE(db.transaction.active());
+    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(naziv) from banke")), QStringLiteral("prije"));
+    {
+        Savepoint sp(db.connection);
+        db.connection.execDirect(QStringLiteral("insert into banke (naziv) values ('posle')"));
+        sp.release();
+    }
+    db.transaction.commitRetaining();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from banke")), QStringLiteral("2"));
+}
+
+TEST(Connection, NeverCreatesAFile)
+{
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("baza.db"));
+    Connection c;
+    c.setDatabaseName(path);
+    EXPECT_THROW(c.open(), DatabaseError);
+    EXPECT_FALSE(QFile::exists(path));
+    Connection unnamed;
+    EXPECT_THROW(unnamed.open(), DatabaseError);
+}
+
+TEST(Connection, OpensOnTheFirstStatement)
+{
+    TestDatabase db;
+    EXPECT_FALSE(db.connection.connected());
+    EXPECT_FALSE(db.transaction.active());
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from firme")), QStringLiteral("0"));
+    EXPECT_TRUE(db.connection.connected());
+    EXPECT_TRUE(db.transaction.active());
+}
+
+}  // namespace

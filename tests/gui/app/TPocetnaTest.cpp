@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/OrvaksApplication.h"
+#include "app/TInfoStrana.h"
+#include "app/TPocetna.h"
+#include "common/Error.h"
+#include "data/DemoData.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+const QString missingDatabase =
+    QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!");
+
+// A program folder holding a sample database.
+class ProgramFolder {
+public:
+    ProgramFolder()
+    {
+        Schema::createDatabase(db(), false, [](const QString& file) {
+            Connection c;
+            c.setDatabaseName(file);
+            Transaction t(c);
+            DemoData::Options options;
+            options.cheques = 50;
+            DemoData::fill(c, t, options);
+        });
+    }
+    QString db() const { return folder.file(QStringLiteral("baza.db")); }
+    TempFolder folder;
+};
+
+TEST(TPocetna, StartsWithHeaderTabsCaptionAndInfo)
+{
+    ProgramFolder program;
+    ScriptedPrompts prompts;
+    TPocetna w(program.folder.path(), prompts);
+    ASSERT_TRUE(w.FormCreate());
+    w.show();
+
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("ORVAKS - v.1.0.0.7  [")));
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" | 64-bit]")));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label3"))->text(),
+              QStringLiteral("EVIDENCIJA ČEKOVA GRAĐANA"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("JLabel1"))->text(), QStringLiteral("Dravlin"));
+    EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("Panel1"))->height(), 50);
+    EXPECT_GE(w.width(), 840);
+    EXPECT_GE(w.height(), 600);
+
+    auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("Stranice"));
+    ASSERT_NE(tabs, nullptr);
+    QStringList titles;
+    QStringList pages;
+    for (int i = 0; i < tabs->count(); ++i) {
+        titles << tabs->tabText(i);
+        pages << tabs->widget(i)->objectName();
+    }
+    EXPECT_EQ(titles, (QStringList{"Pregled", "Firme/poslovne jedinice", "Banke", "Čekovi građana",
+                                   "Specifikacije", "Opcije", "Info"}));
+    EXPECT_EQ(pages, (QStringList{"TabSheet7", "TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4",
+                                  "TabSheet5", "TabSheet6"}));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("ProductName"))->text(), QStringLiteral("ORVAKS"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("ProductVersion"))->text(), QStringLiteral("1.0.0.7"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Company"))->text(), QStringLiteral("Dravlin"));
+    EXPECT_FALSE(w.findChild<QLabel*>(QStringLiteral("LegalCopyright"))->text().isEmpty());
+    EXPECT_FALSE(w.findChild<QLabel*>(QStringLiteral("Company1"))->text().isEmpty());
+
+    // Filter dates of a new run.
+    const QDate today = QDate::currentDate();
+    auto date = [&w](const char* name) { return w.findChild<QDateEdit*>(QLatin1String(name))->date(); };
+    EXPECT_EQ(date("dpOD"), QDate(2018, 1, 1));
+    EXPECT_EQ(date("dpDO"), QDate(today.year(), 12, 31));
+    EXPECT_EQ(date("ddOD"), QDate(today.year(), 1, 1));
+    EXPECT_EQ(date("ddDO"), today);
+    EXPECT_EQ(date("dODSpec"), QDate(today.year(), 1, 1));
+    EXPECT_EQ(date("dDOSpec"), QDate(today.year(), 12, 31));
+    EXPECT_EQ(date("DashPeriodFrom"), QDate(today.year(), 1, 1));
+    EXPECT_EQ(date("DashPeriodTo"), QDate(today.year(), 12, 31));
+    for (const char* name : {"cbJedinica", "cbBankePM", "cbBanke", "cbFirma", "cbFirmaSpec"}) {
+        EXPECT_GE(w.findChild<QComboBox*>(QLatin1String(name))->view()->minimumWidth(), 400) << name;
+    }
+    EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("DashExportCSV"))->isVisible());
+    EXPECT_TRUE(w.findChild<QPushButton*>(QStringLiteral("Izvoz"))->isVisible());
+
+    // The indexes exist after start-up.
+    Connection check;
+    check.setDatabaseName(program.db());
+    Query q(check);
+    q.setSql(QStringLiteral("select count(*) from sqlite_master where type='index' and name like 'idx_%'"));
+    q.open();
+    EXPECT_EQ(q.asInteger(0), 8);
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST(TPocetna, SwitchesThroughTheTabs)
+{
+    ProgramFolder program;
+    ScriptedPrompts prompts;
+    TPocetna w(program.folder.path(), prompts);
+    ASSERT_TRUE(w.FormCreate());
+    w.show();
+    auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("Stranice"));
+    for (int i = 0; i < tabs->count(); ++i) {
+        const quint64 before = w.SQLite3Konekcija.statementsRun();
+        tabs->setCurrentIndex(i);
+        EXPECT_EQ(tabs->currentWidget(), tabs->widget(i));
+        if (i >= 5) {  // "Opcije" and "Info" load nothing
+            EXPECT_EQ(w.SQLite3Konekcija.statementsRun(), before) << i;
+        }
+    }
+    tabs->setCurrentIndex(0);
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST(TPocetna, MissingDatabaseEndsTheProgramLeavingNoFile)
+{
+    TempFolder folder;
+    TempFolder cwd;
+    const QString oldCwd = QDir::currentPath();
+    QDir::setCurrent(cwd.path());
+    ScriptedPrompts prompts;
+    {
+        TPocetna w(folder.path(), prompts);
+        EXPECT_FALSE(w.FormCreate());
+    }
+    QDir::setCurrent(oldCwd);
+    EXPECT_EQ(prompts.texts(QStringLiteral("message")), QStringList{missingDatabase});
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("baza.db"))));
+    EXPECT_TRUE(QDir(folder.path()).entryList(QStringList{QStringLiteral("*.db*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(cwd.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(TPocetna, DatabaseThatCannotBeOpenedEndsTheProgram)
+{
+    TempFolder folder;
+    // A folder named baza.db exists but is no file.
+    QDir(folder.path()).mkdir(QStringLiteral("baza.db"));
+    ScriptedPrompts prompts;
+    TPocetna w(folder.path(), prompts);
+    EXPECT_FALSE(w.FormCreate());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.startsWith(missingDatabase));
+}
+
+TEST(TPocetna, DatabaseMissingATableStillStarts)
+{
+    ProgramFolder program;
+    {
+        Connection c;
+        c.setDatabaseName(program.db());
+        Transaction t(c);
+        c.execDirect(QStringLiteral("drop table specifikacije"));
+        t.commitRetaining();
+    }
+    ScriptedPrompts prompts;
+    TPocetna w(program.folder.path(), prompts);
+    EXPECT_TRUE(w.FormCreate());
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST(TPocetna, HelpButtonOpensHelpBesideTheProgram)
+{
+    ProgramFolder program;
+    ScriptedPrompts prompts;
+    TPocetna w(program.folder.path(), prompts);
+    ASSERT_TRUE(w.FormCreate());
+    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton7")), Qt::LeftButton);
+    ASSERT_EQ(prompts.openedUrls.size(), 1u);
+    EXPECT_EQ(prompts.openedUrls[0].toLocalFile(), program.folder.file(QStringLiteral("help.pdf")));
+}
+
+TEST(OrvaksApplication, ErrorEscapingAHandlerIsShownAndTheProgramGoesOn)
+{
+    QStringList reported;
+    auto* app = qobject_cast<OrvaksApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    app->setErrorHandler([&reported](const QString& text) { reported << text; });
+    QPushButton button;
+    int after = 0;
+    QObject::connect(&button, &QPushButton::clicked, [] { throw Error(QStringLiteral("no such table: cekovi")); });
+    QObject::connect(&button, &QPushButton::clicked, [&after] { ++after; });
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(reported, QStringList{QStringLiteral("no such table: cekovi")});
+    EXPECT_EQ(after, 0);  // the rest of the handler is skipped
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(reported.size(), 2);
+    app->setErrorHandler({});
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "common/Prompts.h"
+
+// Prompts for tests: records every box the program shows and answers from
+// scripts. A dialog is never shown: a scripted filler fills and closes it.
+class ScriptedPrompts final : public Prompts {
+public:
+    struct Shown {
+        QString kind;  // message, warning, error, information, question
+        QString title;
+        QString text;
+    };
+
+    std::vector<Shown> shown;
+    std::deque<bool> answers;
+    std::deque<std::optional<QString>> inputs;
+    std::deque<QString> fileNames;
+    std::deque<std::function<void(QDialog&)>> dialogs;
+    std::vector<QUrl> openedUrls;
+
+    QStringList texts(const QString& kind = {}) const
+    {
+        QStringList out;
+        for (const Shown& s : shown) {
+            if (kind.isEmpty() || s.kind == kind) {
+                out << s.text;
+            }
+        }
+        return out;
+    }
+
+    void message(const QString& text) override { shown.push_back({QStringLiteral("message"), {}, text}); }
+    void warning(const QString& title, const QString& text) override
+    {
+        shown.push_back({QStringLiteral("warning"), title, text});
+    }
+    void error(const QString& title, const QString& text) override
+    {
+        shown.push_back({QStringLiteral("error"), title, text});
+    }
+    void information(const QString& title, const QString& text) override
+    {
+        shown.push_back({QStringLiteral("information"), title, text});
+    }
+    bool question(const QString& title, const QString& text) override
+    {
+        shown.push_back({QStringLiteral("question"), title, text});
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return false;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::optional<QString> inputText(const QString& title, const QString& label,
+                                     const QString&) override
+    {
+        shown.push_back({QStringLiteral("input"), title, label});
+        if (inputs.empty()) {
+            ADD_FAILURE() << "unexpected input box: " << label.toStdString();
+            return std::nullopt;
+        }
+        auto answer = inputs.front();
+        inputs.pop_front();
+        return answer;
+    }
+    QString openFileName(const QString& title, const QString&, const QString&) override
+    {
+        return nextFile(title);
+    }
+    QString saveFileName(const QString& title, const QString&, const QString&) override
+    {
+        return nextFile(title);
+    }
+    int exec(QDialog& dialog) override
+    {
+        if (dialogs.empty()) {
+            ADD_FAILURE() << "unexpected dialog: " << dialog.windowTitle().toStdString();
+            return QDialog::Rejected;
+        }
+        auto fill = std::move(dialogs.front());
+        dialogs.pop_front();
+        dialog.setResult(QDialog::Rejected);
+        fill(dialog);
+        return dialog.result();
+    }
+    void openUrl(const QUrl& url) override { openedUrls.push_back(url); }
+
+private:
+    QString nextFile(const QString& title)
+    {
+        shown.push_back({QStringLiteral("file"), title, {}});
+        if (fileNames.empty()) {
+            return {};
+        }
+        QString name = fileNames.front();
+        fileNames.pop_front();
+        return name;
+    }
+};
