@@ -17,8 +17,7 @@ namespace {
 constexpr int chequeCount = 100000;
 
 // The 100,000-cheque database without indexes, made once per run.
-const QString& baseDatabase()
-{
+const QString& baseDatabase() {
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString file = dir.filePath(QStringLiteral("osnova.db"));
@@ -35,8 +34,7 @@ const QString& baseDatabase()
     return path;
 }
 
-QString freshCopy()
-{
+QString freshCopy() {
     static QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("baza.db"));
     QFile::remove(copy);
@@ -44,8 +42,7 @@ QString freshCopy()
     return copy;
 }
 
-void OpenAndKreirajIndekse(benchmark::State& state)
-{
+void OpenAndKreirajIndekse(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = freshCopy();
@@ -60,8 +57,7 @@ void OpenAndKreirajIndekse(benchmark::State& state)
 }
 BENCHMARK(OpenAndKreirajIndekse)->Unit(benchmark::kMillisecond);
 
-void OpenAndCreateIndexesBareSqlite(benchmark::State& state)
-{
+void OpenAndCreateIndexesBareSqlite(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const QByteArray path = QFile::encodeName(freshCopy());
@@ -70,7 +66,8 @@ void OpenAndCreateIndexesBareSqlite(benchmark::State& state)
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (const QString& sql : indeksiBaze()) {
-            if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) !=
+                SQLITE_OK) {
                 state.SkipWithError("CREATE INDEX failed");
             }
         }

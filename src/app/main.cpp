@@ -7,8 +7,7 @@
 
 namespace {
 // Without a display Qt would abort with a page of plugin errors.
-bool imaEkrana()
-{
+bool imaEkrana() {
 #if defined(Q_OS_LINUX)
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
@@ -19,12 +18,12 @@ bool imaEkrana()
 }
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (!imaEkrana()) {
-        std::fputs("ORVAKS: nema ekrana (DISPLAY nije postavljen); pokrenite program u grafičkom "
-                   "okruženju ili pod Xvfb.\n",
-                   stderr);
+        std::fputs(
+            "ORVAKS: nema ekrana (DISPLAY nije postavljen); pokrenite program u grafičkom "
+            "okruženju ili pod Xvfb.\n",
+            stderr);
         return 2;
     }
     OrvaksApplication app(argc, argv);

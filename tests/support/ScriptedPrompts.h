@@ -27,8 +27,7 @@ public:
     std::deque<std::function<void(QDialog&)>> dialogs;
     std::vector<QUrl> openedUrls;
 
-    QStringList texts(const QString& kind = {}) const
-    {
+    QStringList texts(const QString& kind = {}) const {
         QStringList out;
         for (const Shown& s : shown) {
             if (kind.isEmpty() || s.kind == kind) {
@@ -38,21 +37,19 @@ public:
         return out;
     }
 
-    void message(const QString& text) override { shown.push_back({QStringLiteral("message"), {}, text}); }
-    void warning(const QString& title, const QString& text) override
-    {
+    void message(const QString& text) override {
+        shown.push_back({QStringLiteral("message"), {}, text});
+    }
+    void warning(const QString& title, const QString& text) override {
         shown.push_back({QStringLiteral("warning"), title, text});
     }
-    void error(const QString& title, const QString& text) override
-    {
+    void error(const QString& title, const QString& text) override {
         shown.push_back({QStringLiteral("error"), title, text});
     }
-    void information(const QString& title, const QString& text) override
-    {
+    void information(const QString& title, const QString& text) override {
         shown.push_back({QStringLiteral("information"), title, text});
     }
-    bool question(const QString& title, const QString& text) override
-    {
+    bool question(const QString& title, const QString& text) override {
         shown.push_back({QStringLiteral("question"), title, text});
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected question: " << text.toStdString();
@@ -63,8 +60,7 @@ public:
         return answer;
     }
     std::optional<QString> inputText(const QString& title, const QString& label,
-                                     const QString&) override
-    {
+                                     const QString&) override {
         shown.push_back({QStringLiteral("input"), title, label});
         if (inputs.empty()) {
             ADD_FAILURE() << "unexpected input box: " << label.toStdString();
@@ -74,16 +70,13 @@ public:
         inputs.pop_front();
         return answer;
     }
-    QString openFileName(const QString& title, const QString&, const QString&) override
-    {
+    QString openFileName(const QString& title, const QString&, const QString&) override {
         return nextFile(title);
     }
-    QString saveFileName(const QString& title, const QString&, const QString&) override
-    {
+    QString saveFileName(const QString& title, const QString&, const QString&) override {
         return nextFile(title);
     }
-    int exec(QDialog& dialog) override
-    {
+    int exec(QDialog& dialog) override {
         if (dialogs.empty()) {
             ADD_FAILURE() << "unexpected dialog: " << dialog.windowTitle().toStdString();
             return QDialog::Rejected;
@@ -97,8 +90,7 @@ public:
     void openUrl(const QUrl& url) override { openedUrls.push_back(url); }
 
 private:
-    QString nextFile(const QString& title)
-    {
+    QString nextFile(const QString& title) {
         shown.push_back({QStringLiteral("file"), title, {}});
         if (fileNames.empty()) {
             return {};

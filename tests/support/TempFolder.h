@@ -1,9 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 // A fresh folder per test, standing in for the program's folder.
 class TempFolder {

@@ -11,16 +11,14 @@
 // An empty database file with the program's tables, and its connection.
 class TestDatabase {
 public:
-    TestDatabase()
-    {
+    TestDatabase() {
         Schema::createDatabase(path(), false);
         connection.setDatabaseName(path());
     }
     QString path() const { return folder.file(QStringLiteral("baza.db")); }
 
     // Runs one statement and returns the first column of its first row.
-    QString scalar(const QString& sql)
-    {
+    QString scalar(const QString& sql) {
         Query q(connection);
         q.setSql(sql);
         q.open();

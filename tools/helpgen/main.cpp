@@ -7,8 +7,7 @@
 #include <QTextDocument>
 #include <cstdio>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc != 3) {
         std::fputs("Upotreba: orvaks-helpgen ULAZ.html IZLAZ.pdf\n", stderr);

@@ -11,8 +11,7 @@
 
 namespace {
 
-void usage()
-{
+void usage() {
     std::fputs(
         "Upotreba:\n"
         "  orvaks-db init DATOTEKA [--force]\n"
@@ -25,8 +24,7 @@ void usage()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.size() < 2 || (args[0] != QLatin1String("init") && args[0] != QLatin1String("demo"))) {

@@ -5,8 +5,7 @@
 #include <QStringList>
 #include <QTextStream>
 
-QString VerzijaWindowsa(const std::optional<CurrentVersionKey>& key)
-{
+QString VerzijaWindowsa(const std::optional<CurrentVersionKey>& key) {
     const QString unknown = QStringLiteral("Windows (nepoznato)");
     if (!key) {
         return unknown;
@@ -20,12 +19,12 @@ QString VerzijaWindowsa(const std::optional<CurrentVersionKey>& key)
     return key->productName.isEmpty() ? unknown : key->productName;
 }
 
-std::optional<CurrentVersionKey> procitajKljucVerzije()
-{
+std::optional<CurrentVersionKey> procitajKljucVerzije() {
 #ifdef Q_OS_WIN
     const QStringList paths{
         QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"),
-        QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows NT\\CurrentVersion"),
+        QStringLiteral(
+            "HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows NT\\CurrentVersion"),
     };
     for (const QString& path : paths) {
         QSettings key(path, QSettings::NativeFormat);
@@ -48,8 +47,9 @@ std::optional<CurrentVersionKey> procitajKljucVerzije()
             const QString line = in.readLine();
             if (line.startsWith(QLatin1String("PRETTY_NAME="))) {
                 QString value = line.mid(12).trimmed();
-                if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
-                    && value.back() == value.front()) {
+                if (value.size() >= 2 &&
+                    (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+                    value.back() == value.front()) {
                     value = value.mid(1, value.size() - 2);
                 }
                 return CurrentVersionKey{value, {}, {}};
@@ -60,7 +60,6 @@ std::optional<CurrentVersionKey> procitajKljucVerzije()
 #endif
 }
 
-QString bitnostPrograma()
-{
+QString bitnostPrograma() {
     return sizeof(void*) == 8 ? QStringLiteral("64-bit") : QStringLiteral("32-bit");
 }

@@ -2,8 +2,7 @@
 
 namespace KontrolaRacuna {
 
-int OstatakDeljenja(const QString& digits, int modulus)
-{
+int OstatakDeljenja(const QString& digits, int modulus) {
     // Exact long division, one digit at a time; the same result as reducing
     // the string chunk by chunk.
     qint64 remainder = 0;
@@ -15,8 +14,7 @@ int OstatakDeljenja(const QString& digits, int modulus)
     return static_cast<int>(remainder);
 }
 
-QString KontrolniBroj(const QString& text)
-{
+QString KontrolniBroj(const QString& text) {
     QString digits;
     for (const QChar c : text.toUpper()) {
         const char16_t u = c.unicode();
@@ -30,8 +28,7 @@ QString KontrolniBroj(const QString& text)
     return QStringLiteral("%1").arg(98 - OstatakDeljenja(digits, 97), 2, 10, QLatin1Char('0'));
 }
 
-QString punRacun(const QString& bankCode, qint64 accountPart)
-{
+QString punRacun(const QString& bankCode, qint64 accountPart) {
     const QString part = QStringLiteral("%1").arg(accountPart, 13, 10, QLatin1Char('0'));
     return bankCode + QLatin1Char('-') + part + QLatin1Char('-') + KontrolniBroj(bankCode + part);
 }

@@ -6,8 +6,7 @@
 
 namespace Format {
 
-Separators regionalSeparators()
-{
+Separators regionalSeparators() {
     const QLocale locale = QLocale::system();
     return {locale.decimalPoint(), locale.groupSeparator()};
 }
@@ -16,8 +15,7 @@ namespace {
 
 // The value in hundredths as a digit string, rounded from its 15 significant
 // digits, so that binary noise (1.005 is 1.00499999...) does not decide.
-QString hundredths(double magnitude)
-{
+QString hundredths(double magnitude) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", magnitude);
     // buf: d.dddddddddddddde[+-]xx
@@ -33,7 +31,8 @@ QString hundredths(double magnitude)
     // exponent + 3 leading digits.
     const int keep = exponent + 3;
     if (keep <= 0) {
-        return keep == 0 && digits[0] >= QLatin1Char('5') ? QStringLiteral("1") : QStringLiteral("0");
+        return keep == 0 && digits[0] >= QLatin1Char('5') ? QStringLiteral("1")
+                                                          : QStringLiteral("0");
     }
     if (keep >= digits.size()) {
         return digits + QString(keep - digits.size(), QLatin1Char('0'));
@@ -56,8 +55,7 @@ QString hundredths(double magnitude)
 
 }  // namespace
 
-QString iznos(double value, const Separators& separators)
-{
+QString iznos(double value, const Separators& separators) {
     if (!std::isfinite(value)) {
         return QString::number(value);
     }
@@ -74,33 +72,43 @@ QString iznos(double value, const Separators& separators)
         grouped.append(whole[i]);
     }
     const bool negative = value < 0 && cents != QStringLiteral("000");
-    return (negative ? QStringLiteral("-") : QString()) + grouped + separators.decimal + cents.right(2);
+    return (negative ? QStringLiteral("-") : QString()) + grouped + separators.decimal +
+           cents.right(2);
 }
 
-QString iznos(double value) { return iznos(value, regionalSeparators()); }
+QString iznos(double value) {
+    return iznos(value, regionalSeparators());
+}
 
-QString datum(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy.")); }
+QString datum(const QDate& date) {
+    return date.toString(QStringLiteral("dd.MM.yyyy."));
+}
 
-QString datumIzvestaja(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
+QString datumIzvestaja(const QDate& date) {
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
 
-QString datumNaloga(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yy.")); }
+QString datumNaloga(const QDate& date) {
+    return date.toString(QStringLiteral("dd.MM.yy."));
+}
 
-QString datumVreme(const QDateTime& when)
-{
+QString datumVreme(const QDateTime& when) {
     return when.toString(QStringLiteral("dd.MM.yyyy. hh:mm"));
 }
 
-QString pecatMinuta(const QDateTime& when) { return when.toString(QStringLiteral("yyyyMMdd-hhmm")); }
+QString pecatMinuta(const QDateTime& when) {
+    return when.toString(QStringLiteral("yyyyMMdd-hhmm"));
+}
 
-QString pecatSekunde(const QDateTime& when)
-{
+QString pecatSekunde(const QDateTime& when) {
     return when.toString(QStringLiteral("yyyyMMdd-hhmmss"));
 }
 
-QString redniBroj(int number) { return QString::number(number) + QLatin1Char('.'); }
+QString redniBroj(int number) {
+    return QString::number(number) + QLatin1Char('.');
+}
 
-QString listaId(const std::vector<int>& ids)
-{
+QString listaId(const std::vector<int>& ids) {
     QString text;
     for (const int id : ids) {
         if (!text.isEmpty()) {

@@ -20,10 +20,10 @@ Separators regionalSeparators();
 QString iznos(double value, const Separators& separators);
 QString iznos(double value);
 
-QString datum(const QDate& date);          // dd.mm.yyyy.
-QString datumIzvestaja(const QDate& date);  // dd.mm.yyyy
-QString datumNaloga(const QDate& date);     // dd.mm.yy.
-QString datumVreme(const QDateTime& when);  // dd.mm.yyyy. hh:nn
+QString datum(const QDate& date);             // dd.mm.yyyy.
+QString datumIzvestaja(const QDate& date);    // dd.mm.yyyy
+QString datumNaloga(const QDate& date);       // dd.mm.yy.
+QString datumVreme(const QDateTime& when);    // dd.mm.yyyy. hh:nn
 QString pecatMinuta(const QDateTime& when);   // yyyymmdd-hhnn
 QString pecatSekunde(const QDateTime& when);  // yyyymmdd-hhnnss
 

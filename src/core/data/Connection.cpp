@@ -10,18 +10,18 @@
 
 Connection::Connection() = default;
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
-void Connection::setDatabaseName(const QString& path)
-{
+void Connection::setDatabaseName(const QString& path) {
     if (connected()) {
         throw Error(QStringLiteral("Baza je već otvorena: naziv se ne može menjati."));
     }
     databaseName_ = path;
 }
 
-void Connection::open()
-{
+void Connection::open() {
     if (connected()) {
         return;
     }
@@ -34,8 +34,8 @@ void Connection::open()
     const QByteArray path = QFile::encodeName(databaseName_);
     const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
-                                   : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         throw DatabaseError(message + QStringLiteral(" (") + databaseName_ + QStringLiteral(")"),
                             rc);
@@ -50,8 +50,7 @@ void Connection::open()
     }
 }
 
-void Connection::close()
-{
+void Connection::close() {
     if (!db_) {
         return;
     }
@@ -63,14 +62,12 @@ void Connection::close()
     db_ = nullptr;
 }
 
-sqlite3* Connection::handle()
-{
+sqlite3* Connection::handle() {
     open();
     return db_;
 }
 
-void Connection::execDirect(const QString& sql)
-{
+void Connection::execDirect(const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     ++statementsRun_;
     char* message = nullptr;
@@ -83,20 +80,24 @@ void Connection::execDirect(const QString& sql)
     }
 }
 
-qint64 Connection::lastInsertRowId() { return sqlite3_last_insert_rowid(handle()); }
+qint64 Connection::lastInsertRowId() {
+    return sqlite3_last_insert_rowid(handle());
+}
 
-void Connection::fail(int code)
-{
+void Connection::fail(int code) {
     const QString text =
         db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
     throw DatabaseError(text, code);
 }
 
-void Connection::countStatement() { ++statementsRun_; }
+void Connection::countStatement() {
+    ++statementsRun_;
+}
 
-void Connection::attach(Query* query) { queries_.push_back(query); }
+void Connection::attach(Query* query) {
+    queries_.push_back(query);
+}
 
-void Connection::detach(Query* query)
-{
+void Connection::detach(Query* query) {
     queries_.erase(std::remove(queries_.begin(), queries_.end(), query), queries_.end());
 }

@@ -23,10 +23,14 @@ struct Bank {
 
 // Bank account numbers carry the bank's three-digit code at characters 5 to 7.
 const Bank banks[] = {
-    {"Banka Sever a.d.", "Beograd", "160"},        {"Dunavska banka a.d.", "Novi Sad", "170"},
-    {"Moravska banka a.d.", "Kragujevac", "205"},  {"Šumadijska banka a.d.", "Čačak", "265"},
-    {"Zlatiborska banka a.d.", "Užice", "250"},    {"Posavska banka a.d.", "Šabac", "310"},
-    {"Nišavska banka a.d.", "Niš", "325"},         {"Vojvođanska štedionica a.d.", "Subotica", "340"},
+    {"Banka Sever a.d.", "Beograd", "160"},
+    {"Dunavska banka a.d.", "Novi Sad", "170"},
+    {"Moravska banka a.d.", "Kragujevac", "205"},
+    {"Šumadijska banka a.d.", "Čačak", "265"},
+    {"Zlatiborska banka a.d.", "Užice", "250"},
+    {"Posavska banka a.d.", "Šabac", "310"},
+    {"Nišavska banka a.d.", "Niš", "325"},
+    {"Vojvođanska štedionica a.d.", "Subotica", "340"},
 };
 
 struct Firm {
@@ -44,8 +48,7 @@ const Firm firms[] = {
 
 const char* unitPlaces[] = {"Beograd", "Zemun", "Novi Sad", "Niš", "Čačak", "Šabac", "Užice"};
 
-QString bankAccount(const Bank& bank, int n)
-{
+QString bankAccount(const Bank& bank, int n) {
     return QStringLiteral("908-%1%2-%3")
         .arg(QLatin1String(bank.code))
         .arg(n, 5, 10, QLatin1Char('0'))
@@ -54,13 +57,15 @@ QString bankAccount(const Bank& bank, int n)
 
 }  // namespace
 
-void fill(Connection& connection, Transaction& transaction, const Options& options)
-{
+void fill(Connection& connection, Transaction& transaction, const Options& options) {
     std::mt19937 rng(options.seed);
-    auto between = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto between = [&rng](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
 
     Query q(connection);
-    q.setSql(QStringLiteral("insert into banke (naziv, mesto, br_rn) values (:naziv, :mesto, :br_rn)"));
+    q.setSql(
+        QStringLiteral("insert into banke (naziv, mesto, br_rn) values (:naziv, :mesto, :br_rn)"));
     std::vector<int> bankIds;
     int n = 0;
     for (const Bank& b : banks) {
@@ -81,7 +86,8 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
     firm.add(QStringLiteral("insert into firme (naziv, adresa, mesto, br_rn, lista_rn, id_rn)"));
     firm.add(QStringLiteral("values (:naziv, :adresa, :mesto, :br_rn, :lista_rn, :id_rn)"));
     Query unit(connection);
-    unit.add(QStringLiteral("insert into radnje (naziv, adresa, mesto, oznaka, id_firme, ozn_wings)"));
+    unit.add(
+        QStringLiteral("insert into radnje (naziv, adresa, mesto, oznaka, id_firme, ozn_wings)"));
     unit.add(QStringLiteral("values (:naziv, :adresa, :mesto, :oznaka, :id_firme, :ozn_wings)"));
     int unitNo = 0;
     for (const Firm& f : firms) {
@@ -95,18 +101,23 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
         firm.bindText(QStringLiteral("adresa"), QString::fromUtf8(f.address));
         firm.bindText(QStringLiteral("mesto"), QString::fromUtf8(f.place));
         firm.bindText(QStringLiteral("br_rn"), accounts[current]);
-        firm.bindText(QStringLiteral("lista_rn"), accounts.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        firm.bindText(QStringLiteral("lista_rn"),
+                      accounts.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         firm.bindInt(QStringLiteral("id_rn"), current);
         firm.exec();
         const int firmId = static_cast<int>(connection.lastInsertRowId());
         firmIds.push_back(firmId);
         for (int u = 1; u <= f.units; ++u) {
             ++unitNo;
-            const QString place = QString::fromUtf8(unitPlaces[between(0, std::size(unitPlaces) - 1)]);
-            unit.bindText(QStringLiteral("naziv"), QStringLiteral("Prodavnica %1 %2").arg(u).arg(place));
-            unit.bindText(QStringLiteral("adresa"), QStringLiteral("Glavna %1").arg(between(1, 150)));
+            const QString place =
+                QString::fromUtf8(unitPlaces[between(0, std::size(unitPlaces) - 1)]);
+            unit.bindText(QStringLiteral("naziv"),
+                          QStringLiteral("Prodavnica %1 %2").arg(u).arg(place));
+            unit.bindText(QStringLiteral("adresa"),
+                          QStringLiteral("Glavna %1").arg(between(1, 150)));
             unit.bindText(QStringLiteral("mesto"), place);
-            unit.bindText(QStringLiteral("oznaka"), QStringLiteral("P%1").arg(unitNo, 2, 10, QLatin1Char('0')));
+            unit.bindText(QStringLiteral("oznaka"),
+                          QStringLiteral("P%1").arg(unitNo, 2, 10, QLatin1Char('0')));
             unit.bindInt(QStringLiteral("id_firme"), firmId);
             unit.bindText(QStringLiteral("ozn_wings"), QStringLiteral("%1").arg(1000 + unitNo));
             unit.exec();
@@ -135,9 +146,9 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
                                    .arg(QChar(u'A' + between(0, 25)))
                                    .arg(QChar(u'A' + between(0, 25)))
                                    .arg(between(1000000, 9999999));
-        cheques.push_back({u.firm, u.id, bi, amount, received, due, serial,
-                           KontrolaRacuna::punRacun(QLatin1String(banks[bi].code),
-                                                    between(1, 999999999))});
+        cheques.push_back(
+            {u.firm, u.id, bi, amount, received, due, serial,
+             KontrolaRacuna::punRacun(QLatin1String(banks[bi].code), between(1, 999999999))});
     }
 
     const QDate cutoff = options.today.addDays(-20);
@@ -153,8 +164,11 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
     std::vector<QDate> realisedOn(cheques.size());
     std::map<int, int> nextNumber;
     Query spec(connection);
-    spec.add(QStringLiteral("insert into specifikacije (br, id_trasata, id_firme, id_prijemno, datum, vrednost, dospece)"));
-    spec.add(QStringLiteral("values (:br, :id_trasata, :id_firme, :id_prijemno, :datum, :vrednost, :dospece)"));
+    spec.add(
+        QStringLiteral("insert into specifikacije (br, id_trasata, id_firme, id_prijemno, datum, "
+                       "vrednost, dospece)"));
+    spec.add(QStringLiteral(
+        "values (:br, :id_trasata, :id_firme, :id_prijemno, :datum, :vrednost, :dospece)"));
     for (const auto& [key, members] : groups) {
         const auto [firmId, bankIndex, year, month] = key;
         double total = 0;
@@ -179,9 +193,11 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
     }
 
     Query cek(connection);
-    cek.add(QStringLiteral("insert into cekovi (id_firme, id_radnje, id_banke, iznos, d_prijema, d_dospeca,"));
+    cek.add(QStringLiteral(
+        "insert into cekovi (id_firme, id_radnje, id_banke, iznos, d_prijema, d_dospeca,"));
     cek.add(QStringLiteral("  ser_br, br_rn, realizovano, d_realizacije, id_spec)"));
-    cek.add(QStringLiteral("values (:id_firme, :id_radnje, :id_banke, :iznos, :d_prijema, :d_dospeca,"));
+    cek.add(QStringLiteral(
+        "values (:id_firme, :id_radnje, :id_banke, :iznos, :d_prijema, :d_dospeca,"));
     cek.add(QStringLiteral("  :ser_br, :br_rn, :realizovano, :d_realizacije, :id_spec)"));
     for (int i = 0; i < static_cast<int>(cheques.size()); ++i) {
         const Cheque& c = cheques[i];

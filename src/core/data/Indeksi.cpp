@@ -4,8 +4,7 @@
 #include "data/DatabaseError.h"
 #include "data/Transaction.h"
 
-const QStringList& indeksiBaze()
-{
+const QStringList& indeksiBaze() {
     static const QStringList statements{
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_firma ON cekovi(id_firme)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_banka ON cekovi(id_banke)"),
@@ -21,8 +20,7 @@ const QStringList& indeksiBaze()
     return statements;
 }
 
-bool KreirajIndekse(Connection& connection, Transaction& transaction)
-{
+bool KreirajIndekse(Connection& connection, Transaction& transaction) {
     try {
         for (const QString& sql : indeksiBaze()) {
             connection.execDirect(sql);

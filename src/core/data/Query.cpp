@@ -7,82 +7,79 @@
 #include "data/SqlDate.h"
 
 namespace {
-QString parameterKey(const QString& name)
-{
+QString parameterKey(const QString& name) {
     QString key = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
     return key.toLower();
 }
 }  // namespace
 
-Query::Query(Connection& connection) : connection_(connection) { connection_.attach(this); }
+Query::Query(Connection& connection) : connection_(connection) {
+    connection_.attach(this);
+}
 
-Query::~Query()
-{
+Query::~Query() {
     unprepare();
     connection_.detach(this);
 }
 
-void Query::clear()
-{
+void Query::clear() {
     unprepare();
     lines_.clear();
     values_.clear();
 }
 
-void Query::add(const QString& line)
-{
+void Query::add(const QString& line) {
     unprepare();
     values_.clear();
     lines_.append(line);
 }
 
-void Query::setSql(const QString& text)
-{
+void Query::setSql(const QString& text) {
     clear();
     lines_.append(text);
 }
 
-void Query::setValue(const QString& name, Value value)
-{
+void Query::setValue(const QString& name, Value value) {
     values_[parameterKey(name)] = std::move(value);
 }
 
-void Query::bindInt(const QString& name, qint32 value) { setValue(name, {Kind::Int, value, 0, {}}); }
+void Query::bindInt(const QString& name, qint32 value) {
+    setValue(name, {Kind::Int, value, 0, {}});
+}
 
-void Query::bindDouble(const QString& name, double value)
-{
+void Query::bindDouble(const QString& name, double value) {
     setValue(name, {Kind::Double, 0, value, {}});
 }
 
-void Query::bindText(const QString& name, const QString& value)
-{
+void Query::bindText(const QString& name, const QString& value) {
     setValue(name, {Kind::Text, 0, 0, value.toUtf8()});
 }
 
-void Query::bindDate(const QString& name, const QDate& value)
-{
+void Query::bindDate(const QString& name, const QDate& value) {
     bindDateTime(name, SqlDate::serialFromDate(value));
 }
 
-void Query::bindDateTime(const QString& name, double serial)
-{
+void Query::bindDateTime(const QString& name, double serial) {
     bindDouble(name, SqlDate::toJulian(serial));
 }
 
-void Query::bindFlag(const QString& name, bool value) { setValue(name, {Kind::Int, value ? 1 : 0, 0, {}}); }
+void Query::bindFlag(const QString& name, bool value) {
+    setValue(name, {Kind::Int, value ? 1 : 0, 0, {}});
+}
 
-void Query::bindNull(const QString& name) { setValue(name, {}); }
+void Query::bindNull(const QString& name) {
+    setValue(name, {});
+}
 
-void Query::prepare()
-{
+void Query::prepare() {
     if (stmt_) {
         return;
     }
     const QByteArray utf8 = sql().toUtf8();
     sqlite3* db = connection_.handle();
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt_,
-                                      &tail);
+    const int rc =
+        sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt_, &tail);
     if (rc != SQLITE_OK) {
         stmt_ = nullptr;
         connection_.fail(rc);
@@ -92,8 +89,7 @@ void Query::prepare()
     }
 }
 
-void Query::unprepare()
-{
+void Query::unprepare() {
     if (stmt_) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
@@ -102,8 +98,7 @@ void Query::unprepare()
     eof_ = true;
 }
 
-void Query::bindAll()
-{
+void Query::bindAll() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
     const int count = sqlite3_bind_parameter_count(stmt_);
@@ -128,8 +123,8 @@ void Query::bindAll()
                 rc = sqlite3_bind_double(stmt_, i, v.real);
                 break;
             case Kind::Text:
-                rc = sqlite3_bind_text(stmt_, i, v.text.constData(), static_cast<int>(v.text.size()),
-                                       SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(stmt_, i, v.text.constData(),
+                                       static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
                 break;
         }
         if (rc != SQLITE_OK) {
@@ -138,8 +133,7 @@ void Query::bindAll()
     }
 }
 
-void Query::step()
-{
+void Query::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) {
         eof_ = false;
@@ -158,8 +152,7 @@ void Query::step()
     }
 }
 
-void Query::open()
-{
+void Query::open() {
     close();
     prepare();
     bindAll();
@@ -168,8 +161,7 @@ void Query::open()
     step();
 }
 
-int Query::exec()
-{
+int Query::exec() {
     open();
     while (!eof_) {
         step();
@@ -178,8 +170,7 @@ int Query::exec()
     return sqlite3_changes(connection_.rawHandle());
 }
 
-void Query::close()
-{
+void Query::close() {
     if (stmt_) {
         sqlite3_reset(stmt_);
     }
@@ -187,23 +178,22 @@ void Query::close()
     eof_ = true;
 }
 
-void Query::next()
-{
+void Query::next() {
     if (!open_ || eof_) {
         return;
     }
     step();
 }
 
-int Query::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+int Query::columnCount() const {
+    return stmt_ ? sqlite3_column_count(stmt_) : 0;
+}
 
-QString Query::columnName(int column) const
-{
+QString Query::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(stmt_, column));
 }
 
-int Query::column(QStringView name) const
-{
+int Query::column(QStringView name) const {
     const int count = columnCount();
     for (int i = 0; i < count; ++i) {
         if (QString::compare(columnName(i), name, Qt::CaseInsensitive) == 0) {
@@ -213,8 +203,7 @@ int Query::column(QStringView name) const
     throw DatabaseError(QStringLiteral("Kolona '%1' nije pronađena.").arg(name), SQLITE_ERROR);
 }
 
-void Query::checkRow(int column) const
-{
+void Query::checkRow(int column) const {
     if (!open_ || eof_) {
         throw DatabaseError(QStringLiteral("Upit nema tekući red."), SQLITE_MISUSE);
     }
@@ -223,34 +212,29 @@ void Query::checkRow(int column) const
     }
 }
 
-bool Query::isNull(int column) const
-{
+bool Query::isNull(int column) const {
     checkRow(column);
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
-qint32 Query::asInteger(int column) const
-{
+qint32 Query::asInteger(int column) const {
     checkRow(column);
     return static_cast<qint32>(sqlite3_column_int64(stmt_, column));
 }
 
-double Query::asDouble(int column) const
-{
+double Query::asDouble(int column) const {
     checkRow(column);
     return sqlite3_column_double(stmt_, column);
 }
 
-QString Query::asText(int column) const
-{
+QString Query::asText(int column) const {
     checkRow(column);
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     const int bytes = sqlite3_column_bytes(stmt_, column);
     return text ? QString::fromUtf8(text, bytes) : QString();
 }
 
-bool Query::asFlag(int column) const
-{
+bool Query::asFlag(int column) const {
     checkRow(column);
     switch (sqlite3_column_type(stmt_, column)) {
         case SQLITE_NULL:
@@ -262,8 +246,7 @@ bool Query::asFlag(int column) const
     }
 }
 
-double Query::asDateTime(int column) const
-{
+double Query::asDateTime(int column) const {
     checkRow(column);
     switch (sqlite3_column_type(stmt_, column)) {
         case SQLITE_NULL:
@@ -275,14 +258,15 @@ double Query::asDateTime(int column) const
             const QString text = asText(column);
             const auto serial = SqlDate::serialFromIsoText(text);
             if (!serial) {
-                throw DatabaseError(
-                    QStringLiteral("Neispravan datum u bazi: '%1' (kolona %2).")
-                        .arg(text, columnName(column)),
-                    SQLITE_MISMATCH);
+                throw DatabaseError(QStringLiteral("Neispravan datum u bazi: '%1' (kolona %2).")
+                                        .arg(text, columnName(column)),
+                                    SQLITE_MISMATCH);
             }
             return *serial;
         }
     }
 }
 
-QDate Query::asDate(int column) const { return SqlDate::dateFromSerial(asDateTime(column)); }
+QDate Query::asDate(int column) const {
+    return SqlDate::dateFromSerial(asDateTime(column));
+}

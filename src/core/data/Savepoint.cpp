@@ -7,13 +7,11 @@ int nextSavepoint = 0;
 }
 
 Savepoint::Savepoint(Connection& connection)
-    : connection_(connection), name_(QStringLiteral("sp%1").arg(++nextSavepoint))
-{
+    : connection_(connection), name_(QStringLiteral("sp%1").arg(++nextSavepoint)) {
     connection_.execDirect(QStringLiteral("SAVEPOINT ") + name_);
 }
 
-Savepoint::~Savepoint()
-{
+Savepoint::~Savepoint() {
     if (done_ || !connection_.connected()) {
         return;
     }
@@ -26,8 +24,7 @@ Savepoint::~Savepoint()
     }
 }
 
-void Savepoint::release()
-{
+void Savepoint::release() {
     connection_.execDirect(QStringLiteral("RELEASE ") + name_);
     done_ = true;
 }

@@ -9,19 +9,23 @@ namespace {
 const QDate epoch(1899, 12, 30);
 }
 
-double serialFromDate(const QDate& date) { return static_cast<double>(epoch.daysTo(date)); }
+double serialFromDate(const QDate& date) {
+    return static_cast<double>(epoch.daysTo(date));
+}
 
-QDate dateFromSerial(double serial) { return epoch.addDays(static_cast<qint64>(std::floor(serial))); }
+QDate dateFromSerial(double serial) {
+    return epoch.addDays(static_cast<qint64>(std::floor(serial)));
+}
 
-double toJulian(double serial) { return serial + julianOffset; }
+double toJulian(double serial) {
+    return serial + julianOffset;
+}
 
-double serialFromStoredNumber(double stored)
-{
+double serialFromStoredNumber(double stored) {
     return stored > julianThreshold ? stored - julianOffset : stored;
 }
 
-std::optional<double> serialFromIsoText(const QString& text)
-{
+std::optional<double> serialFromIsoText(const QString& text) {
     static const QRegularExpression iso(QStringLiteral(
         R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(\.\d+)?)?)?$)"));
     const auto m = iso.match(text.trimmed());

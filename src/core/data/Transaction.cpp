@@ -6,13 +6,11 @@
 
 #include "data/Connection.h"
 
-bool Transaction::active() const
-{
+bool Transaction::active() const {
     return connection_.connected() && sqlite3_get_autocommit(connection_.rawHandle()) == 0;
 }
 
-void Transaction::commitRetaining()
-{
+void Transaction::commitRetaining() {
     if (active()) {
         connection_.execDirect(QStringLiteral("COMMIT"));
     }

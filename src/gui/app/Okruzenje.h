@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class Connection;
 class Transaction;
@@ -20,4 +21,9 @@ struct Okruzenje {
     ZapamceniId& zapamceno;
     QString folderPrograma;
     Tucitavanje* ucitavanje = nullptr;
+    // A backup copy of the database before a deletion or a restore: the
+    // copy's path, or the empty text when none could be made.
+    std::function<QString()> NapraviRezervnuKopiju;
+    // Ends the program the normal way (the settings are written).
+    std::function<void()> ZavrsiProgram;
 };

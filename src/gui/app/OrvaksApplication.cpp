@@ -5,14 +5,12 @@
 
 #include "common/Error.h"
 
-OrvaksApplication::OrvaksApplication(int& argc, char** argv) : QApplication(argc, argv)
-{
+OrvaksApplication::OrvaksApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("ORVAKS"));
     setApplicationDisplayName(QStringLiteral("ORVAKS"));
 }
 
-bool OrvaksApplication::notify(QObject* receiver, QEvent* event)
-{
+bool OrvaksApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const Error& e) {
@@ -25,8 +23,7 @@ bool OrvaksApplication::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-void OrvaksApplication::report(const QString& text)
-{
+void OrvaksApplication::report(const QString& text) {
     // The error box runs its own event loop; a second failure inside it must
     // not stack boxes without end.
     if (reporting_) {

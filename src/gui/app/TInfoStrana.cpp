@@ -7,8 +7,7 @@
 
 #include "app/InfoPrograma.h"
 
-TInfoStrana::TInfoStrana(QWidget* parent) : QWidget(parent)
-{
+TInfoStrana::TInfoStrana(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet6"));
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(QStringLiteral("O programu "), this);
@@ -39,8 +38,7 @@ TInfoStrana::TInfoStrana(QWidget* parent) : QWidget(parent)
     layout->addStretch(1);
 }
 
-void TInfoStrana::prikazi(const InfoPrograma& info)
-{
+void TInfoStrana::prikazi(const InfoPrograma& info) {
     Company->setText(info.company);
     Company1->setText(info.supportEmail);
     Company2->setText(info.supportPhone);

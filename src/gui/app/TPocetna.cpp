@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -20,15 +21,19 @@
 #include <QVBoxLayout>
 
 #include "app/InfoPrograma.h"
+#include "app/Podesavanja.h"
 #include "app/TInfoStrana.h"
 #include "app/TOpcijeStrana.h"
 #include "app/Tucitavanje.h"
 #include "app/VerzijaWindowsa.h"
 #include "cheques/TCekoviStrana.h"
+#include "common/Error.h"
+#include "common/Format.h"
 #include "common/Hint.h"
 #include "common/Prompts.h"
 #include "data/DatabaseError.h"
 #include "data/Indeksi.h"
+#include "data/ProveraBaze.h"
 #include "overview/TPregledStrana.h"
 #include "registers/TBankeStrana.h"
 #include "registers/TFirmeStrana.h"
@@ -42,8 +47,9 @@ TPocetna::TPocetna(const QString& folderPrograma, Prompts& prompts, QWidget* par
     : QMainWindow(parent),
       folderPrograma_(folderPrograma),
       prompts_(prompts),
-      okruzenje_{SQLite3Konekcija, Transakcije, Upit, Upit1, prompts, zapamceno, folderPrograma}
-{
+      okruzenje_{SQLite3Konekcija, Transakcije,    Upit,    Upit1, prompts,
+                 zapamceno,        folderPrograma, nullptr, {},    {}},
+      podesavanja_(QDir(folderPrograma).absoluteFilePath(QStringLiteral("Opcije.ini"))) {
     setObjectName(QStringLiteral("Pocetna"));
     setWindowTitle(QStringLiteral("ORVAKS"));
     auto* central = new QWidget(this);
@@ -59,6 +65,8 @@ TPocetna::TPocetna(const QString& folderPrograma, Prompts& prompts, QWidget* par
 
     ucitavanje = new Tucitavanje(this);
     okruzenje_.ucitavanje = ucitavanje;
+    okruzenje_.NapraviRezervnuKopiju = [this] { return opcije->NapraviRezervnuKopiju(); };
+    okruzenje_.ZavrsiProgram = [this] { close(); };
 
     setMinimumSize(840, 600);
     resize(840, 600);
@@ -67,10 +75,11 @@ TPocetna::TPocetna(const QString& folderPrograma, Prompts& prompts, QWidget* par
     }
 }
 
-TPocetna::~TPocetna() = default;
+TPocetna::~TPocetna() {
+    UpisiPodesavanja();
+}
 
-void TPocetna::napraviZaglavlje()
-{
+void TPocetna::napraviZaglavlje() {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(50);
@@ -101,7 +110,8 @@ void TPocetna::napraviZaglavlje()
 
     auto* maker = new QVBoxLayout;
     maker->setSpacing(0);
-    JLabel1 = new QLabel(build.company.isEmpty() ? QStringLiteral("Dravlin") : build.company, Panel1);
+    JLabel1 =
+        new QLabel(build.company.isEmpty() ? QStringLiteral("Dravlin") : build.company, Panel1);
     JLabel1->setObjectName(QStringLiteral("JLabel1"));
     QFont makerFont = JLabel1->font();
     makerFont.setBold(true);
@@ -127,8 +137,7 @@ void TPocetna::napraviZaglavlje()
     row->addLayout(maker);
 }
 
-void TPocetna::napraviStranice()
-{
+void TPocetna::napraviStranice() {
     Stranice = new QTabWidget(this);
     Stranice->setObjectName(QStringLiteral("Stranice"));
     pregled = new TPregledStrana(okruzenje_, Stranice);
@@ -148,50 +157,119 @@ void TPocetna::napraviStranice()
     Stranice->addTab(info, QStringLiteral("Info"));
 }
 
-bool TPocetna::FormCreate()
-{
+bool TPocetna::FormCreate() {
     UcitajInfo();
     PodesiPadajuceListe();
     PopuniStampace();
+    podesavanja_.load();
     Stranice->setCurrentIndex(Pregled);
+    UcitajPodesavanja();
+    NapraviPocetnuKopiju();
     PostaviDatumeFiltera();
     if (!OtvoriBazu()) {
         return false;
     }
     pregled->PripremiDashListu();
     pregled->UcitajFirmePregleda();
+    AutomatskaProveraBaze();
+    UpozorenjeODospecu();
     // Tab changes load their tab from now on; the first load is FormShow's.
     connect(Stranice, &QTabWidget::currentChanged, this, &TPocetna::StraniceChange);
     return true;
 }
 
-void TPocetna::UcitajInfo()
-{
-    const InfoPrograma values = InfoPrograma::izBuilda().saZamenama();
-    info->prikazi(values);
-    setWindowTitle(values.naslovProzora(VerzijaWindowsa(procitajKljucVerzije()), bitnostPrograma()));
+void TPocetna::UcitajPodesavanja() {
+    const Podesavanja p = Podesavanja::procitaj(podesavanja_, Format::regionalSeparators().decimal);
+    zapamceno.IdFirmeDef = p.IdFirmeDef;
+    zapamceno.DashboardFirmaId = p.DashboardFirmaId;
+    zapamceno.IdJediniceDef = p.IdJediniceDef;
+    zapamceno.idBankaPMDef = p.idBankaPMDef;
+    resize(p.Width, p.Height);
+    if (p.WS) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    opcije->PrimeniPodesavanja(p);
 }
 
-void TPocetna::PodesiPadajuceListe()
-{
+void TPocetna::UpisiPodesavanja() {
+    Podesavanja p;
+    p.ActivePage = Stranice->currentIndex();
+    p.IdFirmeDef = zapamceno.IdFirmeDef;
+    p.DashboardFirmaId = zapamceno.DashboardFirmaId;
+    p.IdJediniceDef = zapamceno.IdJediniceDef;
+    p.idBankaPMDef = zapamceno.idBankaPMDef;
+    p.Width = width();
+    p.Height = height();
+    p.WS = isMaximized();
+    opcije->PreuzmiPodesavanja(p);
+    p.upisi(podesavanja_, Format::regionalSeparators().decimal);
+    try {
+        podesavanja_.save();
+    } catch (const Error& e) {
+        prompts_.error(QStringLiteral("Greška"), e.text());
+    }
+}
+
+void TPocetna::NapraviPocetnuKopiju() {
+    // Start-up goes on without a copy when one cannot be made; the user is
+    // told why.
+    try {
+        opcije->NapraviRezervnuKopiju();
+    } catch (const Error& e) {
+        prompts_.error(QStringLiteral("Greška"), e.text());
+    }
+}
+
+void TPocetna::AutomatskaProveraBaze() {
+    for (const ProveraBaze::Poruka& p : ProveraBaze::automatska(SQLite3Konekcija)) {
+        if (p.vrsta == ProveraBaze::Poruka::Vrsta::Greska) {
+            prompts_.error(QStringLiteral("Provera baze"), p.tekst);
+        } else {
+            prompts_.warning(QStringLiteral("Provera baze"), p.tekst);
+        }
+    }
+}
+
+void TPocetna::UpozorenjeODospecu() {
+    try {
+        const QString poruka = ProveraBaze::upozorenjeODospecu(
+            SQLite3Konekcija, QDate::currentDate(), opcije->DaniUpozorenja->value(),
+            Format::regionalSeparators());
+        if (!poruka.isEmpty()) {
+            prompts_.warning(QStringLiteral("Upozorenje o dospeću"), poruka);
+        }
+    } catch (const Error& e) {
+        statusBar()->showMessage(QStringLiteral("Upozorenje o dospeću nije moguće učitati: ") +
+                                 e.text());
+    }
+}
+
+void TPocetna::UcitajInfo() {
+    const InfoPrograma values = InfoPrograma::izBuilda().saZamenama();
+    info->prikazi(values);
+    setWindowTitle(
+        values.naslovProzora(VerzijaWindowsa(procitajKljucVerzije()), bitnostPrograma()));
+}
+
+void TPocetna::PodesiPadajuceListe() {
     for (QComboBox* box : {cekovi->cbJedinica, specifikacije->cbBankePM, cekovi->cbBanke,
                            cekovi->cbFirma, specifikacije->cbFirmaSpec}) {
         box->view()->setMinimumWidth(400);
     }
 }
 
-void TPocetna::PopuniStampace() { opcije->PopuniStampace(QPrinterInfo::availablePrinterNames()); }
+void TPocetna::PopuniStampace() {
+    opcije->PopuniStampace(QPrinterInfo::availablePrinterNames());
+}
 
-void TPocetna::PostaviDatumeFiltera()
-{
+void TPocetna::PostaviDatumeFiltera() {
     const QDate today = QDate::currentDate();
     cekovi->PostaviPocetneDatume(today);
     specifikacije->PostaviPocetneDatume(today);
     pregled->PostaviPeriod(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
 }
 
-bool TPocetna::OtvoriBazu()
-{
+bool TPocetna::OtvoriBazu() {
     const QString path = QDir(folderPrograma_).absoluteFilePath(QStringLiteral("baza.db"));
     if (!QFileInfo(path).isFile()) {
         prompts_.message(
@@ -214,16 +292,14 @@ bool TPocetna::OtvoriBazu()
     return true;
 }
 
-void TPocetna::showEvent(QShowEvent* event)
-{
+void TPocetna::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!event->spontaneous()) {
         StraniceChange(Stranice->currentIndex());
     }
 }
 
-void TPocetna::StraniceChange(int index)
-{
+void TPocetna::StraniceChange(int index) {
     switch (index) {
         case Pregled:
             pregled->UcitajFirmePregleda();
@@ -245,9 +321,11 @@ void TPocetna::StraniceChange(int index)
     }
 }
 
-void TPocetna::SpeedButton7Click()
-{
-    prompts_.openUrl(QUrl::fromLocalFile(QDir(folderPrograma_).absoluteFilePath(QStringLiteral("help.pdf"))));
+void TPocetna::SpeedButton7Click() {
+    prompts_.openUrl(
+        QUrl::fromLocalFile(QDir(folderPrograma_).absoluteFilePath(QStringLiteral("help.pdf"))));
 }
 
-void TPocetna::Label2Click() { prompts_.openUrl(QUrl(InfoPrograma::izBuilda().webAddress)); }
+void TPocetna::Label2Click() {
+    prompts_.openUrl(QUrl(InfoPrograma::izBuilda().webAddress));
+}

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "app/IniFile.h"
 #include "app/Okruzenje.h"
 #include "app/ZapamceniId.h"
 #include "data/Connection.h"
@@ -37,6 +38,8 @@ public:
     bool FormCreate();
     void StraniceChange(int index);
     void UcitajInfo();
+    void AutomatskaProveraBaze();
+    void UpozorenjeODospecu();
 
     Connection SQLite3Konekcija;
     Transaction Transakcije{SQLite3Konekcija};
@@ -70,10 +73,14 @@ private:
     void PopuniStampace();
     void PostaviDatumeFiltera();
     bool OtvoriBazu();
+    void UcitajPodesavanja();
+    void UpisiPodesavanja();
+    void NapraviPocetnuKopiju();
     void SpeedButton7Click();
     void Label2Click();
 
     QString folderPrograma_;
     Prompts& prompts_;
     Okruzenje okruzenje_;
+    IniFile podesavanja_;
 };

@@ -7,8 +7,7 @@
 
 Tucitavanje::Tucitavanje(QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint),
-      mainWindow_(mainWindow)
-{
+      mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("ucitavanje"));
     setFixedSize(320, 62);
     setAutoFillBackground(true);
@@ -34,8 +33,7 @@ Tucitavanje::Tucitavanje(QWidget* mainWindow)
     layout->addWidget(label);
 }
 
-void Tucitavanje::prikazi()
-{
+void Tucitavanje::prikazi() {
     if (mainWindow_) {
         const QRect frame = mainWindow_->geometry();
         move(frame.center() - QPoint(width() / 2, height() / 2));
@@ -45,10 +43,11 @@ void Tucitavanje::prikazi()
     repaint();
 }
 
-void Tucitavanje::zatvori() { hide(); }
+void Tucitavanje::zatvori() {
+    hide();
+}
 
-void Tucitavanje::showEvent(QShowEvent* event)
-{
+void Tucitavanje::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!cursorSet_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -56,8 +55,7 @@ void Tucitavanje::showEvent(QShowEvent* event)
     }
 }
 
-void Tucitavanje::hideEvent(QHideEvent* event)
-{
+void Tucitavanje::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (cursorSet_) {
         QApplication::restoreOverrideCursor();

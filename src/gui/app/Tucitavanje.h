@@ -16,14 +16,12 @@ public:
     // Keeps the window up for a scope, also when the work throws.
     class Prikaz {
     public:
-        explicit Prikaz(Tucitavanje* window) : window_(window)
-        {
+        explicit Prikaz(Tucitavanje* window) : window_(window) {
             if (window_) {
                 window_->prikazi();
             }
         }
-        ~Prikaz()
-        {
+        ~Prikaz() {
             if (window_) {
                 window_->zatvori();
             }

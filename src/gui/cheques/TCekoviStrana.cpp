@@ -12,8 +12,7 @@
 #include "common/Hint.h"
 
 TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
-    : QWidget(parent), okruzenje_(okruzenje)
-{
+    : QWidget(parent), okruzenje_(okruzenje) {
     setObjectName(QStringLiteral("TabSheet3"));
     auto* layout = new QVBoxLayout(this);
     GroupBox5 = new QGroupBox(QStringLiteral("Filer/pretraga: "), this);
@@ -59,8 +58,7 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     layout->addStretch(1);
 }
 
-void TCekoviStrana::PostaviPocetneDatume(const QDate& today)
-{
+void TCekoviStrana::PostaviPocetneDatume(const QDate& today) {
     dpOD->setDate(QDate(2018, 1, 1));
     dpDO->setDate(QDate(today.year(), 12, 31));
     ddOD->setDate(QDate(today.year(), 1, 1));

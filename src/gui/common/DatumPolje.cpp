@@ -2,8 +2,7 @@
 
 #include <QDateEdit>
 
-QDateEdit* napraviDatumPolje(QWidget* parent, const QString& name)
-{
+QDateEdit* napraviDatumPolje(QWidget* parent, const QString& name) {
     auto* edit = new QDateEdit(parent);
     edit->setObjectName(name);
     edit->setCalendarPopup(true);

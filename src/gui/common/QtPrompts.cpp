@@ -8,53 +8,51 @@
 #include <QMessageBox>
 #include <QUrl>
 
-void QtPrompts::message(const QString& text)
-{
+void QtPrompts::message(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
                     QMessageBox::Ok, parent_);
     box.exec();
 }
 
-void QtPrompts::warning(const QString& title, const QString& text)
-{
+void QtPrompts::warning(const QString& title, const QString& text) {
     QMessageBox::warning(parent_, title, text);
 }
 
-void QtPrompts::error(const QString& title, const QString& text)
-{
+void QtPrompts::error(const QString& title, const QString& text) {
     QMessageBox::critical(parent_, title, text);
 }
 
-void QtPrompts::information(const QString& title, const QString& text)
-{
+void QtPrompts::information(const QString& title, const QString& text) {
     QMessageBox::information(parent_, title, text);
 }
 
-bool QtPrompts::question(const QString& title, const QString& text)
-{
+bool QtPrompts::question(const QString& title, const QString& text) {
     return QMessageBox::question(parent_, title, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtPrompts::inputText(const QString& title, const QString& label,
-                                            const QString& initial)
-{
+                                            const QString& initial) {
     bool ok = false;
-    const QString text = QInputDialog::getText(parent_, title, label, QLineEdit::Normal, initial, &ok);
+    const QString text =
+        QInputDialog::getText(parent_, title, label, QLineEdit::Normal, initial, &ok);
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
-QString QtPrompts::openFileName(const QString& title, const QString& folder, const QString& filter)
-{
+QString QtPrompts::openFileName(const QString& title, const QString& folder,
+                                const QString& filter) {
     return QFileDialog::getOpenFileName(parent_, title, folder, filter);
 }
 
 QString QtPrompts::saveFileName(const QString& title, const QString& suggested,
-                                const QString& filter)
-{
+                                const QString& filter) {
     return QFileDialog::getSaveFileName(parent_, title, suggested, filter);
 }
 
-int QtPrompts::exec(QDialog& dialog) { return dialog.exec(); }
+int QtPrompts::exec(QDialog& dialog) {
+    return dialog.exec();
+}
 
-void QtPrompts::openUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+void QtPrompts::openUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}

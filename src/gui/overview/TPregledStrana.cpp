@@ -16,8 +16,7 @@
 #include "common/Hint.h"
 
 TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
-    : QWidget(parent), okruzenje_(okruzenje)
-{
+    : QWidget(parent), okruzenje_(okruzenje) {
     setObjectName(QStringLiteral("TabSheet7"));
     auto* layout = new QVBoxLayout(this);
 
@@ -93,8 +92,7 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     layout->addWidget(status);
 }
 
-void TPregledStrana::PripremiDashListu()
-{
+void TPregledStrana::PripremiDashListu() {
     DashLista->setRootIsDecorated(false);
     DashLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DashLista->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -104,8 +102,7 @@ void TPregledStrana::PripremiDashListu()
     DashLista->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
 }
 
-void TPregledStrana::PostaviPeriod(const QDate& from, const QDate& to)
-{
+void TPregledStrana::PostaviPeriod(const QDate& from, const QDate& to) {
     DashPeriodFrom->setDate(from);
     DashPeriodTo->setDate(to);
 }

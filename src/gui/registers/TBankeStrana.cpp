@@ -1,8 +1,7 @@
 #include "registers/TBankeStrana.h"
 
 TBankeStrana::TBankeStrana(Okruzenje& okruzenje, QWidget* parent)
-    : QWidget(parent), okruzenje_(okruzenje)
-{
+    : QWidget(parent), okruzenje_(okruzenje) {
     setObjectName(QStringLiteral("TabSheet2"));
 }
 

@@ -1,8 +1,7 @@
 #include "registers/TFirmeStrana.h"
 
 TFirmeStrana::TFirmeStrana(Okruzenje& okruzenje, QWidget* parent)
-    : QWidget(parent), okruzenje_(okruzenje)
-{
+    : QWidget(parent), okruzenje_(okruzenje) {
     setObjectName(QStringLiteral("TabSheet1"));
 }
 

@@ -10,8 +10,7 @@
 #include "common/DatumPolje.h"
 
 TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent)
-    : QWidget(parent), okruzenje_(okruzenje)
-{
+    : QWidget(parent), okruzenje_(okruzenje) {
     setObjectName(QStringLiteral("TabSheet4"));
     auto* layout = new QVBoxLayout(this);
     auto* filter = new QGroupBox(QStringLiteral("Filter: "), this);
@@ -37,8 +36,7 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
     layout->addStretch(1);
 }
 
-void TSpecifikacijeStrana::PostaviPocetneDatume(const QDate& today)
-{
+void TSpecifikacijeStrana::PostaviPocetneDatume(const QDate& today) {
     dODSpec->setDate(QDate(today.year(), 1, 1));
     dDOSpec->setDate(QDate(today.year(), 12, 31));
 }

@@ -5,8 +5,7 @@
 
 namespace {
 
-TEST(VerzijaWindowsa, DecidesFromBuildThenProductName)
-{
+TEST(VerzijaWindowsa, DecidesFromBuildThenProductName) {
     struct Case {
         std::optional<CurrentVersionKey> key;
         const char* expected;
@@ -23,16 +22,17 @@ TEST(VerzijaWindowsa, DecidesFromBuildThenProductName)
         {CurrentVersionKey{"", "", ""}, "Windows (nepoznato)"},
         // A build that is no whole number never means Windows 11.
         {CurrentVersionKey{"Windows Server", "22000a", ""}, "Windows Server"},
-        {CurrentVersionKey{"Debian GNU/Linux 12 (bookworm)", "", ""}, "Debian GNU/Linux 12 (bookworm)"},
+        {CurrentVersionKey{"Debian GNU/Linux 12 (bookworm)", "", ""},
+         "Debian GNU/Linux 12 (bookworm)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VerzijaWindowsa(c.key), QString::fromUtf8(c.expected))
-            << (c.key ? c.key->productName.toStdString() + "/" + c.key->currentBuild.toStdString() : "none");
+            << (c.key ? c.key->productName.toStdString() + "/" + c.key->currentBuild.toStdString()
+                      : "none");
     }
 }
 
-TEST(InfoPrograma, CaptionAndFallbacks)
-{
+TEST(InfoPrograma, CaptionAndFallbacks) {
     InfoPrograma info = InfoPrograma::izBuilda();
     EXPECT_EQ(info.productName, QStringLiteral("ORVAKS"));
     EXPECT_EQ(info.fileVersion, QStringLiteral("1.0.0.7"));
@@ -44,7 +44,8 @@ TEST(InfoPrograma, CaptionAndFallbacks)
     const InfoPrograma shown = info.saZamenama();
     EXPECT_EQ(shown.company, QStringLiteral("Dravlin"));
     EXPECT_TRUE(shown.legalCopyright.contains(QStringLiteral("Dravlin")));
-    EXPECT_EQ(bitnostPrograma(), sizeof(void*) == 8 ? QStringLiteral("64-bit") : QStringLiteral("32-bit"));
+    EXPECT_EQ(bitnostPrograma(),
+              sizeof(void*) == 8 ? QStringLiteral("64-bit") : QStringLiteral("32-bit"));
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 
 namespace {
 
-TEST(KontrolaRacuna, WorkedExampleAndRemainders)
-{
+TEST(KontrolaRacuna, WorkedExampleAndRemainders) {
     EXPECT_EQ(KontrolaRacuna::OstatakDeljenja(QStringLiteral("160000000001234500"), 97), 3);
-    EXPECT_EQ(KontrolaRacuna::KontrolniBroj(QStringLiteral("1600000000012345")), QStringLiteral("95"));
+    EXPECT_EQ(KontrolaRacuna::KontrolniBroj(QStringLiteral("1600000000012345")),
+              QStringLiteral("95"));
     EXPECT_EQ(KontrolaRacuna::punRacun(QStringLiteral("160"), 12345),
               QStringLiteral("160-0000000012345-95"));
     // A remainder of 96 gives "02", the smallest control number, with its zero.
@@ -22,7 +22,8 @@ TEST(KontrolaRacuna, WorkedExampleAndRemainders)
     EXPECT_EQ(KontrolaRacuna::KontrolniBroj(QStringLiteral("a")),
               KontrolaRacuna::KontrolniBroj(QStringLiteral("10")));
     // Digit strings far past 64 bits.
-    EXPECT_EQ(KontrolaRacuna::OstatakDeljenja(QStringLiteral("123456789012345678901234567890"), 97), 52);
+    EXPECT_EQ(KontrolaRacuna::OstatakDeljenja(QStringLiteral("123456789012345678901234567890"), 97),
+              52);
 }
 
 }  // namespace

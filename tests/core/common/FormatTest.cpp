@@ -4,8 +4,7 @@
 
 namespace {
 
-TEST(Format, AmountsWithRegionalSeparators)
-{
+TEST(Format, AmountsWithRegionalSeparators) {
     const Format::Separators serbian{QStringLiteral(","), QStringLiteral(".")};
     const Format::Separators english{QStringLiteral("."), QStringLiteral(",")};
     struct Case {
@@ -32,8 +31,7 @@ TEST(Format, AmountsWithRegionalSeparators)
     }
 }
 
-TEST(Format, DatesStampsCaptionsAndIdLists)
-{
+TEST(Format, DatesStampsCaptionsAndIdLists) {
     const QDate d(2026, 3, 5);
     const QDateTime t(d, QTime(7, 4, 9));
     EXPECT_EQ(Format::datum(d), QStringLiteral("05.03.2026."));

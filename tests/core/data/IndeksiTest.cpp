@@ -5,15 +5,13 @@
 
 namespace {
 
-QString indexNames(TestDatabase& db)
-{
+QString indexNames(TestDatabase& db) {
     return db.scalar(QStringLiteral(
         "select group_concat(name) from (select name from sqlite_master where type='index' "
         "and name like 'idx_%' order by name)"));
 }
 
-TEST(KreirajIndekse, CreatesAllEightOnceAndCommits)
-{
+TEST(KreirajIndekse, CreatesAllEightOnceAndCommits) {
     TestDatabase db;
     EXPECT_TRUE(KreirajIndekse(db.connection, db.transaction));
     const QString first = indexNames(db);
@@ -28,8 +26,7 @@ TEST(KreirajIndekse, CreatesAllEightOnceAndCommits)
     EXPECT_EQ(db.scalar(QStringLiteral("pragma schema_version")), schemaVersion);
 }
 
-TEST(KreirajIndekse, StopsSilentlyAtTheFirstFailingStatement)
-{
+TEST(KreirajIndekse, StopsSilentlyAtTheFirstFailingStatement) {
     TestDatabase db;
     db.connection.execDirect(QStringLiteral("drop table specifikacije"));
     db.transaction.commitRetaining();

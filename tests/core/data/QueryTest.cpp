@@ -11,22 +11,21 @@ namespace {
 
 const QDate due(2026, 3, 15);
 
-TEST(SqlDate, WholeDayIsStoredAsJulianMidnight)
-{
+TEST(SqlDate, WholeDayIsStoredAsJulianMidnight) {
     TestDatabase db;
     Query q(db.connection);
     q.setSql(QStringLiteral("insert into cekovi (d_dospeca) values (:d)"));
     q.bindDate(QStringLiteral("d"), due);
     q.exec();
     // 15 March 2026 is day 46096 after 30 December 1899.
-    EXPECT_EQ(db.scalar(QStringLiteral("select d_dospeca from cekovi")), QStringLiteral("2461114.5"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select d_dospeca from cekovi")),
+              QStringLiteral("2461114.5"));
     q.setSql(QStringLiteral("select d_dospeca from cekovi"));
     q.open();
     EXPECT_EQ(q.asDate(QStringLiteral("D_DOSPECA")), due);
 }
 
-TEST(SqlDate, AllThreeStoredFormsReadAsTheSameDay)
-{
+TEST(SqlDate, AllThreeStoredFormsReadAsTheSameDay) {
     TestDatabase db;
     db.connection.execDirect(QStringLiteral(
         "insert into cekovi (id, d_dospeca) values (1, 2461114.5), (2, 46096), "
@@ -50,8 +49,7 @@ TEST(SqlDate, AllThreeStoredFormsReadAsTheSameDay)
     EXPECT_DOUBLE_EQ(serials[6], 0.0);  // NULL is day 0, 30 December 1899
 }
 
-TEST(SqlDate, OnlyJulianRealsTakePartInDateFilters)
-{
+TEST(SqlDate, OnlyJulianRealsTakePartInDateFilters) {
     TestDatabase db;
     db.connection.execDirect(QStringLiteral(
         "insert into cekovi (id, d_dospeca) values (1, 2461114.5), (2, 46096), (3, '2026-03-15')"));
@@ -66,15 +64,17 @@ TEST(SqlDate, OnlyJulianRealsTakePartInDateFilters)
     EXPECT_TRUE(q.eof());
 }
 
-TEST(SqlDate, IsoTextParsing)
-{
+TEST(SqlDate, IsoTextParsing) {
     struct Case {
         const char* text;
         bool valid;
     };
-    const Case cases[] = {{"2026-03-15", true},          {"2026-03-15 08:30", true},
-                          {"2026-03-15T08:30:59.5", true}, {"2026-02-30", false},
-                          {"15.03.2026.", false},          {"2026-03-15 25:00:00", false},
+    const Case cases[] = {{"2026-03-15", true},
+                          {"2026-03-15 08:30", true},
+                          {"2026-03-15T08:30:59.5", true},
+                          {"2026-02-30", false},
+                          {"15.03.2026.", false},
+                          {"2026-03-15 25:00:00", false},
                           {"", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(SqlDate::serialFromIsoText(QString::fromLatin1(c.text)).has_value(), c.valid)
@@ -82,8 +82,7 @@ TEST(SqlDate, IsoTextParsing)
     }
 }
 
-TEST(SqlDate, UnreadableDateTextIsAnErrorNamingTheColumn)
-{
+TEST(SqlDate, UnreadableDateTextIsAnErrorNamingTheColumn) {
     TestDatabase db;
     db.connection.execDirect(QStringLiteral("insert into cekovi (d_dospeca) values ('juče')"));
     Query q(db.connection);
@@ -98,8 +97,7 @@ TEST(SqlDate, UnreadableDateTextIsAnErrorNamingTheColumn)
     }
 }
 
-TEST(Query, NullsReadAsZeroEmptyFalseAndDayZero)
-{
+TEST(Query, NullsReadAsZeroEmptyFalseAndDayZero) {
     TestDatabase db;
     db.connection.execDirect(QStringLiteral("insert into cekovi (id) values (1)"));
     Query q(db.connection);
@@ -112,8 +110,7 @@ TEST(Query, NullsReadAsZeroEmptyFalseAndDayZero)
     EXPECT_EQ(q.asDate(QStringLiteral("d_realizacije")), QDate(1899, 12, 30));
 }
 
-TEST(Query, FlagsAndTheirLiterals)
-{
+TEST(Query, FlagsAndTheirLiterals) {
     TestDatabase db;
     db.connection.execDirect(QStringLiteral(
         "insert into cekovi (id, realizovano) values (1, true), (2, false), (3, 2), (4, 0.5), "
@@ -125,27 +122,33 @@ TEST(Query, FlagsAndTheirLiterals)
     for (; !q.eof(); q.next()) {
         flags[q.asInteger(0)] = q.asFlag(1);
     }
-    EXPECT_EQ(flags, (std::map<int, bool>{{1, true}, {2, false}, {3, true}, {4, true}, {5, false}}));
+    EXPECT_EQ(flags,
+              (std::map<int, bool>{{1, true}, {2, false}, {3, true}, {4, true}, {5, false}}));
 
     Query w(db.connection);
     w.setSql(QStringLiteral("insert into cekovi (id, realizovano) values (:id, :r)"));
     w.bindInt(QStringLiteral("id"), 10);
     w.bindFlag(QStringLiteral("r"), true);
     w.exec();
-    EXPECT_EQ(db.scalar(QStringLiteral("select realizovano from cekovi where id=10")), QStringLiteral("1"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select realizovano from cekovi where id=10")),
+              QStringLiteral("1"));
     db.connection.execDirect(QStringLiteral("insert into cekovi (id) values (11)"));
-    EXPECT_EQ(db.scalar(QStringLiteral("select realizovano from cekovi where id=11")), QStringLiteral("0"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select realizovano from cekovi where id=11")),
+              QStringLiteral("0"));
 }
 
-TEST(Query, NamedParametersLinesAndColumns)
-{
+TEST(Query, NamedParametersLinesAndColumns) {
     TestDatabase db;
-    db.connection.execDirect(QStringLiteral(
-        "insert into specifikacije (id, id_trasata, id_prijemno) values (1, 7, 2), (2, 3, 7), (3, 4, 5)"));
+    db.connection.execDirect(
+        QStringLiteral("insert into specifikacije (id, id_trasata, id_prijemno) values (1, 7, 2), "
+                       "(2, 3, 7), (3, 4, 5)"));
     Query q(db.connection);
     q.add(QStringLiteral("select count(*) as broj from specifikacije"));
     q.add(QStringLiteral("where id_trasata=:id or id_prijemno=:ID"));
-    EXPECT_EQ(q.sql(), QStringLiteral("select count(*) as broj from specifikacije\nwhere id_trasata=:id or id_prijemno=:ID"));
+    EXPECT_EQ(
+        q.sql(),
+        QStringLiteral(
+            "select count(*) as broj from specifikacije\nwhere id_trasata=:id or id_prijemno=:ID"));
     q.bindInt(QStringLiteral("id"), 7);
     q.open();
     EXPECT_EQ(q.asInteger(QStringLiteral("BROJ")), 2);
@@ -161,8 +164,7 @@ TEST(Query, NamedParametersLinesAndColumns)
     EXPECT_EQ(db.scalar(QStringLiteral("select naziv from firme")), name);
 }
 
-TEST(Query, ErrorsCarrySqliteMessage)
-{
+TEST(Query, ErrorsCarrySqliteMessage) {
     TestDatabase db;
     Query q(db.connection);
     q.setSql(QStringLiteral("select * from nepostojeca"));
@@ -176,8 +178,7 @@ TEST(Query, ErrorsCarrySqliteMessage)
     EXPECT_THROW(q.open(), DatabaseError);  // :id has no value
 }
 
-TEST(Transaction, CommitRetainingMakesChangesDurableAndStaysOpen)
-{
+TEST(Transaction, CommitRetainingMakesChangesDurableAndStaysOpen) {
     TestDatabase db;
     db.connection.execDirect(QStringLiteral("insert into banke (naziv) values ('A')"));
     EXPECT_TRUE(db.transaction.active());
@@ -194,8 +195,7 @@ TEST(Transaction, CommitRetainingMakesChangesDurableAndStaysOpen)
     EXPECT_EQ(q.asText(0), QStringLiteral("A"));
 }
 
-TEST(Transaction, SavepointUndoesAFailedRunInsideTheOpenTransaction)
-{
+TEST(Transaction, SavepointUndoesAFailedRunInsideTheOpenTransaction) {
     TestDatabase db;
     db.connection.execDirect(QStringLiteral("insert into banke (naziv) values ('prije')"));
     try {
@@ -206,7 +206,8 @@ TEST(Transaction, SavepointUndoesAFailedRunInsideTheOpenTransaction)
     } catch (const DatabaseError&) {
     }
     EXPECT_TRUE(db.transaction.active());
-    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(naziv) from banke")), QStringLiteral("prije"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(naziv) from banke")),
+              QStringLiteral("prije"));
     {
         Savepoint sp(db.connection);
         db.connection.execDirect(QStringLiteral("insert into banke (naziv) values ('posle')"));
@@ -216,8 +217,7 @@ TEST(Transaction, SavepointUndoesAFailedRunInsideTheOpenTransaction)
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from banke")), QStringLiteral("2"));
 }
 
-TEST(Connection, NeverCreatesAFile)
-{
+TEST(Connection, NeverCreatesAFile) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("baza.db"));
     Connection c;
@@ -228,8 +228,7 @@ TEST(Connection, NeverCreatesAFile)
     EXPECT_THROW(unnamed.open(), DatabaseError);
 }
 
-TEST(Connection, OpensOnTheFirstStatement)
-{
+TEST(Connection, OpensOnTheFirstStatement) {
     TestDatabase db;
     EXPECT_FALSE(db.connection.connected());
     EXPECT_FALSE(db.transaction.active());

@@ -12,8 +12,7 @@
 
 namespace {
 
-TEST(Schema, RefusesExistingFileAndMissingFolderLeavingNothing)
-{
+TEST(Schema, RefusesExistingFileAndMissingFolderLeavingNothing) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("baza.db"));
     {
@@ -30,8 +29,7 @@ TEST(Schema, RefusesExistingFileAndMissingFolderLeavingNothing)
     EXPECT_FALSE(QDir(folder.file(QStringLiteral("nema"))).exists());
 }
 
-TEST(Schema, FailedFillLeavesExistingFileUntouched)
-{
+TEST(Schema, FailedFillLeavesExistingFileUntouched) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("baza.db"));
     Schema::createDatabase(path, false);
@@ -40,7 +38,8 @@ TEST(Schema, FailedFillLeavesExistingFileUntouched)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    EXPECT_THROW(Schema::createDatabase(path, true, [](const QString&) { throw Error(QStringLiteral("x")); }),
+    EXPECT_THROW(Schema::createDatabase(path, true,
+                                        [](const QString&) { throw Error(QStringLiteral("x")); }),
                  Error);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -48,8 +47,7 @@ TEST(Schema, FailedFillLeavesExistingFileUntouched)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("baza.db")});
 }
 
-TEST(DemoData, IsCoherent)
-{
+TEST(DemoData, IsCoherent) {
     TestDatabase db;
     DemoData::Options options;
     options.cheques = 600;
@@ -58,27 +56,37 @@ TEST(DemoData, IsCoherent)
 
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("600"));
     // Every reference points at an existing row.
-    EXPECT_EQ(db.scalar(QStringLiteral(
-                  "select count(*) from cekovi c where not exists (select 1 from firme f where f.id=c.id_firme)"
-                  " or not exists (select 1 from banke b where b.id=c.id_banke)"
-                  " or not exists (select 1 from radnje r where r.id=c.id_radnje and r.id_firme=c.id_firme)")),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("select count(*) from cekovi c where not exists (select 1 from "
+                                 "firme f where f.id=c.id_firme)"
+                                 " or not exists (select 1 from banke b where b.id=c.id_banke)"
+                                 " or not exists (select 1 from radnje r where r.id=c.id_radnje "
+                                 "and r.id_firme=c.id_firme)")),
+        QStringLiteral("0"));
     // Realised cheques are exactly those in specifications, whose totals match.
-    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi where (realizovano<>0) <> (coalesce(id_spec,0)<>0)")),
+    EXPECT_EQ(
+        db.scalar(QStringLiteral(
+            "select count(*) from cekovi where (realizovano<>0) <> (coalesce(id_spec,0)<>0)")),
+        QStringLiteral("0"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from specifikacije s where abs(s.vrednost "
+                                       "- (select sum(iznos) from cekovi "
+                                       "where id_spec=s.id)) > 0.001 or s.id_trasata <> (select "
+                                       "min(id_banke) from cekovi where id_spec=s.id)")),
               QStringLiteral("0"));
-    EXPECT_EQ(db.scalar(QStringLiteral(
-                  "select count(*) from specifikacije s where abs(s.vrednost - (select sum(iznos) from cekovi "
-                  "where id_spec=s.id)) > 0.001 or s.id_trasata <> (select min(id_banke) from cekovi where id_spec=s.id)")),
-              QStringLiteral("0"));
-    const int realised = db.scalar(QStringLiteral("select count(*) from cekovi where realizovano")).toInt();
+    const int realised =
+        db.scalar(QStringLiteral("select count(*) from cekovi where realizovano")).toInt();
     EXPECT_GT(realised, 0);
     EXPECT_LT(realised, 600);
-    EXPECT_GT(db.scalar(QStringLiteral("select count(*) from cekovi where d_dospeca > 2415018.5 + 46372")).toInt(), 0);
+    EXPECT_GT(
+        db.scalar(QStringLiteral("select count(*) from cekovi where d_dospeca > 2415018.5 + 46372"))
+            .toInt(),
+        0);
 
     // Customer accounts carry valid control digits and their bank's code,
     // which sits at characters 5 to 7 of the bank's own account.
     Query q(db.connection);
-    q.setSql(QStringLiteral("select c.br_rn, b.br_rn as banka from cekovi c join banke b on b.id=c.id_banke"));
+    q.setSql(QStringLiteral(
+        "select c.br_rn, b.br_rn as banka from cekovi c join banke b on b.id=c.id_banke"));
     int checked = 0;
     for (q.open(); !q.eof(); q.next()) {
         const QStringList parts = q.asText(0).split(QLatin1Char('-'));
@@ -97,8 +105,9 @@ TEST(DemoData, IsCoherent)
         EXPECT_EQ(list.value(q.asInteger(2)), q.asText(0));
     }
     // Numbers count per firm from 1.
-    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from (select id_firme from specifikacije group by id_firme "
-                                       "having min(br)<>1 or max(br)<>count(*))")),
+    EXPECT_EQ(db.scalar(QStringLiteral(
+                  "select count(*) from (select id_firme from specifikacije group by id_firme "
+                  "having min(br)<>1 or max(br)<>count(*))")),
               QStringLiteral("0"));
 }
 

@@ -15,38 +15,18 @@
 #include "app/TInfoStrana.h"
 #include "app/TPocetna.h"
 #include "common/Error.h"
-#include "data/DemoData.h"
+#include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
-#include "support/TestDatabase.h"
 
 namespace {
 
 const QString missingDatabase =
     QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!");
 
-// A program folder holding a sample database.
-class ProgramFolder {
-public:
-    ProgramFolder()
-    {
-        Schema::createDatabase(db(), false, [](const QString& file) {
-            Connection c;
-            c.setDatabaseName(file);
-            Transaction t(c);
-            DemoData::Options options;
-            options.cheques = 50;
-            DemoData::fill(c, t, options);
-        });
-    }
-    QString db() const { return folder.file(QStringLiteral("baza.db")); }
-    TempFolder folder;
-};
-
-TEST(TPocetna, StartsWithHeaderTabsCaptionAndInfo)
-{
+TEST(TPocetna, StartsWithHeaderTabsCaptionAndInfo) {
     ProgramFolder program;
     ScriptedPrompts prompts;
-    TPocetna w(program.folder.path(), prompts);
+    TPocetna w(program.path(), prompts);
     ASSERT_TRUE(w.FormCreate());
     w.show();
 
@@ -73,15 +53,19 @@ TEST(TPocetna, StartsWithHeaderTabsCaptionAndInfo)
                                   "TabSheet5", "TabSheet6"}));
     EXPECT_EQ(tabs->currentIndex(), 0);
 
-    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("ProductName"))->text(), QStringLiteral("ORVAKS"));
-    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("ProductVersion"))->text(), QStringLiteral("1.0.0.7"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("ProductName"))->text(),
+              QStringLiteral("ORVAKS"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("ProductVersion"))->text(),
+              QStringLiteral("1.0.0.7"));
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Company"))->text(), QStringLiteral("Dravlin"));
     EXPECT_FALSE(w.findChild<QLabel*>(QStringLiteral("LegalCopyright"))->text().isEmpty());
     EXPECT_FALSE(w.findChild<QLabel*>(QStringLiteral("Company1"))->text().isEmpty());
 
     // Filter dates of a new run.
     const QDate today = QDate::currentDate();
-    auto date = [&w](const char* name) { return w.findChild<QDateEdit*>(QLatin1String(name))->date(); };
+    auto date = [&w](const char* name) {
+        return w.findChild<QDateEdit*>(QLatin1String(name))->date();
+    };
     EXPECT_EQ(date("dpOD"), QDate(2018, 1, 1));
     EXPECT_EQ(date("dpDO"), QDate(today.year(), 12, 31));
     EXPECT_EQ(date("ddOD"), QDate(today.year(), 1, 1));
@@ -91,7 +75,8 @@ TEST(TPocetna, StartsWithHeaderTabsCaptionAndInfo)
     EXPECT_EQ(date("DashPeriodFrom"), QDate(today.year(), 1, 1));
     EXPECT_EQ(date("DashPeriodTo"), QDate(today.year(), 12, 31));
     for (const char* name : {"cbJedinica", "cbBankePM", "cbBanke", "cbFirma", "cbFirmaSpec"}) {
-        EXPECT_GE(w.findChild<QComboBox*>(QLatin1String(name))->view()->minimumWidth(), 400) << name;
+        EXPECT_GE(w.findChild<QComboBox*>(QLatin1String(name))->view()->minimumWidth(), 400)
+            << name;
     }
     EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("DashExportCSV"))->isVisible());
     EXPECT_TRUE(w.findChild<QPushButton*>(QStringLiteral("Izvoz"))->isVisible());
@@ -100,17 +85,19 @@ TEST(TPocetna, StartsWithHeaderTabsCaptionAndInfo)
     Connection check;
     check.setDatabaseName(program.db());
     Query q(check);
-    q.setSql(QStringLiteral("select count(*) from sqlite_master where type='index' and name like 'idx_%'"));
+    q.setSql(QStringLiteral(
+        "select count(*) from sqlite_master where type='index' and name like 'idx_%'"));
     q.open();
     EXPECT_EQ(q.asInteger(0), 8);
-    EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    // The sample holds overdue cheques: the due-date warning is the only box.
+    ASSERT_EQ(prompts.shown.size(), 1u) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Upozorenje o dospeću"));
 }
 
-TEST(TPocetna, SwitchesThroughTheTabs)
-{
+TEST(TPocetna, SwitchesThroughTheTabs) {
     ProgramFolder program;
     ScriptedPrompts prompts;
-    TPocetna w(program.folder.path(), prompts);
+    TPocetna w(program.path(), prompts);
     ASSERT_TRUE(w.FormCreate());
     w.show();
     auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("Stranice"));
@@ -123,11 +110,10 @@ TEST(TPocetna, SwitchesThroughTheTabs)
         }
     }
     tabs->setCurrentIndex(0);
-    EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty());
 }
 
-TEST(TPocetna, MissingDatabaseEndsTheProgramLeavingNoFile)
-{
+TEST(TPocetna, MissingDatabaseEndsTheProgramLeavingNoFile) {
     TempFolder folder;
     TempFolder cwd;
     const QString oldCwd = QDir::currentPath();
@@ -140,12 +126,12 @@ TEST(TPocetna, MissingDatabaseEndsTheProgramLeavingNoFile)
     QDir::setCurrent(oldCwd);
     EXPECT_EQ(prompts.texts(QStringLiteral("message")), QStringList{missingDatabase});
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("baza.db"))));
-    EXPECT_TRUE(QDir(folder.path()).entryList(QStringList{QStringLiteral("*.db*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(
+        QDir(folder.path()).entryList(QStringList{QStringLiteral("*.db*")}, QDir::Files).isEmpty());
     EXPECT_TRUE(QDir(cwd.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 }
 
-TEST(TPocetna, DatabaseThatCannotBeOpenedEndsTheProgram)
-{
+TEST(TPocetna, DatabaseThatCannotBeOpenedEndsTheProgram) {
     TempFolder folder;
     // A folder named baza.db exists but is no file.
     QDir(folder.path()).mkdir(QStringLiteral("baza.db"));
@@ -156,8 +142,7 @@ TEST(TPocetna, DatabaseThatCannotBeOpenedEndsTheProgram)
     EXPECT_TRUE(prompts.shown[0].text.startsWith(missingDatabase));
 }
 
-TEST(TPocetna, DatabaseMissingATableStillStarts)
-{
+TEST(TPocetna, DatabaseMissingATableStillStarts) {
     ProgramFolder program;
     {
         Connection c;
@@ -167,31 +152,31 @@ TEST(TPocetna, DatabaseMissingATableStillStarts)
         t.commitRetaining();
     }
     ScriptedPrompts prompts;
-    TPocetna w(program.folder.path(), prompts);
+    TPocetna w(program.path(), prompts);
     EXPECT_TRUE(w.FormCreate());
-    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty())
+        << prompts.texts().join(QLatin1Char('|')).toStdString();
 }
 
-TEST(TPocetna, HelpButtonOpensHelpBesideTheProgram)
-{
+TEST(TPocetna, HelpButtonOpensHelpBesideTheProgram) {
     ProgramFolder program;
     ScriptedPrompts prompts;
-    TPocetna w(program.folder.path(), prompts);
+    TPocetna w(program.path(), prompts);
     ASSERT_TRUE(w.FormCreate());
     QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton7")), Qt::LeftButton);
     ASSERT_EQ(prompts.openedUrls.size(), 1u);
-    EXPECT_EQ(prompts.openedUrls[0].toLocalFile(), program.folder.file(QStringLiteral("help.pdf")));
+    EXPECT_EQ(prompts.openedUrls[0].toLocalFile(), program.file(QStringLiteral("help.pdf")));
 }
 
-TEST(OrvaksApplication, ErrorEscapingAHandlerIsShownAndTheProgramGoesOn)
-{
+TEST(OrvaksApplication, ErrorEscapingAHandlerIsShownAndTheProgramGoesOn) {
     QStringList reported;
     auto* app = qobject_cast<OrvaksApplication*>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
     app->setErrorHandler([&reported](const QString& text) { reported << text; });
     QPushButton button;
     int after = 0;
-    QObject::connect(&button, &QPushButton::clicked, [] { throw Error(QStringLiteral("no such table: cekovi")); });
+    QObject::connect(&button, &QPushButton::clicked,
+                     [] { throw Error(QStringLiteral("no such table: cekovi")); });
     QObject::connect(&button, &QPushButton::clicked, [&after] { ++after; });
     button.show();
     QTest::mouseClick(&button, Qt::LeftButton);

@@ -1,0 +1,98 @@
+#include "app/Podesavanja.h"
+
+#include "app/IniFile.h"
+
+namespace {
+const QString program = QStringLiteral("Program");
+const QString opcije = QStringLiteral("Opcije");
+}  // namespace
+
+QString Podesavanja::podrazumevanaSvrha() {
+    return QString::fromUtf8(
+        "NAPLAT\xD0\x90 \xC4\x8C"
+        "EKOVA GRA\xC4\x90"
+        "ANA");
+}
+
+Podesavanja Podesavanja::procitaj(const IniFile& ini, const QString& decimalSeparator) {
+    const Podesavanja d;
+    Podesavanja p;
+    auto integer = [&ini](const QString& s, const char* key, int fallback) {
+        return ini.readInteger(s, QLatin1String(key), fallback);
+    };
+    auto flag = [&ini](const QString& s, const char* key, bool fallback) {
+        return ini.readBool(s, QLatin1String(key), fallback);
+    };
+    auto decimal = [&ini, &decimalSeparator](const char* key, double fallback) {
+        return ini.readDecimal(opcije, QLatin1String(key), fallback, decimalSeparator);
+    };
+    p.IdFirmeDef = integer(program, "IdFirmeDef", d.IdFirmeDef);
+    p.DashboardFirmaId = integer(program, "DashboardFirmaId", d.DashboardFirmaId);
+    p.IdJediniceDef = integer(program, "IdJediniceDef", d.IdJediniceDef);
+    p.idBankaPMDef = integer(program, "idBankaPMDef", d.idBankaPMDef);
+    p.Height = integer(program, "Height", d.Height);
+    p.Width = integer(program, "Width", d.Width);
+    p.BrKopija = integer(program, "BrKopija", d.BrKopija);
+    p.AutoFil = flag(program, "AutoFil", d.AutoFil);
+    p.WS = flag(program, "WS", d.WS);
+
+    p.CekLimitMax = decimal("CekLimitMax", d.CekLimitMax);
+    p.CekLimitMin = decimal("CekLimitMin", d.CekLimitMin);
+    p.Printer = integer(opcije, "Printer", d.Printer);
+    p.PrinterVir = integer(opcije, "PrinterVir", d.PrinterVir);
+    p.PrinterVirTip = integer(opcije, "PrinterVirTip", d.PrinterVirTip);
+    p.BrSpecUPozivu = flag(opcije, "BrSpecUPozivu", d.BrSpecUPozivu);
+    p.OznakaUPozivu = flag(opcije, "OznakaUPozivu", d.OznakaUPozivu);
+    p.KorekcijaDRealizacije = flag(opcije, "KorekcijaDRealizacije", d.KorekcijaDRealizacije);
+    p.ProveraBanke = flag(opcije, "ProveraBanke", d.ProveraBanke);
+    p.SvrhaPl = ini.readText(opcije, QStringLiteral("SvrhaPl"), d.SvrhaPl);
+    p.GrupisanjeSpec = flag(opcije, "GrupisanjeSpec", d.GrupisanjeSpec);
+    p.DesnaMarigina = decimal("DesnaMarigina", d.DesnaMarigina);
+    p.LevaMarigina = decimal("LevaMarigina", d.LevaMarigina);
+    p.Papir = integer(opcije, "Papir", d.Papir);
+    p.MaxBkpBaza = integer(opcije, "MaxBkpBaza", d.MaxBkpBaza);
+    p.DaniUpozorenja = integer(opcije, "DaniUpozorenja", d.DaniUpozorenja);
+    if (p.DaniUpozorenja < 1) {
+        p.DaniUpozorenja = 7;
+    }
+    return p;
+}
+
+void Podesavanja::upisi(IniFile& ini, const QString& decimalSeparator) const {
+    auto integer = [&ini](const QString& s, const char* key, int v) {
+        ini.writeInteger(s, QLatin1String(key), v);
+    };
+    auto flag = [&ini](const QString& s, const char* key, bool v) {
+        ini.writeBool(s, QLatin1String(key), v);
+    };
+    auto decimal = [&ini, &decimalSeparator](const char* key, double v) {
+        ini.writeDecimal(opcije, QLatin1String(key), v, decimalSeparator);
+    };
+    integer(program, "ActivePage", ActivePage);
+    integer(program, "IdFirmeDef", IdFirmeDef);
+    integer(program, "DashboardFirmaId", DashboardFirmaId);
+    integer(program, "IdJediniceDef", IdJediniceDef);
+    integer(program, "idBankaPMDef", idBankaPMDef);
+    integer(program, "Width", Width);
+    integer(program, "Height", Height);
+    integer(program, "BrKopija", BrKopija);
+    flag(program, "AutoFil", AutoFil);
+    flag(program, "WS", WS);
+
+    decimal("CekLimitMax", CekLimitMax);
+    decimal("CekLimitMin", CekLimitMin);
+    integer(opcije, "Printer", Printer);
+    integer(opcije, "PrinterVir", PrinterVir);
+    integer(opcije, "PrinterVirTip", PrinterVirTip);
+    integer(opcije, "Papir", Papir);
+    flag(opcije, "BrSpecUPozivu", BrSpecUPozivu);
+    flag(opcije, "OznakaUPozivu", OznakaUPozivu);
+    flag(opcije, "KorekcijaDRealizacije", KorekcijaDRealizacije);
+    flag(opcije, "ProveraBanke", ProveraBanke);
+    ini.writeText(opcije, QStringLiteral("SvrhaPl"), SvrhaPl);
+    flag(opcije, "GrupisanjeSpec", GrupisanjeSpec);
+    decimal("DesnaMarigina", DesnaMarigina);
+    decimal("LevaMarigina", LevaMarigina);
+    integer(opcije, "MaxBkpBaza", MaxBkpBaza);
+    integer(opcije, "DaniUpozorenja", DaniUpozorenja);
+}

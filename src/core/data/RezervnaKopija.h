@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Backup copies of the database file in the backup folder, and putting one
+// back in place of the database.
+namespace RezervnaKopija {
+
+// "baza-yyyymmdd-hhnnss.db"
+QString nazivKopije(const QDateTime& when);
+
+// Copies the database into the folder (created when missing) and prunes the
+// folder to the newest `keep` copies (at least one). Returns the copy's path,
+// or the empty text when there is no database file or the folder cannot be
+// made. A failing copy throws an Error and leaves no partial copy behind.
+QString napravi(const QString& databasePath, const QString& folder, int keep,
+                const QDateTime& now = QDateTime::currentDateTime());
+
+// Deletes the oldest "baza-*.db" files (by name, case-insensitive) until
+// `keep` remain; stops at the first file that cannot be deleted.
+void obrisiVisak(const QString& folder, int keep);
+
+// Replacing the database with a chosen copy, in two steps. pripremiVracanje
+// copies the chosen file beside the database under another name and checks
+// that it is a sound SQLite database; zavrsiVracanje renames it over the
+// database. Any failure leaves the database as it was and throws an Error
+// with the reason. The database file itself is refused as a source.
+// Staging first also keeps the chosen copy safe from the backup copy and
+// pruning that run between the two steps.
+QString pripremiVracanje(const QString& source, const QString& databasePath);
+void zavrsiVracanje(const QString& staged, const QString& databasePath);
+void vrati(const QString& source, const QString& databasePath);
+
+}  // namespace RezervnaKopija

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "app/IniFile.h"
+#include "app/Podesavanja.h"
+#include "common/Error.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+IniFile parsed(const QByteArray& content) {
+    IniFile ini;
+    ini.parse(content);
+    return ini;
+}
+
+TEST(IniFile, ReadsValuesByTheRulesOfTheFile) {
+    const IniFile ini = parsed(
+        "garbage line without equals\r\n"
+        "\x01\x02\xff\xfe binary=\r\n"
+        "[program]\n"
+        "AUTOFIL=yes\n"
+        "ws=10\n"
+        "IdFirmeDef = -12 \n"
+        "Height=\n"
+        "Width=99999999999\n"
+        "BrKopija=3x\n"
+        "[ Opcije ]\r\n"
+        "CekLimitMax=1234,5\r\n"
+        "CekLimitMin=1.5\r\n"
+        "SvrhaPl=\"Naplata\"\r\n"
+        "Quoted1='x'\r\n"
+        "Quoted2=\"a'\r\n"
+        "Empty=\r\n"
+        "DaniUpozorenja=0\r\n"
+        "Dup=first\r\nDup=second\r\n");
+    const QString P = QStringLiteral("Program");
+    const QString O = QStringLiteral("Opcije");
+    EXPECT_FALSE(ini.readBool(P, QStringLiteral("AutoFil"), true));  // only a leading "1" is true
+    EXPECT_TRUE(ini.readBool(P, QStringLiteral("WS"), false));
+    EXPECT_TRUE(ini.readBool(P, QStringLiteral("Missing"), true));
+    EXPECT_EQ(ini.readInteger(P, QStringLiteral("idfirmedef"), 0), -12);
+    EXPECT_EQ(ini.readInteger(P, QStringLiteral("Height"), 600), 600);  // empty
+    EXPECT_EQ(ini.readInteger(P, QStringLiteral("Width"), 840), 840);   // too big
+    EXPECT_EQ(ini.readInteger(P, QStringLiteral("BrKopija"), 2), 2);    // not a number
+    EXPECT_DOUBLE_EQ(ini.readDecimal(O, QStringLiteral("CekLimitMax"), 0, QStringLiteral(",")),
+                     1234.5);
+    EXPECT_DOUBLE_EQ(ini.readDecimal(O, QStringLiteral("CekLimitMin"), 500, QStringLiteral(",")),
+                     500);
+    EXPECT_DOUBLE_EQ(ini.readDecimal(O, QStringLiteral("CekLimitMin"), 500, QStringLiteral(".")),
+                     1.5);
+    EXPECT_EQ(ini.readText(O, QStringLiteral("SvrhaPl"), {}), QStringLiteral("Naplata"));
+    EXPECT_EQ(ini.readText(O, QStringLiteral("Quoted1"), {}), QStringLiteral("x"));
+    EXPECT_EQ(ini.readText(O, QStringLiteral("Quoted2"), {}), QStringLiteral("\"a'"));
+    EXPECT_EQ(ini.readText(O, QStringLiteral("Empty"), QStringLiteral("d")), QString());
+    EXPECT_EQ(ini.readText(O, QStringLiteral("Missing"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.readText(O, QStringLiteral("Dup"), {}), QStringLiteral("first"));
+
+    const Podesavanja p = Podesavanja::procitaj(ini, QStringLiteral(","));
+    EXPECT_EQ(p.DaniUpozorenja, 7);
+    EXPECT_FALSE(p.AutoFil);
+    EXPECT_EQ(p.IdFirmeDef, -12);
+    EXPECT_EQ(p.Width, 840);
+    EXPECT_DOUBLE_EQ(p.CekLimitMax, 1234.5);
+}
+
+TEST(Podesavanja, DefaultsWhenNothingIsThere) {
+    const Podesavanja p = Podesavanja::procitaj(parsed({}), QStringLiteral(","));
+    EXPECT_EQ(p.IdFirmeDef, -1);
+    EXPECT_EQ(p.DashboardFirmaId, -1);
+    EXPECT_EQ(p.IdJediniceDef, 1);
+    EXPECT_EQ(p.idBankaPMDef, 0);
+    EXPECT_EQ(p.Height, 600);
+    EXPECT_EQ(p.Width, 840);
+    EXPECT_EQ(p.BrKopija, 2);
+    EXPECT_TRUE(p.AutoFil);
+    EXPECT_FALSE(p.WS);
+    EXPECT_EQ(p.CekLimitMax, 5000);
+    EXPECT_EQ(p.CekLimitMin, 500);
+    EXPECT_EQ(p.PrinterVirTip, 1);
+    EXPECT_TRUE(p.BrSpecUPozivu);
+    EXPECT_FALSE(p.OznakaUPozivu);
+    EXPECT_TRUE(p.KorekcijaDRealizacije);
+    EXPECT_FALSE(p.ProveraBanke);
+    EXPECT_TRUE(p.GrupisanjeSpec);
+    EXPECT_EQ(p.MaxBkpBaza, 20);
+    EXPECT_EQ(p.DaniUpozorenja, 7);
+    // 25 bytes; the seventh letter is the Cyrillic A.
+    EXPECT_EQ(p.SvrhaPl.toUtf8(), QByteArray("NAPLAT\xD0\x90 \xC4\x8C"
+                                             "EKOVA GRA\xC4\x90"
+                                             "ANA"));
+    EXPECT_EQ(p.SvrhaPl.toUtf8().size(), 25);
+    EXPECT_EQ(p.SvrhaPl[6], QChar(0x0410));
+}
+
+TEST(Podesavanja, WritesInOrderAndRoundTrips) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Opcije.ini"));
+    Podesavanja p;
+    p.CekLimitMax = 1234.5;
+    p.LevaMarigina = 12;
+    {
+        IniFile ini(path);
+        ini.load();
+        p.upisi(ini, QStringLiteral(","));
+        ini.save();
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray first = f.readAll();
+    f.close();
+    const QList<QByteArray> lines = first.split('\n');
+    EXPECT_EQ(lines[0], QByteArray("[Program]\r"));
+    EXPECT_EQ(lines[1], QByteArray("ActivePage=0\r"));
+    EXPECT_TRUE(first.contains("Width=840\r\nHeight=600\r\n"));
+    EXPECT_TRUE(first.contains("[Opcije]\r\nCekLimitMax=1234,5\r\nCekLimitMin=500\r\n"));
+    EXPECT_TRUE(first.contains("LevaMarigina=12\r\n"));
+    EXPECT_TRUE(
+        first.contains(QByteArray("SvrhaPl=NAPLAT\xD0\x90 \xC4\x8C"
+                                  "EKOVA GRA\xC4\x90"
+                                  "ANA\r\n")));
+    EXPECT_TRUE(first.endsWith("MaxBkpBaza=20\r\nDaniUpozorenja=7\r\n"));
+
+    IniFile again(path);
+    again.load();
+    const Podesavanja read = Podesavanja::procitaj(again, QStringLiteral(","));
+    EXPECT_DOUBLE_EQ(read.CekLimitMax, 1234.5);
+    read.upisi(again, QStringLiteral(","));
+    EXPECT_EQ(again.serialize(), first);
+}
+
+TEST(IniFile, KeepsForeignLinesAndFailsLoudlyWhenItCannotWrite) {
+    IniFile ini;
+    ini.parse("; komentar\r\n[Drugo]\r\nx=1\r\n[Program]\r\nWidth=900\r\n");
+    ini.writeInteger(QStringLiteral("PROGRAM"), QStringLiteral("width"), 1000);
+    ini.writeInteger(QStringLiteral("Program"), QStringLiteral("Height"), 700);
+    EXPECT_EQ(
+        ini.serialize(),
+        QByteArray("; komentar\r\n[Drugo]\r\nx=1\r\n[Program]\r\nWidth=1000\r\nHeight=700\r\n"));
+
+    TempFolder folder;
+    IniFile broken(folder.file(QStringLiteral("nema/Opcije.ini")));
+    EXPECT_THROW(broken.save(), Error);
+}
+
+}  // namespace

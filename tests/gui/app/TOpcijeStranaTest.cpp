@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/Podesavanja.h"
+#include "app/TOpcijeStrana.h"
+#include "app/TPocetna.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedPrompts.h"
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList backupsIn(const ProgramFolder& program) {
+    return QDir(program.file(QStringLiteral("backups"))).entryList(QDir::Files, QDir::Name);
+}
+
+TEST(Opcije, FirstStartShowsDefaultsAndTheFileRoundTrips) {
+    ProgramFolder program;
+    const QString ini = program.file(QStringLiteral("Opcije.ini"));
+    {
+        ScriptedPrompts prompts;
+        TPocetna w(program.path(), prompts);
+        ASSERT_TRUE(w.FormCreate());
+        TOpcijeStrana* o = w.opcije;
+        EXPECT_EQ(w.size(), QSize(840, 600));
+        EXPECT_TRUE(o->AutoFil->isChecked());
+        EXPECT_TRUE(o->BrSpecUPozivu->isChecked());
+        EXPECT_FALSE(o->OznakaUPozivu->isChecked());
+        EXPECT_TRUE(o->KorekcijaDRealizacije->isChecked());
+        EXPECT_FALSE(o->ProveraBanke->isChecked());
+        EXPECT_TRUE(o->GrupisanjeSpec->isChecked());
+        EXPECT_EQ(o->LimitCekaMax->value(), 5000);
+        EXPECT_EQ(o->LimitCekaMin->value(), 500);
+        EXPECT_EQ(o->SvrhaPl->text(), Podesavanja::podrazumevanaSvrha());
+        EXPECT_EQ(o->MaxBkpBaza->value(), 20);
+        EXPECT_EQ(o->DaniUpozorenja->value(), 7);
+        EXPECT_EQ(o->BrKopijaVir->value(), 2);
+        EXPECT_EQ(o->StampacVirTip->currentText(), QStringLiteral("Laserski štampač"));
+        EXPECT_EQ(w.zapamceno.IdJediniceDef, 1);
+        // The start-up copy is there.
+        EXPECT_EQ(backupsIn(program).size(), 1);
+        w.zapamceno.IdFirmeDef = 3;
+        o->LimitCekaMax->setValue(6000.5);
+        w.Stranice->setCurrentIndex(5);
+    }
+    const QByteArray first = contents(ini);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_TRUE(first.startsWith("[Program]\r\nActivePage=5\r\nIdFirmeDef=3\r\n"));
+    EXPECT_TRUE(first.endsWith("MaxBkpBaza=20\r\nDaniUpozorenja=7\r\n"));
+    EXPECT_TRUE(
+        first.contains(QByteArray("SvrhaPl=NAPLAT\xD0\x90 \xC4\x8C"
+                                  "EKOVA GRA\xC4\x90"
+                                  "ANA\r\n")));
+    {
+        ScriptedPrompts prompts;
+        TPocetna w(program.path(), prompts);
+        ASSERT_TRUE(w.FormCreate());
+        EXPECT_EQ(w.zapamceno.IdFirmeDef, 3);
+        EXPECT_EQ(w.opcije->LimitCekaMax->value(), 6000.5);
+        w.Stranice->setCurrentIndex(5);
+    }
+    EXPECT_EQ(contents(ini), first);
+}
+
+TEST(Opcije, UnreadableSettingsStillStartWithDefaults) {
+    ProgramFolder program;
+    {
+        QFile f(program.file(QStringLiteral("Opcije.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(
+            "\xff\xfe\x00\x01[Opcije\nDaniUpozorenja=0\n[Opcije]\nDaniUpozorenja=-4\nPapir=-1\n"
+            "CekLimitMax=1e999\nMaxBkpBaza=99999999999999\n\x00\x00garbage");
+    }
+    ScriptedPrompts prompts;
+    TPocetna w(program.path(), prompts);
+    ASSERT_TRUE(w.FormCreate());
+    EXPECT_EQ(w.opcije->DaniUpozorenja->value(), 7);
+    EXPECT_EQ(w.opcije->LimitCekaMax->value(), 5000);
+    EXPECT_EQ(w.opcije->MaxBkpBaza->value(), 20);
+    EXPECT_EQ(w.opcije->Papir->currentIndex(), -1);
+}
+
+TEST(Opcije, PrinterChangesRefillPaperAndClearItsSelection) {
+    ScriptedPrompts prompts;
+    ProgramFolder program;
+    TPocetna w(program.path(), prompts);
+    TOpcijeStrana* o = w.opcije;
+    o->setIzvorPapira([](const QString& printer) {
+        return printer == QStringLiteral("laser") ? QStringList{"A4", "Letter"} : QStringList{"A5"};
+    });
+    o->PopuniStampace({QStringLiteral("laser"), QStringLiteral("matricni")});
+    Podesavanja p;
+    p.Papir = 1;
+    o->PrimeniPodesavanja(p);
+    EXPECT_EQ(o->Papir->count(), 2);
+    EXPECT_EQ(o->Papir->currentText(), QStringLiteral("Letter"));
+    EXPECT_EQ(o->trenutniStampac(), QStringLiteral("laser"));
+    EXPECT_EQ(o->trenutniPapir(), QStringLiteral("Letter"));
+
+    // Changing the payment-order printer re-applies the report printer and
+    // leaves no paper selected.
+    o->StampacVir->setCurrentIndex(1);
+    EXPECT_EQ(o->Papir->count(), 2);
+    EXPECT_EQ(o->Papir->currentIndex(), -1);
+    o->Stampac->setCurrentIndex(1);
+    EXPECT_EQ(o->Papir->count(), 1);
+    o->Papir->setCurrentIndex(0);
+    EXPECT_EQ(o->trenutniPapir(), QStringLiteral("A5"));
+
+    // An index beyond the list selects nothing.
+    p.Printer = 7;
+    p.Papir = 0;
+    o->PrimeniPodesavanja(p);
+    EXPECT_EQ(o->Stampac->currentIndex(), -1);
+    EXPECT_EQ(o->Papir->count(), 0);
+    Podesavanja back;
+    o->PreuzmiPodesavanja(back);
+    EXPECT_EQ(back.Printer, -1);
+    EXPECT_EQ(back.Papir, -1);
+}
+
+TEST(Opcije, BackupRestoreAndCheckButtons) {
+    ProgramFolder program;
+    ScriptedPrompts prompts;
+    TPocetna w(program.path(), prompts);
+    ASSERT_TRUE(w.FormCreate());
+    prompts.shown.clear();
+    TOpcijeStrana* o = w.opcije;
+
+    // The folder is made again on demand.
+    QDir(program.file(QStringLiteral("backups"))).removeRecursively();
+    QTest::mouseClick(o->BackupNow, Qt::LeftButton);
+    ASSERT_EQ(prompts.texts(QStringLiteral("message")).size(), 1);
+    EXPECT_TRUE(prompts.texts(QStringLiteral("message"))[0].startsWith(
+        QStringLiteral("Rezervna kopija baze je sačuvana u:\r\n")));
+    const QStringList copies = backupsIn(program);
+    ASSERT_EQ(copies.size(), 1);
+    const QString saved = program.file(QStringLiteral("backups/") + copies.first());
+    const QByteArray savedBytes = contents(saved);
+
+    // Change the live database, then put the copy back.
+    w.SQLite3Konekcija.execDirect(QStringLiteral("delete from cekovi"));
+    w.Transakcije.commitRetaining();
+    w.show();
+    prompts.shown.clear();
+
+    // The live file itself is refused and the database stays.
+    prompts.fileNames.push_back(program.db());
+    prompts.answers.push_back(true);
+    QTest::mouseClick(o->RestoreBackup, Qt::LeftButton);
+    ASSERT_EQ(prompts.texts(QStringLiteral("error")).size(), 1);
+    EXPECT_TRUE(prompts.texts(QStringLiteral("error"))[0].startsWith(
+        QStringLiteral("Baza nije vraćena:\r\n")));
+    EXPECT_TRUE(w.isVisible());
+
+    prompts.shown.clear();
+    prompts.fileNames.push_back(saved);
+    prompts.answers.push_back(true);
+    QTest::mouseClick(o->RestoreBackup, Qt::LeftButton);
+    ASSERT_EQ(prompts.shown.size(), 3u);
+    EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Izaberite rezervnu kopiju baze"));
+    EXPECT_EQ(prompts.shown[1].text,
+              QStringLiteral("Izabrana rezervna kopija će zameniti trenutnu bazu. Nastaviti?"));
+    EXPECT_EQ(prompts.shown[2].kind, QStringLiteral("information"));
+    EXPECT_EQ(prompts.shown[2].text,
+              QStringLiteral(
+                  "Baza je uspešno vraćena. Program će se sada zatvoriti. Ponovo ga pokrenite."));
+    EXPECT_FALSE(w.isVisible());  // the program ends
+    // The copy made before the restore may take the chosen copy's name within
+    // the same second; what is restored is still what the user chose.
+    EXPECT_EQ(contents(program.db()), savedBytes);
+
+    prompts.shown.clear();
+    QTest::mouseClick(o->ProveriBazu, Qt::LeftButton);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Provera baze"));
+    EXPECT_TRUE(prompts.shown[0].text.startsWith(
+        QStringLiteral("Integritet baze: ok\r\n\r\nFirme: 3\r\n")));
+    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("Čekovi: 50\r\n")))
+        << prompts.shown[0].text.toStdString();
+}
+
+TEST(Opcije, RestoreCancelledOrDeclinedChangesNothing) {
+    ProgramFolder program;
+    ScriptedPrompts prompts;
+    TPocetna w(program.path(), prompts);
+    ASSERT_TRUE(w.FormCreate());
+    const QByteArray before = contents(program.db());
+    const int copies = backupsIn(program).size();
+    prompts.shown.clear();
+    prompts.fileNames.push_back(QString());  // cancelled
+    QTest::mouseClick(w.opcije->RestoreBackup, Qt::LeftButton);
+    prompts.fileNames.push_back(
+        program.file(QStringLiteral("backups/") + backupsIn(program).first()));
+    prompts.answers.push_back(false);  // "No"
+    QTest::mouseClick(w.opcije->RestoreBackup, Qt::LeftButton);
+    EXPECT_EQ(prompts.texts(QStringLiteral("question")).size(), 1);
+    EXPECT_EQ(prompts.texts(QStringLiteral("information")).size(), 0);
+    EXPECT_EQ(contents(program.db()), before);
+    EXPECT_EQ(backupsIn(program).size(), copies);
+    EXPECT_TRUE(w.SQLite3Konekcija.connected());
+}
+
+TEST(Opcije, StartUpReportsOrphansAndGoesOnWithoutABackupFolder) {
+    ProgramFolder program;
+    {
+        Connection c;
+        c.setDatabaseName(program.db());
+        Transaction t(c);
+        c.execDirect(QStringLiteral("delete from banke where id=1"));
+        t.commitRetaining();
+    }
+    // A file where the backup folder should be: no copy, start-up goes on.
+    {
+        QFile f(program.file(QStringLiteral("backups")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ScriptedPrompts prompts;
+    TPocetna w(program.path(), prompts);
+    ASSERT_TRUE(w.FormCreate());
+    ASSERT_GE(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("warning"));
+    EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Provera baze"));
+    EXPECT_TRUE(prompts.shown[0].text.startsWith(
+        QStringLiteral("Automatska provera je pronašla zapise bez povezane firme ili banke.")));
+}
+
+}  // namespace
