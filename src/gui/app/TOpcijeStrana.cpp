@@ -73,9 +73,15 @@ void selectIndex(QComboBox* box, int index) {
 TOpcijeStrana::TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent)
     : QWidget(parent), okruzenje_(okruzenje), izvorPapira_(papiriSistema) {
     setObjectName(QStringLiteral("TabSheet5"));
-    auto* columns = new QHBoxLayout(this);
+    // The long check-box captions take the whole width; the groups sit in
+    // two columns below them.
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QVBoxLayout;
+    auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
+    root->addLayout(top);
+    root->addLayout(columns, 1);
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
 
@@ -98,20 +104,22 @@ TOpcijeStrana::TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent)
                 QStringLiteral("Automatsko filtritanje tabela nakon bilo koje promene u filteru"));
     for (QCheckBox* box : {BrSpecUPozivu, OznakaUPozivu, KorekcijaDRealizacije, ProveraBanke,
                            GrupisanjeSpec, AutoFil}) {
-        left->addWidget(box);
+        top->addWidget(box);
     }
     auto* days = new QHBoxLayout;
     DaniUpozorenja = wholeField(this, "DaniUpozorenja", 1, 3650);
     days->addWidget(new QLabel(QStringLiteral("Upozorenje unapred (dana):"), this));
     days->addWidget(DaniUpozorenja);
     days->addStretch(1);
-    left->addLayout(days);
+    top->addLayout(days);
 
     auto* positions =
         new QGroupBox(QStringLiteral("Pozicije teksta naloga (matrični štampač)"), this);
     auto* positionsForm = new QFormLayout(positions);
     LevaMarigina = numberField(positions, "LevaMarigina", 0, 500);
     DesnaMarigina = numberField(positions, "DesnaMarigina", 0, 500);
+    LevaMarigina->setMaximumWidth(100);
+    DesnaMarigina->setMaximumWidth(100);
     positionsForm->addRow(QStringLiteral("Pozicija leve strane naloga"), LevaMarigina);
     positionsForm->addRow(QStringLiteral("Pozicija desne strane naloga"), DesnaMarigina);
     left->addWidget(positions);
@@ -125,17 +133,19 @@ TOpcijeStrana::TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent)
     ProveriBazu = new QPushButton(QStringLiteral("Proveri bazu"), backup);
     ProveriBazu->setObjectName(QStringLiteral("ProveriBazu"));
     MaxBkpBaza = wholeField(backup, "MaxBkpBaza", 0, 9999);
-    backupGrid->addWidget(BackupNow, 0, 0);
-    backupGrid->addWidget(RestoreBackup, 0, 1);
-    backupGrid->addWidget(ProveriBazu, 0, 2);
-    backupGrid->addWidget(new QLabel(QStringLiteral("Maksimalan broj kopija:"), backup), 1, 0);
-    backupGrid->addWidget(MaxBkpBaza, 1, 1);
+    backupGrid->addWidget(BackupNow, 0, 0, 1, 2);
+    backupGrid->addWidget(RestoreBackup, 1, 0);
+    backupGrid->addWidget(ProveriBazu, 1, 1);
+    backupGrid->addWidget(new QLabel(QStringLiteral("Maksimalan broj kopija:"), backup), 2, 0);
+    backupGrid->addWidget(MaxBkpBaza, 2, 1);
     left->addWidget(backup);
     left->addStretch(1);
 
     auto* texts = new QFormLayout;
+    texts->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     SvrhaPl = new QLineEdit(this);
     SvrhaPl->setObjectName(QStringLiteral("SvrhaPl"));
+    SvrhaPl->setMinimumWidth(240);
     LimitCekaMax = numberField(this, "LimitCekaMax", 2, 999999999.99);
     LimitCekaMin = numberField(this, "LimitCekaMin", 2, 999999999.99);
     texts->addRow(QStringLiteral("Svrha plaćanja:"), SvrhaPl);
@@ -203,6 +213,7 @@ void TOpcijeStrana::PrimeniPodesavanja(const Podesavanja& p) {
     KorekcijaDRealizacije->setChecked(p.KorekcijaDRealizacije);
     ProveraBanke->setChecked(p.ProveraBanke);
     SvrhaPl->setText(p.SvrhaPl);
+    SvrhaPl->setCursorPosition(0);
     GrupisanjeSpec->setChecked(p.GrupisanjeSpec);
     DesnaMarigina->setValue(p.DesnaMarigina);
     LevaMarigina->setValue(p.LevaMarigina);
