@@ -2,6 +2,8 @@
 // application object, so escaping exceptions behave as in the program.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -17,5 +19,7 @@ int main(int argc, char** argv) {
     }
     ::testing::InitGoogleTest(&argc, argv);
     OrvaksApplication app(argc, argv);
+    app.setDefaultErrorHandler(
+        [](const QString& text) { ADD_FAILURE() << "error box: " << text.toStdString(); });
     return RUN_ALL_TESTS();
 }

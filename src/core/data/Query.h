@@ -26,6 +26,7 @@ public:
     void add(const QString& line);
     void setSql(const QString& text);
     QString sql() const { return lines_.join(QLatin1Char('\n')); }
+    Connection& connection() const { return connection_; }
 
     void bindInt(const QString& name, qint32 value);
     void bindDouble(const QString& name, double value);

@@ -32,6 +32,8 @@ void OrvaksApplication::report(const QString& text) {
     reporting_ = true;
     if (handler_) {
         handler_(text);
+    } else if (default_) {
+        default_(text);
     } else {
         QMessageBox::critical(activeWindow(), QStringLiteral("Greška"), text);
     }

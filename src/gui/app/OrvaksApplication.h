@@ -11,7 +11,10 @@ public:
     OrvaksApplication(int& argc, char** argv);
 
     using ErrorHandler = std::function<void(const QString&)>;
+    // Where the error text goes; an empty handler falls back to the default.
     void setErrorHandler(ErrorHandler handler) { handler_ = std::move(handler); }
+    // Without one, Qt's own message box.
+    void setDefaultErrorHandler(ErrorHandler handler) { default_ = std::move(handler); }
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -19,5 +22,6 @@ private:
     void report(const QString& text);
 
     ErrorHandler handler_;
+    ErrorHandler default_;
     bool reporting_ = false;
 };

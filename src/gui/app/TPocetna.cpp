@@ -47,8 +47,8 @@ TPocetna::TPocetna(const QString& folderPrograma, Prompts& prompts, QWidget* par
     : QMainWindow(parent),
       folderPrograma_(folderPrograma),
       prompts_(prompts),
-      okruzenje_{SQLite3Konekcija, Transakcije,    Upit,    Upit1, prompts,
-                 zapamceno,        folderPrograma, nullptr, {},    {}},
+      okruzenje_{SQLite3Konekcija, Transakcije, Upit,    Upit1, prompts, zapamceno,
+                 folderPrograma,   nullptr,     nullptr, {},    {}},
       podesavanja_(QDir(folderPrograma).absoluteFilePath(QStringLiteral("Opcije.ini"))) {
     setObjectName(QStringLiteral("Pocetna"));
     setWindowTitle(QStringLiteral("ORVAKS"));
@@ -65,6 +65,7 @@ TPocetna::TPocetna(const QString& folderPrograma, Prompts& prompts, QWidget* par
 
     ucitavanje = new Tucitavanje(this);
     okruzenje_.ucitavanje = ucitavanje;
+    okruzenje_.opcije = opcije;
     okruzenje_.NapraviRezervnuKopiju = [this] { return opcije->NapraviRezervnuKopiju(); };
     okruzenje_.ZavrsiProgram = [this] { close(); };
 

@@ -1,8 +1,117 @@
 #include "registers/TBankeStrana.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/Tucitavanje.h"
+#include "common/Hint.h"
+#include "common/Prompts.h"
+#include "common/RecordList.h"
+#include "registers/Registri.h"
+#include "registers/TAddBanke.h"
+
+namespace {
+QStringList tekstoviBanke(const Registri::Banka& b) {
+    return {b.naziv, b.mesto, b.brRn};
+}
+}  // namespace
+
 TBankeStrana::TBankeStrana(Okruzenje& okruzenje, QWidget* parent)
     : QWidget(parent), okruzenje_(okruzenje) {
     setObjectName(QStringLiteral("TabSheet2"));
+    ListaBanke = new RecordList(QStringLiteral("ListaBanke"),
+                                {{QStringLiteral("Br."), 40},
+                                 {QStringLiteral("NAZIV BANKE"), 340},
+                                 {QStringLiteral("MESTO"), 120},
+                                 {QStringLiteral("BR.RAČUNA"), 200}},
+                                this);
+    postaviHint(
+        ListaBanke,
+        QStringLiteral(" Evidencija banaka (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)"));
+    auto dugme = [this](QStyle::StandardPixmap icon, const char* name, const QString& hint) {
+        auto* b = new QPushButton(style()->standardIcon(icon), QString(), this);
+        b->setObjectName(QLatin1String(name));
+        b->setFixedSize(40, 36);
+        postaviHint(b, hint);
+        return b;
+    };
+    BitBtn7 = dugme(QStyle::SP_FileDialogNewFolder, "BitBtn7", QStringLiteral("Unos nove banke"));
+    BitBtn9 = dugme(QStyle::SP_FileDialogDetailedView, "BitBtn9",
+                    QStringLiteral("Korekcija podataka banke"));
+    BitBtn8 = dugme(QStyle::SP_TrashIcon, "BitBtn8", QStringLiteral("Brisanje banke sa liste"));
+
+    auto* box = new QGroupBox(QStringLiteral("Evidencija banaka:  "), this);
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(ListaBanke, 0, 0, 4, 1);
+    grid->addWidget(BitBtn7, 0, 1);
+    grid->addWidget(BitBtn9, 1, 1);
+    grid->addWidget(BitBtn8, 2, 1);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(0, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(box);
+
+    connect(BitBtn7, &QPushButton::clicked, this, &TBankeStrana::BitBtn7Click);
+    connect(BitBtn9, &QPushButton::clicked, this, &TBankeStrana::BitBtn9Click);
+    connect(BitBtn8, &QPushButton::clicked, this, &TBankeStrana::BitBtn8Click);
+    connect(ListaBanke, &RecordList::noviZapis, this, &TBankeStrana::BitBtn7Click);
+    connect(ListaBanke, &RecordList::korekcija, this, &TBankeStrana::BitBtn9Click);
+    connect(ListaBanke, &RecordList::brisanje, this, &TBankeStrana::BitBtn8Click);
 }
 
-void TBankeStrana::UcitajBanke() {}
+void TBankeStrana::UcitajBanke() {
+    const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
+    std::vector<std::pair<int, QStringList>> rows;
+    for (const Registri::Banka& b : Registri::ucitajBanke(okruzenje_.Upit)) {
+        rows.push_back({b.id, tekstoviBanke(b)});
+    }
+    ListaBanke->napuni(rows);
+}
+
+void TBankeStrana::BitBtn7Click() {
+    TAddBanke dlg(okruzenje_.prompts, window());
+    dlg.setWindowTitle(QStringLiteral("Unos nove banke"));
+    if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
+        return;
+    }
+    const Registri::Banka b = dlg.banka();
+    const int id = Registri::dodajBanku(okruzenje_.Upit, okruzenje_.Transakcije, b);
+    ListaBanke->dodajRed(id, tekstoviBanke(b));
+}
+
+void TBankeStrana::BitBtn9Click() {
+    QTreeWidgetItem* row = ListaBanke->izabraniRed();
+    if (!row) {
+        return;
+    }
+    TAddBanke dlg(okruzenje_.prompts, window());
+    dlg.setWindowTitle(QStringLiteral("Korekcija podataka banke"));
+    dlg.postaviBanku({0, row->text(1), row->text(2), row->text(3)});
+    if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
+        return;
+    }
+    Registri::Banka b = dlg.banka();
+    b.id = RecordList::idReda(row);
+    Registri::izmeniBanku(okruzenje_.Upit, okruzenje_.Transakcije, b);
+    ListaBanke->postaviTekstove(row, tekstoviBanke(b));
+}
+
+void TBankeStrana::BitBtn8Click() {
+    QTreeWidgetItem* row = ListaBanke->izabraniRed();
+    if (!row || !okruzenje_.prompts.question(
+                    QStringLiteral("Provera"),
+                    QStringLiteral("Sigurno želite obrisati selektovanu stavku?"))) {
+        return;
+    }
+    okruzenje_.NapraviKopijuPreBrisanja();
+    const QString razlog =
+        Registri::obrisiBanku(okruzenje_.Upit, okruzenje_.Transakcije, RecordList::idReda(row));
+    if (!razlog.isEmpty()) {
+        okruzenje_.prompts.error(QStringLiteral("Greška"), razlog);
+        return;
+    }
+    delete row;
+}

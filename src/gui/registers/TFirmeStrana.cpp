@@ -1,8 +1,240 @@
 #include "registers/TFirmeStrana.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/Tucitavanje.h"
+#include "common/Hint.h"
+#include "common/Prompts.h"
+#include "common/RecordList.h"
+#include "registers/Registri.h"
+#include "registers/TAddFirme.h"
+
+namespace {
+
+const QString hintListe = QStringLiteral(
+    "Evidencija firmi i njenih poslovnih jedinica ( INS-Novi unos, ENTER-Korekcija, DEL-Brisanje "
+    ")");
+const QString pitanjeBrisanja = QStringLiteral("Sigurno želite obrisati selektovanu stavku?");
+
+QStringList tekstoviFirme(const Registri::Firma& f) {
+    return {f.naziv, f.adresa, f.mesto, f.brRn()};
+}
+
+QStringList tekstoviJedinice(const Registri::Jedinica& j) {
+    return {j.naziv, j.adresa, j.mesto, j.oznaka, j.oznWings};
+}
+
+// A list with its three buttons to the right, top to bottom.
+QGroupBox* grupa(QWidget* parent, const QString& title, RecordList* list,
+                 std::initializer_list<QPushButton*> buttons) {
+    auto* box = new QGroupBox(title, parent);
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(list, 0, 0, 4, 1);
+    int row = 0;
+    for (QPushButton* b : buttons) {
+        b->setParent(box);
+        grid->addWidget(b, row++, 1);
+    }
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(0, 1);
+    return box;
+}
+
+QPushButton* dugme(QStyle* style, QStyle::StandardPixmap icon, const char* name,
+                   const QString& hint) {
+    auto* b = new QPushButton(style->standardIcon(icon), QString());
+    b->setObjectName(QLatin1String(name));
+    b->setFixedSize(40, 36);
+    postaviHint(b, hint);
+    return b;
+}
+
+}  // namespace
+
 TFirmeStrana::TFirmeStrana(Okruzenje& okruzenje, QWidget* parent)
     : QWidget(parent), okruzenje_(okruzenje) {
     setObjectName(QStringLiteral("TabSheet1"));
+    ListaFirme = new RecordList(QStringLiteral("ListaFirme"),
+                                {{QStringLiteral("Br."), 40},
+                                 {QStringLiteral("NAZIV FIRME"), 250},
+                                 {QStringLiteral("ADRESA"), 150},
+                                 {QStringLiteral("MESTO"), 120},
+                                 {QStringLiteral("BR.RAČUNA"), 160}},
+                                this);
+    ListaJedinice = new RecordList(QStringLiteral("ListaJedinice"),
+                                   {{QStringLiteral("Br."), 40},
+                                    {QStringLiteral("NAZIV JEDINICE"), 340},
+                                    {QStringLiteral("ADRESA"), 150},
+                                    {QStringLiteral("MESTO"), 120},
+                                    {QStringLiteral("OZNAKA"), 80},
+                                    {QStringLiteral("OZNAKA WWINGS"), 100, true}},
+                                   this);
+    postaviHint(ListaFirme, hintListe);
+    postaviHint(ListaJedinice, hintListe);
+    BitBtn1 = dugme(style(), QStyle::SP_FileDialogNewFolder, "BitBtn1",
+                    QStringLiteral("Unos nove firme"));
+    BitBtn3 = dugme(style(), QStyle::SP_FileDialogDetailedView, "BitBtn3",
+                    QStringLiteral("Korekcija podataka firme"));
+    BitBtn2 =
+        dugme(style(), QStyle::SP_TrashIcon, "BitBtn2", QStringLiteral("Brisanje firme sa liste"));
+    BitBtn4 = dugme(style(), QStyle::SP_FileDialogNewFolder, "BitBtn4",
+                    QStringLiteral("Unos nove poslovne jedinice"));
+    BitBtn6 = dugme(style(), QStyle::SP_FileDialogDetailedView, "BitBtn6",
+                    QStringLiteral("Korekcija podataka poslovne jedinice"));
+    BitBtn5 = dugme(style(), QStyle::SP_TrashIcon, "BitBtn5",
+                    QStringLiteral("Brisanje poslovne jedinice sa liste"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        grupa(this, QStringLiteral("Evidencija firmi: "), ListaFirme, {BitBtn1, BitBtn3, BitBtn2}),
+        1);
+    layout->addWidget(grupa(this, QStringLiteral("Evidencija poslovnih jedinica:  "), ListaJedinice,
+                            {BitBtn4, BitBtn6, BitBtn5}),
+                      1);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TFirmeStrana::BitBtn1Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TFirmeStrana::BitBtn3Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFirmeStrana::BitBtn2Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TFirmeStrana::BitBtn4Click);
+    connect(BitBtn6, &QPushButton::clicked, this, &TFirmeStrana::BitBtn6Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TFirmeStrana::BitBtn5Click);
+    connect(ListaFirme, &RecordList::noviZapis, this, &TFirmeStrana::BitBtn1Click);
+    connect(ListaFirme, &RecordList::korekcija, this, &TFirmeStrana::BitBtn3Click);
+    connect(ListaFirme, &RecordList::brisanje, this, &TFirmeStrana::BitBtn2Click);
+    connect(ListaJedinice, &RecordList::noviZapis, this, &TFirmeStrana::BitBtn4Click);
+    connect(ListaJedinice, &RecordList::korekcija, this, &TFirmeStrana::BitBtn6Click);
+    connect(ListaJedinice, &RecordList::brisanje, this, &TFirmeStrana::BitBtn5Click);
+    connect(ListaFirme, &QTreeWidget::itemSelectionChanged, this,
+            &TFirmeStrana::ListaFirmeSelectItem);
 }
 
-void TFirmeStrana::UcitajFirme() {}
+void TFirmeStrana::UcitajFirme() {
+    const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
+    std::vector<std::pair<int, QStringList>> rows;
+    for (const Registri::RedFirme& f : Registri::ucitajFirme(okruzenje_.Upit)) {
+        rows.push_back({f.id, {f.naziv, f.adresa, f.mesto, f.brRn}});
+    }
+    ListaFirme->napuni(rows);
+    ListaFirmeSelectItem();
+}
+
+void TFirmeStrana::UcitajJedinice(int idFirme) {
+    const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
+    std::vector<std::pair<int, QStringList>> rows;
+    for (const Registri::Jedinica& j : Registri::ucitajJedinice(okruzenje_.Upit, idFirme)) {
+        rows.push_back({j.id, tekstoviJedinice(j)});
+    }
+    ListaJedinice->napuni(rows);
+}
+
+void TFirmeStrana::ListaFirmeSelectItem() {
+    if (const QTreeWidgetItem* row = ListaFirme->izabraniRed()) {
+        UcitajJedinice(RecordList::idReda(row));
+    } else {
+        ListaJedinice->clear();
+    }
+}
+
+void TFirmeStrana::BitBtn1Click() {
+    TAddFirme dlg(TAddFirme::Rezim::Firma, okruzenje_.prompts, window());
+    dlg.setWindowTitle(QStringLiteral("Unos nove firme"));
+    if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
+        return;
+    }
+    const Registri::Firma f = dlg.firma();
+    const int id = Registri::dodajFirmu(okruzenje_.Upit, okruzenje_.Transakcije, f);
+    ListaFirme->dodajRed(id, tekstoviFirme(f));
+}
+
+void TFirmeStrana::BitBtn3Click() {
+    QTreeWidgetItem* row = ListaFirme->izabraniRed();
+    if (!row) {
+        return;
+    }
+    const int id = RecordList::idReda(row);
+    TAddFirme dlg(TAddFirme::Rezim::Firma, okruzenje_.prompts, window());
+    dlg.setWindowTitle(QStringLiteral("Korekcija podataka firme"));
+    Registri::Firma f = Registri::procitajFirmu(okruzenje_.Upit, id);
+    // Name, address and place as the list shows them.
+    f.naziv = row->text(1);
+    f.adresa = row->text(2);
+    f.mesto = row->text(3);
+    dlg.postaviFirmu(f);
+    if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
+        return;
+    }
+    f = dlg.firma();
+    f.id = id;
+    Registri::izmeniFirmu(okruzenje_.Upit, okruzenje_.Transakcije, f);
+    ListaFirme->postaviTekstove(row, tekstoviFirme(f));
+}
+
+void TFirmeStrana::BitBtn2Click() {
+    QTreeWidgetItem* row = ListaFirme->izabraniRed();
+    if (!row || !okruzenje_.prompts.question(QStringLiteral("Provera"), pitanjeBrisanja)) {
+        return;
+    }
+    okruzenje_.NapraviKopijuPreBrisanja();
+    const QString razlog =
+        Registri::obrisiFirmu(okruzenje_.Upit, okruzenje_.Transakcije, RecordList::idReda(row));
+    if (!razlog.isEmpty()) {
+        okruzenje_.prompts.error(QStringLiteral("Greška"), razlog);
+        return;
+    }
+    delete row;
+}
+
+void TFirmeStrana::BitBtn4Click() {
+    const QTreeWidgetItem* firma = ListaFirme->izabraniRed();
+    if (!firma) {
+        okruzenje_.prompts.message(
+            QStringLiteral("Niate selektovalli firmu za koju želite dodati poslovnu jedinicu!"));
+        return;
+    }
+    TAddFirme dlg(TAddFirme::Rezim::Jedinica, okruzenje_.prompts, window());
+    dlg.setWindowTitle(QStringLiteral("Unos nove poslovne jedinice"));
+    if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
+        return;
+    }
+    Registri::Jedinica j = dlg.jedinica();
+    j.idFirme = RecordList::idReda(firma);
+    const int id = Registri::dodajJedinicu(okruzenje_.Upit, okruzenje_.Transakcije, j);
+    ListaJedinice->dodajRed(id, tekstoviJedinice(j));
+}
+
+void TFirmeStrana::BitBtn6Click() {
+    QTreeWidgetItem* row = ListaJedinice->izabraniRed();
+    if (!row) {
+        return;
+    }
+    TAddFirme dlg(TAddFirme::Rezim::Jedinica, okruzenje_.prompts, window());
+    dlg.setWindowTitle(QStringLiteral("Korekcija podataka posl.jedinice"));
+    dlg.postaviJedinicu(
+        {0, row->text(1), row->text(2), row->text(3), row->text(4), row->text(5), 0});
+    if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
+        return;
+    }
+    Registri::Jedinica j = dlg.jedinica();
+    j.id = RecordList::idReda(row);
+    Registri::izmeniJedinicu(okruzenje_.Upit, okruzenje_.Transakcije, j);
+    ListaJedinice->postaviTekstove(row, tekstoviJedinice(j));
+}
+
+void TFirmeStrana::BitBtn5Click() {
+    QTreeWidgetItem* row = ListaJedinice->izabraniRed();
+    if (!row || !okruzenje_.prompts.question(QStringLiteral("Provera"), pitanjeBrisanja)) {
+        return;
+    }
+    okruzenje_.NapraviKopijuPreBrisanja();
+    const QString razlog =
+        Registri::obrisiJedinicu(okruzenje_.Upit, okruzenje_.Transakcije, RecordList::idReda(row));
+    if (!razlog.isEmpty()) {
+        okruzenje_.prompts.error(QStringLiteral("Greška"), razlog);
+        return;
+    }
+    delete row;
+}

@@ -1,0 +1,252 @@
+#include "registers/Registri.h"
+
+#include "data/Connection.h"
+#include "data/Query.h"
+#include "data/Savepoint.h"
+#include "data/Transaction.h"
+#include "registers/ListaRacuna.h"
+
+namespace Registri {
+
+namespace {
+
+int lastInsertId(Query& q) {
+    q.setSql(QStringLiteral("select last_insert_rowid() as br"));
+    q.open();
+    const int id = q.asInteger(QStringLiteral("br"));
+    q.close();
+    return id;
+}
+
+int count(Query& q, const QString& sql, int id) {
+    q.setSql(sql);
+    q.bindInt(QStringLiteral("id"), id);
+    q.open();
+    const int n = q.asInteger(QStringLiteral("broj"));
+    q.close();
+    return n;
+}
+
+void bindFirma(Query& q, const Firma& f) {
+    q.bindText(QStringLiteral("naziv"), f.naziv);
+    q.bindText(QStringLiteral("adresa"), f.adresa);
+    q.bindText(QStringLiteral("mesto"), f.mesto);
+    q.bindText(QStringLiteral("br_rn"), f.brRn());
+    q.bindText(QStringLiteral("lista_rn"), ListaRacuna::kodiraj(f.racuni));
+    q.bindInt(QStringLiteral("id_rn"), f.idRn >= 0 && f.idRn < f.racuni.size() ? f.idRn : -1);
+}
+
+std::vector<Naziv> nazivi(Query& q, const QString& sql) {
+    std::vector<Naziv> list;
+    q.setSql(sql);
+    for (q.open(); !q.eof(); q.next()) {
+        list.push_back({q.asInteger(QStringLiteral("id")), q.asText(QStringLiteral("naziv"))});
+    }
+    q.close();
+    return list;
+}
+
+}  // namespace
+
+QString Firma::brRn() const {
+    return idRn >= 0 && idRn < racuni.size() ? racuni[idRn] : QString();
+}
+
+std::vector<RedFirme> ucitajFirme(Query& q) {
+    std::vector<RedFirme> list;
+    q.setSql(QStringLiteral("select * from firme"));
+    q.open();
+    const int id = q.column(u"id");
+    const int naziv = q.column(u"naziv");
+    const int adresa = q.column(u"adresa");
+    const int mesto = q.column(u"mesto");
+    const int brRn = q.column(u"br_rn");
+    for (; !q.eof(); q.next()) {
+        list.push_back(
+            {q.asInteger(id), q.asText(naziv), q.asText(adresa), q.asText(mesto), q.asText(brRn)});
+    }
+    q.close();
+    return list;
+}
+
+std::vector<Jedinica> ucitajJedinice(Query& q, int idFirme) {
+    std::vector<Jedinica> list;
+    q.setSql(QStringLiteral("select * from radnje where id_firme=:id_firme"));
+    q.bindInt(QStringLiteral("id_firme"), idFirme);
+    for (q.open(); !q.eof(); q.next()) {
+        list.push_back({q.asInteger(u"id"), q.asText(u"naziv"), q.asText(u"adresa"),
+                        q.asText(u"mesto"), q.asText(u"oznaka"), q.asText(u"ozn_wings"),
+                        q.asInteger(u"id_firme")});
+    }
+    q.close();
+    return list;
+}
+
+std::vector<Banka> ucitajBanke(Query& q) {
+    std::vector<Banka> list;
+    q.setSql(QStringLiteral("select * from banke"));
+    for (q.open(); !q.eof(); q.next()) {
+        list.push_back(
+            {q.asInteger(u"id"), q.asText(u"naziv"), q.asText(u"mesto"), q.asText(u"br_rn")});
+    }
+    q.close();
+    return list;
+}
+
+std::vector<Naziv> naziviFirmi(Query& q) {
+    return nazivi(q, QStringLiteral("select * from firme"));
+}
+
+std::vector<Naziv> naziviBanaka(Query& q) {
+    return nazivi(q, QStringLiteral("select * from banke"));
+}
+
+Firma procitajFirmu(Query& q, int id) {
+    Firma f;
+    f.id = id;
+    q.setSql(QStringLiteral("select * from firme where id=:id_firme"));
+    q.bindInt(QStringLiteral("id_firme"), id);
+    q.open();
+    if (!q.eof()) {
+        f.naziv = q.asText(u"naziv");
+        f.adresa = q.asText(u"adresa");
+        f.mesto = q.asText(u"mesto");
+        f.racuni = ListaRacuna::dekodiraj(q.asText(u"lista_rn"));
+        const int idRn = q.asInteger(u"id_rn");
+        f.idRn = idRn >= 0 && idRn < f.racuni.size() ? idRn : -1;
+    }
+    q.close();
+    return f;
+}
+
+int dodajFirmu(Query& q, Transaction& t, const Firma& f) {
+    q.clear();
+    q.add(QStringLiteral("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn)"));
+    q.add(QStringLiteral("VALUES (:naziv,:adresa,:mesto,:br_rn,:lista_rn,:id_rn)"));
+    bindFirma(q, f);
+    q.exec();
+    t.commitRetaining();
+    return lastInsertId(q);
+}
+
+void izmeniFirmu(Query& q, Transaction& t, const Firma& f) {
+    q.clear();
+    q.add(QStringLiteral("UPDATE firme SET"));
+    q.add(QStringLiteral(
+        "naziv=:naziv,adresa=:adresa,mesto=:mesto,br_rn=:br_rn,id_rn=:id_rn,lista_rn=:lista_rn"));
+    q.add(QStringLiteral("where id=:id"));
+    bindFirma(q, f);
+    q.bindInt(QStringLiteral("id"), f.id);
+    q.exec();
+    t.commitRetaining();
+}
+
+int dodajJedinicu(Query& q, Transaction& t, const Jedinica& j) {
+    q.clear();
+    q.add(QStringLiteral("INSERT INTO radnje (naziv,adresa,mesto,oznaka,id_firme,ozn_wings)"));
+    q.add(QStringLiteral("VALUES (:naziv,:adresa,:mesto,:oznaka,:id_firme,:ozn_wings)"));
+    q.bindText(QStringLiteral("naziv"), j.naziv);
+    q.bindText(QStringLiteral("adresa"), j.adresa);
+    q.bindText(QStringLiteral("mesto"), j.mesto);
+    q.bindText(QStringLiteral("oznaka"), j.oznaka);
+    q.bindInt(QStringLiteral("id_firme"), j.idFirme);
+    q.bindText(QStringLiteral("ozn_wings"), j.oznWings);
+    q.exec();
+    t.commitRetaining();
+    return lastInsertId(q);
+}
+
+void izmeniJedinicu(Query& q, Transaction& t, const Jedinica& j) {
+    q.clear();
+    q.add(QStringLiteral("UPDATE radnje SET"));
+    q.add(QStringLiteral(
+        "naziv=:naziv,adresa=:adresa,mesto=:mesto,oznaka=:oznaka,ozn_wings=:ozn_wings"));
+    q.add(QStringLiteral("where id=:id"));
+    q.bindText(QStringLiteral("naziv"), j.naziv);
+    q.bindText(QStringLiteral("adresa"), j.adresa);
+    q.bindText(QStringLiteral("mesto"), j.mesto);
+    q.bindText(QStringLiteral("oznaka"), j.oznaka);
+    q.bindText(QStringLiteral("ozn_wings"), j.oznWings);
+    q.bindInt(QStringLiteral("id"), j.id);
+    q.exec();
+    t.commitRetaining();
+}
+
+int dodajBanku(Query& q, Transaction& t, const Banka& b) {
+    q.clear();
+    q.add(QStringLiteral("INSERT INTO banke (naziv,mesto,br_rn)"));
+    q.add(QStringLiteral("VALUES (:naziv,:mesto,:br_rn)"));
+    q.bindText(QStringLiteral("naziv"), b.naziv);
+    q.bindText(QStringLiteral("mesto"), b.mesto);
+    q.bindText(QStringLiteral("br_rn"), b.brRn);
+    q.exec();
+    t.commitRetaining();
+    return lastInsertId(q);
+}
+
+void izmeniBanku(Query& q, Transaction& t, const Banka& b) {
+    q.clear();
+    q.add(QStringLiteral("UPDATE banke SET"));
+    q.add(QStringLiteral("naziv=:naziv,mesto=:mesto,br_rn=:br_rn"));
+    q.add(QStringLiteral("where id=:id"));
+    q.bindText(QStringLiteral("naziv"), b.naziv);
+    q.bindText(QStringLiteral("mesto"), b.mesto);
+    q.bindText(QStringLiteral("br_rn"), b.brRn);
+    q.bindInt(QStringLiteral("id"), b.id);
+    q.exec();
+    t.commitRetaining();
+}
+
+QString obrisiFirmu(Query& q, Transaction& t, int id) {
+    if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_firme=:id"), id) >=
+        1) {
+        return QStringLiteral("Firmu nije moguće obrisati jer ima povezane čekove.");
+    }
+    if (count(q, QStringLiteral("select count(*) as broj from specifikacije where id_firme=:id"),
+              id) >= 1) {
+        return QStringLiteral("Firmu nije moguće obrisati jer ima povezane specifikacije.");
+    }
+    // The firm and its units go together or not at all.
+    Savepoint sp(q.connection());
+    q.setSql(QStringLiteral("DELETE from firme where id=:id"));
+    q.bindInt(QStringLiteral("id"), id);
+    q.exec();
+    q.setSql(QStringLiteral("DELETE from radnje where id_firme=:id"));
+    q.bindInt(QStringLiteral("id"), id);
+    q.exec();
+    sp.release();
+    t.commitRetaining();
+    return {};
+}
+
+QString obrisiJedinicu(Query& q, Transaction& t, int id) {
+    if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_radnje=:id"), id) >=
+        1) {
+        return QStringLiteral("Poslovnu jedinicu nije moguće obrisati jer ima povezane čekove.");
+    }
+    q.setSql(QStringLiteral("DELETE from radnje where id=:id"));
+    q.bindInt(QStringLiteral("id"), id);
+    q.exec();
+    t.commitRetaining();
+    return {};
+}
+
+QString obrisiBanku(Query& q, Transaction& t, int id) {
+    if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_banke=:id"), id) >=
+        1) {
+        return QStringLiteral("Banku nije moguće obrisati jer ima povezane čekove.");
+    }
+    if (count(q,
+              QStringLiteral("select count(*) as broj from specifikacije where id_trasata=:id or "
+                             "id_prijemno=:id"),
+              id) >= 1) {
+        return QStringLiteral("Banku nije moguće obrisati jer ima povezane specifikacije.");
+    }
+    q.setSql(QStringLiteral("DELETE from banke where id=:id"));
+    q.bindInt(QStringLiteral("id"), id);
+    q.exec();
+    t.commitRetaining();
+    return {};
+}
+
+}  // namespace Registri

@@ -1,0 +1,56 @@
+#include "common/FilterKutija.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QToolButton>
+
+#include "common/ComboId.h"
+
+namespace {
+
+class BackspaceFilter final : public QObject {
+public:
+    BackspaceFilter(QComboBox* box, std::function<void()> after)
+        : QObject(box), box_(box), after_(std::move(after)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
+            if (box_->count() > 0) {
+                ComboId::izaberiId(box_, box_->itemData(0).toInt());
+            }
+            if (after_) {
+                after_();
+            }
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox* box_;
+    std::function<void()> after_;
+};
+
+}  // namespace
+
+FilterKutija napraviFilterKutiju(QWidget* parent, const QString& boxName, const QString& buttonName,
+                                 std::function<void()> posleBackspace) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(boxName);
+    box->setMinimumWidth(220);
+    box->installEventFilter(new BackspaceFilter(box, std::move(posleBackspace)));
+    auto* button = new QToolButton(parent);
+    button->setObjectName(buttonName);
+    button->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    row->addWidget(box, 1);
+    row->addWidget(button);
+    return {box, button, row};
+}

@@ -1,0 +1,101 @@
+#include "common/RecordList.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "common/Format.h"
+
+RecordList::RecordList(const QString& name, const QList<Column>& columns, QWidget* parent)
+    : QTreeWidget(parent) {
+    setObjectName(name);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setStyleSheet(
+        QStringLiteral("QTreeView::item { border-right: 1px solid #d8d8d8; "
+                       "border-bottom: 1px solid #d8d8d8; }"));
+    // An inactive list still shows its selection in the highlight colour.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight,
+                 pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                 pal.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(pal);
+
+    QStringList titles;
+    for (const Column& c : columns) {
+        titles << c.title;
+    }
+    setHeaderLabels(titles);
+    for (int i = 0; i < columns.size(); ++i) {
+        setColumnWidth(i, columns[i].width);
+        setColumnHidden(i, columns[i].hidden);
+    }
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(false);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        sortOrder_ = column == sortColumn_ && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                               : Qt::AscendingOrder;
+        sortColumn_ = column;
+        sortItems(column, sortOrder_);
+    });
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { Q_EMIT korekcija(); });
+}
+
+QTreeWidgetItem* RecordList::dodajRed(int id, const QStringList& texts) {
+    auto* item =
+        new QTreeWidgetItem(QStringList{Format::redniBroj(topLevelItemCount() + 1)} + texts);
+    item->setData(0, Qt::UserRole, id);
+    addTopLevelItem(item);
+    return item;
+}
+
+int RecordList::idReda(const QTreeWidgetItem* item) {
+    return item->data(0, Qt::UserRole).toInt();
+}
+
+QTreeWidgetItem* RecordList::izabraniRed() const {
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void RecordList::postaviTekstove(QTreeWidgetItem* item, const QStringList& texts) {
+    for (int i = 0; i < texts.size(); ++i) {
+        item->setText(i + 1, texts[i]);
+    }
+}
+
+void RecordList::napuni(const std::vector<std::pair<int, QStringList>>& rows) {
+    setUpdatesEnabled(false);
+    clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const auto& [id, texts] : rows) {
+        auto* item = new QTreeWidgetItem(
+            QStringList{Format::redniBroj(static_cast<int>(items.size()) + 1)} + texts);
+        item->setData(0, Qt::UserRole, id);
+        items.append(item);
+    }
+    addTopLevelItems(items);
+    setUpdatesEnabled(true);
+}
+
+void RecordList::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Insert:
+            Q_EMIT noviZapis();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Q_EMIT korekcija();
+            return;
+        case Qt::Key_Delete:
+            Q_EMIT brisanje();
+            return;
+        default:
+            QTreeWidget::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QTreeWidget>
+
+// A list view in report style: whole rows, read-only, the selection kept
+// visible without the focus; each row's caption is its running number and
+// it carries the record's id. A header click sorts by the shown text, a
+// second click on the same header reverses the order. Insert, Enter, Delete
+// and a double click are passed on as the list's commands.
+class RecordList final : public QTreeWidget {
+    Q_OBJECT
+public:
+    struct Column {
+        QString title;
+        int width;
+        bool hidden = false;
+    };
+    RecordList(const QString& name, const QList<Column>& columns, QWidget* parent = nullptr);
+
+    // Appends a row "N." carrying the id; the row is not selected.
+    QTreeWidgetItem* dodajRed(int id, const QStringList& texts);
+    static int idReda(const QTreeWidgetItem* item);
+    // The selected row, or null.
+    QTreeWidgetItem* izabraniRed() const;
+    void postaviTekstove(QTreeWidgetItem* item, const QStringList& texts);
+
+    // Replaces all rows in one pass, painting frozen.
+    void napuni(const std::vector<std::pair<int, QStringList>>& rows);
+
+Q_SIGNALS:
+    void noviZapis();
+    void korekcija();
+    void brisanje();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+};

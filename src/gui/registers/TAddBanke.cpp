@@ -1,0 +1,83 @@
+#include "registers/TAddBanke.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include "common/EnterFokus.h"
+#include "common/Prompts.h"
+
+TAddBanke::TAddBanke(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
+    setObjectName(QStringLiteral("AddBanke"));
+    auto* grid = new QGridLayout(this);
+    auto field = [this](const char* name) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setMinimumWidth(300);
+        enterPrelaziNaSledece(edit);
+        return edit;
+    };
+    auto mark = [this] {
+        auto* m = new QLabel(QStringLiteral("*"), this);
+        m->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+        return m;
+    };
+    naziv = field("naziv");
+    mesto = field("mesto");
+    br_racuna = field("br_racuna");
+    grid->addWidget(new QLabel(QStringLiteral("Naziv:"), this), 0, 0);
+    grid->addWidget(naziv, 0, 1);
+    grid->addWidget(mark(), 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Mesto:"), this), 1, 0);
+    grid->addWidget(mesto, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Br.računa:"), this), 2, 0);
+    grid->addWidget(br_racuna, 2, 1);
+    grid->addWidget(mark(), 2, 2);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                              QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(false);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                              QStringLiteral("Zatvori"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    grid->addLayout(buttons, 3, 0, 1, 3);
+    setTabOrder(naziv, mesto);
+    setTabOrder(mesto, br_racuna);
+    setTabOrder(br_racuna, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+    connect(BitBtn1, &QPushButton::clicked, this, &TAddBanke::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint());
+}
+
+void TAddBanke::postaviBanku(const Registri::Banka& b) {
+    naziv->setText(b.naziv);
+    mesto->setText(b.mesto);
+    br_racuna->setText(b.brRn);
+}
+
+Registri::Banka TAddBanke::banka() const {
+    return {0, naziv->text(), mesto->text(), br_racuna->text()};
+}
+
+void TAddBanke::BitBtn1Click() {
+    if (naziv->text().isEmpty()) {
+        prompts_.message(QStringLiteral("Niste uneli naziv!"));
+        naziv->setFocus();
+        return;
+    }
+    if (br_racuna->text().isEmpty()) {
+        prompts_.message(QStringLiteral("Niste uneli broj računa!"));
+        br_racuna->setFocus();
+        return;
+    }
+    accept();
+}

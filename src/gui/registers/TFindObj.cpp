@@ -1,0 +1,107 @@
+#include "registers/TFindObj.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "common/ComboId.h"
+#include "common/Prompts.h"
+
+TFindObj::TFindObj(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FindObj"));
+    auto* layout = new QVBoxLayout(this);
+    FilterText = new QLineEdit(this);
+    FilterText->setObjectName(QStringLiteral("FilterText"));
+    FilterText->setPlaceholderText(QStringLiteral("(Tekst pretrage)"));
+    FilterText->setClearButtonEnabled(true);
+    Lista = new QListWidget(this);
+    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->setMinimumSize(380, 300);
+    Lista->installEventFilter(this);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                              QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(false);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                              QStringLiteral("Otkaži"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addWidget(FilterText);
+    layout->addWidget(Lista, 1);
+    layout->addLayout(buttons);
+    setTabOrder(FilterText, Lista);
+    setTabOrder(Lista, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+    connect(FilterText, &QLineEdit::textChanged, this, &TFindObj::FilterTextChange);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFindObj::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint());
+}
+
+void TFindObj::postaviStavke(std::vector<StavkaPretrage> stavke) {
+    sve_ = std::move(stavke);
+    FilterTextChange();
+}
+
+void TFindObj::FilterTextChange() {
+    Lista->setUpdatesEnabled(false);
+    Lista->clear();
+    for (const StavkaPretrage& s : filtrirajStavke(sve_, FilterText->text())) {
+        auto* item = new QListWidgetItem(s.tekst, Lista);
+        item->setData(Qt::UserRole, s.id);
+    }
+    Lista->setUpdatesEnabled(true);
+}
+
+int TFindObj::izabraniId() const {
+    const QListWidgetItem* item = Lista->currentItem();
+    return item && item->isSelected() ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void TFindObj::BitBtn1Click() {
+    if (izabraniId() != 0) {
+        accept();
+    }
+}
+
+void TFindObj::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FilterText->clear();
+    FilterText->setFocus();
+}
+
+bool TFindObj::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Lista && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            BitBtn1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool IzaberiPretragom(Prompts& prompts, QWidget* parent, QComboBox* box, const QString& caption,
+                      bool bezSve) {
+    TFindObj picker(parent);
+    picker.setWindowTitle(caption);
+    std::vector<StavkaPretrage> stavke;
+    for (int i = bezSve ? 1 : 0; i < box->count(); ++i) {
+        stavke.push_back({box->itemText(i), box->itemData(i).toInt()});
+    }
+    picker.postaviStavke(std::move(stavke));
+    if (prompts.exec(picker) != QDialog::Accepted) {
+        return false;
+    }
+    ComboId::izaberiId(box, picker.izabraniId());
+    return true;
+}

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "registers/ListaRacuna.h"
+#include "registers/Pretraga.h"
+#include "registers/Registri.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+TEST(ListaRacuna, EncodesWithCrLfAndDecodesTolerantly) {
+    EXPECT_EQ(ListaRacuna::kodiraj({}), QString());
+    EXPECT_EQ(ListaRacuna::kodiraj({"A", "B"}), QStringLiteral("A\r\nB\r\n"));
+    EXPECT_EQ(ListaRacuna::kodiraj({""}), QStringLiteral("\r\n"));
+    struct Case {
+        const char* stored;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"A\r\nB\r\n", {"A", "B"}},
+        {"A\r\nB", {"A", "B"}},
+        {"A\nB\n", {"A", "B"}},
+        {"A\rB", {"A", "B"}},
+        {"A\n\r\nB", {"A", "", "B"}},
+        {"\r\n", {""}},
+        {" 160-1 \r\n", {" 160-1 "}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ListaRacuna::dekodiraj(QString::fromLatin1(c.stored)), c.entries) << c.stored;
+    }
+}
+
+TEST(Pretraga, FiltersByContainedTextInAnyCase) {
+    const std::vector<StavkaPretrage> all{{"<sve>", -1},       {"Banka Sever", 1},
+                                          {"URBAN market", 2}, {"Čačanska banka", 3},
+                                          {"ABAN", 4},         {"Pošta", 5}};
+    struct Case {
+        const char* filter;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"", {-1, 1, 2, 3, 4, 5}},
+        {"ban", {1, 2, 3, 4}},
+        {"BAN", {1, 2, 3, 4}},
+        {"čač", {3}},
+        {"ČAČ", {3}},
+        {"š", {5}},
+        {"xyz", {}},
+        {"<", {-1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> ids;
+        for (const StavkaPretrage& s : filtrirajStavke(all, QString::fromUtf8(c.filter))) {
+            ids.push_back(s.id);
+        }
+        EXPECT_EQ(ids, c.ids) << c.filter;
+    }
+}
+
+class RegistriTest : public ::testing::Test {
+protected:
+    RegistriTest() : q(db.connection) {}
+    void SetUp() override {
+        firma = Registri::dodajFirmu(q, db.transaction,
+                                     {0, "Firma", "Adresa", "Mesto", {"160-1", "170-2"}, 1});
+        jedinica =
+            Registri::dodajJedinicu(q, db.transaction, {0, "Radnja", "", "", "R1", "W", firma});
+        banka = Registri::dodajBanku(q, db.transaction, {0, "Banka", "Beograd", "908-16001-11"});
+    }
+    TestDatabase db;
+    Query q;
+    int firma = 0, jedinica = 0, banka = 0;
+};
+
+TEST_F(RegistriTest, FirmStoresItsAccountListTogether) {
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("select br_rn || '|' || lista_rn || '|' || id_rn from firme")),
+        QStringLiteral("170-2|160-1\r\n170-2\r\n|1"));
+    Registri::Firma f = Registri::procitajFirmu(q, firma);
+    EXPECT_EQ(f.racuni, (QStringList{"160-1", "170-2"}));
+    EXPECT_EQ(f.idRn, 1);
+    f.id = firma;
+    f.racuni.clear();
+    f.idRn = -1;
+    Registri::izmeniFirmu(q, db.transaction, f);
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("select quote(br_rn) || quote(lista_rn) || id_rn from firme")),
+        QStringLiteral("''''-1"));
+    // A position outside the stored list selects nothing.
+    db.connection.execDirect(QStringLiteral("update firme set lista_rn='A\nB', id_rn=5"));
+    EXPECT_EQ(Registri::procitajFirmu(q, firma).idRn, -1);
+    EXPECT_EQ(Registri::procitajFirmu(q, firma).racuni, (QStringList{"A", "B"}));
+}
+
+TEST_F(RegistriTest, DeletionsRefuseRecordsInUse) {
+    // A cheque (even realised) keeps the firm, its unit and its bank.
+    db.connection.execDirect(QStringLiteral("insert into cekovi (id_firme, id_radnje, id_banke, "
+                                            "realizovano) values (%1, %2, %3, 1)")
+                                 .arg(firma)
+                                 .arg(jedinica)
+                                 .arg(banka));
+    EXPECT_EQ(Registri::obrisiFirmu(q, db.transaction, firma),
+              QStringLiteral("Firmu nije moguće obrisati jer ima povezane čekove."));
+    EXPECT_EQ(Registri::obrisiJedinicu(q, db.transaction, jedinica),
+              QStringLiteral("Poslovnu jedinicu nije moguće obrisati jer ima povezane čekove."));
+    EXPECT_EQ(Registri::obrisiBanku(q, db.transaction, banka),
+              QStringLiteral("Banku nije moguće obrisati jer ima povezane čekove."));
+    db.connection.execDirect(QStringLiteral("delete from cekovi"));
+
+    // A specification keeps its firm, and a bank that is only its receiving bank.
+    db.connection.execDirect(
+        QStringLiteral(
+            "insert into specifikacije (id_firme, id_trasata, id_prijemno) values (%1, 99, %2)")
+            .arg(firma)
+            .arg(banka));
+    EXPECT_EQ(Registri::obrisiFirmu(q, db.transaction, firma),
+              QStringLiteral("Firmu nije moguće obrisati jer ima povezane specifikacije."));
+    EXPECT_EQ(Registri::obrisiBanku(q, db.transaction, banka),
+              QStringLiteral("Banku nije moguće obrisati jer ima povezane specifikacije."));
+    EXPECT_EQ(db.scalar(QStringLiteral(
+                  "select (select count(*) from firme) || (select count(*) from banke)")),
+              QStringLiteral("11"));
+    // A unit goes even while specifications of its firm exist.
+    EXPECT_EQ(Registri::obrisiJedinicu(q, db.transaction, jedinica), QString());
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from radnje")), QStringLiteral("0"));
+}
+
+TEST_F(RegistriTest, FirmGoesWithItsUnits) {
+    const int other = Registri::dodajFirmu(q, db.transaction, {0, "Druga", "", "", {}, -1});
+    Registri::dodajJedinicu(q, db.transaction, {0, "R2", "", "", "", "", firma});
+    Registri::dodajJedinicu(q, db.transaction, {0, "R3", "", "", "", "", other});
+    EXPECT_EQ(Registri::obrisiFirmu(q, db.transaction, firma), QString());
+    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(naziv) from radnje")),
+              QStringLiteral("R3"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(naziv) from firme")),
+              QStringLiteral("Druga"));
+    // Committed: a second connection sees it.
+    Connection other2;
+    other2.setDatabaseName(db.path());
+    Query check(other2);
+    check.setSql(QStringLiteral("select count(*) from radnje"));
+    check.open();
+    EXPECT_EQ(check.asInteger(0), 1);
+}
+
+}  // namespace
