@@ -14,9 +14,12 @@ RecordList::RecordList(const QString& name, const QList<Column>& columns, QWidge
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setStyleSheet(
-        QStringLiteral("QTreeView::item { border-right: 1px solid #d8d8d8; "
-                       "border-bottom: 1px solid #d8d8d8; }"));
+    // Grid lines; with a style sheet on the items the selection colours
+    // must be named too, or selected text turns invisible.
+    setStyleSheet(QStringLiteral(
+        "QTreeView::item { border-right: 1px solid #d8d8d8; border-bottom: 1px solid #d8d8d8; }"
+        "QTreeView::item:selected { background-color: palette(highlight); "
+        "color: palette(highlighted-text); }"));
     // An inactive list still shows its selection in the highlight colour.
     QPalette pal = palette();
     pal.setColor(QPalette::Inactive, QPalette::Highlight,
