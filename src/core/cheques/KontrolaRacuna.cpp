@@ -33,4 +33,24 @@ QString punRacun(const QString& bankCode, qint64 accountPart) {
     return bankCode + QLatin1Char('-') + part + QLatin1Char('-') + KontrolniBroj(bankCode + part);
 }
 
+QString ProveriKontrolniBroj(const QString& typed) {
+    QString s = typed;
+    s.remove(QLatin1Char('-'));
+    const qsizetype length = s.size();
+    const QString bank = s.left(3);
+    QString account = length > 5 ? s.mid(3, length - 5) : QString();
+    const QString control = s.right(2);
+    if (account.size() <= 13) {
+        account = account.rightJustified(13, QLatin1Char('0'));
+    }
+    if (KontrolniBroj(bank + account) != control) {
+        return {};
+    }
+    return bank + QLatin1Char('-') + account + QLatin1Char('-') + control;
+}
+
+bool pripadaBanci(const QString& typed, const QString& bankAccount) {
+    return typed.left(3) == bankAccount.mid(4, 3);
+}
+
 }  // namespace KontrolaRacuna

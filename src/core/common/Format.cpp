@@ -80,6 +80,45 @@ QString iznos(double value) {
     return iznos(value, regionalSeparators());
 }
 
+std::optional<double> procitajIznos(const QString& text) {
+    QString t = text;
+    t.remove(QLatin1Char(' '));
+    t.remove(QChar(0x00A0));
+    if (t.isEmpty()) {
+        return std::nullopt;
+    }
+    const qsizetype lastDot = t.lastIndexOf(QLatin1Char('.'));
+    const qsizetype lastComma = t.lastIndexOf(QLatin1Char(','));
+    const qsizetype lastSeparator = std::max(lastDot, lastComma);
+    QChar decimal;
+    if (lastDot >= 0 && lastComma >= 0) {
+        decimal = lastDot > lastComma ? QLatin1Char('.') : QLatin1Char(',');
+    } else if (lastSeparator >= 0) {
+        const QChar sep = t[lastSeparator];
+        if (t.count(sep) == 1 && t.size() - lastSeparator - 1 <= 2) {
+            decimal = sep;
+        }
+    }
+    QString plain;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            if (c == decimal && i == lastSeparator) {
+                plain += QLatin1Char('.');
+            }
+            continue;
+        }
+        const bool sign = i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'));
+        if (!sign && (c < QLatin1Char('0') || c > QLatin1Char('9'))) {
+            return std::nullopt;
+        }
+        plain += c;
+    }
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
 QString datum(const QDate& date) {
     return date.toString(QStringLiteral("dd.MM.yyyy."));
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include <vector>
 
 // The display forms shared by every screen, report and export.
@@ -19,6 +20,10 @@ Separators regionalSeparators();
 // person reads the amount (1.005 shows as 1.01).
 QString iznos(double value, const Separators& separators);
 QString iznos(double value);
+// An amount as a person types it, with either separator: where both occur
+// the last is the decimal one; a lone separator followed by one or two
+// digits is decimal, otherwise it groups thousands. Spaces are ignored.
+std::optional<double> procitajIznos(const QString& text);
 
 QString datum(const QDate& date);             // dd.mm.yyyy.
 QString datumIzvestaja(const QDate& date);    // dd.mm.yyyy

@@ -40,15 +40,14 @@
 #include "specifications/TSpecifikacijeStrana.h"
 
 namespace {
-enum Strana { Pregled, Firme, Banke, Cekovi, Specifikacije, Opcije, Info };
+enum Strana { StranaPregled, StranaFirme, StranaBanke, StranaCekovi, StranaSpecifikacije };
 }
 
 TPocetna::TPocetna(const QString& folderPrograma, Prompts& prompts, QWidget* parent)
     : QMainWindow(parent),
       folderPrograma_(folderPrograma),
       prompts_(prompts),
-      okruzenje_{SQLite3Konekcija, Transakcije, Upit,    Upit1, prompts, zapamceno,
-                 folderPrograma,   nullptr,     nullptr, {},    {}},
+      okruzenje_(SQLite3Konekcija, Transakcije, Upit, Upit1, prompts, zapamceno, folderPrograma),
       podesavanja_(QDir(folderPrograma).absoluteFilePath(QStringLiteral("Opcije.ini"))) {
     setObjectName(QStringLiteral("Pocetna"));
     setWindowTitle(QStringLiteral("ORVAKS"));
@@ -66,6 +65,7 @@ TPocetna::TPocetna(const QString& folderPrograma, Prompts& prompts, QWidget* par
     ucitavanje = new Tucitavanje(this);
     okruzenje_.ucitavanje = ucitavanje;
     okruzenje_.opcije = opcije;
+    okruzenje_.StatusBar1 = statusBar();
     okruzenje_.NapraviRezervnuKopiju = [this] { return opcije->NapraviRezervnuKopiju(); };
     okruzenje_.ZavrsiProgram = [this] { close(); };
 
@@ -163,7 +163,7 @@ bool TPocetna::FormCreate() {
     PodesiPadajuceListe();
     PopuniStampace();
     podesavanja_.load();
-    Stranice->setCurrentIndex(Pregled);
+    Stranice->setCurrentIndex(StranaPregled);
     UcitajPodesavanja();
     NapraviPocetnuKopiju();
     PostaviDatumeFiltera();
@@ -302,19 +302,19 @@ void TPocetna::showEvent(QShowEvent* event) {
 
 void TPocetna::StraniceChange(int index) {
     switch (index) {
-        case Pregled:
+        case StranaPregled:
             pregled->UcitajFirmePregleda();
             break;
-        case Firme:
+        case StranaFirme:
             firme->UcitajFirme();
             break;
-        case Banke:
+        case StranaBanke:
             banke->UcitajBanke();
             break;
-        case Cekovi:
+        case StranaCekovi:
             cekovi->PopuniFilterCekova();
             break;
-        case Specifikacije:
+        case StranaSpecifikacije:
             specifikacije->PopuniFilterSpecifikacija();
             break;
         default:

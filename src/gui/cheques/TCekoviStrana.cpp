@@ -5,19 +5,32 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
 #include <QStyle>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/TOpcijeStrana.h"
 #include "app/Tucitavanje.h"
+#include "app/ZapamceniId.h"
+#include "cheques/Cekovi.h"
+#include "cheques/CekoviModel.h"
+#include "cheques/TAddCek.h"
 #include "common/ComboId.h"
 #include "common/DatumPolje.h"
+#include "common/Error.h"
 #include "common/FilterKutija.h"
 #include "common/Hint.h"
+#include "common/Prompts.h"
+#include "data/SqlDate.h"
 #include "registers/Registri.h"
 #include "registers/TFindObj.h"
 
@@ -86,8 +99,79 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     grid->addWidget(SpeedButton1, 0, 6, 2, 1);
     grid->addWidget(UveziExcel, 2, 6);
     grid->setColumnStretch(1, 1);
-    layout->addWidget(GroupBox5);
-    layout->addStretch(1);
+
+    model_ = new CekoviModel(this);
+    ListaCekovi = new QTableView(this);
+    ListaCekovi->setObjectName(QStringLiteral("ListaCekovi"));
+    ListaCekovi->setModel(model_);
+    ListaCekovi->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListaCekovi->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListaCekovi->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListaCekovi->setShowGrid(false);
+    ListaCekovi->setWordWrap(false);
+    ListaCekovi->verticalHeader()->hide();
+    ListaCekovi->verticalHeader()->setDefaultSectionSize(ListaCekovi->fontMetrics().height() + 4);
+    ListaCekovi->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ListaCekovi->horizontalHeader()->setHighlightSections(false);
+    ListaCekovi->horizontalHeader()->setSectionsClickable(true);
+    ListaCekovi->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int widths[] = {50, 80, 130, 170, 50, 75, 75, 80, 27};
+    for (int i = 0; i < 9; ++i) {
+        ListaCekovi->setColumnWidth(i, widths[i]);
+    }
+    QPalette pal = ListaCekovi->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight,
+                 pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                 pal.color(QPalette::Active, QPalette::HighlightedText));
+    ListaCekovi->setPalette(pal);
+    postaviHint(ListaCekovi,
+                QStringLiteral(
+                    " Evidencija čekova građana (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)"));
+    ListaCekovi->installEventFilter(this);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    // The printing arrives with its own work; until then the entries are
+    // present but inactive.
+    QMenu* spec = PopupMenu2->addMenu(QStringLiteral("Specifikacija čekova"));
+    spec->addAction(QStringLiteral("Štampa selektovanog"))->setEnabled(false);
+    spec->addAction(QStringLiteral("Štampa cele liste"))->setEnabled(false);
+    QMenu* rekap = PopupMenu2->addMenu(QStringLiteral("Rekapitulacija po poslovnim jedinicama"));
+    rekap->addAction(QStringLiteral("Štampa selktovanog"))->setEnabled(false);
+    rekap->addAction(QStringLiteral("Štampa cele liste"))->setEnabled(false);
+    ListaCekovi->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListaCekovi, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu2->popup(ListaCekovi->viewport()->mapToGlobal(at));
+    });
+
+    auto dugme = [this](QStyle::StandardPixmap icon, const char* name, const QString& hint) {
+        auto* b = new QPushButton(style()->standardIcon(icon), QString(), this);
+        b->setObjectName(QLatin1String(name));
+        b->setFixedSize(40, 36);
+        postaviHint(b, hint);
+        return b;
+    };
+    BitBtn10 = dugme(QStyle::SP_FileDialogNewFolder, "BitBtn10", QStringLiteral("Unos novog čeka"));
+    BitBtn12 = dugme(QStyle::SP_FileDialogDetailedView, "BitBtn12",
+                     QStringLiteral("Korekcija podataka čeka"));
+    BitBtn11 = dugme(QStyle::SP_TrashIcon, "BitBtn11", QStringLiteral("Brisanje čeka sa liste"));
+    StatusCekovi = new QStatusBar(this);
+    StatusCekovi->setObjectName(QStringLiteral("StatusCekovi"));
+    StatusCekovi->setSizeGripEnabled(false);
+
+    auto* register_ = new QGroupBox(QStringLiteral("Evidencija čekova građana:  "), this);
+    auto* body = new QGridLayout(register_);
+    body->addWidget(GroupBox5, 0, 0, 1, 2);
+    body->addWidget(ListaCekovi, 1, 0, 4, 1);
+    body->addWidget(BitBtn10, 1, 1);
+    body->addWidget(BitBtn12, 2, 1);
+    body->addWidget(BitBtn11, 3, 1);
+    body->setRowStretch(4, 1);
+    body->setColumnStretch(0, 1);
+    body->addWidget(StatusCekovi, 5, 0, 1, 2);
+    GroupBox5->setParent(register_);
+    layout->addWidget(register_);
 
     connect(cbFirma, &QComboBox::activated, this, &TCekoviStrana::cbFirmaChange);
     for (QComboBox* box : {cbJedinica, cbBanke}) {
@@ -102,13 +186,38 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     connect(SpeedButton2, &QToolButton::clicked, this, &TCekoviStrana::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TCekoviStrana::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TCekoviStrana::SpeedButton4Click);
+    connect(BitBtn10, &QPushButton::clicked, this, &TCekoviStrana::BitBtn10Click);
+    connect(BitBtn12, &QPushButton::clicked, this, &TCekoviStrana::BitBtn12Click);
+    connect(BitBtn11, &QPushButton::clicked, this, &TCekoviStrana::BitBtn11Click);
+    connect(ListaCekovi, &QTableView::clicked, this, &TCekoviStrana::ListaCekoviClick);
+    connect(ListaCekovi, &QTableView::doubleClicked, this, &TCekoviStrana::BitBtn12Click);
+    connect(ListaCekovi->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TCekoviStrana::ListaCekoviSelectItem);
+    connect(ListaCekovi->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) {
+                // The first click sorts descending, each further click on the same
+                // header reverses.
+                sortOrder_ = column == sortColumn_ && sortOrder_ == Qt::DescendingOrder
+                                 ? Qt::AscendingOrder
+                                 : Qt::DescendingOrder;
+                sortColumn_ = column;
+                model_->sort(column, sortOrder_);
+            });
 }
+
+TCekoviStrana::~TCekoviStrana() = default;
 
 bool TCekoviStrana::autoFil() const {
     return okruzenje_.opcije && okruzenje_.opcije->AutoFil->isChecked();
 }
 
 void TCekoviStrana::PostaviPocetneDatume(const QDate& today) {
+    // Dates set from code are no change of the filter.
+    const QSignalBlocker b1(dpOD);
+    const QSignalBlocker b2(dpDO);
+    const QSignalBlocker b3(ddOD);
+    const QSignalBlocker b4(ddDO);
+
     dpOD->setDate(QDate(2018, 1, 1));
     dpDO->setDate(QDate(today.year(), 12, 31));
     ddOD->setDate(QDate(today.year(), 1, 1));
@@ -180,4 +289,205 @@ void TCekoviStrana::SpeedButton4Click() {
     IzaberiPretragom(okruzenje_.prompts, window(), cbBanke, QStringLiteral("PRETAGA BANAKA"), true);
 }
 
-void TCekoviStrana::UcitajCekove() {}
+Cekovi::Filter TCekoviStrana::filter() const {
+    Cekovi::Filter f;
+    f.serBr = ser_br->text();
+    f.idFirme = ComboId::izabraniId(cbFirma);
+    f.idRadnje = ComboId::izabraniId(cbJedinica);
+    f.idBanke = ComboId::izabraniId(cbBanke);
+    f.samoNerealizovani = Realizovani->isChecked();
+    f.dpOD = dpOD->date();
+    f.dpDO = dpDO->date();
+    f.ddOD = ddOD->date();
+    f.ddDO = ddDO->date();
+    return f;
+}
+
+void TCekoviStrana::UcitajCekove() {
+    const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
+    model_->postavi(Cekovi::UcitajCekove(okruzenje_.Upit, filter()));
+    sortColumn_ = -1;
+    StatusCekovi->showMessage(Cekovi::pocetniStatus());
+    if (model_->rowCount() > 0) {
+        ListaCekovi->selectionModel()->setCurrentIndex(
+            model_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+}
+
+std::vector<int> TCekoviStrana::izabraniRedovi() const {
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : ListaCekovi->selectionModel()->selection()) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            rows.push_back(r);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+int TCekoviStrana::brojIzabranih() const {
+    // Row ranges do not overlap for whole-row selections.
+    int n = 0;
+    for (const QItemSelectionRange& range : ListaCekovi->selectionModel()->selection()) {
+        n += range.height();
+    }
+    return n;
+}
+
+void TCekoviStrana::OsveziStatusCekova() {
+    Cekovi::Zbir z;
+    z.ukupno = model_->rowCount();
+    for (int r = 0; r < z.ukupno; ++r) {
+        z.sve += model_->cek(r).iznos;
+    }
+    for (const QItemSelectionRange& range : ListaCekovi->selectionModel()->selection()) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const TCekovi& c = model_->cek(r);
+            (c.realizovano ? z.realizovano : z.nerealizovano) += c.iznos;
+            ++z.izabrano;
+        }
+    }
+    StatusCekovi->showMessage(Cekovi::tekstStatusa(z, Format::regionalSeparators()));
+}
+
+void TCekoviStrana::ListaCekoviClick() {
+    const QModelIndex current = ListaCekovi->currentIndex();
+    if (current.isValid() && ListaCekovi->selectionModel()->isRowSelected(current.row(), {}) &&
+        okruzenje_.StatusBar1) {
+        okruzenje_.StatusBar1->showMessage(Cekovi::tekstRealizacije(model_->cek(current.row())));
+    }
+}
+
+void TCekoviStrana::ListaCekoviSelectItem() {
+    BitBtn12->setEnabled(brojIzabranih() <= 1);
+}
+
+void TCekoviStrana::IzaberiSve() {
+    const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
+    ListaCekovi->selectAll();
+    ListaCekovi->setFocus();
+}
+
+bool TCekoviStrana::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListaCekovi) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            switch (key->key()) {
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                    BitBtn12Click();
+                    return true;
+                case Qt::Key_Insert:
+                    BitBtn10Click();
+                    return true;
+                case Qt::Key_Delete:
+                    BitBtn11Click();
+                    return true;
+                case Qt::Key_A:
+                    if (key->modifiers() & Qt::AltModifier) {
+                        IzaberiSve();
+                        return true;
+                    }
+                    break;
+                default:
+                    break;
+            }
+        } else if (event->type() == QEvent::KeyRelease) {
+            OsveziStatusCekova();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TCekoviStrana::BitBtn10Click() {
+    ZapamceniId& z = okruzenje_.zapamceno;
+    do {
+        TAddCek dlg(okruzenje_, window());
+        dlg.setWindowTitle(QStringLiteral("Unos novog čeka"));
+        dlg.kopirajStavke(cbFirma, cbBanke);
+        TCekovi pocetni;
+        pocetni.id_firme = z.IdFirmeDef;
+        pocetni.id_radnje = z.IdJediniceDef;
+        pocetni.id_banke = ComboId::sve;
+        pocetni.d_prijema = pocetni.d_dospeca = SqlDate::serialFromDate(QDate::currentDate());
+        dlg.postaviCek(pocetni);
+        // A remembered unit the firm does not have leaves the box unchosen.
+        if (pocetni.id_radnje != ComboId::sve && dlg.cbJedinica->findData(pocetni.id_radnje) < 0) {
+            dlg.cbJedinica->setCurrentIndex(-1);
+            dlg.cbJedinica->setEditText(QString());
+        }
+        dlg.pPonovo->setChecked(pokreniPonovo_);
+        if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
+            return;
+        }
+        z.IdFirmeDef = TAddCek::izabraniId(dlg.cbFirma);
+        z.IdJediniceDef = TAddCek::izabraniId(dlg.cbJedinica);
+        pokreniPonovo_ = dlg.pPonovo->isChecked();
+        TCekovi c;
+        dlg.preuzmiCek(c);
+        Cekovi::dodajCek(okruzenje_.Upit, okruzenje_.Transakcije, c);
+        model_->dodaj(c);
+    } while (pokreniPonovo_);
+}
+
+void TCekoviStrana::BitBtn12Click() {
+    QModelIndex current = ListaCekovi->currentIndex();
+    if (!current.isValid() || !ListaCekovi->selectionModel()->isRowSelected(current.row(), {})) {
+        const std::vector<int> rows = izabraniRedovi();
+        if (rows.empty()) {
+            return;
+        }
+        current = model_->index(rows.front(), 0);
+    }
+    const int row = current.row();
+    TCekovi c = model_->cek(row);
+    if (c.realizovano) {
+        okruzenje_.prompts.error(QStringLiteral("Greška"),
+                                 QStringLiteral("Ček je realizovan, morate ga izbrisati sa "
+                                                "specifikacije u koliko želite korekciju!"));
+        return;
+    }
+    TAddCek dlg(okruzenje_, window());
+    dlg.setWindowTitle(QStringLiteral("Korekcija podataka"));
+    dlg.kopirajStavke(cbFirma, cbBanke);
+    dlg.postaviCek(c);
+    dlg.pPonovo->setChecked(false);
+    dlg.pPonovo->setEnabled(false);
+    if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
+        return;
+    }
+    dlg.preuzmiCek(c);
+    Cekovi::izmeniCek(okruzenje_.Upit, okruzenje_.Transakcije, c);
+    model_->zameni(row, c);
+}
+
+void TCekoviStrana::BitBtn11Click() {
+    const std::vector<int> rows = izabraniRedovi();
+    if (rows.empty() || !okruzenje_.prompts.question(
+                            QStringLiteral("Provera"),
+                            QStringLiteral("Sigurno želite obrisati selektovanu stavku?"))) {
+        return;
+    }
+    okruzenje_.NapraviKopijuPreBrisanja();
+    std::vector<int> ids;
+    std::vector<int> removed;
+    for (const int r : rows) {
+        const TCekovi& c = model_->cek(r);
+        if (c.realizovano) {
+            okruzenje_.prompts.error(
+                QStringLiteral("Greška"),
+                QStringLiteral(
+                    "Ček sa ser.brojem: \"%1\" je realizovan, brisanje nije dozvoljeno!!!")
+                    .arg(c.ser_br));
+        } else {
+            ids.push_back(c.id);
+            removed.push_back(r);
+        }
+    }
+    if (ids.empty()) {
+        return;
+    }
+    Cekovi::obrisiCekove(okruzenje_.Upit, okruzenje_.Transakcije, ids);
+    model_->ukloni(removed);
+}

@@ -3,25 +3,37 @@
 #include <QWidget>
 
 #include "app/Okruzenje.h"
+#include "cheques/TCekovi.h"
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
+class QStatusBar;
+class QTableView;
 class QToolButton;
+class CekoviModel;
+namespace Cekovi {
+struct Filter;
+}
 
-// The "Čekovi građana" tab: the cheque register with its filters.
+// The "Čekovi građana" tab: the cheque register with its filters, totals
+// and the new / correct / delete commands.
 class TCekoviStrana final : public QWidget {
     Q_OBJECT
 public:
     explicit TCekoviStrana(Okruzenje& okruzenje, QWidget* parent = nullptr);
+    ~TCekoviStrana() override;
 
     // The filter dates a new run starts with.
     void PostaviPocetneDatume(const QDate& today);
     void PopuniFilterCekova();
     void UcitajCekove();
+    void OsveziStatusCekova();
+    Cekovi::Filter filter() const;
 
     void cbFirmaChange();
     void RealizovaniChange();
@@ -29,6 +41,16 @@ public:
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButton4Click();
+    void ListaCekoviClick();
+    void ListaCekoviSelectItem();
+    void IzaberiSve();
+    void BitBtn10Click();
+    void BitBtn12Click();
+    void BitBtn11Click();
+
+    // The "Pokreni ponovo" state, kept for the run of the program.
+    bool pokreniPonovo() const { return pokreniPonovo_; }
+    CekoviModel* model() const { return model_; }
 
     QGroupBox* GroupBox5 = nullptr;
     QComboBox* cbFirma = nullptr;
@@ -45,9 +67,25 @@ public:
     QCheckBox* Realizovani = nullptr;
     QPushButton* SpeedButton1 = nullptr;
     QPushButton* UveziExcel = nullptr;
+    QTableView* ListaCekovi = nullptr;
+    QPushButton* BitBtn10 = nullptr;
+    QPushButton* BitBtn12 = nullptr;
+    QPushButton* BitBtn11 = nullptr;
+    QStatusBar* StatusCekovi = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool autoFil() const;
+    // The selected rows in list order.
+    std::vector<int> izabraniRedovi() const;
+    int brojIzabranih() const;
 
     Okruzenje& okruzenje_;
+    CekoviModel* model_ = nullptr;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
+    bool pokreniPonovo_ = false;
 };

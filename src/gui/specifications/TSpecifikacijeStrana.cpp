@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -74,6 +75,10 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
 }
 
 void TSpecifikacijeStrana::PostaviPocetneDatume(const QDate& today) {
+    // Dates set from code are no change of the filter.
+    const QSignalBlocker b1(dODSpec);
+    const QSignalBlocker b2(dDOSpec);
+
     dODSpec->setDate(QDate(today.year(), 1, 1));
     dDOSpec->setDate(QDate(today.year(), 12, 31));
 }

@@ -1,0 +1,214 @@
+#include "cheques/Cekovi.h"
+
+#include <QStringList>
+
+#include "data/Query.h"
+#include "data/SqlDate.h"
+#include "data/Transaction.h"
+
+namespace Cekovi {
+
+namespace {
+
+// LIKE would take % and _ in the typed text as wildcards; the serial filter
+// means the text itself.
+QString likeContains(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+QString orSpace(const QString& text) {
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+void readBack(Query& q, TCekovi& c) {
+    q.open();
+    if (!q.eof()) {
+        c.id = q.asInteger(u"id");
+        c.firma = q.asText(u"firma");
+        c.oznaka = q.asText(u"oznaka");
+    }
+    q.close();
+}
+
+void bindCek(Query& q, const TCekovi& c) {
+    q.bindInt(QStringLiteral("id_firme"), c.id_firme);
+    q.bindInt(QStringLiteral("id_radnje"), c.id_radnje);
+    q.bindInt(QStringLiteral("id_banke"), c.id_banke);
+    q.bindDouble(QStringLiteral("iznos"), c.iznos);
+    q.bindDateTime(QStringLiteral("d_prijema"), c.d_prijema);
+    q.bindDateTime(QStringLiteral("d_dospeca"), c.d_dospeca);
+    q.bindText(QStringLiteral("ser_br"), c.ser_br);
+    q.bindText(QStringLiteral("br_rn"), c.br_rn);
+}
+
+}  // namespace
+
+QString sqlListe(const Filter& f) {
+    QString uslov;
+    if (!f.serBr.isEmpty()) {
+        uslov += QStringLiteral(" and C.ser_br like :ser_br escape '\\'");
+    }
+    if (f.idFirme != -1) {
+        uslov += QStringLiteral(" and C.id_firme=") + QString::number(f.idFirme);
+    }
+    if (f.idRadnje != -1) {
+        uslov += QStringLiteral(" and C.id_radnje=") + QString::number(f.idRadnje);
+    }
+    if (f.idBanke != -1) {
+        uslov += QStringLiteral(" and C.id_banke=") + QString::number(f.idBanke);
+    }
+    if (f.samoNerealizovani) {
+        uslov += QStringLiteral(" and C.realizovano=false");
+    }
+    QStringList lines{QStringLiteral("select *,"),
+                      QStringLiteral("(select naziv from firme where id=C.id_firme) as firma,"),
+                      QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"),
+                      QStringLiteral("from cekovi C where 1=1")};
+    if (!uslov.isEmpty()) {
+        lines << uslov;
+    }
+    lines << QStringLiteral("and (c.d_prijema >=:dpOD and c.d_prijema<=:dpDO)")
+          << QStringLiteral("and (c.d_dospeca >=:ddOD and c.d_dospeca<=:ddDO)")
+          << QStringLiteral("order by c.d_dospeca DESC");
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::vector<TCekovi> UcitajCekove(Query& q, const Filter& f) {
+    q.close();
+    q.setSql(sqlListe(f));
+    if (!f.serBr.isEmpty()) {
+        q.bindText(QStringLiteral("ser_br"), likeContains(f.serBr));
+    }
+    q.bindDate(QStringLiteral("dpOD"), f.dpOD);
+    q.bindDate(QStringLiteral("dpDO"), f.dpDO);
+    q.bindDate(QStringLiteral("ddOD"), f.ddOD);
+    q.bindDate(QStringLiteral("ddDO"), f.ddDO);
+    q.open();
+    const int id = q.column(u"id");
+    const int idFirme = q.column(u"id_firme");
+    const int idRadnje = q.column(u"id_radnje");
+    const int idBanke = q.column(u"id_banke");
+    const int realizovano = q.column(u"realizovano");
+    const int dRealizacije = q.column(u"d_realizacije");
+    const int dPrijema = q.column(u"d_prijema");
+    const int dDospeca = q.column(u"d_dospeca");
+    const int serBr = q.column(u"ser_br");
+    const int firma = q.column(u"firma");
+    const int oznaka = q.column(u"oznaka");
+    const int brRn = q.column(u"br_rn");
+    const int iznos = q.column(u"iznos");
+    std::vector<TCekovi> rows;
+    for (; !q.eof(); q.next()) {
+        TCekovi c;
+        c.id = q.asInteger(id);
+        c.id_firme = q.asInteger(idFirme);
+        c.id_radnje = q.asInteger(idRadnje);
+        c.id_banke = q.asInteger(idBanke);
+        c.realizovano = q.asFlag(realizovano);
+        c.d_realizacije = q.asDateTime(dRealizacije);
+        c.d_prijema = q.asDateTime(dPrijema);
+        c.d_dospeca = q.asDateTime(dDospeca);
+        c.ser_br = q.asText(serBr);
+        c.firma = q.asText(firma);
+        c.oznaka = orSpace(q.asText(oznaka));
+        c.br_rn = orSpace(q.asText(brRn));
+        c.iznos = q.asDouble(iznos);
+        rows.push_back(std::move(c));
+    }
+    q.close();
+    return rows;
+}
+
+void dodajCek(Query& q, Transaction& t, TCekovi& c) {
+    q.clear();
+    q.add(QStringLiteral(
+        "INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn)"));
+    q.add(QStringLiteral(
+        "VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,:ser_br,:br_rn)"));
+    bindCek(q, c);
+    q.exec();
+    t.commitRetaining();
+    q.clear();
+    q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
+    q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
+    q.add(QStringLiteral("from cekovi C order by ID DESC limit 1"));
+    readBack(q, c);
+}
+
+void izmeniCek(Query& q, Transaction& t, TCekovi& c) {
+    q.clear();
+    q.add(QStringLiteral(
+        "UPDATE cekovi SET id_firme=:id_firme,id_radnje=:id_radnje,id_banke=:id_banke,"));
+    q.add(QStringLiteral(
+        "iznos=:iznos,d_prijema=:d_prijema,d_dospeca=:d_dospeca,ser_br=:ser_br,br_rn=:br_rn"));
+    q.add(QStringLiteral("where id=:id"));
+    bindCek(q, c);
+    q.bindInt(QStringLiteral("id"), c.id);
+    q.exec();
+    t.commitRetaining();
+    q.clear();
+    q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
+    q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
+    q.add(QStringLiteral("from cekovi C where id=:id limit 1"));
+    q.bindInt(QStringLiteral("id"), c.id);
+    readBack(q, c);
+}
+
+void obrisiCekove(Query& q, Transaction& t, const std::vector<int>& ids) {
+    if (ids.empty()) {
+        return;
+    }
+    q.setSql(QStringLiteral("DELETE from cekovi where id in (") + Format::listaId(ids) +
+             QLatin1Char(')'));
+    q.exec();
+    t.commitRetaining();
+}
+
+QString tekstKolone(const TCekovi& c, int column, const Format::Separators& s) {
+    switch (column) {
+        case 0:
+            return c.ser_br;
+        case 1:
+            return c.br_rn;
+        case 2:
+            return c.firma;
+        case 3:
+            return c.oznaka;
+        case 4:
+            return Format::datum(SqlDate::dateFromSerial(c.d_prijema));
+        case 5:
+            return Format::datum(SqlDate::dateFromSerial(c.d_dospeca));
+        case 6:
+            return Format::iznos(c.iznos, s);
+        case 7:
+            return c.realizovano ? QStringLiteral("(x)") : QStringLiteral("(  )");
+        default:
+            return {};
+    }
+}
+
+QString tekstStatusa(const Zbir& z, const Format::Separators& s) {
+    return QStringLiteral(
+               "Broj selektovanih čekova = [%1/%2]       vrednost = [ %3 / %4 rsd ]"
+               "       realizovano/nerealizovano = [ %5 / %6 ]")
+        .arg(z.izabrano)
+        .arg(z.ukupno)
+        .arg(Format::iznos(z.realizovano + z.nerealizovano, s), Format::iznos(z.sve, s),
+             Format::iznos(z.realizovano, s), Format::iznos(z.nerealizovano, s));
+}
+
+QString pocetniStatus() {
+    return QStringLiteral("Broj selektovanih čekova = [0/0]       vrednost = [ 0.00 / 0.00 rsd ]");
+}
+
+QString tekstRealizacije(const TCekovi& c) {
+    return c.realizovano ? QStringLiteral(" Realizovano (DA) na dan ") +
+                               Format::datum(SqlDate::dateFromSerial(c.d_realizacije))
+                         : QStringLiteral(" Realizovano (NE)");
+}
+
+}  // namespace Cekovi

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "cheques/TCekovi.h"
+#include "common/Format.h"
+
+class Query;
+class Transaction;
+
+// The cheque register in the database and the texts of its list.
+namespace Cekovi {
+
+// The cheque tab's filter; ids of -1 mean no condition.
+struct Filter {
+    QString serBr;
+    int idFirme = -1;
+    int idRadnje = -1;
+    int idBanke = -1;
+    bool samoNerealizovani = true;
+    QDate dpOD, dpDO, ddOD, ddDO;
+};
+
+// The statement of the list, in its lines; the serial number is bound.
+QString sqlListe(const Filter& f);
+// The rows for the list, newest due date first.
+std::vector<TCekovi> UcitajCekove(Query& q, const Filter& f);
+
+// Inserts the cheque and reads back its id, firm name and unit mark.
+void dodajCek(Query& q, Transaction& t, TCekovi& c);
+// Updates the cheque and refreshes its firm name and unit mark.
+void izmeniCek(Query& q, Transaction& t, TCekovi& c);
+// One statement for all the ids; nothing for an empty list.
+void obrisiCekove(Query& q, Transaction& t, const std::vector<int>& ids);
+
+// The list's shown texts (without the running number), in column order:
+// SER.BROJ, BR.RAČUNA, FIRMA, OZN., D.PRIJEMA, D.DOSPEĆA, IZNOS, R.
+QString tekstKolone(const TCekovi& c, int column, const Format::Separators& s);
+inline constexpr int brojKolona = 8;
+
+// The totals line under the list.
+struct Zbir {
+    int izabrano = 0;
+    int ukupno = 0;
+    double realizovano = 0;    // selected, realised
+    double nerealizovano = 0;  // selected, not realised
+    double sve = 0;            // all rows
+};
+QString tekstStatusa(const Zbir& z, const Format::Separators& s);
+QString pocetniStatus();
+// The main window's status text for a clicked cheque.
+QString tekstRealizacije(const TCekovi& c);
+
+}  // namespace Cekovi

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// One cheque as a list row holds it. Dates are day counts since 30 December
+// 1899 (see SqlDate).
+struct TCekovi {
+    double d_realizacije = 0;
+    double d_prijema = 0;
+    double d_dospeca = 0;
+    double iznos = 0;
+    QString ser_br;
+    QString firma;
+    QString oznaka;
+    QString br_rn;
+    qint32 id = 0;
+    qint32 id_firme = 0;
+    qint32 id_spec = 0;
+    qint32 id_radnje = -1;
+    qint32 id_banke = 0;
+    bool realizovano = false;
+};

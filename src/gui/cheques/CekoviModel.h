@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <vector>
+
+#include "cheques/TCekovi.h"
+#include "common/Format.h"
+
+// The rows of the cheque list: each holds its TCekovi record and the
+// running number it got when it was loaded or added. Texts are made from
+// the record when shown, so a list of 100,000 cheques costs little more than
+// its records.
+class CekoviModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit CekoviModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Sorts by the shown text of the column.
+    void sort(int column, Qt::SortOrder order) override;
+
+    void postavi(std::vector<TCekovi> rows);
+    void dodaj(TCekovi c);
+    void zameni(int row, const TCekovi& c);
+    // Removes the rows (any order) in one pass per contiguous block.
+    void ukloni(std::vector<int> rows);
+    const TCekovi& cek(int row) const { return rows_[row].cek; }
+    QString tekst(int row, int column) const;
+
+private:
+    struct Red {
+        int broj;
+        TCekovi cek;
+    };
+    std::vector<Red> rows_;
+    Format::Separators separators_;
+};

@@ -1,0 +1,314 @@
+#include "cheques/TAddCek.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
+
+#include "app/Okruzenje.h"
+#include "app/TOpcijeStrana.h"
+#include "cheques/KontrolaRacuna.h"
+#include "common/ComboId.h"
+#include "common/DatumPolje.h"
+#include "common/Format.h"
+#include "common/IznosPolje.h"
+#include "common/Prompts.h"
+#include "data/Query.h"
+#include "data/SqlDate.h"
+#include "registers/Registri.h"
+#include "registers/TFindObj.h"
+
+namespace {
+
+QComboBox* editableBox(QWidget* parent, const char* name) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(300);
+    box->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    return box;
+}
+
+QLabel* label(QWidget* parent, const QString& text, bool italic) {
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setItalic(italic);
+    l->setFont(f);
+    return l;
+}
+
+QToolButton* searchButton(QWidget* parent, const char* name) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+}  // namespace
+
+TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruzenje_(okruzenje) {
+    setObjectName(QStringLiteral("AddCek"));
+    cbFirma = editableBox(this, "cbFirma");
+    cbJedinica = editableBox(this, "cbJedinica");
+    cbBanke = editableBox(this, "cbBanke");
+    SpeedButton2 = searchButton(this, "SpeedButton2");
+    SpeedButton3 = searchButton(this, "SpeedButton3");
+    SpeedButton4 = searchButton(this, "SpeedButton4");
+    iznos = new IznosPolje(this);
+    iznos->setObjectName(QStringLiteral("iznos"));
+    iznos->setMinimumWidth(160);
+    dPrijema = napraviDatumPolje(this, QStringLiteral("dPrijema"));
+    dDospeca = napraviDatumPolje(this, QStringLiteral("dDospeca"));
+    ser_br = new QLineEdit(this);
+    ser_br->setObjectName(QStringLiteral("ser_br"));
+    br_rn = new QLineEdit(this);
+    br_rn->setObjectName(QStringLiteral("br_rn"));
+    pPonovo = new QCheckBox(QStringLiteral("Pokreni ponovo"), this);
+    pPonovo->setObjectName(QStringLiteral("pPonovo"));
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                              QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                              QStringLiteral("Zatvori"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    for (QPushButton* b : {BitBtn1, BitBtn2}) {
+        b->setAutoDefault(true);
+    }
+
+    auto* grid = new QGridLayout(this);
+    auto row = [grid](int r, QLabel* l, QWidget* field, QWidget* extra) {
+        grid->addWidget(l, r, 0);
+        grid->addWidget(field, r, 1);
+        if (extra) {
+            grid->addWidget(extra, r, 2);
+        }
+    };
+    auto* mark = new QLabel(QStringLiteral("*"), this);
+    mark->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    row(0, label(this, QStringLiteral("Firma:"), true), cbFirma, SpeedButton2);
+    row(1, label(this, QStringLiteral("Jedinica:"), true), cbJedinica, SpeedButton3);
+    row(2, label(this, QStringLiteral("Banka:"), true), cbBanke, SpeedButton4);
+    auto* amountRow = new QHBoxLayout;
+    amountRow->addWidget(iznos);
+    amountRow->addWidget(mark);
+    amountRow->addStretch(1);
+    grid->addWidget(label(this, QStringLiteral("Iznos čeka:"), false), 3, 0);
+    grid->addLayout(amountRow, 3, 1);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(dPrijema);
+    dates->addWidget(label(this, QStringLiteral("Datum dospeća:"), false));
+    dates->addWidget(dDospeca);
+    dates->addStretch(1);
+    grid->addWidget(label(this, QStringLiteral("Datum prijema:"), false), 4, 0);
+    grid->addLayout(dates, 4, 1);
+    row(5, label(this, QStringLiteral("Ser.broj:"), false), ser_br, nullptr);
+    row(6, label(this, QStringLiteral("Broj računa:"), false), br_rn, nullptr);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(pPonovo);
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    grid->addLayout(buttons, 7, 0, 1, 3);
+
+    setTabOrder(cbFirma, cbJedinica);
+    setTabOrder(cbJedinica, cbBanke);
+    setTabOrder(cbBanke, iznos);
+    setTabOrder(iznos, dPrijema);
+    setTabOrder(dPrijema, dDospeca);
+    setTabOrder(dDospeca, ser_br);
+    setTabOrder(ser_br, br_rn);
+    setTabOrder(br_rn, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+    setTabOrder(BitBtn2, pPonovo);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbFirma, cbJedinica, cbBanke, iznos, dPrijema,
+                                                      dDospeca, ser_br, br_rn}) {
+        w->installEventFilter(this);
+    }
+
+    connect(cbFirma, &QComboBox::activated, this, &TAddCek::cbFirmaChange);
+    connect(cbFirma->lineEdit(), &QLineEdit::textEdited, this, &TAddCek::cbFirmaChange);
+    connect(BitBtn1, &QPushButton::clicked, this, &TAddCek::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(br_rn, &QLineEdit::editingFinished, this, &TAddCek::br_rnExit);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TAddCek::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TAddCek::SpeedButton3Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TAddCek::SpeedButton4Click);
+    setFixedSize(sizeHint());
+}
+
+bool TAddCek::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter walks the tab order, as Tab would.
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(watched, &tab);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAddCek::kopirajStavke(const QComboBox* firme, const QComboBox* banke) {
+    for (auto [from, to] : {std::pair{firme, cbFirma}, std::pair{banke, cbBanke}}) {
+        const QSignalBlocker blocker(to);
+        to->clear();
+        for (int i = 0; i < from->count(); ++i) {
+            to->addItem(from->itemText(i), from->itemData(i));
+        }
+        to->setCurrentIndex(-1);
+    }
+}
+
+int TAddCek::izabraniId(const QComboBox* box) {
+    const int index = box->currentIndex();
+    if (index < 0 || box->itemText(index) != box->currentText()) {
+        const int byText =
+            box->findText(box->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        return byText < 0 ? ComboId::sve : box->itemData(byText).toInt();
+    }
+    return box->itemData(index).toInt();
+}
+
+void TAddCek::izaberi(QComboBox* box, int id) {
+    const QSignalBlocker blocker(box);
+    const int index = box->findData(id);
+    box->setCurrentIndex(index);
+    if (index < 0) {
+        box->setEditText(QString());
+    }
+}
+
+void TAddCek::cbFirmaChange() {
+    {
+        const QSignalBlocker blocker(cbJedinica);
+        cbJedinica->clear();
+        ComboId::dodajSve(cbJedinica);
+        cbJedinica->setCurrentIndex(0);
+    }
+    const bool chosen = cbFirma->findText(cbFirma->currentText(),
+                                          Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0;
+    cbJedinica->setEnabled(chosen);
+    if (!chosen) {
+        return;
+    }
+    const QSignalBlocker blocker(cbJedinica);
+    for (const Registri::Jedinica& j :
+         Registri::ucitajJedinice(okruzenje_.Upit, izabraniId(cbFirma))) {
+        ComboId::dodaj(cbJedinica, j.naziv, j.id);
+    }
+}
+
+void TAddCek::postaviCek(const TCekovi& c) {
+    izaberi(cbBanke, c.id_banke);
+    izaberi(cbFirma, c.id_firme);
+    cbFirmaChange();
+    izaberi(cbJedinica, cbJedinica->findData(c.id_radnje) >= 0 ? c.id_radnje : ComboId::sve);
+    iznos->setValue(c.iznos);
+    dDospeca->setDate(SqlDate::dateFromSerial(c.d_dospeca));
+    dPrijema->setDate(SqlDate::dateFromSerial(c.d_prijema));
+    ser_br->setText(c.ser_br);
+    br_rn->setText(c.br_rn);
+}
+
+void TAddCek::preuzmiCek(TCekovi& c) const {
+    c.id_firme = izabraniId(cbFirma);
+    c.id_radnje = izabraniId(cbJedinica);
+    c.id_banke = izabraniId(cbBanke);
+    c.iznos = iznos->value();
+    c.d_prijema = SqlDate::serialFromDate(dPrijema->date());
+    c.d_dospeca = SqlDate::serialFromDate(dDospeca->date());
+    c.ser_br = ser_br->text();
+    c.br_rn = br_rn->text();
+}
+
+void TAddCek::upozori(const QString& text, QWidget* focus) {
+    okruzenje_.prompts.warning(QStringLiteral("Upozorenje"), text);
+    focus->setFocus();
+}
+
+void TAddCek::BitBtn1Click() {
+    // A value typed but not yet taken by the field counts.
+    iznos->interpretText();
+    const TOpcijeStrana* opcije = okruzenje_.opcije;
+    const double min = opcije ? opcije->LimitCekaMin->value() : 500;
+    const double max = opcije ? opcije->LimitCekaMax->value() : 5000;
+    if (izabraniId(cbFirma) == ComboId::sve) {
+        upozori(QStringLiteral("Niste izabrali firmu!"), cbFirma);
+    } else if (izabraniId(cbBanke) == ComboId::sve) {
+        upozori(QStringLiteral("Niste izabrali banku!"), cbBanke);
+    } else if (!(iznos->value() > 0)) {
+        upozori(QStringLiteral("Iznos čeka mora biti veći od nule!"), iznos);
+    } else if (iznos->value() < min || iznos->value() > max) {
+        upozori(QStringLiteral("Iznos čeka mora biti u opsegu od ") + Format::iznos(min) +
+                    QStringLiteral(" do ") + Format::iznos(max) + QLatin1Char('!'),
+                iznos);
+    } else if (ser_br->text().isEmpty()) {
+        upozori(QStringLiteral("Niste uneli serijski broj čeka!!"), ser_br);
+    } else if (br_rn->text().isEmpty()) {
+        upozori(QStringLiteral("Niste uneli broj računa čeka!!"), br_rn);
+    } else {
+        accept();
+    }
+}
+
+void TAddCek::br_rnExit() {
+    if (okruzenje_.opcije && okruzenje_.opcije->ProveraBanke->isChecked()) {
+        br_rn->setText(ProveriRacunBanke(br_rn->text()));
+    }
+}
+
+QString TAddCek::ProveriRacunBanke(const QString& typed) {
+    const int idBanke = izabraniId(cbBanke);
+    if (idBanke == ComboId::sve) {
+        return {};
+    }
+    Query& q = okruzenje_.Upit;
+    q.setSql(QStringLiteral("SELECT br_rn from banke where id=:id"));
+    q.bindInt(QStringLiteral("id"), idBanke);
+    q.open();
+    const QString bankAccount = q.eof() ? QString() : q.asText(0);
+    q.close();
+    if (!KontrolaRacuna::pripadaBanci(typed, bankAccount)) {
+        okruzenje_.prompts.error(QStringLiteral("Greška"),
+                                 QStringLiteral("Uneti račun ne pripada izabranoj banci!"));
+        return {};
+    }
+    const QString full = KontrolaRacuna::ProveriKontrolniBroj(typed);
+    if (full.isEmpty()) {
+        okruzenje_.prompts.error(QStringLiteral("Greška"),
+                                 QStringLiteral("Neispravan tekući račun!!!"));
+    }
+    return full;
+}
+
+void TAddCek::SpeedButton2Click() {
+    IzaberiPretragom(okruzenje_.prompts, this, cbFirma, QStringLiteral("PRETAGA FIRMI"), true);
+}
+
+void TAddCek::SpeedButton3Click() {
+    if (cbJedinica->isEnabled()) {
+        IzaberiPretragom(okruzenje_.prompts, this, cbJedinica,
+                         QStringLiteral("PRETAGA POSL.JEDINICE"), true);
+    }
+}
+
+void TAddCek::SpeedButton4Click() {
+    IzaberiPretragom(okruzenje_.prompts, this, cbBanke, QStringLiteral("PRETAGA BANAKA"), true);
+}

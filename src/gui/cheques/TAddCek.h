@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "cheques/TCekovi.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class IznosPolje;
+struct Okruzenje;
+
+// Enters or corrects one cheque.
+class TAddCek final : public QDialog {
+    Q_OBJECT
+public:
+    TAddCek(Okruzenje& okruzenje, QWidget* parent = nullptr);
+
+    // Copies the entries (texts and ids) of the tab's filter boxes.
+    void kopirajStavke(const QComboBox* firme, const QComboBox* banke);
+    // The id of the box's chosen entry: the one whose text is typed, or -1
+    // ("<sve>" or nothing chosen).
+    static int izabraniId(const QComboBox* box);
+    // Fills the fields from a cheque; ids not listed leave their box unchosen.
+    void postaviCek(const TCekovi& c);
+    // Writes the fields into the cheque (ids, amount, dates, texts).
+    void preuzmiCek(TCekovi& c) const;
+
+    void BitBtn1Click();
+    void cbFirmaChange();
+    void br_rnExit();
+    QString ProveriRacunBanke(const QString& typed);
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+
+    QComboBox* cbFirma = nullptr;
+    QComboBox* cbJedinica = nullptr;
+    QComboBox* cbBanke = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    IznosPolje* iznos = nullptr;
+    QDateEdit* dPrijema = nullptr;
+    QDateEdit* dDospeca = nullptr;
+    QLineEdit* ser_br = nullptr;
+    QLineEdit* br_rn = nullptr;
+    QCheckBox* pPonovo = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void upozori(const QString& text, QWidget* focus);
+    static void izaberi(QComboBox* box, int id);
+
+    Okruzenje& okruzenje_;
+};

@@ -1,0 +1,45 @@
+#include "common/IznosPolje.h"
+
+#include <QLineEdit>
+
+#include "common/Format.h"
+
+IznosPolje::IznosPolje(QWidget* parent) : QDoubleSpinBox(parent) {
+    setDecimals(2);
+    setRange(-999999999999.99, 999999999999.99);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    setAlignment(Qt::AlignRight);
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    connect(this, &QDoubleSpinBox::valueChanged, this,
+            [this](double v) { setStyleSheet(v < 0 ? QStringLiteral("color: red;") : QString()); });
+}
+
+QString IznosPolje::textFromValue(double value) const {
+    return Format::iznos(value);
+}
+
+double IznosPolje::valueFromText(const QString& text) const {
+    return Format::procitajIznos(text).value_or(value());
+}
+
+QValidator::State IznosPolje::validate(QString& input, int&) const {
+    if (input.isEmpty() || input == QLatin1String("-")) {
+        return QValidator::Intermediate;
+    }
+    const auto v = Format::procitajIznos(input);
+    if (!v) {
+        // A separator just typed at the end is still on its way to a number.
+        const QString head = input.left(input.size() - 1);
+        return (input.endsWith(QLatin1Char(',')) || input.endsWith(QLatin1Char('.'))) &&
+                       Format::procitajIznos(head)
+                   ? QValidator::Intermediate
+                   : QValidator::Invalid;
+    }
+    return *v >= minimum() && *v <= maximum() ? QValidator::Acceptable : QValidator::Invalid;
+}
+
+void IznosPolje::fixup(QString& input) const {
+    if (const auto v = Format::procitajIznos(input)) {
+        input = textFromValue(*v);
+    }
+}

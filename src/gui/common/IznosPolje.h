@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDoubleSpinBox>
+
+// An amount field shown as "#,0.00" with the regional separators; typing
+// takes either separator as the decimal one. Negative amounts show in red.
+class IznosPolje final : public QDoubleSpinBox {
+    Q_OBJECT
+public:
+    explicit IznosPolje(QWidget* parent = nullptr);
+
+    QString textFromValue(double value) const override;
+    double valueFromText(const QString& text) const override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+};
