@@ -7,7 +7,7 @@
 namespace Format {
 
 Separators regionalSeparators() {
-    const QLocale locale = QLocale::system();
+    const QLocale locale;  // the default locale: the system's unless the program set one
     return {locale.decimalPoint(), locale.groupSeparator()};
 }
 

@@ -39,6 +39,7 @@ public:
     void StraniceChange(int index);
     void UcitajInfo();
     void AutomatskaProveraBaze();
+    Okruzenje& okruzenje() { return okruzenje_; }
     void UpozorenjeODospecu();
 
     Connection SQLite3Konekcija;

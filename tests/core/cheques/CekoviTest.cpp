@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include "cheques/Cekovi.h"
+#include "cheques/KontrolaRacuna.h"
+#include "common/Format.h"
+#include "data/SqlDate.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+const Format::Separators serbian{QStringLiteral(","), QStringLiteral(".")};
+
+TEST(KontrolaRacuna, ProveriKontrolniBroj) {
+    // A 14-digit account part and its control digits, to show it is kept whole.
+    const QString longPart = QStringLiteral("12345678901234");
+    const QString longK = KontrolaRacuna::KontrolniBroj(QStringLiteral("160") + longPart);
+    struct Case {
+        QString typed;
+        QString result;
+    };
+    const Case cases[] = {
+        {"160-12345-95", "160-0000000012345-95"},
+        {"1600000000012345-95", "160-0000000012345-95"},
+        {"160000000001234595", "160-0000000012345-95"},
+        {"160-0000000012345-95", "160-0000000012345-95"},
+        {"160-12345-94", ""},
+        {"160-12345-59", ""},
+        {"160-" + longPart + "-" + longK, "160-" + longPart + "-" + longK},
+        {"160-ABC12-00", ""},
+        {"", ""},
+        {"95", ""},
+        {"123456789012345678901234567890", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KontrolaRacuna::ProveriKontrolniBroj(c.typed), c.result) << c.typed.toStdString();
+    }
+}
+
+TEST(KontrolaRacuna, BankCodeAtCharactersFiveToSeven) {
+    struct Case {
+        const char* typed;
+        const char* bank;
+        bool belongs;
+    };
+    const Case cases[] = {
+        {"160-12345-95", "908-16001-11", true},
+        {"205-12345-95", "908-16001-11", false},
+        {"", "908-16001-11", false},
+        {"160", "908-16", false},
+        {"16", "908-16", true},
+        {"", "9081", true},
+        {"160-12345-95", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            KontrolaRacuna::pripadaBanci(QString::fromLatin1(c.typed), QString::fromLatin1(c.bank)),
+            c.belongs)
+            << c.typed << " / " << c.bank;
+    }
+}
+
+TEST(Format, AmountsTypedWithEitherSeparator) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"1234,56", 1234.56},  {"1234.56", 1234.56},   {"1.234,56", 1234.56}, {"1,234.56", 1234.56},
+        {"1.234", 1234},       {"1,5", 1.5},           {"5000", 5000},        {"-12,5", -12.5},
+        {" 2 500,00 ", 2500},  {"1.234.567", 1234567}, {"12a", std::nullopt}, {"", std::nullopt},
+        {"--1", std::nullopt}, {"1e5", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Format::procitajIznos(QString::fromLatin1(c.text)), c.value) << c.text;
+    }
+}
+
+class CekoviTest : public ::testing::Test {
+protected:
+    CekoviTest() : q(db.connection) {}
+    void SetUp() override {
+        db.connection.execDirect(
+            QStringLiteral("insert into firme (id, naziv) values (1, 'Firma A'), (2, 'Firma B');"
+                           "insert into radnje (id, naziv, oznaka, id_firme) values (1, 'R1', "
+                           "'P1', 1), (2, 'R2', 'P2', 1);"
+                           "insert into banke (id, naziv) values (1, 'B1'), (2, 'B2');"));
+    }
+    int cheque(int firm, int unit, int bank, const QDate& received, const QDate& due,
+               const QString& serial, double amount = 1000, bool realised = false) {
+        TCekovi c;
+        c.id_firme = firm;
+        c.id_radnje = unit;
+        c.id_banke = bank;
+        c.iznos = amount;
+        c.d_prijema = SqlDate::serialFromDate(received);
+        c.d_dospeca = SqlDate::serialFromDate(due);
+        c.ser_br = serial;
+        Cekovi::dodajCek(q, db.transaction, c);
+        if (realised) {
+            db.connection.execDirect(
+                QStringLiteral("update cekovi set realizovano=1 where id=%1").arg(c.id));
+        }
+        return c.id;
+    }
+    std::vector<int> ids(const Cekovi::Filter& f) {
+        std::vector<int> out;
+        for (const TCekovi& c : Cekovi::UcitajCekove(q, f)) {
+            out.push_back(c.id);
+        }
+        return out;
+    }
+    Cekovi::Filter filter() const {
+        Cekovi::Filter f;
+        f.dpOD = QDate(2018, 1, 1);
+        f.dpDO = QDate(2026, 12, 31);
+        f.ddOD = QDate(2026, 1, 1);
+        f.ddDO = QDate(2026, 6, 30);
+        return f;
+    }
+    TestDatabase db;
+    Query q;
+};
+
+TEST_F(CekoviTest, FilterBoundsUnitsBanksAndState) {
+    const QDate r(2026, 1, 10);
+    const int first = cheque(1, 1, 1, r, QDate(2026, 1, 1), "A1");   // due on the lower bound
+    const int last = cheque(1, 2, 2, r, QDate(2026, 6, 30), "A2");   // due on the upper bound
+    cheque(1, 1, 1, r, QDate(2026, 7, 1), "A3");                     // one day late
+    cheque(2, -1, 1, QDate(2017, 12, 31), QDate(2026, 3, 1), "A4");  // received too early
+    const int realised = cheque(2, -1, 2, r, QDate(2026, 3, 1), "A5", 500, true);
+
+    EXPECT_EQ(ids(filter()), (std::vector<int>{last, first}));  // newest due date first
+    Cekovi::Filter f = filter();
+    f.samoNerealizovani = false;
+    EXPECT_EQ(ids(f), (std::vector<int>{last, realised, first}));
+    f.idFirme = 1;
+    f.idRadnje = 2;
+    EXPECT_EQ(ids(f), std::vector<int>{last});
+    f.idRadnje = -1;
+    f.idBanke = 1;
+    EXPECT_EQ(ids(f), std::vector<int>{first});
+    f = filter();
+    f.ddOD = QDate(2026, 7, 1);  // an inverted range lists nothing
+    f.ddDO = QDate(2026, 1, 1);
+    EXPECT_TRUE(ids(f).empty());
+}
+
+TEST_F(CekoviTest, SerialFilterTakesTheTextLiterally) {
+    const QDate d(2026, 2, 1);
+    const int plain = cheque(1, 1, 1, d, d, "AB123456");
+    const int apostrophe = cheque(1, 1, 1, d, d, "O'123");
+    const int percent = cheque(1, 1, 1, d, d, "50%X");
+    const int underscore = cheque(1, 1, 1, d, d, "A_1");
+    cheque(1, 1, 1, d, d, "AX1");
+    struct Case {
+        const char* text;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"123", {plain, apostrophe}}, {"'", {apostrophe}},  {"%", {percent}},
+        {"_", {underscore}},          {"A_", {underscore}}, {"'; drop table cekovi; --", {}},
+    };
+    for (const Case& c : cases) {
+        Cekovi::Filter f = filter();
+        f.serBr = QString::fromLatin1(c.text);
+        std::vector<int> got = ids(f);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.ids) << c.text;
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("5"));
+}
+
+TEST_F(CekoviTest, RowsReadBackAndShownTexts) {
+    const QDate d(2026, 2, 3);
+    TCekovi c;
+    c.id_firme = 1;
+    c.id_radnje = -1;
+    c.id_banke = 1;
+    c.iznos = 1234.5;
+    c.d_prijema = SqlDate::serialFromDate(d);
+    c.d_dospeca = SqlDate::serialFromDate(d.addDays(30));
+    c.ser_br = QStringLiteral("S1");
+    Cekovi::dodajCek(q, db.transaction, c);
+    EXPECT_GT(c.id, 0);
+    EXPECT_EQ(c.firma, QStringLiteral("Firma A"));
+    EXPECT_EQ(c.oznaka, QString());  // a new row holds the empty text
+    EXPECT_EQ(db.scalar(QStringLiteral(
+                  "select id_radnje || '|' || realizovano || '|' || quote(id_spec) from cekovi")),
+              QStringLiteral("-1|0|NULL"));
+
+    const std::vector<TCekovi> rows = Cekovi::UcitajCekove(q, filter());
+    ASSERT_EQ(rows.size(), 1u);
+    const QStringList shown{
+        Cekovi::tekstKolone(rows[0], 0, serbian), Cekovi::tekstKolone(rows[0], 1, serbian),
+        Cekovi::tekstKolone(rows[0], 2, serbian), Cekovi::tekstKolone(rows[0], 3, serbian),
+        Cekovi::tekstKolone(rows[0], 4, serbian), Cekovi::tekstKolone(rows[0], 5, serbian),
+        Cekovi::tekstKolone(rows[0], 6, serbian), Cekovi::tekstKolone(rows[0], 7, serbian)};
+    EXPECT_EQ(shown, (QStringList{"S1", " ", "Firma A", " ", "03.02.2026.", "05.03.2026.",
+                                  "1.234,50", "(  )"}));
+
+    c.id_radnje = 2;
+    c.iznos = 600;
+    Cekovi::izmeniCek(q, db.transaction, c);
+    EXPECT_EQ(c.oznaka, QStringLiteral("P2"));
+    Cekovi::obrisiCekove(q, db.transaction, {});
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("1"));
+    Cekovi::obrisiCekove(q, db.transaction, {c.id});
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("0"));
+}
+
+TEST(CekoviStatus, TotalsLine) {
+    Cekovi::Zbir z;
+    z.ukupno = 3;
+    z.izabrano = 2;
+    z.sve = 600;
+    z.nerealizovano = 500;
+    EXPECT_EQ(
+        Cekovi::tekstStatusa(z, serbian),
+        QStringLiteral("Broj selektovanih čekova = [2/3]       vrednost = [ 500,00 / 600,00 rsd ]"
+                       "       realizovano/nerealizovano = [ 0,00 / 500,00 ]"));
+    EXPECT_EQ(
+        Cekovi::pocetniStatus(),
+        QStringLiteral("Broj selektovanih čekova = [0/0]       vrednost = [ 0.00 / 0.00 rsd ]"));
+    TCekovi c;
+    EXPECT_EQ(Cekovi::tekstRealizacije(c), QStringLiteral(" Realizovano (NE)"));
+    c.realizovano = true;
+    c.d_realizacije = SqlDate::serialFromDate(QDate(2026, 4, 5));
+    EXPECT_EQ(Cekovi::tekstRealizacije(c), QStringLiteral(" Realizovano (DA) na dan 05.04.2026."));
+}
+
+}  // namespace

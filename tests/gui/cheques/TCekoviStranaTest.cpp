@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "app/OrvaksApplication.h"
+#include "app/TOpcijeStrana.h"
+#include "app/TPocetna.h"
+#include "cheques/CekoviModel.h"
+#include "cheques/TAddCek.h"
+#include "cheques/TCekoviStrana.h"
+#include "common/ComboId.h"
+#include "common/IznosPolje.h"
+#include "data/SqlDate.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedPrompts.h"
+
+namespace {
+
+// The cheque tab on a database of three firms, their units, eight banks and
+// the cheques each test writes.
+class CekoviStrana : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+        app()->setErrorHandler(
+            [this](const QString& text) { prompts.error(QStringLiteral("Greška"), text); });
+        Connection c;
+        c.setDatabaseName(program.db());
+        Transaction t(c);
+        c.execDirect(QStringLiteral("delete from specifikacije"));
+        t.commitRetaining();
+    }
+    void TearDown() override {
+        w.reset();
+        app()->setErrorHandler({});
+        QLocale::setDefault(QLocale::c());
+    }
+    static OrvaksApplication* app() {
+        return qobject_cast<OrvaksApplication*>(QCoreApplication::instance());
+    }
+
+    void start() {
+        w = std::make_unique<TPocetna>(program.path(), prompts);
+        ASSERT_TRUE(w->FormCreate());
+        w->show();
+        prompts.shown.clear();
+        w->Stranice->setCurrentIndex(3);
+        c = w->cekovi;
+    }
+    // Writes a cheque of firm 1, unit 1, bank 1 directly into the file.
+    void cheque(const QString& serial, const QDate& due, double amount, bool realised = false) {
+        Connection conn;
+        conn.setDatabaseName(program.db());
+        Transaction t(conn);
+        Query q(conn);
+        q.setSql(QStringLiteral(
+            "insert into cekovi (id_firme, id_radnje, id_banke, iznos, d_prijema, d_dospeca, "
+            "ser_br, br_rn, realizovano, d_realizacije) values (1, 1, 1, :i, :p, :d, :s, "
+            "'160-1', :r, :d)"));
+        q.bindDouble(QStringLiteral("i"), amount);
+        q.bindDate(QStringLiteral("p"), QDate::currentDate().addDays(-40));
+        q.bindDate(QStringLiteral("d"), due);
+        q.bindText(QStringLiteral("s"), serial);
+        q.bindFlag(QStringLiteral("r"), realised);
+        q.exec();
+        t.commitRetaining();
+    }
+    QStringList serials() const {
+        QStringList out;
+        for (int r = 0; r < c->model()->rowCount(); ++r) {
+            out << c->model()->cek(r).ser_br;
+        }
+        return out;
+    }
+    void selectRows(std::initializer_list<int> rows) {
+        c->ListaCekovi->clearSelection();
+        for (int r : rows) {
+            c->ListaCekovi->selectionModel()->select(
+                c->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    QString scalar(const QString& sql) {
+        Query q(w->SQLite3Konekcija);
+        q.setSql(sql);
+        q.open();
+        return q.asText(0);
+    }
+    // Fills the dialog with a valid cheque of the first firm and bank.
+    static void fillValid(TAddCek& d, const QString& serial) {
+        ComboId::izaberiId(d.cbFirma, 1);
+        d.cbFirmaChange();
+        ComboId::izaberiId(d.cbBanke, 1);
+        d.iznos->setValue(1500);
+        d.ser_br->setText(serial);
+        d.br_rn->setText(QStringLiteral("160-12345-95"));
+    }
+
+    const QDate today = QDate::currentDate();
+    ProgramFolder program{0};
+    ScriptedPrompts prompts;
+    std::unique_ptr<TPocetna> w;
+    TCekoviStrana* c = nullptr;
+};
+
+TEST_F(CekoviStrana, InitialFilterAndStatusTexts) {
+    cheque(QStringLiteral("TOMORROW"), today.addDays(1), 100);
+    cheque(QStringLiteral("TODAY"), today, 200);
+    cheque(QStringLiteral("REALISED"), today.addDays(-1), 300, true);
+    cheque(QStringLiteral("EARLIER"), today.addDays(-2), 400);
+    start();
+    EXPECT_EQ(serials(), (QStringList{"TODAY", "EARLIER"}));
+    EXPECT_EQ(
+        c->StatusCekovi->currentMessage(),
+        QStringLiteral("Broj selektovanih čekova = [0/0]       vrednost = [ 0.00 / 0.00 rsd ]"));
+    EXPECT_TRUE(c->ListaCekovi->selectionModel()->isRowSelected(0, {}));
+
+    c->Realizovani->click();  // AutoFil is on: the list reloads at once
+    EXPECT_EQ(serials(), (QStringList{"TODAY", "REALISED", "EARLIER"}));
+    EXPECT_EQ(c->model()->tekst(1, 8), QStringLiteral("(x)"));
+    EXPECT_EQ(c->model()->tekst(1, 7), QStringLiteral("300,00"));
+
+    // The totals follow the selection on a key release.
+    selectRows({1, 2});
+    QTest::keyRelease(c->ListaCekovi, Qt::Key_Down);
+    EXPECT_EQ(
+        c->StatusCekovi->currentMessage(),
+        QStringLiteral("Broj selektovanih čekova = [2/3]       vrednost = [ 700,00 / 900,00 rsd ]"
+                       "       realizovano/nerealizovano = [ 300,00 / 400,00 ]"));
+    EXPECT_FALSE(c->BitBtn12->isEnabled());
+
+    // Alt+A selects all.
+    QTest::keyClick(c->ListaCekovi, Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(c->StatusCekovi->currentMessage().startsWith(
+        QStringLiteral("Broj selektovanih čekova = [3/3]")));
+
+    // A click tells whether the cheque is realised.
+    selectRows({1});
+    c->ListaCekovi->setCurrentIndex(c->model()->index(1, 0));
+    c->ListaCekoviClick();
+    EXPECT_EQ(w->statusBar()->currentMessage(),
+              QStringLiteral(" Realizovano (DA) na dan ") +
+                  today.addDays(-1).toString(QStringLiteral("dd.MM.yyyy.")));
+    EXPECT_TRUE(c->BitBtn12->isEnabled());
+}
+
+TEST_F(CekoviStrana, HeaderSortsTextDescendingFirst) {
+    cheque(QStringLiteral("S1"), today, 900);
+    cheque(QStringLiteral("S2"), today, 1000);
+    cheque(QStringLiteral("S3"), today, 50);
+    start();
+    QHeaderView* header = c->ListaCekovi->horizontalHeader();
+    auto clickAmount = [header] {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(7) + 5, header->height() / 2));
+    };
+    clickAmount();
+    QStringList amounts;
+    for (int r = 0; r < 3; ++r) {
+        amounts << c->model()->tekst(r, 7);
+    }
+    EXPECT_EQ(amounts, (QStringList{"900,00", "50,00", "1.000,00"}));  // as text
+    const QString numberOfFirst = c->model()->tekst(0, 0);
+    clickAmount();
+    EXPECT_EQ(c->model()->tekst(0, 7), QStringLiteral("1.000,00"));
+    EXPECT_EQ(c->model()->tekst(2, 0), numberOfFirst);  // numbers travel with their rows
+}
+
+TEST_F(CekoviStrana, NewChequeValidatesInOrderAndRepeats) {
+    start();
+    w->opcije->ProveraBanke->setChecked(true);
+    prompts.dialogs.push_back([this](QDialog& d) {
+        auto& dlg = dynamic_cast<TAddCek&>(d);
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Unos novog čeka"));
+        EXPECT_EQ(dlg.cbBanke->currentText(), QStringLiteral("<sve>"));
+        EXPECT_EQ(dlg.dPrijema->date(), today);
+        auto expectWarning = [&](const QString& text, QWidget* focus) {
+            prompts.shown.clear();
+            QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
+            ASSERT_EQ(prompts.texts(QStringLiteral("warning")), QStringList{text});
+            EXPECT_EQ(dlg.result(), QDialog::Rejected);
+            EXPECT_EQ(dlg.focusWidget(), focus) << text.toStdString();
+        };
+        dlg.activateWindow();
+        ComboId::izaberiId(dlg.cbFirma, -1);
+        expectWarning(QStringLiteral("Niste izabrali firmu!"), dlg.cbFirma);
+        ComboId::izaberiId(dlg.cbFirma, 1);
+        dlg.cbFirmaChange();
+        expectWarning(QStringLiteral("Niste izabrali banku!"), dlg.cbBanke);
+        ComboId::izaberiId(dlg.cbBanke, 1);
+        expectWarning(QStringLiteral("Iznos čeka mora biti veći od nule!"), dlg.iznos);
+        dlg.iznos->setValue(499.99);
+        expectWarning(QStringLiteral("Iznos čeka mora biti u opsegu od 500,00 do 5.000,00!"),
+                      dlg.iznos);
+        dlg.iznos->setValue(5000.01);
+        expectWarning(QStringLiteral("Iznos čeka mora biti u opsegu od 500,00 do 5.000,00!"),
+                      dlg.iznos);
+        dlg.iznos->setValue(5000);
+        expectWarning(QStringLiteral("Niste uneli serijski broj čeka!!"), dlg.ser_br);
+        dlg.ser_br->setText(QStringLiteral("O'Neil 100%"));
+
+        // The account check: the first bank's code is 160.
+        prompts.shown.clear();
+        dlg.br_rn->setText(QStringLiteral("160-12345-94"));
+        dlg.br_rnExit();
+        EXPECT_EQ(prompts.texts(QStringLiteral("error")),
+                  QStringList{"Neispravan tekući račun!!!"});
+        EXPECT_EQ(dlg.br_rn->text(), QString());
+        expectWarning(QStringLiteral("Niste uneli broj računa čeka!!"), dlg.br_rn);
+        prompts.shown.clear();
+        dlg.br_rn->setText(QStringLiteral("205-12345-95"));
+        dlg.br_rnExit();
+        EXPECT_EQ(prompts.texts(QStringLiteral("error")),
+                  QStringList{"Uneti račun ne pripada izabranoj banci!"});
+        dlg.br_rn->setText(QStringLiteral("160-12345-95"));
+        dlg.br_rnExit();
+        EXPECT_EQ(dlg.br_rn->text(), QStringLiteral("160-0000000012345-95"));
+        ComboId::izaberiId(dlg.cbJedinica, 2);
+        dlg.pPonovo->setChecked(true);
+        QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    });
+    // The chain: a fresh dialog with the same firm and unit, bank "<sve>".
+    prompts.dialogs.push_back([this](QDialog& d) {
+        auto& dlg = dynamic_cast<TAddCek&>(d);
+        EXPECT_EQ(TAddCek::izabraniId(dlg.cbFirma), 1);
+        EXPECT_EQ(TAddCek::izabraniId(dlg.cbJedinica), 2);
+        EXPECT_EQ(dlg.cbBanke->currentText(), QStringLiteral("<sve>"));
+        EXPECT_EQ(dlg.iznos->value(), 0);
+        EXPECT_TRUE(dlg.ser_br->text().isEmpty());
+        EXPECT_TRUE(dlg.pPonovo->isChecked());
+        d.reject();
+    });
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Insert);
+    EXPECT_TRUE(prompts.dialogs.empty());
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "select ser_br || '|' || br_rn || '|' || iznos || '|' || id_radnje from cekovi")),
+              QStringLiteral("O'Neil 100%|160-0000000012345-95|5000.0|2"));
+    ASSERT_EQ(c->model()->rowCount(), 1);
+    EXPECT_EQ(c->model()->tekst(0, 0), QStringLiteral("1."));
+    EXPECT_EQ(w->zapamceno.IdFirmeDef, 1);
+    EXPECT_EQ(w->zapamceno.IdJediniceDef, 2);
+
+    // The next new cheque starts with "Pokreni ponovo" checked.
+    prompts.dialogs.push_back([](QDialog& d) {
+        EXPECT_TRUE(dynamic_cast<TAddCek&>(d).pPonovo->isChecked());
+        d.reject();
+    });
+    QTest::mouseClick(c->BitBtn10, Qt::LeftButton);
+    EXPECT_TRUE(prompts.dialogs.empty());
+}
+
+TEST_F(CekoviStrana, WithoutTheCheckAnyAccountTextIsStoredAndNoUnitGivesMinusOne) {
+    start();
+    w->zapamceno.IdJediniceDef = 999;  // not a unit of the firm: the box stays unchosen
+    prompts.dialogs.push_back([](QDialog& d) {
+        auto& dlg = dynamic_cast<TAddCek&>(d);
+        fillValid(dlg, QStringLiteral("X1"));
+        EXPECT_EQ(dlg.cbJedinica->currentIndex(), 0);  // the firm change set "<sve>"
+        dlg.br_rn->setText(QStringLiteral(" 160 - abc "));
+        dlg.br_rnExit();
+        EXPECT_EQ(dlg.br_rn->text(), QStringLiteral(" 160 - abc "));
+        dlg.BitBtn1Click();
+    });
+    c->BitBtn10Click();
+    EXPECT_EQ(scalar(QStringLiteral("select br_rn || '|' || id_radnje from cekovi")),
+              QStringLiteral(" 160 - abc |-1"));
+    EXPECT_EQ(c->model()->tekst(0, 4), QString());
+}
+
+TEST_F(CekoviStrana, CorrectionAndItsRefusal) {
+    cheque(QStringLiteral("REAL"), today, 700, true);
+    cheque(QStringLiteral("OPEN"), today.addDays(-1), 800);
+    start();
+    c->Realizovani->click();
+    ASSERT_EQ(serials(), (QStringList{"REAL", "OPEN"}));
+    selectRows({0});
+    c->ListaCekovi->setCurrentIndex(c->model()->index(0, 0));
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Return);
+    EXPECT_EQ(
+        prompts.texts(QStringLiteral("error")),
+        QStringList{
+            "Ček je realizovan, morate ga izbrisati sa specifikacije u koliko želite korekciju!"});
+
+    c->ListaCekovi->setCurrentIndex(c->model()->index(1, 0));
+    prompts.dialogs.push_back([](QDialog& d) {
+        auto& dlg = dynamic_cast<TAddCek&>(d);
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Korekcija podataka"));
+        EXPECT_FALSE(dlg.pPonovo->isEnabled());
+        EXPECT_EQ(dlg.iznos->value(), 800);
+        EXPECT_EQ(TAddCek::izabraniId(dlg.cbJedinica), 1);
+        dlg.iznos->setValue(950.5);
+        dlg.ser_br->setText(QStringLiteral("OPEN-2"));
+        dlg.BitBtn1Click();
+    });
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Return);
+    EXPECT_EQ(c->model()->tekst(1, 1), QStringLiteral("OPEN-2"));
+    EXPECT_EQ(c->model()->tekst(1, 7), QStringLiteral("950,50"));
+    EXPECT_EQ(scalar(QStringLiteral("select iznos from cekovi where ser_br='OPEN-2'")),
+              QStringLiteral("950.5"));
+}
+
+TEST_F(CekoviStrana, DeletingAMixedSelection) {
+    cheque(QStringLiteral("D1"), today, 100);
+    cheque(QStringLiteral("D2"), today.addDays(-1), 200, true);
+    cheque(QStringLiteral("D3"), today.addDays(-2), 300);
+    start();
+    c->Realizovani->click();
+    selectRows({0, 1, 2});
+    prompts.answers.push_back(true);
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Delete);
+    EXPECT_EQ(prompts.texts(QStringLiteral("error")),
+              QStringList{"Ček sa ser.brojem: \"D2\" je realizovan, brisanje nije dozvoljeno!!!"});
+    EXPECT_EQ(serials(), QStringList{"D2"});
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(ser_br) from cekovi")),
+              QStringLiteral("D2"));
+
+    // Only realised cheques selected: nothing is deleted.
+    selectRows({0});
+    prompts.shown.clear();
+    prompts.answers.push_back(true);
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Delete);
+    EXPECT_EQ(prompts.texts(QStringLiteral("error")).size(), 1);
+    EXPECT_EQ(serials(), QStringList{"D2"});
+}
+
+TEST_F(CekoviStrana, FailedInsertLeavesTheListAsItWas) {
+    start();
+    w->SQLite3Konekcija.execDirect(
+        QStringLiteral("create trigger zabrana before insert on cekovi begin select raise(abort, "
+                       "'upis zabranjen'); end"));
+    w->Transakcije.commitRetaining();
+    prompts.dialogs.push_back([](QDialog& d) {
+        auto& dlg = dynamic_cast<TAddCek&>(d);
+        fillValid(dlg, QStringLiteral("N1"));
+        dlg.BitBtn1Click();
+    });
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Insert);
+    EXPECT_EQ(prompts.texts(QStringLiteral("error")), QStringList{"upis zabranjen"});
+    EXPECT_EQ(c->model()->rowCount(), 0);
+}
+
+TEST_F(CekoviStrana, EnterWalksTheDialogInTabOrder) {
+    start();
+    TAddCek dlg(w->okruzenje(), w.get());
+    dlg.kopirajStavke(c->cbFirma, c->cbBanke);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.cbFirma->setFocus();
+    QStringList order;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget* f = QApplication::focusWidget();
+        while (f && f->objectName().isEmpty()) {
+            f = f->parentWidget();
+        }
+        order << (f ? f->objectName() : QString());
+    }
+    EXPECT_EQ(order, (QStringList{"cbJedinica", "cbBanke", "iznos", "dPrijema", "dDospeca",
+                                  "ser_br", "br_rn", "BitBtn1"}));
+}
+
+}  // namespace
