@@ -6,39 +6,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchDatabase.h"
 #include "data/Connection.h"
-#include "data/DemoData.h"
 #include "data/Indeksi.h"
-#include "data/Schema.h"
 #include "data/Transaction.h"
 
 namespace {
-
-constexpr int chequeCount = 100000;
-
-// The 100,000-cheque database without indexes, made once per run.
-const QString& baseDatabase() {
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("osnova.db"));
-        Schema::createDatabase(file, false, [](const QString& temp) {
-            Connection c;
-            c.setDatabaseName(temp);
-            Transaction t(c);
-            DemoData::Options options;
-            options.cheques = chequeCount;
-            DemoData::fill(c, t, options);
-        });
-        return file;
-    }();
-    return path;
-}
 
 QString freshCopy() {
     static QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("baza.db"));
     QFile::remove(copy);
-    QFile::copy(baseDatabase(), copy);
+    QFile::copy(benchDatabase(), copy);
     return copy;
 }
 
