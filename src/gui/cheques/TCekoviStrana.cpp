@@ -40,7 +40,6 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     GroupBox5 = new QGroupBox(QStringLiteral("Filer/pretraga: "), this);
     GroupBox5->setObjectName(QStringLiteral("GroupBox5"));
-    GroupBox5->setFixedHeight(130);
     auto* grid = new QGridLayout(GroupBox5);
     grid->setVerticalSpacing(4);
 
@@ -115,9 +114,15 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     ListaCekovi->horizontalHeader()->setHighlightSections(false);
     ListaCekovi->horizontalHeader()->setSectionsClickable(true);
     ListaCekovi->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The designed widths, widened where this font needs more for the texts.
     const int widths[] = {50, 80, 130, 170, 50, 75, 75, 80, 27};
+    const char* const samples[] = {
+        "00000.",   "",    "000-0000000000000-00", "", "", "00.00.0000.", "00.00.0000.",
+        "0.000,00", "(  )"};
+    const QFontMetrics metrics = ListaCekovi->fontMetrics();
     for (int i = 0; i < 9; ++i) {
-        ListaCekovi->setColumnWidth(i, widths[i]);
+        ListaCekovi->setColumnWidth(
+            i, std::max(widths[i], metrics.horizontalAdvance(QLatin1String(samples[i])) + 12));
     }
     QPalette pal = ListaCekovi->palette();
     pal.setColor(QPalette::Inactive, QPalette::Highlight,

@@ -41,7 +41,7 @@ FilterKutija napraviFilterKutiju(QWidget* parent, const QString& boxName, const 
                                  std::function<void()> posleBackspace) {
     auto* box = new QComboBox(parent);
     box->setObjectName(boxName);
-    box->setMinimumWidth(220);
+    box->setMinimumWidth(160);
     box->installEventFilter(new BackspaceFilter(box, std::move(posleBackspace)));
     auto* button = new QToolButton(parent);
     button->setObjectName(buttonName);
