@@ -98,6 +98,13 @@ void RecordList::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Delete:
             Q_EMIT brisanje();
             return;
+        case Qt::Key_A:
+            if (event->modifiers() & Qt::AltModifier) {
+                Q_EMIT izaberiSve();
+                return;
+            }
+            QTreeWidget::keyPressEvent(event);
+            return;
         default:
             QTreeWidget::keyPressEvent(event);
     }

@@ -31,6 +31,8 @@ Q_SIGNALS:
     void noviZapis();
     void korekcija();
     void brisanje();
+    // Alt+A in a list that allows several selected rows.
+    void izaberiSve();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

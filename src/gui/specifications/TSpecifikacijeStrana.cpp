@@ -5,9 +5,12 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,8 +21,15 @@
 #include "common/ComboId.h"
 #include "common/DatumPolje.h"
 #include "common/FilterKutija.h"
+#include "common/Format.h"
+#include "common/Hint.h"
+#include "common/Prompts.h"
+#include "common/RecordList.h"
 #include "registers/Registri.h"
 #include "registers/TFindObj.h"
+#include "specifications/KreiranjeSpecifikacija.h"
+#include "specifications/Specifikacije.h"
+#include "specifications/TAddSpec.h"
 
 TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent)
     : QWidget(parent), okruzenje_(okruzenje) {
@@ -59,8 +69,104 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
     grid->addWidget(dDOSpec, 1, 3);
     grid->addWidget(SpeedButton5, 0, 4, 2, 1);
     grid->setColumnStretch(1, 1);
-    layout->addWidget(filter);
-    layout->addStretch(1);
+
+    ListaSpecifikacija = new RecordList(QStringLiteral("ListaSpecifikacija"),
+                                        {{QStringLiteral("Br."), 40},
+                                         {QStringLiteral("DATUM"), 75},
+                                         {QStringLiteral("BR.SPEC."), 60},
+                                         {QStringLiteral("FIRMA"), 170},
+                                         {QStringLiteral("TRASAT"), 170},
+                                         {QStringLiteral("PRIJEMNO MESTO"), 140},
+                                         {QStringLiteral("IZNOS"), 80}},
+                                        this);
+    ListaSpecifikacijaCekovi = new RecordList(QStringLiteral("ListaSpecifikacijaCekovi"),
+                                              {{QStringLiteral("Br."), 40},
+                                               {QStringLiteral("OZNAKA"), 80},
+                                               {QStringLiteral("SER.BROJ"), 140},
+                                               {QStringLiteral("BR.RAČUNA"), 200},
+                                               {QStringLiteral("DATUM"), 100},
+                                               {QStringLiteral("IZNOS"), 120}},
+                                              this);
+    for (RecordList* list : {ListaSpecifikacija, ListaSpecifikacijaCekovi}) {
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+    }
+    // Dates can be wider than the designed column in this font.
+    ListaSpecifikacija->setColumnWidth(
+        1, std::max(75, ListaSpecifikacija->fontMetrics().horizontalAdvance(
+                            QStringLiteral("00.00.0000.")) +
+                            12));
+    ListaSpecifikacija->headerItem()->setTextAlignment(6, Qt::AlignRight);
+    ListaSpecifikacijaCekovi->headerItem()->setTextAlignment(4, Qt::AlignCenter);
+    ListaSpecifikacijaCekovi->headerItem()->setTextAlignment(5, Qt::AlignRight);
+    postaviHint(
+        ListaSpecifikacija,
+        QStringLiteral(
+            " Evidencija specifikacija čekova (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje, "
+            "Ctr+S-štampa pojed.spec., Ctr+Z-štampa zbirne spec.)"));
+    postaviHint(ListaSpecifikacijaCekovi,
+                QStringLiteral(" Evidencija čekova izabrane specifikacije (DEL-Brisanje)"));
+
+    auto dugme = [this](QStyle::StandardPixmap icon, const char* name, const QString& hint) {
+        auto* b = new QPushButton(style()->standardIcon(icon), QString(), this);
+        b->setObjectName(QLatin1String(name));
+        b->setFixedSize(40, 36);
+        postaviHint(b, hint);
+        return b;
+    };
+    BitBtn13 = dugme(QStyle::SP_FileDialogNewFolder, "BitBtn13",
+                     QStringLiteral("Automatsko kreiranje čekova"));
+    BitBtn14 = dugme(QStyle::SP_TrashIcon, "BitBtn14", QStringLiteral("Brisanje specifikacije"));
+    BitBtn18 = dugme(QStyle::SP_TrashIcon, "BitBtn18",
+                     QStringLiteral("Brisanje selektovanog čeko sa specifikacije"));
+    StatusSpec = new QStatusBar(this);
+    StatusSpec->setObjectName(QStringLiteral("StatusSpec"));
+    StatusSpec->setSizeGripEnabled(false);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    // Printing, payment orders and the transfer arrive with their own work;
+    // until then the entries are present but inactive.
+    auto submenu = [this](const QString& title, const QString& all, const QString& selected,
+                          const QKeySequence& shortcut) {
+        QMenu* m = PopupMenu1->addMenu(title);
+        QAction* a = m->addAction(all);
+        a->setShortcut(shortcut);
+        a->setEnabled(false);
+        m->addAction(selected)->setEnabled(false);
+    };
+    submenu(QStringLiteral("Specifikacija čekova"), QStringLiteral("Štampaj sve"),
+            QStringLiteral("Štampaj selektovano"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    submenu(QStringLiteral("Zbirna specifikacija"), QStringLiteral("Štampaj sve"),
+            QStringLiteral("Štampaj selektovano"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    submenu(QStringLiteral("Rekapitulacija po jedinicana"), QStringLiteral("Štampaj sve"),
+            QStringLiteral("Štampaj selektovano"), {});
+    submenu(QStringLiteral("Virmani"), QStringLiteral("Štampaj sve"),
+            QStringLiteral("Štampaj selektovane"), {});
+    PopupMenu1->addSeparator();
+    QMenu* izvoz = PopupMenu1->addMenu(QStringLiteral("Izvoz čekova"));
+    izvoz->addAction(QStringLiteral("Wings transfer (clipboard)"))->setEnabled(false);
+    ListaSpecifikacija->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListaSpecifikacija, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) {
+                PopupMenu1->popup(ListaSpecifikacija->viewport()->mapToGlobal(at));
+            });
+
+    auto* box = new QGroupBox(QStringLiteral("Evidencija specifikacija čekova:  "), this);
+    auto* body = new QGridLayout(box);
+    body->addWidget(filter, 0, 0, 1, 2);
+    body->addWidget(ListaSpecifikacija, 1, 0, 3, 1);
+    body->addWidget(BitBtn13, 1, 1);
+    body->addWidget(BitBtn14, 2, 1);
+    body->addWidget(ListaSpecifikacijaCekovi, 4, 0, 2, 1);
+    body->addWidget(BitBtn18, 4, 1);
+    body->addWidget(StatusSpec, 6, 0, 1, 2);
+    body->setRowStretch(3, 3);
+    body->setRowStretch(5, 2);
+    body->setColumnStretch(0, 1);
+    filter->setParent(box);
+    layout->addWidget(box);
 
     for (QComboBox* box : {cbFirmaSpec, cbBankeSpec, cbBankePM}) {
         connect(box, &QComboBox::activated, this, &TSpecifikacijeStrana::cbBankeSpecChange);
@@ -72,6 +178,19 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
     connect(SpeedButton6, &QToolButton::clicked, this, &TSpecifikacijeStrana::SpeedButton6Click);
     connect(SpeedButton8, &QToolButton::clicked, this, &TSpecifikacijeStrana::SpeedButton8Click);
     connect(SpeedButton9, &QToolButton::clicked, this, &TSpecifikacijeStrana::SpeedButton9Click);
+    connect(BitBtn13, &QPushButton::clicked, this, &TSpecifikacijeStrana::BitBtn13Click);
+    connect(BitBtn14, &QPushButton::clicked, this, &TSpecifikacijeStrana::BitBtn14Click);
+    connect(BitBtn18, &QPushButton::clicked, this, &TSpecifikacijeStrana::BitBtn18Click);
+    connect(ListaSpecifikacija, &RecordList::noviZapis, this, &TSpecifikacijeStrana::BitBtn13Click);
+    connect(ListaSpecifikacija, &RecordList::brisanje, this, &TSpecifikacijeStrana::BitBtn14Click);
+    connect(ListaSpecifikacijaCekovi, &RecordList::brisanje, this,
+            &TSpecifikacijeStrana::BitBtn18Click);
+    connect(ListaSpecifikacija, &RecordList::izaberiSve, this,
+            [this] { izaberiSve(ListaSpecifikacija); });
+    connect(ListaSpecifikacijaCekovi, &RecordList::izaberiSve, this,
+            [this] { izaberiSve(ListaSpecifikacijaCekovi); });
+    connect(ListaSpecifikacija, &QTreeWidget::itemSelectionChanged, this,
+            &TSpecifikacijeStrana::ListaSpecifikacijaSelectItem);
 }
 
 void TSpecifikacijeStrana::PostaviPocetneDatume(const QDate& today) {
@@ -133,4 +252,210 @@ void TSpecifikacijeStrana::SpeedButton9Click() {
     }
 }
 
-void TSpecifikacijeStrana::UcitajSpecifikacije() {}
+Specifikacije::Filter TSpecifikacijeStrana::filter() const {
+    Specifikacije::Filter f;
+    f.idFirme = ComboId::izabraniId(cbFirmaSpec);
+    f.idTrasata = ComboId::izabraniId(cbBankeSpec);
+    f.idPrijemno = ComboId::izabraniId(cbBankePM);
+    f.od = dODSpec->date();
+    f.doDatuma = dDOSpec->date();
+    return f;
+}
+
+namespace {
+constexpr int vrednostRole = Qt::UserRole + 1;
+constexpr int idSpecRole = Qt::UserRole + 2;
+}  // namespace
+
+void TSpecifikacijeStrana::UcitajSpecifikacije() {
+    const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
+    const std::vector<Specifikacije::Red> rows =
+        Specifikacije::UcitajSpecifikacije(okruzenje_.Upit, filter());
+    std::vector<std::pair<int, QStringList>> texts;
+    texts.reserve(rows.size());
+    for (const Specifikacije::Red& r : rows) {
+        texts.push_back({r.spec.id,
+                         {Format::datum(r.datum), QString::number(r.br), r.firma, r.trasat,
+                          r.pmBanka, Format::iznos(r.spec.vrednost)}});
+    }
+    {
+        const QSignalBlocker blocker(ListaSpecifikacija);
+        ListaSpecifikacija->napuni(texts);
+        for (int i = 0; i < ListaSpecifikacija->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = ListaSpecifikacija->topLevelItem(i);
+            item->setData(0, vrednostRole, rows[i].spec.vrednost);
+            item->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
+    if (ListaSpecifikacija->topLevelItemCount() > 0) {
+        ListaSpecifikacija->setCurrentItem(ListaSpecifikacija->topLevelItem(0));
+    }
+    ListaSpecifikacijaSelectItem();
+    OsveziStatusSpec();
+}
+
+void TSpecifikacijeStrana::OsveziStatusSpec() {
+    double total = 0;
+    double selected = 0;
+    int count = 0;
+    for (int i = 0; i < ListaSpecifikacija->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = ListaSpecifikacija->topLevelItem(i);
+        const double v = item->data(0, vrednostRole).toDouble();
+        total += v;
+        if (item->isSelected()) {
+            selected += v;
+            ++count;
+        }
+    }
+    StatusSpec->showMessage(Specifikacije::tekstStatusa(
+        count, ListaSpecifikacija->topLevelItemCount(), selected, total));
+}
+
+void TSpecifikacijeStrana::UcitajCekoveSpecifikacije(int idSpec) {
+    std::vector<std::pair<int, QStringList>> texts;
+    const std::vector<Specifikacije::Cek> rows =
+        Specifikacije::UcitajCekoveSpecifikacije(okruzenje_.Upit, idSpec);
+    for (const Specifikacije::Cek& c : rows) {
+        texts.push_back(
+            {c.id, {c.ozn, c.serBr, c.brRn, Format::datum(c.dPrijema), Format::iznos(c.iznos)}});
+    }
+    ListaSpecifikacijaCekovi->napuni(texts);
+    for (int i = 0; i < ListaSpecifikacijaCekovi->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ListaSpecifikacijaCekovi->topLevelItem(i);
+        item->setData(0, vrednostRole, rows[i].iznos);
+        item->setData(0, idSpecRole, rows[i].idSpec);
+        item->setTextAlignment(4, Qt::AlignCenter);
+        item->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void TSpecifikacijeStrana::ListaSpecifikacijaSelectItem() {
+    const QList<QTreeWidgetItem*> selected = ListaSpecifikacija->selectedItems();
+    if (selected.size() == 1) {
+        UcitajCekoveSpecifikacije(RecordList::idReda(selected.first()));
+    } else {
+        ListaSpecifikacijaCekovi->clear();
+    }
+}
+
+void TSpecifikacijeStrana::izaberiSve(RecordList* list) {
+    const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
+    list->selectAll();
+    list->setFocus();
+}
+
+bool TSpecifikacijeStrana::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == ListaSpecifikacija && event->type() == QEvent::KeyRelease) ||
+        (watched == ListaSpecifikacija->viewport() &&
+         event->type() == QEvent::MouseButtonRelease)) {
+        OsveziStatusSpec();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSpecifikacijeStrana::BitBtn13Click() {
+    TAddSpec dlg(okruzenje_.prompts, window());
+    const QDate today = QDate::currentDate();
+    dlg.dDOSpec->setDate(today);
+    dlg.dODSpec->setDate(today.addDays(-7));
+    dlg.dDOSpec1->setDate(today);
+    dlg.ValutaNaloga->setDate(today.addDays(1));
+    for (auto [from, to] :
+         {std::pair{cbFirmaSpec, dlg.cbFirmaSpec}, std::pair{cbBankeSpec, dlg.cbBankeSpec}}) {
+        for (int i = 0; i < from->count(); ++i) {
+            to->addItem(from->itemText(i), from->itemData(i));
+        }
+    }
+    ComboId::izaberiId(dlg.cbFirmaSpec, okruzenje_.zapamceno.IdFirmeDef);
+    ComboId::izaberiId(dlg.cbBankeSpec, okruzenje_.zapamceno.idBankaPMDef);
+    if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
+        return;
+    }
+    KreiranjeSpecifikacija::Ulaz ulaz;
+    ulaz.idFirme = ComboId::izabraniId(dlg.cbFirmaSpec);
+    ulaz.idPrijemno = ComboId::izabraniId(dlg.cbBankeSpec);
+    okruzenje_.zapamceno.IdFirmeDef = ulaz.idFirme;
+    okruzenje_.zapamceno.idBankaPMDef = ulaz.idPrijemno;
+    ulaz.dod = dlg.dODSpec->date();
+    ulaz.ddo = dlg.dDOSpec->date();
+    ulaz.datumKreiranja = dlg.dDOSpec1->date();
+    ulaz.valutaNaloga = dlg.ValutaNaloga->date();
+    if (okruzenje_.opcije) {
+        ulaz.poBankama = okruzenje_.opcije->GrupisanjeSpec->isChecked();
+        ulaz.korekcijaDatuma = okruzenje_.opcije->KorekcijaDRealizacije->isChecked();
+    }
+    const int made = KreiranjeSpecifikacija::kreiraj(okruzenje_.Upit, okruzenje_.Upit1,
+                                                     okruzenje_.Transakcije, ulaz);
+    if (made == 0) {
+        okruzenje_.prompts.warning(
+            QStringLiteral("Upozorenje"),
+            QStringLiteral("Za zadatu firmu i period dospeća čekove, ne postoje čekovi!"));
+        return;
+    }
+    {
+        const QSignalBlocker b1(dODSpec);
+        const QSignalBlocker b2(dDOSpec);
+        dODSpec->setDate(ulaz.datumKreiranja);
+        dDOSpec->setDate(ulaz.valutaNaloga);
+    }
+    ComboId::izaberiId(cbFirmaSpec, ulaz.idFirme);
+    UcitajSpecifikacije();
+    okruzenje_.prompts.information(QStringLiteral("Informacija"),
+                                   QStringLiteral("Uspešno ste izvršili kreiranje specifikacija."));
+}
+
+void TSpecifikacijeStrana::BitBtn14Click() {
+    const QList<QTreeWidgetItem*> selected = ListaSpecifikacija->selectedItems();
+    if (selected.isEmpty() || !okruzenje_.prompts.question(
+                                  QStringLiteral("Provera"),
+                                  QStringLiteral("Sigurno želite obrisati selektovane stavke?"))) {
+        return;
+    }
+    okruzenje_.NapraviKopijuPreBrisanja();
+    std::vector<int> ids;
+    std::vector<QTreeWidgetItem*> rows;
+    for (int i = 0; i < ListaSpecifikacija->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ListaSpecifikacija->topLevelItem(i);
+        if (item->isSelected()) {
+            ids.push_back(RecordList::idReda(item));
+            rows.push_back(item);
+        }
+    }
+    Specifikacije::obrisiSpecifikacije(okruzenje_.Upit, okruzenje_.Transakcije, ids);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        delete *it;
+    }
+}
+
+void TSpecifikacijeStrana::BitBtn18Click() {
+    const QList<QTreeWidgetItem*> selected = ListaSpecifikacijaCekovi->selectedItems();
+    if (selected.isEmpty() || !okruzenje_.prompts.question(
+                                  QStringLiteral("Provera"),
+                                  QStringLiteral("Sigurno želite obrisati selektovane stavke?"))) {
+        return;
+    }
+    okruzenje_.NapraviKopijuPreBrisanja();
+    std::vector<int> ids;
+    std::vector<QTreeWidgetItem*> rows;
+    for (int i = 0; i < ListaSpecifikacijaCekovi->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ListaSpecifikacijaCekovi->topLevelItem(i);
+        if (item->isSelected()) {
+            ids.push_back(RecordList::idReda(item));
+            rows.push_back(item);
+        }
+    }
+    const int idSpec = selected.first()->data(0, idSpecRole).toInt();
+    const double izn =
+        Specifikacije::ukloniCekove(okruzenje_.Upit, okruzenje_.Transakcije, idSpec, ids);
+    for (int i = 0; i < ListaSpecifikacija->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* spec = ListaSpecifikacija->topLevelItem(i);
+        if (RecordList::idReda(spec) == idSpec) {
+            const double vrednost = spec->data(0, vrednostRole).toDouble() - izn;
+            spec->setData(0, vrednostRole, vrednost);
+            spec->setText(6, Format::iznos(vrednost));
+        }
+    }
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        delete *it;
+    }
+}

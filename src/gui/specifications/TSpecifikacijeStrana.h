@@ -6,8 +6,14 @@
 
 class QComboBox;
 class QDateEdit;
+class QMenu;
 class QPushButton;
+class QStatusBar;
 class QToolButton;
+class RecordList;
+namespace Specifikacije {
+struct Filter;
+}
 
 // The "Specifikacije" tab: bank specifications and their cheques.
 class TSpecifikacijeStrana final : public QWidget {
@@ -18,6 +24,14 @@ public:
     void PostaviPocetneDatume(const QDate& today);
     void PopuniFilterSpecifikacija();
     void UcitajSpecifikacije();
+    void OsveziStatusSpec();
+    void UcitajCekoveSpecifikacije(int idSpec);
+    Specifikacije::Filter filter() const;
+
+    void ListaSpecifikacijaSelectItem();
+    void BitBtn13Click();
+    void BitBtn14Click();
+    void BitBtn18Click();
 
     void cbBankeSpecChange();
     void SpeedButton5Click();
@@ -34,7 +48,19 @@ public:
     QDateEdit* dODSpec = nullptr;
     QDateEdit* dDOSpec = nullptr;
     QPushButton* SpeedButton5 = nullptr;
+    RecordList* ListaSpecifikacija = nullptr;
+    RecordList* ListaSpecifikacijaCekovi = nullptr;
+    QPushButton* BitBtn13 = nullptr;
+    QPushButton* BitBtn14 = nullptr;
+    QPushButton* BitBtn18 = nullptr;
+    QStatusBar* StatusSpec = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void izaberiSve(RecordList* list);
+
     Okruzenje& okruzenje_;
 };

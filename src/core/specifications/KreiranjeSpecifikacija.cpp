@@ -1,0 +1,115 @@
+#include "specifications/KreiranjeSpecifikacija.h"
+
+#include <vector>
+
+#include "data/Query.h"
+#include "data/Savepoint.h"
+#include "data/Transaction.h"
+
+namespace KreiranjeSpecifikacija {
+
+namespace {
+
+struct Grupa {
+    int idBanke;
+    int idRadnje;
+    double vrednost;
+};
+
+std::vector<Grupa> grupe(Query& q, const Ulaz& u) {
+    q.close();
+    q.clear();
+    if (u.poBankama) {
+        q.add(QStringLiteral("select id_banke,sum(iznos) as vrednost from Cekovi C"));
+    } else {
+        q.add(QStringLiteral("select id_banke,id_radnje,sum(iznos) as vrednost from Cekovi C"));
+    }
+    q.add(
+        QStringLiteral("where realizovano=false and (d_dospeca>=:dod and d_dospeca<=:ddo) and "
+                       "id_firme=:id_firme"));
+    q.add(u.poBankama ? QStringLiteral("GROUP BY ID_BANKE")
+                      : QStringLiteral("GROUP BY ID_BANKE,ID_RADNJE"));
+    q.bindInt(QStringLiteral("id_firme"), u.idFirme);
+    q.bindDate(QStringLiteral("dod"), u.dod);
+    q.bindDate(QStringLiteral("ddo"), u.ddo);
+    // The groups are read whole before any cheque is changed.
+    std::vector<Grupa> result;
+    for (q.open(); !q.eof(); q.next()) {
+        result.push_back({q.asInteger(u"id_banke"), u.poBankama ? 0 : q.asInteger(u"id_radnje"),
+                          q.asDouble(u"vrednost")});
+    }
+    q.close();
+    return result;
+}
+
+void zapisiGrupu(Query& q, const Ulaz& u, const Grupa& g) {
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("select MAX(br) as broj from specifikacije where id_firme=:id_firme"));
+    q.bindInt(QStringLiteral("id_firme"), u.idFirme);
+    q.open();
+    const int br = q.asInteger(u"broj") + 1;  // NULL (no specification yet) reads as 0
+    q.close();
+
+    q.clear();
+    q.add(QStringLiteral(
+        "INSERT INTO specifikacije (br,id_trasata,id_firme,id_prijemno,datum,vrednost,dospece)"));
+    q.add(QStringLiteral(
+        "VALUES (:br,:id_trasata,:id_firme,:id_prijemno,:datum,:vrednost,:dospece)"));
+    q.bindInt(QStringLiteral("br"), br);
+    q.bindInt(QStringLiteral("id_trasata"), g.idBanke);
+    q.bindInt(QStringLiteral("id_firme"), u.idFirme);
+    q.bindInt(QStringLiteral("id_prijemno"), u.idPrijemno);
+    q.bindDate(QStringLiteral("datum"), u.datumKreiranja);
+    q.bindDate(QStringLiteral("dospece"), u.valutaNaloga);
+    q.bindDouble(QStringLiteral("vrednost"), g.vrednost);
+    q.exec();
+
+    q.clear();
+    q.add(QStringLiteral("select last_insert_rowid() as broj"));
+    q.open();
+    const int idSpec = q.asInteger(u"broj");
+    q.close();
+
+    q.clear();
+    q.add(QStringLiteral("UPDATE cekovi SET id_spec=:id_spec,realizovano=true,d_realizacije=:dr"));
+    if (u.korekcijaDatuma) {
+        q.add(QStringLiteral(",d_dospeca=:d_dospeca"));
+    }
+    q.add(QStringLiteral("where realizovano=false and (d_dospeca >=:dod and d_dospeca <=:ddo)"));
+    q.add(u.poBankama
+              ? QStringLiteral("and id_firme=:id_firme and id_banke=:id_banke")
+              : QStringLiteral(
+                    "and id_firme=:id_firme and id_banke=:id_banke and id_radnje=:id_radnje"));
+    if (u.korekcijaDatuma) {
+        q.bindDate(QStringLiteral("d_dospeca"), u.valutaNaloga);
+    }
+    q.bindInt(QStringLiteral("id_banke"), g.idBanke);
+    if (!u.poBankama) {
+        q.bindInt(QStringLiteral("id_radnje"), g.idRadnje);
+    }
+    q.bindInt(QStringLiteral("id_firme"), u.idFirme);
+    q.bindInt(QStringLiteral("id_spec"), idSpec);
+    q.bindDate(QStringLiteral("dr"), u.valutaNaloga);
+    q.bindDate(QStringLiteral("dod"), u.dod);
+    q.bindDate(QStringLiteral("ddo"), u.ddo);
+    q.exec();
+}
+
+}  // namespace
+
+int kreiraj(Query& upit, Query& upit1, Transaction& t, const Ulaz& ulaz) {
+    const std::vector<Grupa> list = grupe(upit, ulaz);
+    if (list.empty()) {
+        return 0;
+    }
+    Savepoint sp(upit1.connection());
+    for (const Grupa& g : list) {
+        zapisiGrupu(upit1, ulaz, g);
+    }
+    sp.release();
+    t.commitRetaining();
+    return static_cast<int>(list.size());
+}
+
+}  // namespace KreiranjeSpecifikacija

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+
+class Query;
+class Transaction;
+
+// The automatic creation of specifications: a firm's unrealised cheques due
+// in a range, one specification per drawee bank (or per bank and unit).
+namespace KreiranjeSpecifikacija {
+
+struct Ulaz {
+    int idFirme = -1;
+    int idPrijemno = -1;
+    QDate dod, ddo;               // the cheques' due dates, both included
+    QDate datumKreiranja;         // the specifications' date
+    QDate valutaNaloga;           // the payment order's due date
+    bool poBankama = true;        // false: per bank and business unit
+    bool korekcijaDatuma = true;  // move the cheques' due date to valutaNaloga
+};
+
+// Runs the creation as one unit of work: either every group is written and
+// committed, or, when a statement fails, nothing of the run is left in the
+// open transaction and the error goes to the caller. Returns the number of
+// specifications made (0: no cheques, nothing written).
+int kreiraj(Query& upit, Query& upit1, Transaction& t, const Ulaz& ulaz);
+
+}  // namespace KreiranjeSpecifikacija

@@ -1,0 +1,129 @@
+#include "specifications/Specifikacije.h"
+
+#include <QStringList>
+
+#include "common/Format.h"
+#include "data/Connection.h"
+#include "data/Query.h"
+#include "data/Savepoint.h"
+#include "data/Transaction.h"
+
+namespace Specifikacije {
+
+QString sqlListe(const Filter& f) {
+    QString uslov;
+    if (f.idFirme != -1) {
+        uslov += QStringLiteral(" and ID_FIRME=") + QString::number(f.idFirme);
+    }
+    if (f.idTrasata != -1) {
+        uslov += QStringLiteral(" and ID_TRASATA=") + QString::number(f.idTrasata);
+    }
+    if (f.idPrijemno != -1) {
+        uslov += QStringLiteral(" and ID_PRIJEMNO=") + QString::number(f.idPrijemno);
+    }
+    QStringList lines{
+        QStringLiteral("select *,"),
+        QStringLiteral("(select naziv from firme where ID=S.ID_FIRME) as firma,"),
+        QStringLiteral("(select naziv from banke where ID=S.ID_TRASATA) as trasat,"),
+        QStringLiteral("(select naziv from banke where ID=S.ID_PRIJEMNO) as pm_banka"),
+        QStringLiteral("from specifikacije S where 1=1")};
+    if (!uslov.isEmpty()) {
+        lines << uslov;
+    }
+    lines << QStringLiteral("and (datum >=:dod and datum<=:ddo)")
+          << QStringLiteral("order by DATUM DESC");
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::vector<Red> UcitajSpecifikacije(Query& q, const Filter& f) {
+    q.close();
+    q.setSql(sqlListe(f));
+    q.bindDate(QStringLiteral("dod"), f.od);
+    q.bindDate(QStringLiteral("ddo"), f.doDatuma);
+    std::vector<Red> rows;
+    for (q.open(); !q.eof(); q.next()) {
+        Red r;
+        r.spec = {q.asInteger(u"id"), q.asDouble(u"vrednost")};
+        r.datum = q.asDate(u"datum");
+        r.br = q.asInteger(u"br");
+        r.firma = q.asText(u"firma");
+        r.trasat = q.asText(u"trasat");
+        r.pmBanka = q.asText(u"pm_banka");
+        rows.push_back(std::move(r));
+    }
+    q.close();
+    return rows;
+}
+
+std::vector<Cek> UcitajCekoveSpecifikacije(Query& q, int idSpec) {
+    q.close();
+    q.setSql(
+        QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn from "
+                       "cekovi C where id_spec=:id_spec"));
+    q.bindInt(QStringLiteral("id_spec"), idSpec);
+    std::vector<Cek> rows;
+    for (q.open(); !q.eof(); q.next()) {
+        rows.push_back({q.asInteger(u"id"), q.asDouble(u"iznos"), q.asInteger(u"id_spec"),
+                        q.asText(u"ozn"), q.asText(u"ser_br"), q.asText(u"br_rn"),
+                        q.asDate(u"d_prijema")});
+    }
+    q.close();
+    return rows;
+}
+
+void obrisiSpecifikacije(Query& q, Transaction& t, const std::vector<int>& ids) {
+    if (ids.empty()) {
+        return;
+    }
+    const QString list = Format::listaId(ids);
+    Savepoint sp(q.connection());
+    q.clear();
+    q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
+    q.add(QStringLiteral("where id_spec in (") + list + QLatin1Char(')'));
+    q.exec();
+    q.clear();
+    q.add(QStringLiteral("DELETE FROM specifikacije"));
+    q.add(QStringLiteral("where id in (") + list + QLatin1Char(')'));
+    q.exec();
+    sp.release();
+    t.commitRetaining();
+}
+
+double ukloniCekove(Query& q, Transaction& t, int idSpec, const std::vector<int>& cekIds) {
+    if (cekIds.empty()) {
+        return 0;
+    }
+    const QString list = Format::listaId(cekIds);
+    Savepoint sp(q.connection());
+    q.clear();
+    q.add(QStringLiteral("select coalesce(sum(iznos),0) as izn from cekovi"));
+    q.add(QStringLiteral("where id in (") + list + QStringLiteral(") and id_spec=:id"));
+    q.bindInt(QStringLiteral("id"), idSpec);
+    q.open();
+    const double izn = q.asDouble(u"izn");
+    q.close();
+    q.clear();
+    q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
+    q.add(QStringLiteral("where id in (") + list + QStringLiteral(") and id_spec=:id"));
+    q.bindInt(QStringLiteral("id"), idSpec);
+    q.exec();
+    q.clear();
+    q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
+    q.add(QStringLiteral("where id=:id"));
+    q.bindDouble(QStringLiteral("izn"), izn);
+    q.bindInt(QStringLiteral("id"), idSpec);
+    q.exec();
+    sp.release();
+    t.commitRetaining();
+    return izn;
+}
+
+QString tekstStatusa(int izabrano, int ukupno, double izabranaVrednost, double ukupnaVrednost) {
+    return QStringLiteral(
+               "Broj selektovanih specifikacija = [%1/%2]       vrednost = [ %3 / %4 rsd ]")
+        .arg(izabrano)
+        .arg(ukupno)
+        .arg(Format::iznos(izabranaVrednost), Format::iznos(ukupnaVrednost));
+}
+
+}  // namespace Specifikacije

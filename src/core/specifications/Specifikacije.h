@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+class Query;
+class Transaction;
+
+// Bank specifications: the list and its cheques, the deletion of
+// specifications and the removal of cheques from one.
+namespace Specifikacije {
+
+// The record a list row carries: the specification and its value.
+struct TSpec {
+    int id = 0;
+    double vrednost = 0;
+};
+
+struct Red {
+    TSpec spec;
+    QDate datum;
+    int br = 0;
+    QString firma, trasat, pmBanka;
+};
+
+// The tab's filter; ids of -1 mean no condition.
+struct Filter {
+    int idFirme = -1;
+    int idTrasata = -1;
+    int idPrijemno = -1;
+    QDate od, doDatuma;
+};
+
+struct Cek {
+    int id = 0;
+    double iznos = 0;
+    int idSpec = 0;
+    QString ozn, serBr, brRn;
+    QDate dPrijema;
+};
+
+QString sqlListe(const Filter& f);
+// Newest first.
+std::vector<Red> UcitajSpecifikacije(Query& q, const Filter& f);
+std::vector<Cek> UcitajCekoveSpecifikacije(Query& q, int idSpec);
+
+// Deletes the specifications; their cheques become unrealised with id_spec 0,
+// keeping their dates. One unit of work, committed.
+void obrisiSpecifikacije(Query& q, Transaction& t, const std::vector<int>& ids);
+
+// Takes the cheques out of their specification and lowers its value by their
+// amounts. Only cheques still in that specification are touched, so a list
+// that is out of date cannot detach a cheque from another one. Returns the
+// amount taken out. One unit of work, committed.
+double ukloniCekove(Query& q, Transaction& t, int idSpec, const std::vector<int>& cekIds);
+
+// "Broj selektovanih specifikacija = [s/n]       vrednost = [ x / y rsd ]"
+QString tekstStatusa(int izabrano, int ukupno, double izabranaVrednost, double ukupnaVrednost);
+
+}  // namespace Specifikacije

@@ -1,0 +1,99 @@
+#include "specifications/TAddSpec.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "common/DatumPolje.h"
+#include "common/Prompts.h"
+#include "registers/TFindObj.h"
+
+TAddSpec::TAddSpec(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
+    setObjectName(QStringLiteral("AddSpec"));
+    setWindowTitle(QStringLiteral("Automatsko kreiranje specifikacija"));
+    auto box = [this](const char* name) {
+        auto* b = new QComboBox(this);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumWidth(260);
+        return b;
+    };
+    auto search = [this](const char* name) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    cbFirmaSpec = box("cbFirmaSpec");
+    cbBankeSpec = box("cbBankeSpec");
+    SpeedButton6 = search("SpeedButton6");
+    SpeedButton8 = search("SpeedButton8");
+    dODSpec = napraviDatumPolje(this, QStringLiteral("dODSpec"));
+    dDOSpec = napraviDatumPolje(this, QStringLiteral("dDOSpec"));
+    dDOSpec1 = napraviDatumPolje(this, QStringLiteral("dDOSpec1"));
+    ValutaNaloga = napraviDatumPolje(this, QStringLiteral("ValutaNaloga"));
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                              QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                              QStringLiteral("Zatvori"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Firma:"), this), 0, 0, 1, 2);
+    grid->addWidget(cbFirmaSpec, 1, 0, 1, 2);
+    grid->addWidget(SpeedButton6, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Za čekove sa datumom dospeća od:"), this), 2, 0);
+    grid->addWidget(new QLabel(QStringLiteral("do:"), this), 2, 1);
+    grid->addWidget(dODSpec, 3, 0);
+    grid->addWidget(dDOSpec, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Banka prijemno mesto:"), this), 4, 0, 1, 2);
+    grid->addWidget(cbBankeSpec, 5, 0, 1, 2);
+    grid->addWidget(SpeedButton8, 5, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Datum kreiranja specifikacija i naloga:"), this), 6,
+                    0, 1, 2);
+    grid->addWidget(dDOSpec1, 7, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Datum dospeća naloga:"), this), 8, 0, 1, 2);
+    grid->addWidget(ValutaNaloga, 9, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    grid->addLayout(buttons, 10, 0, 1, 3);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TAddSpec::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SpeedButton6, &QToolButton::clicked, this, &TAddSpec::SpeedButton6Click);
+    connect(SpeedButton8, &QToolButton::clicked, this, &TAddSpec::SpeedButton8Click);
+    setFixedSize(std::max(393, sizeHint().width()), std::max(328, sizeHint().height()));
+}
+
+void TAddSpec::BitBtn1Click() {
+    // A firm is required as the bank is: the run needs one to read its id.
+    if (cbFirmaSpec->currentIndex() < 0) {
+        prompts_.warning(QStringLiteral("Upozorenje"), QStringLiteral("Niste izabrali firmu!"));
+        cbFirmaSpec->setFocus();
+        return;
+    }
+    if (cbBankeSpec->currentIndex() < 1) {
+        prompts_.warning(QStringLiteral("Upozorenje"),
+                         QStringLiteral("Niste izabrali banku za prijemno mesto!"));
+        cbBankeSpec->setFocus();
+        return;
+    }
+    accept();
+}
+
+void TAddSpec::SpeedButton6Click() {
+    IzaberiPretragom(prompts_, this, cbFirmaSpec, QStringLiteral("PRETAGA FIRMI"), false);
+}
+
+void TAddSpec::SpeedButton8Click() {
+    IzaberiPretragom(prompts_, this, cbBankeSpec, QStringLiteral("PRETAGA BANAKA"), false);
+}
