@@ -1,0 +1,160 @@
+// The automatic creation of specifications over 100,000 unrealised cheques of
+// one firm drawn on 20 banks: through the program's layer, and the same
+// statements with bare SQLite calls.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "data/Connection.h"
+#include "data/Indeksi.h"
+#include "data/Query.h"
+#include "data/Schema.h"
+#include "data/SqlDate.h"
+#include "data/Transaction.h"
+#include "specifications/KreiranjeSpecifikacija.h"
+
+namespace {
+
+const QDate today(2026, 12, 16);
+
+const QString& dueCheques() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("dospeli.db"));
+        Schema::createDatabase(file, false, [](const QString& temp) {
+            Connection c;
+            c.setDatabaseName(temp);
+            Transaction t(c);
+            c.execDirect(QStringLiteral("insert into firme (id, naziv) values (1, 'F')"));
+            Query q(c);
+            q.setSql(QStringLiteral("insert into banke (naziv) values ('B')"));
+            for (int i = 0; i < 20; ++i) {
+                q.exec();
+            }
+            q.setSql(QStringLiteral(
+                "insert into cekovi (id_firme, id_radnje, id_banke, iznos, d_prijema, "
+                "d_dospeca) values (1, :r, :b, :i, :d, :d)"));
+            for (int i = 0; i < 100000; ++i) {
+                q.bindInt(QStringLiteral("r"), 1 + i % 7);
+                q.bindInt(QStringLiteral("b"), 1 + i % 20);
+                q.bindDouble(QStringLiteral("i"), 500 + i % 4500);
+                q.bindDate(QStringLiteral("d"), today.addDays(-(i % 7)));
+                q.exec();
+            }
+            KreirajIndekse(c, t);
+            t.commitRetaining();
+        });
+        return file;
+    }();
+    return path;
+}
+
+QString freshCopy() {
+    static QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("baza.db"));
+    QFile::remove(copy);
+    QFile::copy(dueCheques(), copy);
+    return copy;
+}
+
+void KreiranjeSpecifikacijaRun(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = freshCopy();
+        state.ResumeTiming();
+        Connection c;
+        c.setDatabaseName(path);
+        Transaction t(c);
+        Query upit(c);
+        Query upit1(c);
+        KreiranjeSpecifikacija::Ulaz u;
+        u.idFirme = 1;
+        u.idPrijemno = 1;
+        u.dod = today.addDays(-7);
+        u.ddo = today;
+        u.datumKreiranja = today;
+        u.valutaNaloga = today.addDays(1);
+        if (KreiranjeSpecifikacija::kreiraj(upit, upit1, t, u) != 20) {
+            state.SkipWithError("expected 20 specifications");
+        }
+    }
+}
+BENCHMARK(KreiranjeSpecifikacijaRun)->Unit(benchmark::kMillisecond);
+
+void KreiranjeSpecifikacijaBareSqlite(benchmark::State& state) {
+    const double dod = SqlDate::toJulian(SqlDate::serialFromDate(today.addDays(-7)));
+    const double ddo = SqlDate::toJulian(SqlDate::serialFromDate(today));
+    const double valuta = SqlDate::toJulian(SqlDate::serialFromDate(today.addDays(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QByteArray path = QFile::encodeName(freshCopy());
+        state.ResumeTiming();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* group = nullptr;
+        sqlite3_prepare_v2(
+            db,
+            "select id_banke,sum(iznos) as vrednost from Cekovi C where realizovano=false and "
+            "(d_dospeca>=?1 and d_dospeca<=?2) and id_firme=?3 GROUP BY ID_BANKE",
+            -1, &group, nullptr);
+        sqlite3_bind_double(group, 1, dod);
+        sqlite3_bind_double(group, 2, ddo);
+        sqlite3_bind_int(group, 3, 1);
+        std::vector<std::pair<int, double>> groups;
+        while (sqlite3_step(group) == SQLITE_ROW) {
+            groups.emplace_back(sqlite3_column_int(group, 0), sqlite3_column_double(group, 1));
+        }
+        sqlite3_finalize(group);
+        sqlite3_stmt* max = nullptr;
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_stmt* update = nullptr;
+        sqlite3_prepare_v2(db, "select MAX(br) from specifikacije where id_firme=1", -1, &max,
+                           nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "INSERT INTO specifikacije (br,id_trasata,id_firme,id_prijemno,datum,vrednost,dospece) "
+            "VALUES (?1,?2,1,1,?3,?4,?5)",
+            -1, &insert, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "UPDATE cekovi SET id_spec=?1,realizovano=true,d_realizacije=?2,d_dospeca=?2 where "
+            "realizovano=false and (d_dospeca>=?3 and d_dospeca<=?4) and id_firme=1 and "
+            "id_banke=?5",
+            -1, &update, nullptr);
+        for (const auto& [bank, value] : groups) {
+            sqlite3_reset(max);
+            sqlite3_step(max);
+            const int br = sqlite3_column_int(max, 0) + 1;
+            sqlite3_reset(insert);
+            sqlite3_bind_int(insert, 1, br);
+            sqlite3_bind_int(insert, 2, bank);
+            sqlite3_bind_double(insert, 3, ddo);
+            sqlite3_bind_double(insert, 4, value);
+            sqlite3_bind_double(insert, 5, valuta);
+            sqlite3_step(insert);
+            const auto spec = sqlite3_last_insert_rowid(db);
+            sqlite3_reset(update);
+            sqlite3_bind_int64(update, 1, spec);
+            sqlite3_bind_double(update, 2, valuta);
+            sqlite3_bind_double(update, 3, dod);
+            sqlite3_bind_double(update, 4, ddo);
+            sqlite3_bind_int(update, 5, bank);
+            sqlite3_step(update);
+        }
+        sqlite3_finalize(max);
+        sqlite3_finalize(insert);
+        sqlite3_finalize(update);
+        sqlite3_exec(db, "COMMIT; BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        if (groups.size() != 20) {
+            state.SkipWithError("expected 20 groups");
+        }
+    }
+}
+BENCHMARK(KreiranjeSpecifikacijaBareSqlite)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/OrvaksApplication.h"
+#include "app/TOpcijeStrana.h"
+#include "app/TPocetna.h"
+#include "common/ComboId.h"
+#include "common/RecordList.h"
+#include "data/SqlDate.h"
+#include "specifications/TAddSpec.h"
+#include "specifications/TSpecifikacijeStrana.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedPrompts.h"
+
+namespace {
+
+// The specification tab on a database of three firms and eight banks with
+// no specifications yet; each test writes its cheques.
+class SpecifikacijeStrana : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app()->setErrorHandler(
+            [this](const QString& text) { prompts.error(QStringLiteral("Greška"), text); });
+    }
+    void TearDown() override {
+        w.reset();
+        app()->setErrorHandler({});
+    }
+    static OrvaksApplication* app() {
+        return qobject_cast<OrvaksApplication*>(QCoreApplication::instance());
+    }
+    void start() {
+        w = std::make_unique<TPocetna>(program.path(), prompts);
+        ASSERT_TRUE(w->FormCreate());
+        w->show();
+        prompts.shown.clear();
+        w->Stranice->setCurrentIndex(4);
+        s = w->specifikacije;
+    }
+    void cheque(int bank, const QDate& due, double amount) {
+        Connection c;
+        c.setDatabaseName(program.db());
+        Transaction t(c);
+        Query q(c);
+        q.setSql(QStringLiteral(
+            "insert into cekovi (id_firme, id_radnje, id_banke, iznos, d_prijema, d_dospeca, "
+            "ser_br) values (1, 1, :b, :i, :d, :d, 'S')"));
+        q.bindInt(QStringLiteral("b"), bank);
+        q.bindDouble(QStringLiteral("i"), amount);
+        q.bindDate(QStringLiteral("d"), due);
+        q.exec();
+        t.commitRetaining();
+    }
+    // Confirms the creation dialog for firm 1 and receiving bank 3.
+    void createFor(int firm = 1, int bank = 3) {
+        prompts.dialogs.push_back([firm, bank](QDialog& d) {
+            auto& dlg = dynamic_cast<TAddSpec&>(d);
+            ComboId::izaberiId(dlg.cbFirmaSpec, firm);
+            ComboId::izaberiId(dlg.cbBankeSpec, bank);
+            dlg.BitBtn1Click();
+        });
+        QTest::keyClick(s->ListaSpecifikacija, Qt::Key_Insert);
+    }
+    QString scalar(const QString& sql) {
+        Query q(w->SQLite3Konekcija);
+        q.setSql(sql);
+        q.open();
+        return q.asText(0);
+    }
+
+    const QDate today = QDate::currentDate();
+    ProgramFolder program{0};
+    ScriptedPrompts prompts;
+    std::unique_ptr<TPocetna> w;
+    TSpecifikacijeStrana* s = nullptr;
+};
+
+TEST_F(SpecifikacijeStrana, RunShowsTheNewSpecifications) {
+    cheque(1, today, 100);
+    cheque(1, today.addDays(-2), 150);
+    cheque(2, today.addDays(-7), 200);
+    cheque(2, today.addDays(-8), 999);  // outside the default range
+    start();
+    EXPECT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 0);
+    EXPECT_EQ(s->StatusSpec->currentMessage(),
+              QStringLiteral(
+                  "Broj selektovanih specifikacija = [0/0]       vrednost = [ 0.00 / 0.00 rsd ]"));
+
+    prompts.dialogs.push_back([this](QDialog& d) {
+        auto& dlg = dynamic_cast<TAddSpec&>(d);
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Automatsko kreiranje specifikacija"));
+        EXPECT_EQ(dlg.dODSpec->date(), today.addDays(-7));
+        EXPECT_EQ(dlg.dDOSpec->date(), today);
+        EXPECT_EQ(dlg.ValutaNaloga->date(), today.addDays(1));
+        // Remembered ids at their defaults: "<sve>" firm, no bank.
+        EXPECT_EQ(dlg.cbFirmaSpec->currentText(), QStringLiteral("<sve>"));
+        EXPECT_EQ(dlg.cbBankeSpec->currentIndex(), -1);
+        dlg.BitBtn1Click();
+        EXPECT_EQ(prompts.texts(QStringLiteral("warning")),
+                  QStringList{"Niste izabrali banku za prijemno mesto!"});
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        ComboId::izaberiId(dlg.cbFirmaSpec, 1);
+        ComboId::izaberiId(dlg.cbBankeSpec, 3);
+        dlg.BitBtn1Click();
+    });
+    QTest::mouseClick(s->BitBtn13, Qt::LeftButton);
+    EXPECT_EQ(prompts.texts(QStringLiteral("information")),
+              QStringList{"Uspešno ste izvršili kreiranje specifikacija."});
+    EXPECT_EQ(w->zapamceno.IdFirmeDef, 1);
+    EXPECT_EQ(w->zapamceno.idBankaPMDef, 3);
+    EXPECT_EQ(s->dODSpec->date(), today);
+    EXPECT_EQ(s->dDOSpec->date(), today.addDays(1));
+    EXPECT_EQ(ComboId::izabraniId(s->cbFirmaSpec), 1);
+    ASSERT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 2);
+    EXPECT_EQ(s->ListaSpecifikacija->topLevelItem(0)->text(2), QStringLiteral("1"));
+    EXPECT_EQ(s->ListaSpecifikacija->topLevelItem(0)->text(4), QStringLiteral("Banka Sever a.d."));
+    EXPECT_EQ(s->ListaSpecifikacija->topLevelItem(0)->text(6), QStringLiteral("250.00"));
+    // The first row is selected and its cheques are shown.
+    EXPECT_EQ(s->ListaSpecifikacijaCekovi->topLevelItemCount(), 2);
+
+    // Two rows selected: the lower list empties; the status counts both.
+    s->ListaSpecifikacija->selectAll();
+    EXPECT_EQ(s->ListaSpecifikacijaCekovi->topLevelItemCount(), 0);
+    QTest::keyRelease(s->ListaSpecifikacija, Qt::Key_Down);
+    EXPECT_EQ(
+        s->StatusSpec->currentMessage(),
+        QStringLiteral(
+            "Broj selektovanih specifikacija = [2/2]       vrednost = [ 450.00 / 450.00 rsd ]"));
+
+    // The same run again finds nothing.
+    prompts.shown.clear();
+    createFor();
+    EXPECT_EQ(prompts.texts(QStringLiteral("warning")),
+              QStringList{"Za zadatu firmu i period dospeća čekove, ne postoje čekovi!"});
+}
+
+TEST_F(SpecifikacijeStrana, ClosingTheDialogChangesNothing) {
+    cheque(1, today, 100);
+    start();
+    w->zapamceno.IdFirmeDef = 2;
+    prompts.dialogs.push_back([](QDialog& d) {
+        auto& dlg = dynamic_cast<TAddSpec&>(d);
+        ComboId::izaberiId(dlg.cbFirmaSpec, 1);
+        ComboId::izaberiId(dlg.cbBankeSpec, 3);
+        d.reject();
+    });
+    QTest::mouseClick(s->BitBtn13, Qt::LeftButton);
+    EXPECT_EQ(w->zapamceno.IdFirmeDef, 2);
+    EXPECT_EQ(w->zapamceno.idBankaPMDef, 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from specifikacije")), QStringLiteral("0"));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(SpecifikacijeStrana, RemovingChequesAndDeletingSpecifications) {
+    cheque(1, today, 100);
+    cheque(1, today, 200);
+    cheque(1, today, 300);
+    start();
+    createFor();
+    ASSERT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 1);
+    RecordList* lower = s->ListaSpecifikacijaCekovi;
+    ASSERT_EQ(lower->topLevelItemCount(), 3);
+
+    // Remove the second cheque: value 600 becomes 400, in the row and the file.
+    lower->topLevelItem(1)->setSelected(true);
+    prompts.answers.push_back(true);
+    QTest::keyClick(lower, Qt::Key_Delete);
+    EXPECT_EQ(lower->topLevelItemCount(), 2);
+    EXPECT_EQ(s->ListaSpecifikacija->topLevelItem(0)->text(6), QStringLiteral("400.00"));
+    EXPECT_EQ(scalar(QStringLiteral("select vrednost from specifikacije")),
+              QStringLiteral("400.0"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) from cekovi where id_spec=0 and not realizovano")),
+        QStringLiteral("1"));
+    EXPECT_EQ(prompts.texts(QStringLiteral("question")),
+              QStringList{"Sigurno želite obrisati selektovane stavke?"});
+
+    // Delete the specification: its cheques are released.
+    s->ListaSpecifikacija->topLevelItem(0)->setSelected(true);
+    prompts.answers.push_back(true);
+    QTest::keyClick(s->ListaSpecifikacija, Qt::Key_Delete);
+    EXPECT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from specifikacije")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cekovi where realizovano or id_spec<>0")),
+              QStringLiteral("0"));
+    // Delete with nothing selected asks nothing.
+    prompts.shown.clear();
+    QTest::keyClick(s->ListaSpecifikacija, Qt::Key_Delete);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(SpecifikacijeStrana, AutoFilOffWaitsForFilterButBackspaceReloads) {
+    cheque(1, today, 100);
+    cheque(2, today, 200);
+    start();
+    createFor();
+    ASSERT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 2);
+    w->opcije->AutoFil->setChecked(false);
+
+    // Choosing a drawee as the user does: no reload until "Filter".
+    s->cbBankeSpec->setFocus();
+    QTest::keyClick(s->cbBankeSpec, Qt::Key_Down);
+    EXPECT_EQ(ComboId::izabraniId(s->cbBankeSpec), 1);
+    EXPECT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 2);
+    QTest::mouseClick(s->SpeedButton5, Qt::LeftButton);
+    EXPECT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 1);
+    QTest::keyClick(s->cbBankeSpec, Qt::Key_Backspace);
+    EXPECT_EQ(s->cbBankeSpec->currentText(), QStringLiteral("<sve>"));
+    EXPECT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 2);
+}
+
+}  // namespace
