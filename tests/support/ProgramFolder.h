@@ -8,14 +8,9 @@
 class ProgramFolder {
 public:
     explicit ProgramFolder(int cheques = 50) {
-        Schema::createDatabase(db(), false, [cheques](const QString& file) {
-            Connection c;
-            c.setDatabaseName(file);
-            Transaction t(c);
-            DemoData::Options options;
-            options.cheques = cheques;
-            DemoData::fill(c, t, options);
-        });
+        DemoData::Options options;
+        options.cheques = cheques;
+        DemoData::napraviBazu(db(), options);
     }
     QString db() const { return folder.file(QStringLiteral("baza.db")); }
     QString file(const QString& name) const { return folder.file(name); }

@@ -4,10 +4,8 @@
 #include <cstdio>
 
 #include "common/Error.h"
-#include "data/Connection.h"
 #include "data/DemoData.h"
 #include "data/Schema.h"
-#include "data/Transaction.h"
 
 namespace {
 
@@ -56,14 +54,9 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("init")) {
             Schema::createDatabase(path, force);
         } else {
-            Schema::createDatabase(path, force, [cheques](const QString& file) {
-                Connection connection;
-                connection.setDatabaseName(file);
-                Transaction transaction(connection);
-                DemoData::Options options;
-                options.cheques = cheques;
-                DemoData::fill(connection, transaction, options);
-            });
+            DemoData::Options options;
+            options.cheques = cheques;
+            DemoData::napraviBazu(path, options, force);
         }
     } catch (const Error& e) {
         std::fprintf(stderr, "orvaks-db: %s\n", e.what());

@@ -9,6 +9,7 @@
 #include "cheques/KontrolaRacuna.h"
 #include "data/Connection.h"
 #include "data/Query.h"
+#include "data/Schema.h"
 #include "data/Transaction.h"
 
 namespace DemoData {
@@ -220,6 +221,15 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
         cek.exec();
     }
     transaction.commitRetaining();
+}
+
+void napraviBazu(const QString& path, const Options& options, bool overwrite) {
+    Schema::createDatabase(path, overwrite, [&options](const QString& file) {
+        Connection connection;
+        connection.setDatabaseName(file);
+        Transaction transaction(connection);
+        fill(connection, transaction, options);
+    });
 }
 
 }  // namespace DemoData

@@ -18,4 +18,8 @@ struct Options {
 
 void fill(Connection& connection, Transaction& transaction, const Options& options);
 
+// A new database file holding the tables and the sample data (see
+// Schema::createDatabase for what happens to an existing file).
+void napraviBazu(const QString& path, const Options& options, bool overwrite = false);
+
 }  // namespace DemoData

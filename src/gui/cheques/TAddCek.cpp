@@ -20,6 +20,7 @@
 #include "cheques/KontrolaRacuna.h"
 #include "common/ComboId.h"
 #include "common/DatumPolje.h"
+#include "common/Dugmad.h"
 #include "common/Format.h"
 #include "common/IznosPolje.h"
 #include "common/Prompts.h"
@@ -80,15 +81,6 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     br_rn->setObjectName(QStringLiteral("br_rn"));
     pPonovo = new QCheckBox(QStringLiteral("Pokreni ponovo"), this);
     pPonovo->setObjectName(QStringLiteral("pPonovo"));
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                              QStringLiteral("Zatvori"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton* b : {BitBtn1, BitBtn2}) {
-        b->setAutoDefault(true);
-    }
 
     auto* grid = new QGridLayout(this);
     auto row = [grid](int r, QLabel* l, QWidget* field, QWidget* extra) {
@@ -118,11 +110,13 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     grid->addLayout(dates, 4, 1);
     row(5, label(this, QStringLiteral("Ser.broj:"), false), ser_br, nullptr);
     row(6, label(this, QStringLiteral("Broj računa:"), false), br_rn, nullptr);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(pPonovo);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    QHBoxLayout* buttons =
+        napraviDugmadDijaloga(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
+    buttons->insertWidget(0, pPonovo);
+    // Enter on a focused button presses it: a second Enter after the account
+    // number confirms the dialog.
+    BitBtn1->setAutoDefault(true);
+    BitBtn2->setAutoDefault(true);
     grid->addLayout(buttons, 7, 0, 1, 3);
 
     setTabOrder(cbFirma, cbJedinica);
@@ -143,7 +137,6 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     connect(cbFirma, &QComboBox::activated, this, &TAddCek::cbFirmaChange);
     connect(cbFirma->lineEdit(), &QLineEdit::textEdited, this, &TAddCek::cbFirmaChange);
     connect(BitBtn1, &QPushButton::clicked, this, &TAddCek::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(br_rn, &QLineEdit::editingFinished, this, &TAddCek::br_rnExit);
     connect(SpeedButton2, &QToolButton::clicked, this, &TAddCek::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TAddCek::SpeedButton3Click);

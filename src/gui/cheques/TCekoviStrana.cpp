@@ -26,6 +26,7 @@
 #include "cheques/TAddCek.h"
 #include "common/ComboId.h"
 #include "common/DatumPolje.h"
+#include "common/Dugmad.h"
 #include "common/Error.h"
 #include "common/FilterKutija.h"
 #include "common/Hint.h"
@@ -124,12 +125,7 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
         ListaCekovi->setColumnWidth(
             i, std::max(widths[i], metrics.horizontalAdvance(QLatin1String(samples[i])) + 12));
     }
-    QPalette pal = ListaCekovi->palette();
-    pal.setColor(QPalette::Inactive, QPalette::Highlight,
-                 pal.color(QPalette::Active, QPalette::Highlight));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                 pal.color(QPalette::Active, QPalette::HighlightedText));
-    ListaCekovi->setPalette(pal);
+    zadrziIstaknuto(ListaCekovi);
     postaviHint(ListaCekovi,
                 QStringLiteral(
                     " Evidencija čekova građana (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)"));
@@ -150,17 +146,12 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
         PopupMenu2->popup(ListaCekovi->viewport()->mapToGlobal(at));
     });
 
-    auto dugme = [this](QStyle::StandardPixmap icon, const char* name, const QString& hint) {
-        auto* b = new QPushButton(style()->standardIcon(icon), QString(), this);
-        b->setObjectName(QLatin1String(name));
-        b->setFixedSize(40, 36);
-        postaviHint(b, hint);
-        return b;
-    };
-    BitBtn10 = dugme(QStyle::SP_FileDialogNewFolder, "BitBtn10", QStringLiteral("Unos novog čeka"));
-    BitBtn12 = dugme(QStyle::SP_FileDialogDetailedView, "BitBtn12",
-                     QStringLiteral("Korekcija podataka čeka"));
-    BitBtn11 = dugme(QStyle::SP_TrashIcon, "BitBtn11", QStringLiteral("Brisanje čeka sa liste"));
+    BitBtn10 = napraviKomandnoDugme(this, QStyle::SP_FileDialogNewFolder, "BitBtn10",
+                                    QStringLiteral("Unos novog čeka"));
+    BitBtn12 = napraviKomandnoDugme(this, QStyle::SP_FileDialogDetailedView, "BitBtn12",
+                                    QStringLiteral("Korekcija podataka čeka"));
+    BitBtn11 = napraviKomandnoDugme(this, QStyle::SP_TrashIcon, "BitBtn11",
+                                    QStringLiteral("Brisanje čeka sa liste"));
     StatusCekovi = new QStatusBar(this);
     StatusCekovi->setObjectName(QStringLiteral("StatusCekovi"));
     StatusCekovi->setSizeGripEnabled(false);

@@ -1,4 +1,5 @@
 #include "common/RecordList.h"
+#include "common/Dugmad.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,13 +21,7 @@ RecordList::RecordList(const QString& name, const QList<Column>& columns, QWidge
         "QTreeView::item { border-right: 1px solid #d8d8d8; border-bottom: 1px solid #d8d8d8; }"
         "QTreeView::item:selected { background-color: palette(highlight); "
         "color: palette(highlighted-text); }"));
-    // An inactive list still shows its selection in the highlight colour.
-    QPalette pal = palette();
-    pal.setColor(QPalette::Inactive, QPalette::Highlight,
-                 pal.color(QPalette::Active, QPalette::Highlight));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                 pal.color(QPalette::Active, QPalette::HighlightedText));
-    setPalette(pal);
+    zadrziIstaknuto(this);
 
     QStringList titles;
     for (const Column& c : columns) {
@@ -63,6 +58,16 @@ int RecordList::idReda(const QTreeWidgetItem* item) {
 QTreeWidgetItem* RecordList::izabraniRed() const {
     const QList<QTreeWidgetItem*> selected = selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
+}
+
+QList<QTreeWidgetItem*> RecordList::izabraniRedovi() const {
+    QList<QTreeWidgetItem*> rows;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        if (topLevelItem(i)->isSelected()) {
+            rows.append(topLevelItem(i));
+        }
+    }
+    return rows;
 }
 
 void RecordList::postaviTekstove(QTreeWidgetItem* item, const QStringList& texts) {

@@ -22,6 +22,8 @@ public:
     static int idReda(const QTreeWidgetItem* item);
     // The selected row, or null.
     QTreeWidgetItem* izabraniRed() const;
+    // The selected rows in list order.
+    QList<QTreeWidgetItem*> izabraniRedovi() const;
     void postaviTekstove(QTreeWidgetItem* item, const QStringList& texts);
 
     // Replaces all rows in one pass, painting frozen.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "common/Dugmad.h"
 #include "common/EnterFokus.h"
 #include "common/Prompts.h"
 
@@ -36,25 +37,16 @@ TAddBanke::TAddBanke(Prompts& prompts, QWidget* parent) : QDialog(parent), promp
     grid->addWidget(new QLabel(QStringLiteral("Br.računa:"), this), 2, 0);
     grid->addWidget(br_racuna, 2, 1);
     grid->addWidget(mark(), 2, 2);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    QHBoxLayout* buttons =
+        napraviDugmadDijaloga(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
     BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                              QStringLiteral("Zatvori"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     grid->addLayout(buttons, 3, 0, 1, 3);
     setTabOrder(naziv, mesto);
     setTabOrder(mesto, br_racuna);
     setTabOrder(br_racuna, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, &TAddBanke::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
 }
 

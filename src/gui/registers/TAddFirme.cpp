@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "common/Dugmad.h"
 #include "common/EnterFokus.h"
 #include "common/Hint.h"
 #include "common/Prompts.h"
@@ -82,18 +83,10 @@ TAddFirme::TAddFirme(Rezim rezim, Prompts& prompts, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Ozn.Wings:"), this), 5, 0);
     grid->addWidget(ozn_wings, 5, 1);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    QHBoxLayout* buttons =
+        napraviDugmadDijaloga(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
     BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                              QStringLiteral("Zatvori"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     grid->addLayout(buttons, 6, 0, 1, 3);
 
     setTabOrder(naziv, adresa);
@@ -113,7 +106,6 @@ TAddFirme::TAddFirme(Rezim rezim, Prompts& prompts, QWidget* parent)
     }
 
     connect(BitBtn1, &QPushButton::clicked, this, &TAddFirme::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(SpeedButton1, &QToolButton::clicked, this, &TAddFirme::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TAddFirme::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TAddFirme::SpeedButton3Click);

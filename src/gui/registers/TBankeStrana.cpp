@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/Tucitavanje.h"
+#include "common/Dugmad.h"
 #include "common/Hint.h"
 #include "common/Prompts.h"
 #include "common/RecordList.h"
@@ -31,17 +32,12 @@ TBankeStrana::TBankeStrana(Okruzenje& okruzenje, QWidget* parent)
     postaviHint(
         ListaBanke,
         QStringLiteral(" Evidencija banaka (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)"));
-    auto dugme = [this](QStyle::StandardPixmap icon, const char* name, const QString& hint) {
-        auto* b = new QPushButton(style()->standardIcon(icon), QString(), this);
-        b->setObjectName(QLatin1String(name));
-        b->setFixedSize(40, 36);
-        postaviHint(b, hint);
-        return b;
-    };
-    BitBtn7 = dugme(QStyle::SP_FileDialogNewFolder, "BitBtn7", QStringLiteral("Unos nove banke"));
-    BitBtn9 = dugme(QStyle::SP_FileDialogDetailedView, "BitBtn9",
-                    QStringLiteral("Korekcija podataka banke"));
-    BitBtn8 = dugme(QStyle::SP_TrashIcon, "BitBtn8", QStringLiteral("Brisanje banke sa liste"));
+    BitBtn7 = napraviKomandnoDugme(this, QStyle::SP_FileDialogNewFolder, "BitBtn7",
+                                   QStringLiteral("Unos nove banke"));
+    BitBtn9 = napraviKomandnoDugme(this, QStyle::SP_FileDialogDetailedView, "BitBtn9",
+                                   QStringLiteral("Korekcija podataka banke"));
+    BitBtn8 = napraviKomandnoDugme(this, QStyle::SP_TrashIcon, "BitBtn8",
+                                   QStringLiteral("Brisanje banke sa liste"));
 
     auto* box = new QGroupBox(QStringLiteral("Evidencija banaka:  "), this);
     auto* grid = new QGridLayout(box);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/ComboId.h"
+#include "common/Dugmad.h"
 #include "common/Prompts.h"
 
 TFindObj::TFindObj(QWidget* parent) : QDialog(parent) {
@@ -23,18 +24,10 @@ TFindObj::TFindObj(QWidget* parent) : QDialog(parent) {
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setMinimumSize(380, 300);
     Lista->installEventFilter(this);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    QHBoxLayout* buttons =
+        napraviDugmadDijaloga(this, QStringLiteral("Otkaži"), &BitBtn1, &BitBtn2);
     BitBtn1->setAutoDefault(false);
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                              QStringLiteral("Otkaži"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     layout->addWidget(FilterText);
     layout->addWidget(Lista, 1);
     layout->addLayout(buttons);
@@ -43,7 +36,6 @@ TFindObj::TFindObj(QWidget* parent) : QDialog(parent) {
     setTabOrder(BitBtn1, BitBtn2);
     connect(FilterText, &QLineEdit::textChanged, this, &TFindObj::FilterTextChange);
     connect(BitBtn1, &QPushButton::clicked, this, &TFindObj::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(sizeHint());
 }
 

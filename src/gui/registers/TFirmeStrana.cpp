@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/Tucitavanje.h"
+#include "common/Dugmad.h"
 #include "common/Hint.h"
 #include "common/Prompts.h"
 #include "common/RecordList.h"
@@ -44,15 +45,6 @@ QGroupBox* grupa(QWidget* parent, const QString& title, RecordList* list,
     return box;
 }
 
-QPushButton* dugme(QStyle* style, QStyle::StandardPixmap icon, const char* name,
-                   const QString& hint) {
-    auto* b = new QPushButton(style->standardIcon(icon), QString());
-    b->setObjectName(QLatin1String(name));
-    b->setFixedSize(40, 36);
-    postaviHint(b, hint);
-    return b;
-}
-
 }  // namespace
 
 TFirmeStrana::TFirmeStrana(Okruzenje& okruzenje, QWidget* parent)
@@ -75,18 +67,18 @@ TFirmeStrana::TFirmeStrana(Okruzenje& okruzenje, QWidget* parent)
                                    this);
     postaviHint(ListaFirme, hintListe);
     postaviHint(ListaJedinice, hintListe);
-    BitBtn1 = dugme(style(), QStyle::SP_FileDialogNewFolder, "BitBtn1",
-                    QStringLiteral("Unos nove firme"));
-    BitBtn3 = dugme(style(), QStyle::SP_FileDialogDetailedView, "BitBtn3",
-                    QStringLiteral("Korekcija podataka firme"));
-    BitBtn2 =
-        dugme(style(), QStyle::SP_TrashIcon, "BitBtn2", QStringLiteral("Brisanje firme sa liste"));
-    BitBtn4 = dugme(style(), QStyle::SP_FileDialogNewFolder, "BitBtn4",
-                    QStringLiteral("Unos nove poslovne jedinice"));
-    BitBtn6 = dugme(style(), QStyle::SP_FileDialogDetailedView, "BitBtn6",
-                    QStringLiteral("Korekcija podataka poslovne jedinice"));
-    BitBtn5 = dugme(style(), QStyle::SP_TrashIcon, "BitBtn5",
-                    QStringLiteral("Brisanje poslovne jedinice sa liste"));
+    BitBtn1 = napraviKomandnoDugme(this, QStyle::SP_FileDialogNewFolder, "BitBtn1",
+                                   QStringLiteral("Unos nove firme"));
+    BitBtn3 = napraviKomandnoDugme(this, QStyle::SP_FileDialogDetailedView, "BitBtn3",
+                                   QStringLiteral("Korekcija podataka firme"));
+    BitBtn2 = napraviKomandnoDugme(this, QStyle::SP_TrashIcon, "BitBtn2",
+                                   QStringLiteral("Brisanje firme sa liste"));
+    BitBtn4 = napraviKomandnoDugme(this, QStyle::SP_FileDialogNewFolder, "BitBtn4",
+                                   QStringLiteral("Unos nove poslovne jedinice"));
+    BitBtn6 = napraviKomandnoDugme(this, QStyle::SP_FileDialogDetailedView, "BitBtn6",
+                                   QStringLiteral("Korekcija podataka poslovne jedinice"));
+    BitBtn5 = napraviKomandnoDugme(this, QStyle::SP_TrashIcon, "BitBtn5",
+                                   QStringLiteral("Brisanje poslovne jedinice sa liste"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(

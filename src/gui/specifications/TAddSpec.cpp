@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "common/DatumPolje.h"
+#include "common/Dugmad.h"
 #include "common/Prompts.h"
 #include "registers/TFindObj.h"
 
@@ -38,12 +39,6 @@ TAddSpec::TAddSpec(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts
     dDOSpec = napraviDatumPolje(this, QStringLiteral("dDOSpec"));
     dDOSpec1 = napraviDatumPolje(this, QStringLiteral("dDOSpec1"));
     ValutaNaloga = napraviDatumPolje(this, QStringLiteral("ValutaNaloga"));
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                              QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                              QStringLiteral("Zatvori"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Firma:"), this), 0, 0, 1, 2);
@@ -61,14 +56,11 @@ TAddSpec::TAddSpec(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts
     grid->addWidget(dDOSpec1, 7, 0);
     grid->addWidget(new QLabel(QStringLiteral("Datum dospeća naloga:"), this), 8, 0, 1, 2);
     grid->addWidget(ValutaNaloga, 9, 0);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    QHBoxLayout* buttons =
+        napraviDugmadDijaloga(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
     grid->addLayout(buttons, 10, 0, 1, 3);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TAddSpec::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(SpeedButton6, &QToolButton::clicked, this, &TAddSpec::SpeedButton6Click);
     connect(SpeedButton8, &QToolButton::clicked, this, &TAddSpec::SpeedButton8Click);
     setFixedSize(std::max(393, sizeHint().width()), std::max(328, sizeHint().height()));

@@ -20,6 +20,7 @@
 #include "app/ZapamceniId.h"
 #include "common/ComboId.h"
 #include "common/DatumPolje.h"
+#include "common/Dugmad.h"
 #include "common/FilterKutija.h"
 #include "common/Format.h"
 #include "common/Hint.h"
@@ -108,18 +109,12 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
     postaviHint(ListaSpecifikacijaCekovi,
                 QStringLiteral(" Evidencija čekova izabrane specifikacije (DEL-Brisanje)"));
 
-    auto dugme = [this](QStyle::StandardPixmap icon, const char* name, const QString& hint) {
-        auto* b = new QPushButton(style()->standardIcon(icon), QString(), this);
-        b->setObjectName(QLatin1String(name));
-        b->setFixedSize(40, 36);
-        postaviHint(b, hint);
-        return b;
-    };
-    BitBtn13 = dugme(QStyle::SP_FileDialogNewFolder, "BitBtn13",
-                     QStringLiteral("Automatsko kreiranje čekova"));
-    BitBtn14 = dugme(QStyle::SP_TrashIcon, "BitBtn14", QStringLiteral("Brisanje specifikacije"));
-    BitBtn18 = dugme(QStyle::SP_TrashIcon, "BitBtn18",
-                     QStringLiteral("Brisanje selektovanog čeko sa specifikacije"));
+    BitBtn13 = napraviKomandnoDugme(this, QStyle::SP_FileDialogNewFolder, "BitBtn13",
+                                    QStringLiteral("Automatsko kreiranje čekova"));
+    BitBtn14 = napraviKomandnoDugme(this, QStyle::SP_TrashIcon, "BitBtn14",
+                                    QStringLiteral("Brisanje specifikacije"));
+    BitBtn18 = napraviKomandnoDugme(this, QStyle::SP_TrashIcon, "BitBtn18",
+                                    QStringLiteral("Brisanje selektovanog čeko sa specifikacije"));
     StatusSpec = new QStatusBar(this);
     StatusSpec->setObjectName(QStringLiteral("StatusSpec"));
     StatusSpec->setSizeGripEnabled(false);
@@ -405,46 +400,34 @@ void TSpecifikacijeStrana::BitBtn13Click() {
 }
 
 void TSpecifikacijeStrana::BitBtn14Click() {
-    const QList<QTreeWidgetItem*> selected = ListaSpecifikacija->selectedItems();
-    if (selected.isEmpty() || !okruzenje_.prompts.question(
-                                  QStringLiteral("Provera"),
-                                  QStringLiteral("Sigurno želite obrisati selektovane stavke?"))) {
+    const QList<QTreeWidgetItem*> rows = ListaSpecifikacija->izabraniRedovi();
+    if (rows.isEmpty() || !okruzenje_.prompts.question(
+                              QStringLiteral("Provera"),
+                              QStringLiteral("Sigurno želite obrisati selektovane stavke?"))) {
         return;
     }
     okruzenje_.NapraviKopijuPreBrisanja();
     std::vector<int> ids;
-    std::vector<QTreeWidgetItem*> rows;
-    for (int i = 0; i < ListaSpecifikacija->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = ListaSpecifikacija->topLevelItem(i);
-        if (item->isSelected()) {
-            ids.push_back(RecordList::idReda(item));
-            rows.push_back(item);
-        }
+    for (const QTreeWidgetItem* item : rows) {
+        ids.push_back(RecordList::idReda(item));
     }
     Specifikacije::obrisiSpecifikacije(okruzenje_.Upit, okruzenje_.Transakcije, ids);
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        delete *it;
-    }
+    qDeleteAll(rows);
 }
 
 void TSpecifikacijeStrana::BitBtn18Click() {
-    const QList<QTreeWidgetItem*> selected = ListaSpecifikacijaCekovi->selectedItems();
-    if (selected.isEmpty() || !okruzenje_.prompts.question(
-                                  QStringLiteral("Provera"),
-                                  QStringLiteral("Sigurno želite obrisati selektovane stavke?"))) {
+    const QList<QTreeWidgetItem*> rows = ListaSpecifikacijaCekovi->izabraniRedovi();
+    if (rows.isEmpty() || !okruzenje_.prompts.question(
+                              QStringLiteral("Provera"),
+                              QStringLiteral("Sigurno želite obrisati selektovane stavke?"))) {
         return;
     }
     okruzenje_.NapraviKopijuPreBrisanja();
     std::vector<int> ids;
-    std::vector<QTreeWidgetItem*> rows;
-    for (int i = 0; i < ListaSpecifikacijaCekovi->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = ListaSpecifikacijaCekovi->topLevelItem(i);
-        if (item->isSelected()) {
-            ids.push_back(RecordList::idReda(item));
-            rows.push_back(item);
-        }
+    for (const QTreeWidgetItem* item : rows) {
+        ids.push_back(RecordList::idReda(item));
     }
-    const int idSpec = selected.first()->data(0, idSpecRole).toInt();
+    const int idSpec = rows.first()->data(0, idSpecRole).toInt();
     const double izn =
         Specifikacije::ukloniCekove(okruzenje_.Upit, okruzenje_.Transakcije, idSpec, ids);
     for (int i = 0; i < ListaSpecifikacija->topLevelItemCount(); ++i) {
@@ -455,7 +438,5 @@ void TSpecifikacijeStrana::BitBtn18Click() {
             spec->setText(6, Format::iznos(vrednost));
         }
     }
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        delete *it;
-    }
+    qDeleteAll(rows);
 }
