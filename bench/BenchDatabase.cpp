@@ -33,3 +33,11 @@ const QString& benchDatabaseWithIndexes() {
     }();
     return path;
 }
+
+QString freshCopy(const QString& source) {
+    static QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("radna.db"));
+    QFile::remove(copy);
+    QFile::copy(source, copy);
+    return copy;
+}

@@ -13,18 +13,10 @@
 
 namespace {
 
-QString freshCopy() {
-    static QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("baza.db"));
-    QFile::remove(copy);
-    QFile::copy(benchDatabase(), copy);
-    return copy;
-}
-
 void OpenAndKreirajIndekse(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = freshCopy();
+        const QString path = freshCopy(benchDatabase());
         state.ResumeTiming();
         Connection connection;
         Transaction transaction(connection);
@@ -39,7 +31,7 @@ BENCHMARK(OpenAndKreirajIndekse)->Unit(benchmark::kMillisecond);
 void OpenAndCreateIndexesBareSqlite(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        const QByteArray path = QFile::encodeName(freshCopy());
+        const QByteArray path = QFile::encodeName(freshCopy(benchDatabase()));
         state.ResumeTiming();
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);

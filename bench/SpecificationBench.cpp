@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "BenchDatabase.h"
 #include "data/Connection.h"
 #include "data/Indeksi.h"
 #include "data/Query.h"
@@ -52,18 +53,10 @@ const QString& dueCheques() {
     return path;
 }
 
-QString freshCopy() {
-    static QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("baza.db"));
-    QFile::remove(copy);
-    QFile::copy(dueCheques(), copy);
-    return copy;
-}
-
 void KreiranjeSpecifikacijaRun(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = freshCopy();
+        const QString path = freshCopy(dueCheques());
         state.ResumeTiming();
         Connection c;
         c.setDatabaseName(path);
@@ -90,7 +83,7 @@ void KreiranjeSpecifikacijaBareSqlite(benchmark::State& state) {
     const double valuta = SqlDate::toJulian(SqlDate::serialFromDate(today.addDays(1)));
     for (auto _ : state) {
         state.PauseTiming();
-        const QByteArray path = QFile::encodeName(freshCopy());
+        const QByteArray path = QFile::encodeName(freshCopy(dueCheques()));
         state.ResumeTiming();
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);

@@ -399,17 +399,26 @@ void TSpecifikacijeStrana::BitBtn13Click() {
                                    QStringLiteral("Uspešno ste izvršili kreiranje specifikacija."));
 }
 
-void TSpecifikacijeStrana::BitBtn14Click() {
-    const QList<QTreeWidgetItem*> rows = ListaSpecifikacija->izabraniRedovi();
+std::vector<int> TSpecifikacijeStrana::potvrdiBrisanje(RecordList* list) {
+    const QList<QTreeWidgetItem*> rows = list->izabraniRedovi();
     if (rows.isEmpty() || !okruzenje_.prompts.question(
                               QStringLiteral("Provera"),
                               QStringLiteral("Sigurno želite obrisati selektovane stavke?"))) {
-        return;
+        return {};
     }
     okruzenje_.NapraviKopijuPreBrisanja();
     std::vector<int> ids;
     for (const QTreeWidgetItem* item : rows) {
         ids.push_back(RecordList::idReda(item));
+    }
+    return ids;
+}
+
+void TSpecifikacijeStrana::BitBtn14Click() {
+    const QList<QTreeWidgetItem*> rows = ListaSpecifikacija->izabraniRedovi();
+    const std::vector<int> ids = potvrdiBrisanje(ListaSpecifikacija);
+    if (ids.empty()) {
+        return;
     }
     Specifikacije::obrisiSpecifikacije(okruzenje_.Upit, okruzenje_.Transakcije, ids);
     qDeleteAll(rows);
@@ -417,15 +426,9 @@ void TSpecifikacijeStrana::BitBtn14Click() {
 
 void TSpecifikacijeStrana::BitBtn18Click() {
     const QList<QTreeWidgetItem*> rows = ListaSpecifikacijaCekovi->izabraniRedovi();
-    if (rows.isEmpty() || !okruzenje_.prompts.question(
-                              QStringLiteral("Provera"),
-                              QStringLiteral("Sigurno želite obrisati selektovane stavke?"))) {
+    const std::vector<int> ids = potvrdiBrisanje(ListaSpecifikacijaCekovi);
+    if (ids.empty()) {
         return;
-    }
-    okruzenje_.NapraviKopijuPreBrisanja();
-    std::vector<int> ids;
-    for (const QTreeWidgetItem* item : rows) {
-        ids.push_back(RecordList::idReda(item));
     }
     const int idSpec = rows.first()->data(0, idSpecRole).toInt();
     const double izn =

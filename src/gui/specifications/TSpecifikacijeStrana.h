@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "app/Okruzenje.h"
 
@@ -61,6 +62,9 @@ protected:
 
 private:
     void izaberiSve(RecordList* list);
+    // The ids of a list's selected rows once the user has confirmed the
+    // deletion and the backup copy is made; empty otherwise.
+    std::vector<int> potvrdiBrisanje(RecordList* list);
 
     Okruzenje& okruzenje_;
 };
