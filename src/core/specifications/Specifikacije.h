@@ -11,7 +11,7 @@ class Transaction;
 // specifications and the removal of cheques from one.
 namespace Specifikacije {
 
-// The record a list row carries: the specification and its value.
+// The record a list row carries: the specifikacija and its value.
 struct TSpec {
     int id = 0;
     double vrednost = 0;

@@ -171,7 +171,7 @@ TEST_F(SpecifikacijeTest, DeletionAndRemovalKeepValuesAndStatesRight) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].ozn, QStringLiteral("R1"));
 
-    // Deleting the specification releases its cheques and keeps their realisation date.
+    // Deleting the specifikacija releases its cheques and keeps their realisation date.
     Specifikacije::obrisiSpecifikacije(upit, db.transaction, {spec});
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from specifikacije")), QStringLiteral("0"));
     Query q(db.connection);

@@ -323,7 +323,7 @@ TEST_F(RegistriStrane, FilterBoxesAndThePicker) {
     EXPECT_EQ(ComboId::izabraniId(c->cbBanke), -1);
     EXPECT_EQ(c->cbJedinica->count(), 1);
 
-    // The specification tab starts from the remembered ids.
+    // The Specifikacije tab starts from the remembered ids.
     w->zapamceno.IdFirmeDef = 2;
     w->zapamceno.idBankaPMDef = 77;  // no such bank: nothing selected
     w->Stranice->setCurrentIndex(4);

@@ -21,7 +21,7 @@
 
 namespace {
 
-// The specification tab on a database of three firms and eight banks with
+// The Specifikacije tab on a database of three firms and eight banks with
 // no specifications yet; each test writes its cheques.
 class SpecifikacijeStrana : public ::testing::Test {
 protected:
@@ -182,7 +182,7 @@ TEST_F(SpecifikacijeStrana, RemovingChequesAndDeletingSpecifications) {
     EXPECT_EQ(prompts.texts(QStringLiteral("question")),
               QStringList{"Sigurno želite obrisati selektovane stavke?"});
 
-    // Delete the specification: its cheques are released.
+    // Delete the specifikacija: its cheques are released.
     s->ListaSpecifikacija->topLevelItem(0)->setSelected(true);
     prompts.answers.push_back(true);
     QTest::keyClick(s->ListaSpecifikacija, Qt::Key_Delete);
