@@ -282,10 +282,13 @@ void TSpecifikacijeStrana::UcitajSpecifikacije() {
             item->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
         }
     }
+    // Selecting the first row shows its cheques; an empty list empties the
+    // lower one.
     if (ListaSpecifikacija->topLevelItemCount() > 0) {
         ListaSpecifikacija->setCurrentItem(ListaSpecifikacija->topLevelItem(0));
+    } else {
+        ListaSpecifikacijaSelectItem();
     }
-    ListaSpecifikacijaSelectItem();
     OsveziStatusSpec();
 }
 
