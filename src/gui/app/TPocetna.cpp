@@ -71,9 +71,6 @@ TPocetna::TPocetna(const QString& folderPrograma, Prompts& prompts, QWidget* par
 
     setMinimumSize(840, 600);
     resize(840, 600);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
 }
 
 TPocetna::~TPocetna() {
@@ -186,6 +183,9 @@ void TPocetna::UcitajPodesavanja() {
     zapamceno.IdJediniceDef = p.IdJediniceDef;
     zapamceno.idBankaPMDef = p.idBankaPMDef;
     resize(p.Width, p.Height);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
     if (p.WS) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
