@@ -101,6 +101,14 @@ std::vector<Naziv> naziviBanaka(Query& q) {
     return nazivi(q, QStringLiteral("select * from banke"));
 }
 
+std::vector<Naziv> naziviJedinica(Query& q, int idFirme) {
+    std::vector<Naziv> list;
+    for (const Jedinica& j : ucitajJedinice(q, idFirme)) {
+        list.push_back({j.id, j.naziv});
+    }
+    return list;
+}
+
 Firma procitajFirmu(Query& q, int id) {
     Firma f;
     f.id = id;

@@ -50,6 +50,8 @@ std::vector<Banka> ucitajBanke(Query& q);
 // Firms or banks in the order the database returns them.
 std::vector<Naziv> naziviFirmi(Query& q);
 std::vector<Naziv> naziviBanaka(Query& q);
+// The units of a firm, as the unit boxes list them.
+std::vector<Naziv> naziviJedinica(Query& q, int idFirme);
 
 // The account list and current position of a stored firm.
 Firma procitajFirmu(Query& q, int id);

@@ -1,5 +1,8 @@
 #include "app/Okruzenje.h"
 
+#include <QCheckBox>
+
+#include "app/TOpcijeStrana.h"
 #include "common/Error.h"
 
 void Okruzenje::NapraviKopijuPreBrisanja() const {
@@ -7,4 +10,8 @@ void Okruzenje::NapraviKopijuPreBrisanja() const {
         throw Error(
             QStringLiteral("Rezervna kopija baze nije napravljena, pa brisanje nije izvršeno."));
     }
+}
+
+bool Okruzenje::autoFil() const {
+    return opcije && opcije->AutoFil->isChecked();
 }

@@ -45,4 +45,6 @@ struct Okruzenje {
 
     // The copy every deletion makes first; a deletion never runs without it.
     void NapraviKopijuPreBrisanja() const;
+    // The Options tab's "Automatsko filtriranje listi nakon svake promene".
+    bool autoFil() const;
 };

@@ -159,14 +159,8 @@ bool TAddCek::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAddCek::kopirajStavke(const QComboBox* firme, const QComboBox* banke) {
-    for (auto [from, to] : {std::pair{firme, cbFirma}, std::pair{banke, cbBanke}}) {
-        const QSignalBlocker blocker(to);
-        to->clear();
-        for (int i = 0; i < from->count(); ++i) {
-            to->addItem(from->itemText(i), from->itemData(i));
-        }
-        to->setCurrentIndex(-1);
-    }
+    ComboId::kopirajStavke(firme, cbFirma);
+    ComboId::kopirajStavke(banke, cbBanke);
 }
 
 int TAddCek::izabraniId(const QComboBox* box) {
@@ -189,23 +183,12 @@ void TAddCek::izaberi(QComboBox* box, int id) {
 }
 
 void TAddCek::cbFirmaChange() {
-    {
-        const QSignalBlocker blocker(cbJedinica);
-        cbJedinica->clear();
-        ComboId::dodajSve(cbJedinica);
-        cbJedinica->setCurrentIndex(0);
-    }
     const bool chosen = cbFirma->findText(cbFirma->currentText(),
                                           Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0;
+    ComboId::napuniSaSve(cbJedinica,
+                         chosen ? Registri::naziviJedinica(okruzenje_.Upit, izabraniId(cbFirma))
+                                : std::vector<Registri::Naziv>{});
     cbJedinica->setEnabled(chosen);
-    if (!chosen) {
-        return;
-    }
-    const QSignalBlocker blocker(cbJedinica);
-    for (const Registri::Jedinica& j :
-         Registri::ucitajJedinice(okruzenje_.Upit, izabraniId(cbFirma))) {
-        ComboId::dodaj(cbJedinica, j.naziv, j.id);
-    }
 }
 
 void TAddCek::postaviCek(const TCekovi& c) {

@@ -203,10 +203,6 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
 
 TCekoviStrana::~TCekoviStrana() = default;
 
-bool TCekoviStrana::autoFil() const {
-    return okruzenje_.opcije && okruzenje_.opcije->AutoFil->isChecked();
-}
-
 void TCekoviStrana::PostaviPocetneDatume(const QDate& today) {
     // Dates set from code are no change of the filter.
     const QSignalBlocker b1(dpOD);
@@ -222,46 +218,28 @@ void TCekoviStrana::PostaviPocetneDatume(const QDate& today) {
 
 void TCekoviStrana::PopuniFilterCekova() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
-    auto fill = [](QComboBox* box, const std::vector<Registri::Naziv>& list) {
-        const QSignalBlocker blocker(box);
-        box->clear();
-        ComboId::dodajSve(box);
-        for (const Registri::Naziv& n : list) {
-            ComboId::dodaj(box, n.naziv, n.id);
-        }
-        box->setCurrentIndex(0);
-    };
-    fill(cbFirma, Registri::naziviFirmi(okruzenje_.Upit));
-    fill(cbBanke, Registri::naziviBanaka(okruzenje_.Upit));
+    ComboId::napuniSaSve(cbFirma, Registri::naziviFirmi(okruzenje_.Upit));
+    ComboId::napuniSaSve(cbBanke, Registri::naziviBanaka(okruzenje_.Upit));
     cbFirmaChange();
     UcitajCekove();
 }
 
 void TCekoviStrana::cbFirmaChange() {
-    {
-        const QSignalBlocker blocker(cbJedinica);
-        cbJedinica->clear();
-        ComboId::dodajSve(cbJedinica);
-        cbJedinica->setCurrentIndex(0);
-    }
     const int idFirme = ComboId::izabraniId(cbFirma);
-    cbJedinica->setEnabled(idFirme != ComboId::sve);
-    if (idFirme == ComboId::sve) {
+    const bool chosen = idFirme != ComboId::sve;
+    ComboId::napuniSaSve(cbJedinica, chosen ? Registri::naziviJedinica(okruzenje_.Upit, idFirme)
+                                            : std::vector<Registri::Naziv>{});
+    cbJedinica->setEnabled(chosen);
+    if (!chosen) {
         return;
     }
-    {
-        const QSignalBlocker blocker(cbJedinica);
-        for (const Registri::Jedinica& j : Registri::ucitajJedinice(okruzenje_.Upit, idFirme)) {
-            ComboId::dodaj(cbJedinica, j.naziv, j.id);
-        }
-    }
-    if (autoFil()) {
+    if (okruzenje_.autoFil()) {
         UcitajCekove();
     }
 }
 
 void TCekoviStrana::RealizovaniChange() {
-    if (autoFil()) {
+    if (okruzenje_.autoFil()) {
         UcitajCekove();
     }
 }

@@ -78,7 +78,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool autoFil() const;
     // The selected rows in list order.
     std::vector<int> izabraniRedovi() const;
     int brojIzabranih() const;

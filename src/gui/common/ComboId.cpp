@@ -29,4 +29,23 @@ bool izaberiId(QComboBox* box, int id) {
     return index >= 0;
 }
 
+void napuniSaSve(QComboBox* box, const std::vector<Registri::Naziv>& names) {
+    const QSignalBlocker blocker(box);
+    box->clear();
+    dodajSve(box);
+    for (const Registri::Naziv& n : names) {
+        dodaj(box, n.naziv, n.id);
+    }
+    box->setCurrentIndex(0);
+}
+
+void kopirajStavke(const QComboBox* from, QComboBox* to) {
+    const QSignalBlocker blocker(to);
+    to->clear();
+    for (int i = 0; i < from->count(); ++i) {
+        to->addItem(from->itemText(i), from->itemData(i));
+    }
+    to->setCurrentIndex(-1);
+}
+
 }  // namespace ComboId

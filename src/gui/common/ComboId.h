@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <vector>
+
+#include "registers/Registri.h"
 
 class QComboBox;
 
@@ -19,5 +22,10 @@ int indeksZaId(const QComboBox* box, int id);
 // Selects the entry with this id (none when absent) without running the box's
 // change handling: a selection from code is not a user change.
 bool izaberiId(QComboBox* box, int id);
+// Refills the box with "<sve>" and the names, "<sve>" selected, as a change
+// from code.
+void napuniSaSve(QComboBox* box, const std::vector<Registri::Naziv>& names);
+// Copies another box's entries (texts and ids), nothing selected.
+void kopirajStavke(const QComboBox* from, QComboBox* to);
 
 }  // namespace ComboId

@@ -199,19 +199,10 @@ void TSpecifikacijeStrana::PostaviPocetneDatume(const QDate& today) {
 
 void TSpecifikacijeStrana::PopuniFilterSpecifikacija() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
-    auto fill = [](std::initializer_list<QComboBox*> boxes,
-                   const std::vector<Registri::Naziv>& list) {
-        for (QComboBox* box : boxes) {
-            const QSignalBlocker blocker(box);
-            box->clear();
-            ComboId::dodajSve(box);
-            for (const Registri::Naziv& n : list) {
-                ComboId::dodaj(box, n.naziv, n.id);
-            }
-        }
-    };
-    fill({cbFirmaSpec}, Registri::naziviFirmi(okruzenje_.Upit));
-    fill({cbBankeSpec, cbBankePM}, Registri::naziviBanaka(okruzenje_.Upit));
+    const std::vector<Registri::Naziv> banke = Registri::naziviBanaka(okruzenje_.Upit);
+    ComboId::napuniSaSve(cbFirmaSpec, Registri::naziviFirmi(okruzenje_.Upit));
+    ComboId::napuniSaSve(cbBankeSpec, banke);
+    ComboId::napuniSaSve(cbBankePM, banke);
     ComboId::izaberiId(cbFirmaSpec, okruzenje_.zapamceno.IdFirmeDef);
     ComboId::izaberiId(cbBankeSpec, ComboId::sve);
     ComboId::izaberiId(cbBankePM, okruzenje_.zapamceno.idBankaPMDef);
@@ -219,7 +210,7 @@ void TSpecifikacijeStrana::PopuniFilterSpecifikacija() {
 }
 
 void TSpecifikacijeStrana::cbBankeSpecChange() {
-    if (okruzenje_.opcije && okruzenje_.opcije->AutoFil->isChecked()) {
+    if (okruzenje_.autoFil()) {
         UcitajSpecifikacije();
     }
 }
@@ -358,12 +349,8 @@ void TSpecifikacijeStrana::BitBtn13Click() {
     dlg.dODSpec->setDate(today.addDays(-7));
     dlg.dDOSpec1->setDate(today);
     dlg.ValutaNaloga->setDate(today.addDays(1));
-    for (auto [from, to] :
-         {std::pair{cbFirmaSpec, dlg.cbFirmaSpec}, std::pair{cbBankeSpec, dlg.cbBankeSpec}}) {
-        for (int i = 0; i < from->count(); ++i) {
-            to->addItem(from->itemText(i), from->itemData(i));
-        }
-    }
+    ComboId::kopirajStavke(cbFirmaSpec, dlg.cbFirmaSpec);
+    ComboId::kopirajStavke(cbBankeSpec, dlg.cbBankeSpec);
     ComboId::izaberiId(dlg.cbFirmaSpec, okruzenje_.zapamceno.IdFirmeDef);
     ComboId::izaberiId(dlg.cbBankeSpec, okruzenje_.zapamceno.idBankaPMDef);
     if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {

@@ -12,7 +12,6 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/OrvaksApplication.h"
 #include "app/TOpcijeStrana.h"
 #include "app/TPocetna.h"
 #include "cheques/CekoviModel.h"
@@ -21,6 +20,7 @@
 #include "common/ComboId.h"
 #include "common/IznosPolje.h"
 #include "data/SqlDate.h"
+#include "support/ErrorsToPrompts.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
 
@@ -32,8 +32,6 @@ class CekoviStrana : public ::testing::Test {
 protected:
     void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
-        app()->setErrorHandler(
-            [this](const QString& text) { prompts.error(QStringLiteral("Greška"), text); });
         Connection c;
         c.setDatabaseName(program.db());
         Transaction t(c);
@@ -42,11 +40,7 @@ protected:
     }
     void TearDown() override {
         w.reset();
-        app()->setErrorHandler({});
         QLocale::setDefault(QLocale::c());
-    }
-    static OrvaksApplication* app() {
-        return qobject_cast<OrvaksApplication*>(QCoreApplication::instance());
     }
 
     void start() {
@@ -108,6 +102,7 @@ protected:
     const QDate today = QDate::currentDate();
     ProgramFolder program{0};
     ScriptedPrompts prompts;
+    ErrorsToPrompts errors{prompts};
     std::unique_ptr<TPocetna> w;
     TCekoviStrana* c = nullptr;
 };

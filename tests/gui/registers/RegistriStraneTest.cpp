@@ -10,7 +10,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/OrvaksApplication.h"
 #include "app/TPocetna.h"
 #include "cheques/TCekoviStrana.h"
 #include "common/ComboId.h"
@@ -21,6 +20,7 @@
 #include "registers/TFindObj.h"
 #include "registers/TFirmeStrana.h"
 #include "specifications/TSpecifikacijeStrana.h"
+#include "support/ErrorsToPrompts.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
 
@@ -30,17 +30,10 @@ namespace {
 class RegistriStrane : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Errors escaping a handler reach the user through the prompts.
-        app()->setErrorHandler(
-            [this](const QString& text) { prompts.error(QStringLiteral("Greška"), text); });
         w = std::make_unique<TPocetna>(program.path(), prompts);
         ASSERT_TRUE(w->FormCreate());
         w->show();
         prompts.shown.clear();
-    }
-    void TearDown() override { app()->setErrorHandler({}); }
-    static OrvaksApplication* app() {
-        return qobject_cast<OrvaksApplication*>(QCoreApplication::instance());
     }
     QString scalar(const QString& sql) {
         Query q(w->SQLite3Konekcija);
@@ -67,6 +60,7 @@ protected:
 
     ProgramFolder program;
     ScriptedPrompts prompts;
+    ErrorsToPrompts errors{prompts};
     std::unique_ptr<TPocetna> w;
 };
 

@@ -8,7 +8,6 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "app/OrvaksApplication.h"
 #include "app/TOpcijeStrana.h"
 #include "app/TPocetna.h"
 #include "common/ComboId.h"
@@ -16,6 +15,7 @@
 #include "data/SqlDate.h"
 #include "specifications/TAddSpec.h"
 #include "specifications/TSpecifikacijeStrana.h"
+#include "support/ErrorsToPrompts.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
 
@@ -25,17 +25,6 @@ namespace {
 // no specifications yet; each test writes its cheques.
 class SpecifikacijeStrana : public ::testing::Test {
 protected:
-    void SetUp() override {
-        app()->setErrorHandler(
-            [this](const QString& text) { prompts.error(QStringLiteral("Greška"), text); });
-    }
-    void TearDown() override {
-        w.reset();
-        app()->setErrorHandler({});
-    }
-    static OrvaksApplication* app() {
-        return qobject_cast<OrvaksApplication*>(QCoreApplication::instance());
-    }
     void start() {
         w = std::make_unique<TPocetna>(program.path(), prompts);
         ASSERT_TRUE(w->FormCreate());
@@ -78,6 +67,7 @@ protected:
     const QDate today = QDate::currentDate();
     ProgramFolder program{0};
     ScriptedPrompts prompts;
+    ErrorsToPrompts errors{prompts};
     std::unique_ptr<TPocetna> w;
     TSpecifikacijeStrana* s = nullptr;
 };
