@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "data/Connection.h"
-#include "data/DemoData.h"
-#include "data/Indeksi.h"
-#include "data/Transaction.h"
+#include "core/data/Connection.h"
+#include "core/data/DemoData.h"
+#include "core/data/Indeksi.h"
+#include "core/data/Transaction.h"
 
 const QString& benchDatabase() {
     static QTemporaryDir dir;

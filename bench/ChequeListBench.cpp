@@ -8,11 +8,11 @@
 #include <QItemSelectionModel>
 
 #include "BenchDatabase.h"
-#include "cheques/Cekovi.h"
-#include "cheques/CekoviModel.h"
-#include "data/Connection.h"
-#include "data/Query.h"
-#include "data/Transaction.h"
+#include "core/cheques/Cekovi.h"
+#include "gui/cheques/CekoviModel.h"
+#include "core/data/Connection.h"
+#include "core/data/Query.h"
+#include "core/data/Transaction.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 
 #include "BenchDatabase.h"
-#include "data/Connection.h"
-#include "data/Indeksi.h"
-#include "data/Transaction.h"
+#include "core/data/Connection.h"
+#include "core/data/Indeksi.h"
+#include "core/data/Transaction.h"
 
 namespace {
 

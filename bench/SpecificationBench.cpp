@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "BenchDatabase.h"
-#include "data/Connection.h"
-#include "data/Indeksi.h"
-#include "data/Query.h"
-#include "data/Schema.h"
-#include "data/SqlDate.h"
-#include "data/Transaction.h"
-#include "specifications/KreiranjeSpecifikacija.h"
+#include "core/data/Connection.h"
+#include "core/data/Indeksi.h"
+#include "core/data/Query.h"
+#include "core/data/Schema.h"
+#include "core/data/SqlDate.h"
+#include "core/data/Transaction.h"
+#include "core/specifications/KreiranjeSpecifikacija.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "app/OrvaksApplication.h"
-#include "app/TPocetna.h"
-#include "common/QtPrompts.h"
+#include "gui/app/OrvaksApplication.h"
+#include "gui/app/TPocetna.h"
+#include "gui/common/QtPrompts.h"
 
 namespace {
 // Without a display Qt would abort with a page of plugin errors.

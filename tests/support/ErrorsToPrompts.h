@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "app/OrvaksApplication.h"
+#include "gui/app/OrvaksApplication.h"
 #include "support/ScriptedPrompts.h"
 
 // While it lives, errors escaping a handler reach the user through the

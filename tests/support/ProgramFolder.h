@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/DemoData.h"
+#include "core/data/DemoData.h"
 #include "support/TestDatabase.h"
 
 // A program folder holding a sample database, as the program finds it

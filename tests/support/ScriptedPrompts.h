@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "common/Prompts.h"
+#include "gui/common/Prompts.h"
 
 // Prompts for tests: records every box the program shows and answers from
 // scripts. A dialog is never shown: a scripted filler fills and closes it.

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-#include "data/Connection.h"
-#include "data/Query.h"
-#include "data/Schema.h"
-#include "data/Transaction.h"
+#include "core/data/Connection.h"
+#include "core/data/Query.h"
+#include "core/data/Schema.h"
+#include "core/data/Transaction.h"
 #include "support/TempFolder.h"
 
 // An empty database file with the program's tables, and its connection.

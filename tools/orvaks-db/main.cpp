@@ -3,9 +3,9 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "common/Error.h"
-#include "data/DemoData.h"
-#include "data/Schema.h"
+#include "core/common/Error.h"
+#include "core/data/DemoData.h"
+#include "core/data/Schema.h"
 
 namespace {
 

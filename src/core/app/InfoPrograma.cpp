@@ -1,4 +1,4 @@
-#include "app/InfoPrograma.h"
+#include "core/app/InfoPrograma.h"
 
 #include "BuildInfo.h"
 

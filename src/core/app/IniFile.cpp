@@ -1,11 +1,11 @@
-#include "app/IniFile.h"
+#include "core/app/IniFile.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
 #include <cmath>
 
-#include "common/Error.h"
+#include "core/common/Error.h"
 
 namespace {
 bool sameName(const QString& a, const QString& b) {

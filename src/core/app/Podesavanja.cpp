@@ -1,6 +1,6 @@
-#include "app/Podesavanja.h"
+#include "core/app/Podesavanja.h"
 
-#include "app/IniFile.h"
+#include "core/app/IniFile.h"
 
 namespace {
 const QString program = QStringLiteral("Program");

@@ -1,4 +1,4 @@
-#include "app/VerzijaWindowsa.h"
+#include "core/app/VerzijaWindowsa.h"
 
 #include <QFile>
 #include <QSettings>

@@ -1,10 +1,10 @@
-#include "cheques/Cekovi.h"
+#include "core/cheques/Cekovi.h"
 
 #include <QStringList>
 
-#include "data/Query.h"
-#include "data/SqlDate.h"
-#include "data/Transaction.h"
+#include "core/data/Query.h"
+#include "core/data/SqlDate.h"
+#include "core/data/Transaction.h"
 
 namespace Cekovi {
 

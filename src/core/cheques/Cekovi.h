@@ -4,8 +4,8 @@
 #include <QString>
 #include <vector>
 
-#include "cheques/TCekovi.h"
-#include "common/Format.h"
+#include "core/cheques/TCekovi.h"
+#include "core/common/Format.h"
 
 class Query;
 class Transaction;

@@ -1,4 +1,4 @@
-#include "cheques/KontrolaRacuna.h"
+#include "core/cheques/KontrolaRacuna.h"
 
 namespace KontrolaRacuna {
 

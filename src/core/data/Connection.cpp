@@ -1,12 +1,12 @@
-#include "data/Connection.h"
+#include "core/data/Connection.h"
 
 #include <sqlite3.h>
 
 #include <QFile>
 #include <algorithm>
 
-#include "data/DatabaseError.h"
-#include "data/Query.h"
+#include "core/data/DatabaseError.h"
+#include "core/data/Query.h"
 
 Connection::Connection() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Error.h"
+#include "core/common/Error.h"
 
 // A failed SQLite call, with SQLite's own message and result code.
 class DatabaseError : public Error {

@@ -1,4 +1,4 @@
-#include "data/DemoData.h"
+#include "core/data/DemoData.h"
 
 #include <QStringList>
 #include <map>
@@ -6,11 +6,11 @@
 #include <tuple>
 #include <vector>
 
-#include "cheques/KontrolaRacuna.h"
-#include "data/Connection.h"
-#include "data/Query.h"
-#include "data/Schema.h"
-#include "data/Transaction.h"
+#include "core/cheques/KontrolaRacuna.h"
+#include "core/data/Connection.h"
+#include "core/data/Query.h"
+#include "core/data/Schema.h"
+#include "core/data/Transaction.h"
 
 namespace DemoData {
 

@@ -1,8 +1,8 @@
-#include "data/Indeksi.h"
+#include "core/data/Indeksi.h"
 
-#include "data/Connection.h"
-#include "data/DatabaseError.h"
-#include "data/Transaction.h"
+#include "core/data/Connection.h"
+#include "core/data/DatabaseError.h"
+#include "core/data/Transaction.h"
 
 const QStringList& indeksiBaze() {
     static const QStringList statements{

@@ -1,7 +1,7 @@
-#include "data/ProveraBaze.h"
+#include "core/data/ProveraBaze.h"
 
-#include "common/Error.h"
-#include "data/Query.h"
+#include "core/common/Error.h"
+#include "core/data/Query.h"
 
 namespace ProveraBaze {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 class Connection;
 

@@ -1,10 +1,10 @@
-#include "data/Query.h"
+#include "core/data/Query.h"
 
 #include <sqlite3.h>
 
-#include "data/Connection.h"
-#include "data/DatabaseError.h"
-#include "data/SqlDate.h"
+#include "core/data/Connection.h"
+#include "core/data/DatabaseError.h"
+#include "core/data/SqlDate.h"
 
 namespace {
 QString parameterKey(const QString& name) {

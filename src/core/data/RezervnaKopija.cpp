@@ -1,4 +1,4 @@
-#include "data/RezervnaKopija.h"
+#include "core/data/RezervnaKopija.h"
 
 #include <sqlite3.h>
 
@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/Error.h"
-#include "common/Format.h"
+#include "core/common/Error.h"
+#include "core/common/Format.h"
 
 namespace RezervnaKopija {
 

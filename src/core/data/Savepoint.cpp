@@ -1,6 +1,6 @@
-#include "data/Savepoint.h"
+#include "core/data/Savepoint.h"
 
-#include "data/Connection.h"
+#include "core/data/Connection.h"
 
 namespace {
 int nextSavepoint = 0;

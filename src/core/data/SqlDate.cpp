@@ -1,4 +1,4 @@
-#include "data/SqlDate.h"
+#include "core/data/SqlDate.h"
 
 #include <QRegularExpression>
 #include <cmath>

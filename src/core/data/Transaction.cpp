@@ -1,10 +1,10 @@
-#include "data/Transaction.h"
+#include "core/data/Transaction.h"
 
 #include <sqlite3.h>
 
 #include <QString>
 
-#include "data/Connection.h"
+#include "core/data/Connection.h"
 
 bool Transaction::active() const {
     return connection_.connected() && sqlite3_get_autocommit(connection_.rawHandle()) == 0;

@@ -1,4 +1,4 @@
-#include "registers/ListaRacuna.h"
+#include "core/registers/ListaRacuna.h"
 
 namespace ListaRacuna {
 

@@ -1,4 +1,4 @@
-#include "registers/Pretraga.h"
+#include "core/registers/Pretraga.h"
 
 std::vector<StavkaPretrage> filtrirajStavke(const std::vector<StavkaPretrage>& stavke,
                                             const QString& filter) {

@@ -1,10 +1,10 @@
-#include "registers/Registri.h"
+#include "core/registers/Registri.h"
 
-#include "data/Connection.h"
-#include "data/Query.h"
-#include "data/Savepoint.h"
-#include "data/Transaction.h"
-#include "registers/ListaRacuna.h"
+#include "core/data/Connection.h"
+#include "core/data/Query.h"
+#include "core/data/Savepoint.h"
+#include "core/data/Transaction.h"
+#include "core/registers/ListaRacuna.h"
 
 namespace Registri {
 

@@ -1,10 +1,10 @@
-#include "specifications/KreiranjeSpecifikacija.h"
+#include "core/specifications/KreiranjeSpecifikacija.h"
 
 #include <vector>
 
-#include "data/Query.h"
-#include "data/Savepoint.h"
-#include "data/Transaction.h"
+#include "core/data/Query.h"
+#include "core/data/Savepoint.h"
+#include "core/data/Transaction.h"
 
 namespace KreiranjeSpecifikacija {
 

@@ -1,12 +1,12 @@
-#include "specifications/Specifikacije.h"
+#include "core/specifications/Specifikacije.h"
 
 #include <QStringList>
 
-#include "common/Format.h"
-#include "data/Connection.h"
-#include "data/Query.h"
-#include "data/Savepoint.h"
-#include "data/Transaction.h"
+#include "core/common/Format.h"
+#include "core/data/Connection.h"
+#include "core/data/Query.h"
+#include "core/data/Savepoint.h"
+#include "core/data/Transaction.h"
 
 namespace Specifikacije {
 

@@ -1,9 +1,9 @@
-#include "app/Okruzenje.h"
+#include "gui/app/Okruzenje.h"
 
 #include <QCheckBox>
 
-#include "app/TOpcijeStrana.h"
-#include "common/Error.h"
+#include "gui/app/TOpcijeStrana.h"
+#include "core/common/Error.h"
 
 void Okruzenje::NapraviKopijuPreBrisanja() const {
     if (NapraviRezervnuKopiju().isEmpty()) {

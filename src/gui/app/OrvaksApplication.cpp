@@ -1,9 +1,9 @@
-#include "app/OrvaksApplication.h"
+#include "gui/app/OrvaksApplication.h"
 
 #include <QMessageBox>
 #include <exception>
 
-#include "common/Error.h"
+#include "core/common/Error.h"
 
 OrvaksApplication::OrvaksApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("ORVAKS"));

@@ -1,11 +1,11 @@
-#include "app/TInfoStrana.h"
+#include "gui/app/TInfoStrana.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/InfoPrograma.h"
+#include "core/app/InfoPrograma.h"
 
 TInfoStrana::TInfoStrana(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet6"));

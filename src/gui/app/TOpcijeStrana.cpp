@@ -1,4 +1,4 @@
-#include "app/TOpcijeStrana.h"
+#include "gui/app/TOpcijeStrana.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,13 +19,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/Podesavanja.h"
-#include "common/Error.h"
-#include "common/Hint.h"
-#include "common/Prompts.h"
-#include "data/Connection.h"
-#include "data/ProveraBaze.h"
-#include "data/RezervnaKopija.h"
+#include "core/app/Podesavanja.h"
+#include "core/common/Error.h"
+#include "gui/common/Hint.h"
+#include "gui/common/Prompts.h"
+#include "core/data/Connection.h"
+#include "core/data/ProveraBaze.h"
+#include "core/data/RezervnaKopija.h"
 
 namespace {
 

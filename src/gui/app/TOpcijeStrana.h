@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/Okruzenje.h"
+#include "gui/app/Okruzenje.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "app/TPocetna.h"
+#include "gui/app/TPocetna.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -20,24 +20,24 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/InfoPrograma.h"
-#include "app/Podesavanja.h"
-#include "app/TInfoStrana.h"
-#include "app/TOpcijeStrana.h"
-#include "app/Tucitavanje.h"
-#include "app/VerzijaWindowsa.h"
-#include "cheques/TCekoviStrana.h"
-#include "common/Error.h"
-#include "common/Format.h"
-#include "common/Hint.h"
-#include "common/Prompts.h"
-#include "data/DatabaseError.h"
-#include "data/Indeksi.h"
-#include "data/ProveraBaze.h"
-#include "overview/TPregledStrana.h"
-#include "registers/TBankeStrana.h"
-#include "registers/TFirmeStrana.h"
-#include "specifications/TSpecifikacijeStrana.h"
+#include "core/app/InfoPrograma.h"
+#include "core/app/Podesavanja.h"
+#include "gui/app/TInfoStrana.h"
+#include "gui/app/TOpcijeStrana.h"
+#include "gui/app/Tucitavanje.h"
+#include "core/app/VerzijaWindowsa.h"
+#include "gui/cheques/TCekoviStrana.h"
+#include "core/common/Error.h"
+#include "core/common/Format.h"
+#include "gui/common/Hint.h"
+#include "gui/common/Prompts.h"
+#include "core/data/DatabaseError.h"
+#include "core/data/Indeksi.h"
+#include "core/data/ProveraBaze.h"
+#include "gui/overview/TPregledStrana.h"
+#include "gui/registers/TBankeStrana.h"
+#include "gui/registers/TFirmeStrana.h"
+#include "gui/specifications/TSpecifikacijeStrana.h"
 
 namespace {
 enum Strana { StranaPregled, StranaFirme, StranaBanke, StranaCekovi, StranaSpecifikacije };

@@ -3,12 +3,12 @@
 #include <QMainWindow>
 #include <memory>
 
-#include "app/IniFile.h"
-#include "app/Okruzenje.h"
-#include "app/ZapamceniId.h"
-#include "data/Connection.h"
-#include "data/Query.h"
-#include "data/Transaction.h"
+#include "core/app/IniFile.h"
+#include "gui/app/Okruzenje.h"
+#include "core/app/ZapamceniId.h"
+#include "core/data/Connection.h"
+#include "core/data/Query.h"
+#include "core/data/Transaction.h"
 
 class QFrame;
 class QLabel;

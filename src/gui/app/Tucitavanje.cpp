@@ -1,4 +1,4 @@
-#include "app/Tucitavanje.h"
+#include "gui/app/Tucitavanje.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>

@@ -1,9 +1,9 @@
-#include "cheques/CekoviModel.h"
+#include "gui/cheques/CekoviModel.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "cheques/Cekovi.h"
+#include "core/cheques/Cekovi.h"
 
 namespace {
 const char* const naslovi[] = {"Br.",       "SER.BROJ",  "BR.RAČUNA", "FIRMA", "OZN.",

@@ -3,8 +3,8 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "cheques/TCekovi.h"
-#include "common/Format.h"
+#include "core/cheques/TCekovi.h"
+#include "core/common/Format.h"
 
 // The rows of the cheque list: each holds its TCekovi record and the
 // running number it got when it was loaded or added. Texts are made from

@@ -1,4 +1,4 @@
-#include "cheques/TAddCek.h"
+#include "gui/cheques/TAddCek.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,19 +15,19 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "app/Okruzenje.h"
-#include "app/TOpcijeStrana.h"
-#include "cheques/KontrolaRacuna.h"
-#include "common/ComboId.h"
-#include "common/DatumPolje.h"
-#include "common/Dugmad.h"
-#include "common/Format.h"
-#include "common/IznosPolje.h"
-#include "common/Prompts.h"
-#include "data/Query.h"
-#include "data/SqlDate.h"
-#include "registers/Registri.h"
-#include "registers/TFindObj.h"
+#include "gui/app/Okruzenje.h"
+#include "gui/app/TOpcijeStrana.h"
+#include "core/cheques/KontrolaRacuna.h"
+#include "gui/common/ComboId.h"
+#include "gui/common/DatumPolje.h"
+#include "gui/common/Dugmad.h"
+#include "core/common/Format.h"
+#include "gui/common/IznosPolje.h"
+#include "gui/common/Prompts.h"
+#include "core/data/Query.h"
+#include "core/data/SqlDate.h"
+#include "core/registers/Registri.h"
+#include "gui/registers/TFindObj.h"
 
 namespace {
 

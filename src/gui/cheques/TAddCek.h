@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "cheques/TCekovi.h"
+#include "core/cheques/TCekovi.h"
 
 class QCheckBox;
 class QComboBox;

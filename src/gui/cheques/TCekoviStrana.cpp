@@ -1,4 +1,4 @@
-#include "cheques/TCekoviStrana.h"
+#include "gui/cheques/TCekoviStrana.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,22 +18,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/TOpcijeStrana.h"
-#include "app/Tucitavanje.h"
-#include "app/ZapamceniId.h"
-#include "cheques/Cekovi.h"
-#include "cheques/CekoviModel.h"
-#include "cheques/TAddCek.h"
-#include "common/ComboId.h"
-#include "common/DatumPolje.h"
-#include "common/Dugmad.h"
-#include "common/Error.h"
-#include "common/FilterKutija.h"
-#include "common/Hint.h"
-#include "common/Prompts.h"
-#include "data/SqlDate.h"
-#include "registers/Registri.h"
-#include "registers/TFindObj.h"
+#include "gui/app/TOpcijeStrana.h"
+#include "gui/app/Tucitavanje.h"
+#include "core/app/ZapamceniId.h"
+#include "core/cheques/Cekovi.h"
+#include "gui/cheques/CekoviModel.h"
+#include "gui/cheques/TAddCek.h"
+#include "gui/common/ComboId.h"
+#include "gui/common/DatumPolje.h"
+#include "gui/common/Dugmad.h"
+#include "core/common/Error.h"
+#include "gui/common/FilterKutija.h"
+#include "gui/common/Hint.h"
+#include "gui/common/Prompts.h"
+#include "core/data/SqlDate.h"
+#include "core/registers/Registri.h"
+#include "gui/registers/TFindObj.h"
 
 TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     : QWidget(parent), okruzenje_(okruzenje) {

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "app/Okruzenje.h"
-#include "cheques/TCekovi.h"
+#include "gui/app/Okruzenje.h"
+#include "core/cheques/TCekovi.h"
 
 class QCheckBox;
 class QComboBox;

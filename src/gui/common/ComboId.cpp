@@ -1,4 +1,4 @@
-#include "common/ComboId.h"
+#include "gui/common/ComboId.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

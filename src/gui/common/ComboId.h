@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "registers/Registri.h"
+#include "core/registers/Registri.h"
 
 class QComboBox;
 

@@ -1,4 +1,4 @@
-#include "common/DatumPolje.h"
+#include "gui/common/DatumPolje.h"
 
 #include <QDateEdit>
 

@@ -1,11 +1,11 @@
-#include "common/Dugmad.h"
+#include "gui/common/Dugmad.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include "common/Hint.h"
+#include "gui/common/Hint.h"
 
 QPushButton* napraviKomandnoDugme(QWidget* parent, QStyle::StandardPixmap icon, const char* name,
                                   const QString& hint) {

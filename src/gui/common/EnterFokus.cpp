@@ -1,4 +1,4 @@
-#include "common/EnterFokus.h"
+#include "gui/common/EnterFokus.h"
 
 #include <QKeyEvent>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "common/FilterKutija.h"
+#include "gui/common/FilterKutija.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "common/ComboId.h"
+#include "gui/common/ComboId.h"
 
 namespace {
 

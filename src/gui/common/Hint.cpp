@@ -1,4 +1,4 @@
-#include "common/Hint.h"
+#include "gui/common/Hint.h"
 
 #include <QWidget>
 

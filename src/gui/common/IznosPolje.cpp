@@ -1,8 +1,8 @@
-#include "common/IznosPolje.h"
+#include "gui/common/IznosPolje.h"
 
 #include <QLineEdit>
 
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 IznosPolje::IznosPolje(QWidget* parent) : QDoubleSpinBox(parent) {
     setDecimals(2);

@@ -1,4 +1,4 @@
-#include "common/QtPrompts.h"
+#include "gui/common/QtPrompts.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Prompts.h"
+#include "gui/common/Prompts.h"
 
 class QWidget;
 

@@ -1,10 +1,10 @@
-#include "common/RecordList.h"
-#include "common/Dugmad.h"
+#include "gui/common/RecordList.h"
+#include "gui/common/Dugmad.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 RecordList::RecordList(const QString& name, const QList<Column>& columns, QWidget* parent)
     : QTreeWidget(parent) {

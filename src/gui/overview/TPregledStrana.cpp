@@ -1,4 +1,4 @@
-#include "overview/TPregledStrana.h"
+#include "gui/overview/TPregledStrana.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -12,8 +12,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "common/DatumPolje.h"
-#include "common/Hint.h"
+#include "gui/common/DatumPolje.h"
+#include "gui/common/Hint.h"
 
 TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     : QWidget(parent), okruzenje_(okruzenje) {

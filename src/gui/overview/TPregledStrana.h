@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/Okruzenje.h"
+#include "gui/app/Okruzenje.h"
 
 class QComboBox;
 class QDateEdit;

@@ -1,4 +1,4 @@
-#include "registers/TAddBanke.h"
+#include "gui/registers/TAddBanke.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "common/Dugmad.h"
-#include "common/EnterFokus.h"
-#include "common/Prompts.h"
+#include "gui/common/Dugmad.h"
+#include "gui/common/EnterFokus.h"
+#include "gui/common/Prompts.h"
 
 TAddBanke::TAddBanke(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
     setObjectName(QStringLiteral("AddBanke"));

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "registers/Registri.h"
+#include "core/registers/Registri.h"
 
 class QLineEdit;
 class QPushButton;

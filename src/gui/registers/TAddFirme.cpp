@@ -1,4 +1,4 @@
-#include "registers/TAddFirme.h"
+#include "gui/registers/TAddFirme.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,10 +9,10 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "common/Dugmad.h"
-#include "common/EnterFokus.h"
-#include "common/Hint.h"
-#include "common/Prompts.h"
+#include "gui/common/Dugmad.h"
+#include "gui/common/EnterFokus.h"
+#include "gui/common/Hint.h"
+#include "gui/common/Prompts.h"
 
 namespace {
 

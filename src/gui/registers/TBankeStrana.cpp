@@ -1,4 +1,4 @@
-#include "registers/TBankeStrana.h"
+#include "gui/registers/TBankeStrana.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -6,13 +6,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/Tucitavanje.h"
-#include "common/Dugmad.h"
-#include "common/Hint.h"
-#include "common/Prompts.h"
-#include "common/RecordList.h"
-#include "registers/Registri.h"
-#include "registers/TAddBanke.h"
+#include "gui/app/Tucitavanje.h"
+#include "gui/common/Dugmad.h"
+#include "gui/common/Hint.h"
+#include "gui/common/Prompts.h"
+#include "gui/common/RecordList.h"
+#include "core/registers/Registri.h"
+#include "gui/registers/TAddBanke.h"
 
 namespace {
 QStringList tekstoviBanke(const Registri::Banka& b) {

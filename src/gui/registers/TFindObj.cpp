@@ -1,4 +1,4 @@
-#include "registers/TFindObj.h"
+#include "gui/registers/TFindObj.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -9,9 +9,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "common/ComboId.h"
-#include "common/Dugmad.h"
-#include "common/Prompts.h"
+#include "gui/common/ComboId.h"
+#include "gui/common/Dugmad.h"
+#include "gui/common/Prompts.h"
 
 TFindObj::TFindObj(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FindObj"));

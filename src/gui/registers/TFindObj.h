@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "registers/Pretraga.h"
+#include "core/registers/Pretraga.h"
 
 class QComboBox;
 class QLineEdit;

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/Okruzenje.h"
+#include "gui/app/Okruzenje.h"
 
 class QPushButton;
 class RecordList;

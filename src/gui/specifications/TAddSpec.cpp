@@ -1,4 +1,4 @@
-#include "specifications/TAddSpec.h"
+#include "gui/specifications/TAddSpec.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -9,10 +9,10 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "common/DatumPolje.h"
-#include "common/Dugmad.h"
-#include "common/Prompts.h"
-#include "registers/TFindObj.h"
+#include "gui/common/DatumPolje.h"
+#include "gui/common/Dugmad.h"
+#include "gui/common/Prompts.h"
+#include "gui/registers/TFindObj.h"
 
 TAddSpec::TAddSpec(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
     setObjectName(QStringLiteral("AddSpec"));

@@ -1,4 +1,4 @@
-#include "specifications/TSpecifikacijeStrana.h"
+#include "gui/specifications/TSpecifikacijeStrana.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,22 +15,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/TOpcijeStrana.h"
-#include "app/Tucitavanje.h"
-#include "app/ZapamceniId.h"
-#include "common/ComboId.h"
-#include "common/DatumPolje.h"
-#include "common/Dugmad.h"
-#include "common/FilterKutija.h"
-#include "common/Format.h"
-#include "common/Hint.h"
-#include "common/Prompts.h"
-#include "common/RecordList.h"
-#include "registers/Registri.h"
-#include "registers/TFindObj.h"
-#include "specifications/KreiranjeSpecifikacija.h"
-#include "specifications/Specifikacije.h"
-#include "specifications/TAddSpec.h"
+#include "gui/app/TOpcijeStrana.h"
+#include "gui/app/Tucitavanje.h"
+#include "core/app/ZapamceniId.h"
+#include "gui/common/ComboId.h"
+#include "gui/common/DatumPolje.h"
+#include "gui/common/Dugmad.h"
+#include "gui/common/FilterKutija.h"
+#include "core/common/Format.h"
+#include "gui/common/Hint.h"
+#include "gui/common/Prompts.h"
+#include "gui/common/RecordList.h"
+#include "core/registers/Registri.h"
+#include "gui/registers/TFindObj.h"
+#include "core/specifications/KreiranjeSpecifikacija.h"
+#include "core/specifications/Specifikacije.h"
+#include "gui/specifications/TAddSpec.h"
 
 TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent)
     : QWidget(parent), okruzenje_(okruzenje) {

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "app/Okruzenje.h"
+#include "gui/app/Okruzenje.h"
 
 class QComboBox;
 class QDateEdit;

@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include "app/IniFile.h"
-#include "app/Podesavanja.h"
-#include "common/Error.h"
+#include "core/app/IniFile.h"
+#include "core/app/Podesavanja.h"
+#include "core/common/Error.h"
 #include "support/TempFolder.h"
 
 namespace {

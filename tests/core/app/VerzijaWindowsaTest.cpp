@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/InfoPrograma.h"
-#include "app/VerzijaWindowsa.h"
+#include "core/app/InfoPrograma.h"
+#include "core/app/VerzijaWindowsa.h"
 
 namespace {
 

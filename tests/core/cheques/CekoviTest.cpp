@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "cheques/Cekovi.h"
-#include "cheques/KontrolaRacuna.h"
-#include "common/Format.h"
-#include "data/SqlDate.h"
+#include "core/cheques/Cekovi.h"
+#include "core/cheques/KontrolaRacuna.h"
+#include "core/common/Format.h"
+#include "core/data/SqlDate.h"
 #include "support/TestDatabase.h"
 
 namespace {

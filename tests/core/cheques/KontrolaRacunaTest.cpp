@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cheques/KontrolaRacuna.h"
+#include "core/cheques/KontrolaRacuna.h"
 
 namespace {
 

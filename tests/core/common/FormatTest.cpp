@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/Indeksi.h"
+#include "core/data/Indeksi.h"
 #include "support/TestDatabase.h"
 
 namespace {

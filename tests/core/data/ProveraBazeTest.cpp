@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "common/Error.h"
-#include "data/ProveraBaze.h"
+#include "core/common/Error.h"
+#include "core/data/ProveraBaze.h"
 #include "support/TestDatabase.h"
 
 namespace {

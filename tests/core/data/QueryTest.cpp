@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include "data/DatabaseError.h"
-#include "data/Savepoint.h"
-#include "data/SqlDate.h"
+#include "core/data/DatabaseError.h"
+#include "core/data/Savepoint.h"
+#include "core/data/SqlDate.h"
 #include "support/TestDatabase.h"
 
 namespace {

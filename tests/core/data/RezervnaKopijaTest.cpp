@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "common/Error.h"
-#include "data/RezervnaKopija.h"
+#include "core/common/Error.h"
+#include "core/data/RezervnaKopija.h"
 #include "support/TestDatabase.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "registers/ListaRacuna.h"
-#include "registers/Pretraga.h"
-#include "registers/Registri.h"
+#include "core/registers/ListaRacuna.h"
+#include "core/registers/Pretraga.h"
+#include "core/registers/Registri.h"
 #include "support/TestDatabase.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "data/DatabaseError.h"
-#include "data/SqlDate.h"
-#include "specifications/KreiranjeSpecifikacija.h"
-#include "specifications/Specifikacije.h"
+#include "core/data/DatabaseError.h"
+#include "core/data/SqlDate.h"
+#include "core/specifications/KreiranjeSpecifikacija.h"
+#include "core/specifications/Specifikacije.h"
 #include "support/TestDatabase.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "app/Podesavanja.h"
-#include "app/TOpcijeStrana.h"
-#include "app/TPocetna.h"
+#include "core/app/Podesavanja.h"
+#include "gui/app/TOpcijeStrana.h"
+#include "gui/app/TPocetna.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
 

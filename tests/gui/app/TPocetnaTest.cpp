@@ -11,10 +11,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/OrvaksApplication.h"
-#include "app/TInfoStrana.h"
-#include "app/TPocetna.h"
-#include "common/Error.h"
+#include "gui/app/OrvaksApplication.h"
+#include "gui/app/TInfoStrana.h"
+#include "gui/app/TPocetna.h"
+#include "core/common/Error.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
 

@@ -12,14 +12,14 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/TOpcijeStrana.h"
-#include "app/TPocetna.h"
-#include "cheques/CekoviModel.h"
-#include "cheques/TAddCek.h"
-#include "cheques/TCekoviStrana.h"
-#include "common/ComboId.h"
-#include "common/IznosPolje.h"
-#include "data/SqlDate.h"
+#include "gui/app/TOpcijeStrana.h"
+#include "gui/app/TPocetna.h"
+#include "gui/cheques/CekoviModel.h"
+#include "gui/cheques/TAddCek.h"
+#include "gui/cheques/TCekoviStrana.h"
+#include "gui/common/ComboId.h"
+#include "gui/common/IznosPolje.h"
+#include "core/data/SqlDate.h"
 #include "support/ErrorsToPrompts.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"

@@ -8,13 +8,13 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "app/TOpcijeStrana.h"
-#include "app/TPocetna.h"
-#include "common/ComboId.h"
-#include "common/RecordList.h"
-#include "data/SqlDate.h"
-#include "specifications/TAddSpec.h"
-#include "specifications/TSpecifikacijeStrana.h"
+#include "gui/app/TOpcijeStrana.h"
+#include "gui/app/TPocetna.h"
+#include "gui/common/ComboId.h"
+#include "gui/common/RecordList.h"
+#include "core/data/SqlDate.h"
+#include "gui/specifications/TAddSpec.h"
+#include "gui/specifications/TSpecifikacijeStrana.h"
 #include "support/ErrorsToPrompts.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
