@@ -9,10 +9,10 @@
 
 #include "BenchDatabase.h"
 #include "core/cheques/Cekovi.h"
-#include "gui/cheques/CekoviModel.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/Transaction.h"
+#include "gui/cheques/CekoviModel.h"
 
 namespace {
 
@@ -29,14 +29,13 @@ struct Open {
     Open() { connection.setDatabaseName(benchDatabaseWithIndexes()); }
     Connection connection;
     Transaction transaction{connection};
-    Query upit{connection};
 };
 
 void UcitajCekoveIntoModel(benchmark::State& state) {
     Open db;
     CekoviModel model;
     for (auto _ : state) {
-        model.postavi(Cekovi::UcitajCekove(db.upit, allCheques()));
+        model.setRows(Cekovi::UcitajCekove(db.connection, allCheques()));
         benchmark::DoNotOptimize(model.rowCount());
     }
     state.counters["rows"] = model.rowCount();
@@ -82,10 +81,10 @@ BENCHMARK(UcitajCekoveBareSqlite)->Unit(benchmark::kMillisecond);
 void SortAmountColumn(benchmark::State& state) {
     Open db;
     CekoviModel model;
-    model.postavi(Cekovi::UcitajCekove(db.upit, allCheques()));
+    model.setRows(Cekovi::UcitajCekove(db.connection, allCheques()));
     Qt::SortOrder order = Qt::DescendingOrder;
     for (auto _ : state) {
-        model.sort(7, order);
+        model.sort(static_cast<int>(Cekovi::Kolona::Iznos), order);
         order = order == Qt::DescendingOrder ? Qt::AscendingOrder : Qt::DescendingOrder;
     }
 }
@@ -94,7 +93,7 @@ BENCHMARK(SortAmountColumn)->Unit(benchmark::kMillisecond);
 void SelectAllWithTotals(benchmark::State& state) {
     Open db;
     CekoviModel model;
-    model.postavi(Cekovi::UcitajCekove(db.upit, allCheques()));
+    model.setRows(Cekovi::UcitajCekove(db.connection, allCheques()));
     QItemSelectionModel selection(&model);
     for (auto _ : state) {
         selection.clearSelection();
@@ -103,11 +102,11 @@ void SelectAllWithTotals(benchmark::State& state) {
         Cekovi::Zbir z;
         z.ukupno = model.rowCount();
         for (int r = 0; r < z.ukupno; ++r) {
-            z.sve += model.cek(r).iznos;
+            z.sve += model.record(r).iznos;
         }
         for (const QItemSelectionRange& range : selection.selection()) {
             for (int r = range.top(); r <= range.bottom(); ++r) {
-                const TCekovi& c = model.cek(r);
+                const TCekovi& c = model.record(r);
                 (c.realizovano ? z.realizovano : z.nerealizovano) += c.iznos;
                 ++z.izabrano;
             }

@@ -61,8 +61,6 @@ void KreiranjeSpecifikacijaRun(benchmark::State& state) {
         Connection c;
         c.setDatabaseName(path);
         Transaction t(c);
-        Query upit(c);
-        Query upit1(c);
         KreiranjeSpecifikacija::Ulaz u;
         u.idFirme = 1;
         u.idPrijemno = 1;
@@ -70,7 +68,7 @@ void KreiranjeSpecifikacijaRun(benchmark::State& state) {
         u.ddo = today;
         u.datumKreiranja = today;
         u.valutaNaloga = today.addDays(1);
-        if (KreiranjeSpecifikacija::kreiraj(upit, upit1, t, u) != 20) {
+        if (KreiranjeSpecifikacija::kreiraj(c, t, u) != 20) {
             state.SkipWithError("expected 20 specifications");
         }
     }

@@ -1,8 +1,8 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "app/Program.h"
 #include "gui/app/OrvaksApplication.h"
-#include "gui/app/TPocetna.h"
 #include "gui/common/QtPrompts.h"
 
 namespace {
@@ -31,11 +31,11 @@ int main(int argc, char** argv) {
     app.setErrorHandler(
         [&prompts](const QString& text) { prompts.error(QStringLiteral("Greška"), text); });
 
-    TPocetna Pocetna(QCoreApplication::applicationDirPath(), prompts);
-    prompts.setParentWindow(&Pocetna);
-    if (!Pocetna.FormCreate()) {
+    Program program(QCoreApplication::applicationDirPath(), prompts);
+    prompts.setParentWindow(&program.Pocetna);
+    if (!program.Pocetna.FormCreate()) {
         return 1;
     }
-    Pocetna.show();
+    program.Pocetna.show();
     return app.exec();
 }

@@ -7,7 +7,7 @@ const QString program = QStringLiteral("Program");
 const QString opcije = QStringLiteral("Opcije");
 }  // namespace
 
-QString Podesavanja::podrazumevanaSvrha() {
+QString VrednostiOpcija::podrazumevanaSvrha() {
     return QString::fromUtf8(
         "NAPLAT\xD0\x90 \xC4\x8C"
         "EKOVA GRA\xC4\x90"

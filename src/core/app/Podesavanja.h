@@ -2,22 +2,15 @@
 
 #include <QString>
 
+#include "core/app/ZapamceniId.h"
+
 class IniFile;
 
-// The options and remembered values kept in "Opcije.ini", with their defaults.
-struct Podesavanja {
-    // Section "Program"
-    int ActivePage = 0;
-    int IdFirmeDef = -1;
-    int DashboardFirmaId = -1;
-    int IdJediniceDef = 1;
-    int idBankaPMDef = 0;
-    int Height = 600;
-    int Width = 840;
+// The options the Options tab edits and every part reads while the program
+// runs (see Opcije), with their defaults.
+struct VrednostiOpcija {
     int BrKopija = 2;
     bool AutoFil = true;
-    bool WS = false;
-    // Section "Opcije"
     double CekLimitMax = 5000;
     double CekLimitMin = 500;
     int Printer = 0;
@@ -38,9 +31,18 @@ struct Podesavanja {
     // "NAPLATА ČEKOVA GRAĐANA" as printed on payment orders for years: its
     // seventh letter is the Cyrillic А (U+0410). Kept byte for byte.
     static QString podrazumevanaSvrha();
+};
 
-    // Missing, empty or unreadable values give the defaults. ActivePage is
-    // written only.
+// Everything "Opcije.ini" keeps: the remembered ids, the window and the
+// options, with their defaults. The file is read once at start-up and
+// written once at the end.
+struct Podesavanja : ZapamceniId, VrednostiOpcija {
+    int ActivePage = 0;  // written only
+    int Height = 600;
+    int Width = 840;
+    bool WS = false;
+
+    // Missing, empty or unreadable values give the defaults.
     static Podesavanja procitaj(const IniFile& ini, const QString& decimalSeparator);
     void upisi(IniFile& ini, const QString& decimalSeparator) const;
 };

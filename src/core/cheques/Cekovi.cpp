@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
 #include "core/data/Transaction.h"
@@ -77,8 +78,8 @@ QString sqlListe(const Filter& f) {
     return lines.join(QLatin1Char('\n'));
 }
 
-std::vector<TCekovi> UcitajCekove(Query& q, const Filter& f) {
-    q.close();
+std::vector<TCekovi> UcitajCekove(Connection& db, const Filter& f) {
+    Query q(db);
     q.setSql(sqlListe(f));
     if (!f.serBr.isEmpty()) {
         q.bindText(QStringLiteral("ser_br"), likeContains(f.serBr));
@@ -123,8 +124,8 @@ std::vector<TCekovi> UcitajCekove(Query& q, const Filter& f) {
     return rows;
 }
 
-void dodajCek(Query& q, Transaction& t, TCekovi& c) {
-    q.clear();
+void dodajCek(Connection& db, Transaction& t, TCekovi& c) {
+    Query q(db);
     q.add(QStringLiteral(
         "INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn)"));
     q.add(QStringLiteral(
@@ -139,8 +140,8 @@ void dodajCek(Query& q, Transaction& t, TCekovi& c) {
     readBack(q, c);
 }
 
-void izmeniCek(Query& q, Transaction& t, TCekovi& c) {
-    q.clear();
+void izmeniCek(Connection& db, Transaction& t, TCekovi& c) {
+    Query q(db);
     q.add(QStringLiteral(
         "UPDATE cekovi SET id_firme=:id_firme,id_radnje=:id_radnje,id_banke=:id_banke,"));
     q.add(QStringLiteral(
@@ -158,7 +159,8 @@ void izmeniCek(Query& q, Transaction& t, TCekovi& c) {
     readBack(q, c);
 }
 
-void obrisiCekove(Query& q, Transaction& t, const std::vector<int>& ids) {
+void obrisiCekove(Connection& db, Transaction& t, const std::vector<int>& ids) {
+    Query q(db);
     if (ids.empty()) {
         return;
     }
@@ -168,27 +170,34 @@ void obrisiCekove(Query& q, Transaction& t, const std::vector<int>& ids) {
     t.commitRetaining();
 }
 
-QString tekstKolone(const TCekovi& c, int column, const Format::Separators& s) {
-    switch (column) {
-        case 0:
-            return c.ser_br;
-        case 1:
-            return c.br_rn;
-        case 2:
-            return c.firma;
-        case 3:
-            return c.oznaka;
-        case 4:
-            return Format::datum(SqlDate::dateFromSerial(c.d_prijema));
-        case 5:
-            return Format::datum(SqlDate::dateFromSerial(c.d_dospeca));
-        case 6:
-            return Format::iznos(c.iznos, s);
-        case 7:
-            return c.realizovano ? QStringLiteral("(x)") : QStringLiteral("(  )");
-        default:
+QString naslovKolone(Kolona k) {
+    static const char* const naslovi[] = {"Br.",       "SER.BROJ",  "BR.RAČUNA", "FIRMA", "OZN.",
+                                          "D.PRIJEMA", "D.DOSPEĆA", "IZNOS",     "R"};
+    return QString::fromUtf8(naslovi[static_cast<int>(k)]);
+}
+
+QString tekstKolone(const TCekovi& c, Kolona k, const Format::Separators& s) {
+    switch (k) {
+        case Kolona::Br:
             return {};
+        case Kolona::SerBr:
+            return c.ser_br;
+        case Kolona::BrRn:
+            return c.br_rn;
+        case Kolona::Firma:
+            return c.firma;
+        case Kolona::Ozn:
+            return c.oznaka;
+        case Kolona::DPrijema:
+            return Format::datum(SqlDate::dateFromSerial(c.d_prijema));
+        case Kolona::DDospeca:
+            return Format::datum(SqlDate::dateFromSerial(c.d_dospeca));
+        case Kolona::Iznos:
+            return Format::iznos(c.iznos, s);
+        case Kolona::R:
+            return c.realizovano ? QStringLiteral("(x)") : QStringLiteral("(  )");
     }
+    return {};
 }
 
 QString tekstStatusa(const Zbir& z, const Format::Separators& s) {

@@ -7,7 +7,7 @@
 #include "core/cheques/TCekovi.h"
 #include "core/common/Format.h"
 
-class Query;
+class Connection;
 class Transaction;
 
 // The cheque register in the database and the texts of its list.
@@ -26,19 +26,23 @@ struct Filter {
 // The statement of the list, in its lines; the serial number is bound.
 QString sqlListe(const Filter& f);
 // The rows for the list, newest due date first.
-std::vector<TCekovi> UcitajCekove(Query& q, const Filter& f);
+std::vector<TCekovi> UcitajCekove(Connection& c, const Filter& f);
 
 // Inserts the cheque and reads back its id, firm name and unit mark.
-void dodajCek(Query& q, Transaction& t, TCekovi& c);
+void dodajCek(Connection& db, Transaction& t, TCekovi& c);
 // Updates the cheque and refreshes its firm name and unit mark.
-void izmeniCek(Query& q, Transaction& t, TCekovi& c);
+void izmeniCek(Connection& db, Transaction& t, TCekovi& c);
 // One statement for all the ids; nothing for an empty list.
-void obrisiCekove(Query& q, Transaction& t, const std::vector<int>& ids);
+void obrisiCekove(Connection& c, Transaction& t, const std::vector<int>& ids);
 
-// The list's shown texts (without the running number), in column order:
-// SER.BROJ, BR.RAČUNA, FIRMA, OZN., D.PRIJEMA, D.DOSPEĆA, IZNOS, R.
-QString tekstKolone(const TCekovi& c, int column, const Format::Separators& s);
-inline constexpr int brojKolona = 8;
+// The columns of the cheque list, in their order.
+enum class Kolona { Br, SerBr, BrRn, Firma, Ozn, DPrijema, DDospeca, Iznos, R };
+inline constexpr int brojKolona = 9;
+QString naslovKolone(Kolona k);
+
+// A column's shown text; the running number ("Br.") is the list's own and
+// is not made here.
+QString tekstKolone(const TCekovi& c, Kolona k, const Format::Separators& s);
 
 // The totals line under the list.
 struct Zbir {

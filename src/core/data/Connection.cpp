@@ -80,10 +80,6 @@ void Connection::execDirect(const QString& sql) {
     }
 }
 
-qint64 Connection::lastInsertRowId() {
-    return sqlite3_last_insert_rowid(handle());
-}
-
 void Connection::fail(int code) {
     const QString text =
         db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));

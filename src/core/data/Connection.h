@@ -30,7 +30,6 @@ public:
     sqlite3* rawHandle() const { return db_; }
     // Runs statements that take no parameters and return no rows.
     void execDirect(const QString& sql);
-    qint64 lastInsertRowId();
     // Statements run on this connection so far.
     quint64 statementsRun() const { return statementsRun_; }
 

@@ -74,7 +74,7 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
         q.bindText(QStringLiteral("mesto"), QString::fromUtf8(b.place));
         q.bindText(QStringLiteral("br_rn"), bankAccount(b, ++n));
         q.exec();
-        bankIds.push_back(static_cast<int>(connection.lastInsertRowId()));
+        bankIds.push_back(Query::lastInsertRowId(connection));
     }
 
     struct Unit {
@@ -106,7 +106,7 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
                       accounts.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         firm.bindInt(QStringLiteral("id_rn"), current);
         firm.exec();
-        const int firmId = static_cast<int>(connection.lastInsertRowId());
+        const int firmId = Query::lastInsertRowId(connection);
         firmIds.push_back(firmId);
         for (int u = 1; u <= f.units; ++u) {
             ++unitNo;
@@ -122,7 +122,7 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
             unit.bindInt(QStringLiteral("id_firme"), firmId);
             unit.bindText(QStringLiteral("ozn_wings"), QStringLiteral("%1").arg(1000 + unitNo));
             unit.exec();
-            units.push_back({static_cast<int>(connection.lastInsertRowId()), firmId});
+            units.push_back({Query::lastInsertRowId(connection), firmId});
         }
     }
 
@@ -186,7 +186,7 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
         spec.bindDouble(QStringLiteral("vrednost"), total);
         spec.bindDate(QStringLiteral("dospece"), last.addDays(1));
         spec.exec();
-        const int specId = static_cast<int>(connection.lastInsertRowId());
+        const int specId = Query::lastInsertRowId(connection);
         for (int i : members) {
             specOf[i] = specId;
             realisedOn[i] = last.addDays(1);

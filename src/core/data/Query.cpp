@@ -152,6 +152,13 @@ void Query::step() {
     }
 }
 
+qint32 Query::lastInsertRowId(Connection& connection, const QString& alias) {
+    Query q(connection);
+    q.setSql(QStringLiteral("select last_insert_rowid() as ") + alias);
+    q.open();
+    return q.asInteger(0);
+}
+
 void Query::open() {
     close();
     prepare();

@@ -37,6 +37,11 @@ public:
     void bindFlag(const QString& name, bool value);
     void bindNull(const QString& name);
 
+    // The id of the row this connection inserted last, read the one way
+    // every insert reads it: "select last_insert_rowid() as <alias>".
+    static qint32 lastInsertRowId(Connection& connection,
+                                  const QString& alias = QStringLiteral("br"));
+
     // Runs the statement and stands on its first row (eof() when none).
     void open();
     // Runs the statement to its end; returns the number of changed rows.

@@ -10,14 +10,6 @@ namespace Registri {
 
 namespace {
 
-int lastInsertId(Query& q) {
-    q.setSql(QStringLiteral("select last_insert_rowid() as br"));
-    q.open();
-    const int id = q.asInteger(QStringLiteral("br"));
-    q.close();
-    return id;
-}
-
 int count(Query& q, const QString& sql, int id) {
     q.setSql(sql);
     q.bindInt(QStringLiteral("id"), id);
@@ -52,7 +44,8 @@ QString Firma::brRn() const {
     return idRn >= 0 && idRn < racuni.size() ? racuni[idRn] : QString();
 }
 
-std::vector<RedFirme> ucitajFirme(Query& q) {
+std::vector<RedFirme> ucitajFirme(Connection& c) {
+    Query q(c);
     std::vector<RedFirme> list;
     q.setSql(QStringLiteral("select * from firme"));
     q.open();
@@ -69,7 +62,8 @@ std::vector<RedFirme> ucitajFirme(Query& q) {
     return list;
 }
 
-std::vector<Jedinica> ucitajJedinice(Query& q, int idFirme) {
+std::vector<Jedinica> ucitajJedinice(Connection& c, int idFirme) {
+    Query q(c);
     std::vector<Jedinica> list;
     q.setSql(QStringLiteral("select * from radnje where id_firme=:id_firme"));
     q.bindInt(QStringLiteral("id_firme"), idFirme);
@@ -82,7 +76,8 @@ std::vector<Jedinica> ucitajJedinice(Query& q, int idFirme) {
     return list;
 }
 
-std::vector<Banka> ucitajBanke(Query& q) {
+std::vector<Banka> ucitajBanke(Connection& c) {
+    Query q(c);
     std::vector<Banka> list;
     q.setSql(QStringLiteral("select * from banke"));
     for (q.open(); !q.eof(); q.next()) {
@@ -93,23 +88,26 @@ std::vector<Banka> ucitajBanke(Query& q) {
     return list;
 }
 
-std::vector<Naziv> naziviFirmi(Query& q) {
+std::vector<Naziv> naziviFirmi(Connection& c) {
+    Query q(c);
     return nazivi(q, QStringLiteral("select * from firme"));
 }
 
-std::vector<Naziv> naziviBanaka(Query& q) {
+std::vector<Naziv> naziviBanaka(Connection& c) {
+    Query q(c);
     return nazivi(q, QStringLiteral("select * from banke"));
 }
 
-std::vector<Naziv> naziviJedinica(Query& q, int idFirme) {
+std::vector<Naziv> naziviJedinica(Connection& c, int idFirme) {
     std::vector<Naziv> list;
-    for (const Jedinica& j : ucitajJedinice(q, idFirme)) {
+    for (const Jedinica& j : ucitajJedinice(c, idFirme)) {
         list.push_back({j.id, j.naziv});
     }
     return list;
 }
 
-Firma procitajFirmu(Query& q, int id) {
+Firma procitajFirmu(Connection& c, int id) {
+    Query q(c);
     Firma f;
     f.id = id;
     q.setSql(QStringLiteral("select * from firme where id=:id_firme"));
@@ -127,18 +125,18 @@ Firma procitajFirmu(Query& q, int id) {
     return f;
 }
 
-int dodajFirmu(Query& q, Transaction& t, const Firma& f) {
-    q.clear();
+int dodajFirmu(Connection& c, Transaction& t, const Firma& f) {
+    Query q(c);
     q.add(QStringLiteral("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn)"));
     q.add(QStringLiteral("VALUES (:naziv,:adresa,:mesto,:br_rn,:lista_rn,:id_rn)"));
     bindFirma(q, f);
     q.exec();
     t.commitRetaining();
-    return lastInsertId(q);
+    return Query::lastInsertRowId(c);
 }
 
-void izmeniFirmu(Query& q, Transaction& t, const Firma& f) {
-    q.clear();
+void izmeniFirmu(Connection& c, Transaction& t, const Firma& f) {
+    Query q(c);
     q.add(QStringLiteral("UPDATE firme SET"));
     q.add(QStringLiteral(
         "naziv=:naziv,adresa=:adresa,mesto=:mesto,br_rn=:br_rn,id_rn=:id_rn,lista_rn=:lista_rn"));
@@ -149,8 +147,8 @@ void izmeniFirmu(Query& q, Transaction& t, const Firma& f) {
     t.commitRetaining();
 }
 
-int dodajJedinicu(Query& q, Transaction& t, const Jedinica& j) {
-    q.clear();
+int dodajJedinicu(Connection& c, Transaction& t, const Jedinica& j) {
+    Query q(c);
     q.add(QStringLiteral("INSERT INTO radnje (naziv,adresa,mesto,oznaka,id_firme,ozn_wings)"));
     q.add(QStringLiteral("VALUES (:naziv,:adresa,:mesto,:oznaka,:id_firme,:ozn_wings)"));
     q.bindText(QStringLiteral("naziv"), j.naziv);
@@ -161,11 +159,11 @@ int dodajJedinicu(Query& q, Transaction& t, const Jedinica& j) {
     q.bindText(QStringLiteral("ozn_wings"), j.oznWings);
     q.exec();
     t.commitRetaining();
-    return lastInsertId(q);
+    return Query::lastInsertRowId(c);
 }
 
-void izmeniJedinicu(Query& q, Transaction& t, const Jedinica& j) {
-    q.clear();
+void izmeniJedinicu(Connection& c, Transaction& t, const Jedinica& j) {
+    Query q(c);
     q.add(QStringLiteral("UPDATE radnje SET"));
     q.add(QStringLiteral(
         "naziv=:naziv,adresa=:adresa,mesto=:mesto,oznaka=:oznaka,ozn_wings=:ozn_wings"));
@@ -180,8 +178,8 @@ void izmeniJedinicu(Query& q, Transaction& t, const Jedinica& j) {
     t.commitRetaining();
 }
 
-int dodajBanku(Query& q, Transaction& t, const Banka& b) {
-    q.clear();
+int dodajBanku(Connection& c, Transaction& t, const Banka& b) {
+    Query q(c);
     q.add(QStringLiteral("INSERT INTO banke (naziv,mesto,br_rn)"));
     q.add(QStringLiteral("VALUES (:naziv,:mesto,:br_rn)"));
     q.bindText(QStringLiteral("naziv"), b.naziv);
@@ -189,11 +187,11 @@ int dodajBanku(Query& q, Transaction& t, const Banka& b) {
     q.bindText(QStringLiteral("br_rn"), b.brRn);
     q.exec();
     t.commitRetaining();
-    return lastInsertId(q);
+    return Query::lastInsertRowId(c);
 }
 
-void izmeniBanku(Query& q, Transaction& t, const Banka& b) {
-    q.clear();
+void izmeniBanku(Connection& c, Transaction& t, const Banka& b) {
+    Query q(c);
     q.add(QStringLiteral("UPDATE banke SET"));
     q.add(QStringLiteral("naziv=:naziv,mesto=:mesto,br_rn=:br_rn"));
     q.add(QStringLiteral("where id=:id"));
@@ -205,7 +203,8 @@ void izmeniBanku(Query& q, Transaction& t, const Banka& b) {
     t.commitRetaining();
 }
 
-QString obrisiFirmu(Query& q, Transaction& t, int id) {
+QString obrisiFirmu(Connection& c, Transaction& t, int id) {
+    Query q(c);
     if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_firme=:id"), id) >=
         1) {
         return QStringLiteral("Firmu nije moguće obrisati jer ima povezane čekove.");
@@ -227,7 +226,8 @@ QString obrisiFirmu(Query& q, Transaction& t, int id) {
     return {};
 }
 
-QString obrisiJedinicu(Query& q, Transaction& t, int id) {
+QString obrisiJedinicu(Connection& c, Transaction& t, int id) {
+    Query q(c);
     if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_radnje=:id"), id) >=
         1) {
         return QStringLiteral("Poslovnu jedinicu nije moguće obrisati jer ima povezane čekove.");
@@ -239,7 +239,8 @@ QString obrisiJedinicu(Query& q, Transaction& t, int id) {
     return {};
 }
 
-QString obrisiBanku(Query& q, Transaction& t, int id) {
+QString obrisiBanku(Connection& c, Transaction& t, int id) {
+    Query q(c);
     if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_banke=:id"), id) >=
         1) {
         return QStringLiteral("Banku nije moguće obrisati jer ima povezane čekove.");

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-class Query;
+class Connection;
 class Transaction;
 
 // Firms, business units and banks in the database. Every change commits at
@@ -44,29 +44,29 @@ struct Naziv {
     QString naziv;
 };
 
-std::vector<RedFirme> ucitajFirme(Query& q);
-std::vector<Jedinica> ucitajJedinice(Query& q, int idFirme);
-std::vector<Banka> ucitajBanke(Query& q);
+std::vector<RedFirme> ucitajFirme(Connection& c);
+std::vector<Jedinica> ucitajJedinice(Connection& c, int idFirme);
+std::vector<Banka> ucitajBanke(Connection& c);
 // Firms or banks in the order the database returns them.
-std::vector<Naziv> naziviFirmi(Query& q);
-std::vector<Naziv> naziviBanaka(Query& q);
+std::vector<Naziv> naziviFirmi(Connection& c);
+std::vector<Naziv> naziviBanaka(Connection& c);
 // The units of a firm, as the unit boxes list them.
-std::vector<Naziv> naziviJedinica(Query& q, int idFirme);
+std::vector<Naziv> naziviJedinica(Connection& c, int idFirme);
 
 // The account list and current position of a stored firm.
-Firma procitajFirmu(Query& q, int id);
+Firma procitajFirmu(Connection& c, int id);
 
-int dodajFirmu(Query& q, Transaction& t, const Firma& f);
-void izmeniFirmu(Query& q, Transaction& t, const Firma& f);
-int dodajJedinicu(Query& q, Transaction& t, const Jedinica& j);
-void izmeniJedinicu(Query& q, Transaction& t, const Jedinica& j);
-int dodajBanku(Query& q, Transaction& t, const Banka& b);
-void izmeniBanku(Query& q, Transaction& t, const Banka& b);
+int dodajFirmu(Connection& c, Transaction& t, const Firma& f);
+void izmeniFirmu(Connection& c, Transaction& t, const Firma& f);
+int dodajJedinicu(Connection& c, Transaction& t, const Jedinica& j);
+void izmeniJedinicu(Connection& c, Transaction& t, const Jedinica& j);
+int dodajBanku(Connection& c, Transaction& t, const Banka& b);
+void izmeniBanku(Connection& c, Transaction& t, const Banka& b);
 
 // Deletions return the user's reason when the record is still in use (and
 // then change nothing), or the empty text when it was deleted.
-QString obrisiFirmu(Query& q, Transaction& t, int id);
-QString obrisiJedinicu(Query& q, Transaction& t, int id);
-QString obrisiBanku(Query& q, Transaction& t, int id);
+QString obrisiFirmu(Connection& c, Transaction& t, int id);
+QString obrisiJedinicu(Connection& c, Transaction& t, int id);
+QString obrisiBanku(Connection& c, Transaction& t, int id);
 
 }  // namespace Registri

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
 #include "core/data/Transaction.h"
@@ -65,11 +66,7 @@ void zapisiGrupu(Query& q, const Ulaz& u, const Grupa& g) {
     q.bindDouble(QStringLiteral("vrednost"), g.vrednost);
     q.exec();
 
-    q.clear();
-    q.add(QStringLiteral("select last_insert_rowid() as broj"));
-    q.open();
-    const int idSpec = q.asInteger(u"broj");
-    q.close();
+    const int idSpec = Query::lastInsertRowId(q.connection(), QStringLiteral("broj"));
 
     q.clear();
     q.add(QStringLiteral("UPDATE cekovi SET id_spec=:id_spec,realizovano=true,d_realizacije=:dr"));
@@ -98,12 +95,14 @@ void zapisiGrupu(Query& q, const Ulaz& u, const Grupa& g) {
 
 }  // namespace
 
-int kreiraj(Query& upit, Query& upit1, Transaction& t, const Ulaz& ulaz) {
+int kreiraj(Connection& c, Transaction& t, const Ulaz& ulaz) {
+    Query upit(c);
+    Query upit1(c);
     const std::vector<Grupa> list = grupe(upit, ulaz);
     if (list.empty()) {
         return 0;
     }
-    Savepoint sp(upit1.connection());
+    Savepoint sp(c);
     for (const Grupa& g : list) {
         zapisiGrupu(upit1, ulaz, g);
     }

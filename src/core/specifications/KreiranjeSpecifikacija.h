@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-class Query;
+class Connection;
 class Transaction;
 
 // The automatic creation of specifications: a firm's unrealised cheques due
@@ -23,6 +23,6 @@ struct Ulaz {
 // committed, or, when a statement fails, nothing of the run is left in the
 // open transaction and the error goes to the caller. Returns the number of
 // specifications made (0: no cheques, nothing written).
-int kreiraj(Query& upit, Query& upit1, Transaction& t, const Ulaz& ulaz);
+int kreiraj(Connection& c, Transaction& t, const Ulaz& ulaz);
 
 }  // namespace KreiranjeSpecifikacija

@@ -35,8 +35,8 @@ QString sqlListe(const Filter& f) {
     return lines.join(QLatin1Char('\n'));
 }
 
-std::vector<Red> UcitajSpecifikacije(Query& q, const Filter& f) {
-    q.close();
+std::vector<Red> UcitajSpecifikacije(Connection& c, const Filter& f) {
+    Query q(c);
     q.setSql(sqlListe(f));
     q.bindDate(QStringLiteral("dod"), f.od);
     q.bindDate(QStringLiteral("ddo"), f.doDatuma);
@@ -55,8 +55,8 @@ std::vector<Red> UcitajSpecifikacije(Query& q, const Filter& f) {
     return rows;
 }
 
-std::vector<Cek> UcitajCekoveSpecifikacije(Query& q, int idSpec) {
-    q.close();
+std::vector<Cek> UcitajCekoveSpecifikacije(Connection& c, int idSpec) {
+    Query q(c);
     q.setSql(
         QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn from "
                        "cekovi C where id_spec=:id_spec"));
@@ -71,7 +71,8 @@ std::vector<Cek> UcitajCekoveSpecifikacije(Query& q, int idSpec) {
     return rows;
 }
 
-void obrisiSpecifikacije(Query& q, Transaction& t, const std::vector<int>& ids) {
+void obrisiSpecifikacije(Connection& c, Transaction& t, const std::vector<int>& ids) {
+    Query q(c);
     if (ids.empty()) {
         return;
     }
@@ -89,7 +90,8 @@ void obrisiSpecifikacije(Query& q, Transaction& t, const std::vector<int>& ids) 
     t.commitRetaining();
 }
 
-double ukloniCekove(Query& q, Transaction& t, int idSpec, const std::vector<int>& cekIds) {
+double ukloniCekove(Connection& c, Transaction& t, int idSpec, const std::vector<int>& cekIds) {
+    Query q(c);
     if (cekIds.empty()) {
         return 0;
     }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-class Query;
+class Connection;
 class Transaction;
 
 // Bank specifications: the list and its cheques, the deletion of
@@ -42,18 +42,18 @@ struct Cek {
 
 QString sqlListe(const Filter& f);
 // Newest first.
-std::vector<Red> UcitajSpecifikacije(Query& q, const Filter& f);
-std::vector<Cek> UcitajCekoveSpecifikacije(Query& q, int idSpec);
+std::vector<Red> UcitajSpecifikacije(Connection& c, const Filter& f);
+std::vector<Cek> UcitajCekoveSpecifikacije(Connection& c, int idSpec);
 
 // Deletes the specifications; their cheques become unrealised with id_spec 0,
 // keeping their dates. One unit of work, committed.
-void obrisiSpecifikacije(Query& q, Transaction& t, const std::vector<int>& ids);
+void obrisiSpecifikacije(Connection& c, Transaction& t, const std::vector<int>& ids);
 
 // Takes the cheques out of their specification and lowers its value by their
 // amounts. Only cheques still in that specification are touched, so a list
 // that is out of date cannot detach a cheque from another one. Returns the
 // amount taken out. One unit of work, committed.
-double ukloniCekove(Query& q, Transaction& t, int idSpec, const std::vector<int>& cekIds);
+double ukloniCekove(Connection& c, Transaction& t, int idSpec, const std::vector<int>& cekIds);
 
 // "Broj selektovanih specifikacija = [s/n]       vrednost = [ x / y rsd ]"
 QString tekstStatusa(int izabrano, int ukupno, double izabranaVrednost, double ukupnaVrednost);

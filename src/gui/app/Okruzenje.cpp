@@ -1,9 +1,22 @@
 #include "gui/app/Okruzenje.h"
 
-#include <QCheckBox>
+#include <QDir>
 
-#include "gui/app/TOpcijeStrana.h"
+#include "core/app/Opcije.h"
 #include "core/common/Error.h"
+#include "core/data/RezervnaKopija.h"
+
+QString Okruzenje::putanjaBaze() const {
+    return QDir(folderPrograma).absoluteFilePath(QStringLiteral("baza.db"));
+}
+
+QString Okruzenje::folderKopija() const {
+    return QDir(folderPrograma).absoluteFilePath(QStringLiteral("backups"));
+}
+
+QString Okruzenje::NapraviRezervnuKopiju() const {
+    return RezervnaKopija::napravi(putanjaBaze(), folderKopija(), opcije.vrednosti().MaxBkpBaza);
+}
 
 void Okruzenje::NapraviKopijuPreBrisanja() const {
     if (NapraviRezervnuKopiju().isEmpty()) {
@@ -13,5 +26,11 @@ void Okruzenje::NapraviKopijuPreBrisanja() const {
 }
 
 bool Okruzenje::autoFil() const {
-    return opcije && opcije->AutoFil->isChecked();
+    return opcije.vrednosti().AutoFil;
+}
+
+void Okruzenje::prikaziStatus(const QString& text) const {
+    if (statusPoruka) {
+        statusPoruka(text);
+    }
 }

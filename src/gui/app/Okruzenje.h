@@ -4,47 +4,47 @@
 #include <functional>
 
 class Connection;
-class Transaction;
-class Query;
+class Opcije;
 class Prompts;
+class Transaction;
 class Tucitavanje;
-class TOpcijeStrana;
-class QStatusBar;
 struct ZapamceniId;
 
-// What the main window shares with its tabs: the database objects, the
-// prompts, the please-wait window and the remembered ids. Owned by TPocetna.
+// What every tab and dialog works with, built once by the program's
+// composition root (or by a test) and handed in: the database connection and
+// its transaction, the prompts, the live options, the remembered ids and the
+// program's folder. Tabs need nothing else, so each can be built alone.
 struct Okruzenje {
-    Okruzenje(Connection& konekcija, Transaction& transakcije, Query& upit, Query& upit1,
-              Prompts& prompts_, ZapamceniId& zapamceno_, const QString& folder)
+    Okruzenje(Connection& konekcija, Transaction& transakcije, Prompts& prompts_, Opcije& opcije_,
+              ZapamceniId& zapamceno_, const QString& folder)
         : SQLite3Konekcija(konekcija),
           Transakcije(transakcije),
-          Upit(upit),
-          Upit1(upit1),
           prompts(prompts_),
+          opcije(opcije_),
           zapamceno(zapamceno_),
           folderPrograma(folder) {}
 
     Connection& SQLite3Konekcija;
     Transaction& Transakcije;
-    Query& Upit;
-    Query& Upit1;
     Prompts& prompts;
+    Opcije& opcije;
     ZapamceniId& zapamceno;
     QString folderPrograma;
+    // The please-wait window; none while a tab is built alone.
     Tucitavanje* ucitavanje = nullptr;
-    // The Options tab, whose controls hold the options every tab reads.
-    TOpcijeStrana* opcije = nullptr;
-    // The main window's status bar along the bottom.
-    QStatusBar* StatusBar1 = nullptr;
-    // A backup copy of the database before a deletion or a restore: the
-    // copy's path, or the empty text when none could be made.
-    std::function<QString()> NapraviRezervnuKopiju;
+    // Shows a text in the main window's status bar along the bottom.
+    std::function<void(const QString&)> statusPoruka;
     // Ends the program the normal way (the settings are written).
     std::function<void()> ZavrsiProgram;
 
+    QString putanjaBaze() const;
+    QString folderKopija() const;
+    // A backup copy of the database: its path, or the empty text when there
+    // is no database file or the backup folder cannot be made. A failing
+    // copy throws.
+    QString NapraviRezervnuKopiju() const;
     // The copy every deletion makes first; a deletion never runs without it.
     void NapraviKopijuPreBrisanja() const;
-    // The Options tab's "Automatsko filtriranje listi nakon svake promene".
     bool autoFil() const;
+    void prikaziStatus(const QString& text) const;
 };

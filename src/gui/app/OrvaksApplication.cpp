@@ -1,9 +1,8 @@
 #include "gui/app/OrvaksApplication.h"
 
 #include <QMessageBox>
-#include <exception>
 
-#include "core/common/Error.h"
+#include "gui/common/ErrorBoundary.h"
 
 OrvaksApplication::OrvaksApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("ORVAKS"));
@@ -11,16 +10,11 @@ OrvaksApplication::OrvaksApplication(int& argc, char** argv) : QApplication(argc
 }
 
 bool OrvaksApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const Error& e) {
-        report(e.text());
-    } catch (const std::exception& e) {
-        report(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        report(QStringLiteral("Nepoznata greška."));
+    bool handled = false;
+    if (const auto error = failureOf([&] { handled = QApplication::notify(receiver, event); })) {
+        report(*error);
     }
-    return false;
+    return handled;
 }
 
 void OrvaksApplication::report(const QString& text) {

@@ -15,17 +15,22 @@
 #include <QPageSize>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <memory>
+#include <vector>
 
+#include "core/app/Opcije.h"
 #include "core/app/Podesavanja.h"
 #include "core/common/Error.h"
-#include "gui/common/Hint.h"
-#include "gui/common/Prompts.h"
 #include "core/data/Connection.h"
 #include "core/data/ProveraBaze.h"
 #include "core/data/RezervnaKopija.h"
+#include "gui/common/ErrorBoundary.h"
+#include "gui/common/Hint.h"
+#include "gui/common/Prompts.h"
 
 namespace {
 
@@ -100,8 +105,8 @@ TOpcijeStrana::TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent)
                               QStringLiteral("Grupisanje specifikacija po bankama - trasatima"));
     AutoFil = checkBox(this, "AutoFil",
                        QStringLiteral("Automatsko filtriranje listi nakon svake promene"));
-    postaviHint(AutoFil,
-                QStringLiteral("Automatsko filtritanje tabela nakon bilo koje promene u filteru"));
+    setHint(AutoFil,
+            QStringLiteral("Automatsko filtritanje tabela nakon bilo koje promene u filteru"));
     for (QCheckBox* box : {BrSpecUPozivu, OznakaUPozivu, KorekcijaDRealizacije, ProveraBanke,
                            GrupisanjeSpec, AutoFil}) {
         top->addWidget(box);
@@ -178,104 +183,131 @@ TOpcijeStrana::TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent)
     right->addWidget(vir);
     right->addStretch(1);
 
-    for (QComboBox* box : {Stampac, StampacVir, StampacVirTip}) {
-        connect(box, &QComboBox::currentIndexChanged, this, &TOpcijeStrana::StampacChange);
+    povezi();
+    prikazi();
+}
+
+void TOpcijeStrana::povezi() {
+    Opcije& o = okruzenje_.opcije;
+    Prompts& p = okruzenje_.prompts;
+    const auto flag = [this, &o](QCheckBox* box, bool VrednostiOpcija::*field) {
+        connect(box, &QCheckBox::toggled, this,
+                [&o, field](bool on) { o.izmeni([&](VrednostiOpcija& v) { v.*field = on; }); });
+    };
+    flag(BrSpecUPozivu, &VrednostiOpcija::BrSpecUPozivu);
+    flag(OznakaUPozivu, &VrednostiOpcija::OznakaUPozivu);
+    flag(KorekcijaDRealizacije, &VrednostiOpcija::KorekcijaDRealizacije);
+    flag(ProveraBanke, &VrednostiOpcija::ProveraBanke);
+    flag(GrupisanjeSpec, &VrednostiOpcija::GrupisanjeSpec);
+    flag(AutoFil, &VrednostiOpcija::AutoFil);
+    const auto whole = [this, &o](QSpinBox* field, int VrednostiOpcija::*value) {
+        connect(field, &QSpinBox::valueChanged, this,
+                [&o, value](int n) { o.izmeni([&](VrednostiOpcija& v) { v.*value = n; }); });
+    };
+    whole(DaniUpozorenja, &VrednostiOpcija::DaniUpozorenja);
+    whole(MaxBkpBaza, &VrednostiOpcija::MaxBkpBaza);
+    whole(BrKopijaVir, &VrednostiOpcija::BrKopija);
+    const auto decimal = [this, &o](QDoubleSpinBox* field, double VrednostiOpcija::*value) {
+        connect(field, &QDoubleSpinBox::valueChanged, this,
+                [&o, value](double x) { o.izmeni([&](VrednostiOpcija& v) { v.*value = x; }); });
+    };
+    decimal(LimitCekaMax, &VrednostiOpcija::CekLimitMax);
+    decimal(LimitCekaMin, &VrednostiOpcija::CekLimitMin);
+    decimal(LevaMarigina, &VrednostiOpcija::LevaMarigina);
+    decimal(DesnaMarigina, &VrednostiOpcija::DesnaMarigina);
+    connect(SvrhaPl, &QLineEdit::textEdited, this,
+            [&o](const QString& text) { o.izmeni([&](VrednostiOpcija& v) { v.SvrhaPl = text; }); });
+    const auto printer = [this, &o, &p](QComboBox* box, int VrednostiOpcija::*value) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, &o, &p, value](int index) {
+            o.izmeni([&](VrednostiOpcija& v) { v.*value = index; });
+            guarded(p, [this] { StampacChange(); });
+        });
+    };
+    printer(Stampac, &VrednostiOpcija::Printer);
+    printer(StampacVir, &VrednostiOpcija::PrinterVir);
+    printer(StampacVirTip, &VrednostiOpcija::PrinterVirTip);
+    connect(Papir, &QComboBox::currentIndexChanged, this,
+            guardedSlot(p, this, &TOpcijeStrana::PapirChange));
+    connect(BackupNow, &QPushButton::clicked, this,
+            guardedSlot(p, this, &TOpcijeStrana::BackupNowClick));
+    connect(RestoreBackup, &QPushButton::clicked, this,
+            guardedSlot(p, this, &TOpcijeStrana::RestoreBackupClick));
+    connect(ProveriBazu, &QPushButton::clicked, this,
+            guardedSlot(p, this, &TOpcijeStrana::ProveriBazuClick));
+    connect(&o, &Opcije::promenjeno, this, &TOpcijeStrana::prikazi);
+}
+
+void TOpcijeStrana::prikazi() {
+    const Opcije& o = okruzenje_.opcije;
+    const VrednostiOpcija& v = o.vrednosti();
+    const QList<QWidget*> controls{BrSpecUPozivu,  OznakaUPozivu,  KorekcijaDRealizacije,
+                                   ProveraBanke,   GrupisanjeSpec, AutoFil,
+                                   DaniUpozorenja, MaxBkpBaza,     BrKopijaVir,
+                                   LimitCekaMax,   LimitCekaMin,   LevaMarigina,
+                                   DesnaMarigina,  SvrhaPl,        Stampac,
+                                   StampacVir,     StampacVirTip,  Papir};
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    for (QWidget* w : controls) {
+        blockers.push_back(std::make_unique<QSignalBlocker>(w));
     }
-    connect(Papir, &QComboBox::currentIndexChanged, this, &TOpcijeStrana::PapirChange);
-    connect(BackupNow, &QPushButton::clicked, this, &TOpcijeStrana::BackupNowClick);
-    connect(RestoreBackup, &QPushButton::clicked, this, &TOpcijeStrana::RestoreBackupClick);
-    connect(ProveriBazu, &QPushButton::clicked, this, &TOpcijeStrana::ProveriBazuClick);
+    BrSpecUPozivu->setChecked(v.BrSpecUPozivu);
+    OznakaUPozivu->setChecked(v.OznakaUPozivu);
+    KorekcijaDRealizacije->setChecked(v.KorekcijaDRealizacije);
+    ProveraBanke->setChecked(v.ProveraBanke);
+    GrupisanjeSpec->setChecked(v.GrupisanjeSpec);
+    AutoFil->setChecked(v.AutoFil);
+    DaniUpozorenja->setValue(v.DaniUpozorenja);
+    MaxBkpBaza->setValue(v.MaxBkpBaza);
+    BrKopijaVir->setValue(v.BrKopija);
+    LimitCekaMax->setValue(v.CekLimitMax);
+    LimitCekaMin->setValue(v.CekLimitMin);
+    LevaMarigina->setValue(v.LevaMarigina);
+    DesnaMarigina->setValue(v.DesnaMarigina);
+    // Rewriting an equal text would move the caret under the user's typing.
+    if (SvrhaPl->text() != v.SvrhaPl) {
+        SvrhaPl->setText(v.SvrhaPl);
+        SvrhaPl->setCursorPosition(0);
+    }
+    for (QComboBox* box : {Stampac, StampacVir}) {
+        if (box->count() != o.stampaci().size() || box->itemText(0) != o.stampaci().value(0)) {
+            box->clear();
+            box->addItems(o.stampaci());
+        }
+    }
+    if (Papir->count() != o.papiri().size() || Papir->itemText(0) != o.papiri().value(0)) {
+        Papir->clear();
+        Papir->addItems(o.papiri());
+    }
+    selectIndex(Stampac, v.Printer);
+    selectIndex(StampacVir, v.PrinterVir);
+    selectIndex(StampacVirTip, v.PrinterVirTip);
+    selectIndex(Papir, v.Papir);
 }
 
 void TOpcijeStrana::setIzvorPapira(std::function<QStringList(const QString&)> source) {
     izvorPapira_ = std::move(source);
 }
 
-void TOpcijeStrana::PopuniStampace(const QStringList& printers) {
-    for (QComboBox* box : {Stampac, StampacVir}) {
-        const QSignalBlocker blocker(box);
-        box->clear();
-        box->addItems(printers);
-        box->setCurrentIndex(printers.isEmpty() ? -1 : 0);
-    }
-}
-
-void TOpcijeStrana::PrimeniPodesavanja(const Podesavanja& p) {
-    BrKopijaVir->setValue(p.BrKopija);
-    AutoFil->setChecked(p.AutoFil);
-    LimitCekaMax->setValue(p.CekLimitMax);
-    LimitCekaMin->setValue(p.CekLimitMin);
-    selectIndex(Stampac, p.Printer);
-    selectIndex(StampacVir, p.PrinterVir);
-    selectIndex(StampacVirTip, p.PrinterVirTip);
-    BrSpecUPozivu->setChecked(p.BrSpecUPozivu);
-    OznakaUPozivu->setChecked(p.OznakaUPozivu);
-    KorekcijaDRealizacije->setChecked(p.KorekcijaDRealizacije);
-    ProveraBanke->setChecked(p.ProveraBanke);
-    SvrhaPl->setText(p.SvrhaPl);
-    SvrhaPl->setCursorPosition(0);
-    GrupisanjeSpec->setChecked(p.GrupisanjeSpec);
-    DesnaMarigina->setValue(p.DesnaMarigina);
-    LevaMarigina->setValue(p.LevaMarigina);
+void TOpcijeStrana::PrimeniPodesavanja(const VrednostiOpcija& v) {
+    okruzenje_.opcije.postavi(v);
     StampacChange();
-    selectIndex(Papir, p.Papir);
+    okruzenje_.opcije.izaberiPapir(v.Papir);
     PapirChange();
-    MaxBkpBaza->setValue(p.MaxBkpBaza);
-    DaniUpozorenja->setValue(p.DaniUpozorenja < 1 ? 7 : p.DaniUpozorenja);
-}
-
-void TOpcijeStrana::PreuzmiPodesavanja(Podesavanja& p) const {
-    p.BrKopija = BrKopijaVir->value();
-    p.AutoFil = AutoFil->isChecked();
-    p.CekLimitMax = LimitCekaMax->value();
-    p.CekLimitMin = LimitCekaMin->value();
-    p.Printer = Stampac->currentIndex();
-    p.PrinterVir = StampacVir->currentIndex();
-    p.PrinterVirTip = StampacVirTip->currentIndex();
-    p.Papir = Papir->currentIndex();
-    p.BrSpecUPozivu = BrSpecUPozivu->isChecked();
-    p.OznakaUPozivu = OznakaUPozivu->isChecked();
-    p.KorekcijaDRealizacije = KorekcijaDRealizacije->isChecked();
-    p.ProveraBanke = ProveraBanke->isChecked();
-    p.SvrhaPl = SvrhaPl->text();
-    p.GrupisanjeSpec = GrupisanjeSpec->isChecked();
-    p.DesnaMarigina = DesnaMarigina->value();
-    p.LevaMarigina = LevaMarigina->value();
-    p.MaxBkpBaza = MaxBkpBaza->value();
-    p.DaniUpozorenja = DaniUpozorenja->value();
 }
 
 void TOpcijeStrana::StampacChange() {
-    trenutniStampac_ = Stampac->currentText();
-    trenutniPapir_.clear();
-    const QSignalBlocker blocker(Papir);
-    Papir->clear();
-    if (Stampac->currentIndex() >= 0) {
-        Papir->addItems(izvorPapira_(trenutniStampac_));
-    }
-    Papir->setCurrentIndex(-1);
+    const QString printer = okruzenje_.opcije.stampacIzvestaja();
+    okruzenje_.opcije.postaviPapire(printer.isEmpty() ? QStringList() : izvorPapira_(printer));
 }
 
 void TOpcijeStrana::PapirChange() {
     if (Papir->currentIndex() >= 0) {
-        trenutniPapir_ = Papir->currentText();
+        okruzenje_.opcije.izaberiPapir(Papir->currentIndex());
     }
 }
 
-QString TOpcijeStrana::putanjaBaze() const {
-    return QDir(okruzenje_.folderPrograma).absoluteFilePath(QStringLiteral("baza.db"));
-}
-
-QString TOpcijeStrana::folderKopija() const {
-    return QDir(okruzenje_.folderPrograma).absoluteFilePath(QStringLiteral("backups"));
-}
-
-QString TOpcijeStrana::NapraviRezervnuKopiju() {
-    return RezervnaKopija::napravi(putanjaBaze(), folderKopija(), MaxBkpBaza->value());
-}
-
 void TOpcijeStrana::BackupNowClick() {
-    const QString copy = NapraviRezervnuKopiju();
+    const QString copy = okruzenje_.NapraviRezervnuKopiju();
     if (copy.isEmpty()) {
         okruzenje_.prompts.error(QStringLiteral("Greška"),
                                  QStringLiteral("Rezervna kopija nije napravljena."));
@@ -287,9 +319,9 @@ void TOpcijeStrana::BackupNowClick() {
 
 void TOpcijeStrana::RestoreBackupClick() {
     Prompts& prompts = okruzenje_.prompts;
-    const QString chosen =
-        prompts.openFileName(QStringLiteral("Izaberite rezervnu kopiju baze"), folderKopija(),
-                             QStringLiteral("SQLite baza (*.db);;Svi fajlovi (*.*)"));
+    const QString chosen = prompts.openFileName(
+        QStringLiteral("Izaberite rezervnu kopiju baze"), okruzenje_.folderKopija(),
+        QStringLiteral("SQLite baza (*.db);;Svi fajlovi (*.*)"));
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile()) {
         return;
     }
@@ -298,10 +330,12 @@ void TOpcijeStrana::RestoreBackupClick() {
             QStringLiteral("Izabrana rezervna kopija će zameniti trenutnu bazu. Nastaviti?"))) {
         return;
     }
-    const QString baza = putanjaBaze();
-    QString staged;
-    try {
-        staged = RezervnaKopija::pripremiVracanje(chosen, baza);
+    bool vraceno = false;
+    guarded(prompts, QStringLiteral("Greška"), QStringLiteral("Baza nije vraćena:"), [&] {
+        const QString baza = okruzenje_.putanjaBaze();
+        const QString staged = RezervnaKopija::pripremiVracanje(chosen, baza);
+        // Gone after the rename; left over only when a step below fails.
+        const auto cleanup = qScopeGuard([&staged] { QFile::remove(staged); });
         // The state being replaced survives as a copy; without one, nothing
         // is replaced.
         if (okruzenje_.NapraviRezervnuKopiju().isEmpty()) {
@@ -309,12 +343,9 @@ void TOpcijeStrana::RestoreBackupClick() {
         }
         okruzenje_.SQLite3Konekcija.close();
         RezervnaKopija::zavrsiVracanje(staged, baza);
-    } catch (const Error& e) {
-        if (!staged.isEmpty()) {
-            QFile::remove(staged);
-        }
-        prompts.error(QStringLiteral("Greška"),
-                      QStringLiteral("Baza nije vraćena:") + crlf + e.text());
+        vraceno = true;
+    });
+    if (!vraceno) {
         return;
     }
     prompts.information(
@@ -327,11 +358,9 @@ void TOpcijeStrana::RestoreBackupClick() {
 }
 
 void TOpcijeStrana::ProveriBazuClick() {
-    try {
-        okruzenje_.prompts.information(QStringLiteral("Provera baze"),
-                                       ProveraBaze::izvestaj(okruzenje_.SQLite3Konekcija));
-    } catch (const Error& e) {
-        okruzenje_.prompts.error(QStringLiteral("Provera baze"),
-                                 QStringLiteral("Provera nije uspela:") + crlf + e.text());
-    }
+    guarded(okruzenje_.prompts, QStringLiteral("Provera baze"),
+            QStringLiteral("Provera nije uspela:"), [this] {
+                okruzenje_.prompts.information(QStringLiteral("Provera baze"),
+                                               ProveraBaze::izvestaj(okruzenje_.SQLite3Konekcija));
+            });
 }

@@ -11,37 +11,29 @@ class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-struct Podesavanja;
+struct VrednostiOpcija;
 
-// The "Opcije" tab: the options every other tab reads, the printers, and the
-// database's backup copies and check.
+// The "Opcije" tab: edits the live options (Opcije) that every other part
+// reads, and runs the database's backup copies, restore and check. The
+// controls follow the options object both ways.
 class TOpcijeStrana final : public QWidget {
     Q_OBJECT
 public:
     explicit TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent = nullptr);
 
-    // Installed printers in the system's order; the first is selected.
-    void PopuniStampace(const QStringList& printers);
     // Where the paper names of a printer come from (the system by default).
     void setIzvorPapira(std::function<QStringList(const QString&)> source);
 
-    // The "Opcije" values and the tab's part of "Program".
-    void PrimeniPodesavanja(const Podesavanja& p);
-    void PreuzmiPodesavanja(Podesavanja& p) const;
+    // Takes the options read from the settings file, in the order of the
+    // reading: the values, the paper list of the chosen printer, the paper.
+    void PrimeniPodesavanja(const VrednostiOpcija& v);
 
     void StampacChange();
     void PapirChange();
 
-    QString NapraviRezervnuKopiju();
     void BackupNowClick();
     void RestoreBackupClick();
     void ProveriBazuClick();
-
-    QString folderKopija() const;
-    QString putanjaBaze() const;
-    // The printer and paper reports print on.
-    const QString& trenutniStampac() const { return trenutniStampac_; }
-    const QString& trenutniPapir() const { return trenutniPapir_; }
 
     QCheckBox* BrSpecUPozivu = nullptr;
     QCheckBox* OznakaUPozivu = nullptr;
@@ -66,8 +58,10 @@ public:
     QSpinBox* BrKopijaVir = nullptr;
 
 private:
+    // Shows the live options in the controls.
+    void prikazi();
+    void povezi();
+
     Okruzenje& okruzenje_;
     std::function<QStringList(const QString&)> izvorPapira_;
-    QString trenutniStampac_;
-    QString trenutniPapir_;
 };

@@ -21,19 +21,23 @@
 #include <QVBoxLayout>
 
 #include "core/app/InfoPrograma.h"
+#include "core/app/IniFile.h"
+#include "core/app/Opcije.h"
 #include "core/app/Podesavanja.h"
-#include "gui/app/TInfoStrana.h"
-#include "gui/app/TOpcijeStrana.h"
-#include "gui/app/Tucitavanje.h"
 #include "core/app/VerzijaWindowsa.h"
-#include "gui/cheques/TCekoviStrana.h"
 #include "core/common/Error.h"
 #include "core/common/Format.h"
-#include "gui/common/Hint.h"
-#include "gui/common/Prompts.h"
+#include "core/data/Connection.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/Indeksi.h"
 #include "core/data/ProveraBaze.h"
+#include "gui/app/TInfoStrana.h"
+#include "gui/app/TOpcijeStrana.h"
+#include "gui/app/Tucitavanje.h"
+#include "gui/cheques/TCekoviStrana.h"
+#include "gui/common/ErrorBoundary.h"
+#include "gui/common/Hint.h"
+#include "gui/common/Prompts.h"
 #include "gui/overview/TPregledStrana.h"
 #include "gui/registers/TBankeStrana.h"
 #include "gui/registers/TFirmeStrana.h"
@@ -43,12 +47,8 @@ namespace {
 enum Strana { StranaPregled, StranaFirme, StranaBanke, StranaCekovi, StranaSpecifikacije };
 }
 
-TPocetna::TPocetna(const QString& folderPrograma, Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent),
-      folderPrograma_(folderPrograma),
-      prompts_(prompts),
-      okruzenje_(SQLite3Konekcija, Transakcije, Upit, Upit1, prompts, zapamceno, folderPrograma),
-      podesavanja_(QDir(folderPrograma).absoluteFilePath(QStringLiteral("Opcije.ini"))) {
+TPocetna::TPocetna(Okruzenje& okruzenje, IniFile& podesavanja, QWidget* parent)
+    : QMainWindow(parent), okruzenje_(okruzenje), podesavanja_(podesavanja) {
     setObjectName(QStringLiteral("Pocetna"));
     setWindowTitle(QStringLiteral("ORVAKS"));
     auto* central = new QWidget(this);
@@ -64,9 +64,7 @@ TPocetna::TPocetna(const QString& folderPrograma, Prompts& prompts, QWidget* par
 
     ucitavanje = new Tucitavanje(this);
     okruzenje_.ucitavanje = ucitavanje;
-    okruzenje_.opcije = opcije;
-    okruzenje_.StatusBar1 = statusBar();
-    okruzenje_.NapraviRezervnuKopiju = [this] { return opcije->NapraviRezervnuKopiju(); };
+    okruzenje_.statusPoruka = [this](const QString& text) { statusBar()->showMessage(text); };
     okruzenje_.ZavrsiProgram = [this] { close(); };
 
     setMinimumSize(840, 600);
@@ -75,6 +73,9 @@ TPocetna::TPocetna(const QString& folderPrograma, Prompts& prompts, QWidget* par
 
 TPocetna::~TPocetna() {
     UpisiPodesavanja();
+    okruzenje_.ucitavanje = nullptr;
+    okruzenje_.statusPoruka = nullptr;
+    okruzenje_.ZavrsiProgram = nullptr;
 }
 
 void TPocetna::napraviZaglavlje() {
@@ -102,8 +103,9 @@ void TPocetna::napraviZaglavlje() {
     SpeedButton7->setAutoRaise(true);
     SpeedButton7->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     SpeedButton7->setIconSize(QSize(24, 24));
-    postaviHint(SpeedButton7, QStringLiteral("Uputstvo za korišćenje programa"));
-    connect(SpeedButton7, &QToolButton::clicked, this, &TPocetna::SpeedButton7Click);
+    setHint(SpeedButton7, QStringLiteral("Uputstvo za korišćenje programa"));
+    connect(SpeedButton7, &QToolButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TPocetna::SpeedButton7Click));
     row->addWidget(SpeedButton7);
 
     auto* maker = new QVBoxLayout;
@@ -128,8 +130,9 @@ void TPocetna::napraviZaglavlje() {
     Label2->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     Label2->setCursor(Qt::PointingHandCursor);
     Label2->setAlignment(Qt::AlignRight);
-    postaviHint(Label2, build.webAddress);
-    connect(Label2, &QLabel::linkActivated, this, &TPocetna::Label2Click);
+    setHint(Label2, build.webAddress);
+    connect(Label2, &QLabel::linkActivated, this,
+            guardedSlot(okruzenje_.prompts, this, &TPocetna::Label2Click));
     maker->addWidget(JLabel1);
     maker->addWidget(Label2);
     row->addLayout(maker);
@@ -172,16 +175,15 @@ bool TPocetna::FormCreate() {
     AutomatskaProveraBaze();
     UpozorenjeODospecu();
     // Tab changes load their tab from now on; the first load is FormShow's.
-    connect(Stranice, &QTabWidget::currentChanged, this, &TPocetna::StraniceChange);
+    connect(Stranice, &QTabWidget::currentChanged, this, [this](int index) {
+        guarded(okruzenje_.prompts, [this, index] { StraniceChange(index); });
+    });
     return true;
 }
 
 void TPocetna::UcitajPodesavanja() {
     const Podesavanja p = Podesavanja::procitaj(podesavanja_, Format::regionalSeparators().decimal);
-    zapamceno.IdFirmeDef = p.IdFirmeDef;
-    zapamceno.DashboardFirmaId = p.DashboardFirmaId;
-    zapamceno.IdJediniceDef = p.IdJediniceDef;
-    zapamceno.idBankaPMDef = p.idBankaPMDef;
+    okruzenje_.zapamceno = p;
     resize(p.Width, p.Height);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -194,54 +196,46 @@ void TPocetna::UcitajPodesavanja() {
 
 void TPocetna::UpisiPodesavanja() {
     Podesavanja p;
+    static_cast<ZapamceniId&>(p) = okruzenje_.zapamceno;
+    static_cast<VrednostiOpcija&>(p) = okruzenje_.opcije.vrednosti();
     p.ActivePage = Stranice->currentIndex();
-    p.IdFirmeDef = zapamceno.IdFirmeDef;
-    p.DashboardFirmaId = zapamceno.DashboardFirmaId;
-    p.IdJediniceDef = zapamceno.IdJediniceDef;
-    p.idBankaPMDef = zapamceno.idBankaPMDef;
     p.Width = width();
     p.Height = height();
     p.WS = isMaximized();
-    opcije->PreuzmiPodesavanja(p);
     p.upisi(podesavanja_, Format::regionalSeparators().decimal);
-    try {
-        podesavanja_.save();
-    } catch (const Error& e) {
-        prompts_.error(QStringLiteral("Greška"), e.text());
-    }
+    guarded(okruzenje_.prompts, [this] { podesavanja_.save(); });
 }
 
 void TPocetna::NapraviPocetnuKopiju() {
     // Start-up goes on without a copy when one cannot be made; the user is
     // told why.
-    try {
-        opcije->NapraviRezervnuKopiju();
-    } catch (const Error& e) {
-        prompts_.error(QStringLiteral("Greška"), e.text());
-    }
+    guarded(okruzenje_.prompts, [this] { okruzenje_.NapraviRezervnuKopiju(); });
 }
 
 void TPocetna::AutomatskaProveraBaze() {
-    for (const ProveraBaze::Poruka& p : ProveraBaze::automatska(SQLite3Konekcija)) {
+    for (const ProveraBaze::Poruka& p : ProveraBaze::automatska(okruzenje_.SQLite3Konekcija)) {
         if (p.vrsta == ProveraBaze::Poruka::Vrsta::Greska) {
-            prompts_.error(QStringLiteral("Provera baze"), p.tekst);
+            okruzenje_.prompts.error(QStringLiteral("Provera baze"), p.tekst);
         } else {
-            prompts_.warning(QStringLiteral("Provera baze"), p.tekst);
+            okruzenje_.prompts.warning(QStringLiteral("Provera baze"), p.tekst);
         }
     }
 }
 
 void TPocetna::UpozorenjeODospecu() {
-    try {
-        const QString poruka = ProveraBaze::upozorenjeODospecu(
-            SQLite3Konekcija, QDate::currentDate(), opcije->DaniUpozorenja->value(),
-            Format::regionalSeparators());
-        if (!poruka.isEmpty()) {
-            prompts_.warning(QStringLiteral("Upozorenje o dospeću"), poruka);
-        }
-    } catch (const Error& e) {
+    QString poruka;
+    // A failure is told in the status bar only, never in a box.
+    if (const auto error = failureOf([&] {
+            poruka = ProveraBaze::upozorenjeODospecu(
+                okruzenje_.SQLite3Konekcija, QDate::currentDate(),
+                okruzenje_.opcije.vrednosti().DaniUpozorenja, Format::regionalSeparators());
+        })) {
         statusBar()->showMessage(QStringLiteral("Upozorenje o dospeću nije moguće učitati: ") +
-                                 e.text());
+                                 *error);
+        return;
+    }
+    if (!poruka.isEmpty()) {
+        okruzenje_.prompts.warning(QStringLiteral("Upozorenje o dospeću"), poruka);
     }
 }
 
@@ -260,7 +254,7 @@ void TPocetna::PodesiPadajuceListe() {
 }
 
 void TPocetna::PopuniStampace() {
-    opcije->PopuniStampace(QPrinterInfo::availablePrinterNames());
+    okruzenje_.opcije.postaviStampace(QPrinterInfo::availablePrinterNames());
 }
 
 void TPocetna::PostaviDatumeFiltera() {
@@ -271,25 +265,24 @@ void TPocetna::PostaviDatumeFiltera() {
 }
 
 bool TPocetna::OtvoriBazu() {
-    const QString path = QDir(folderPrograma_).absoluteFilePath(QStringLiteral("baza.db"));
+    const QString path = okruzenje_.putanjaBaze();
     if (!QFileInfo(path).isFile()) {
-        prompts_.message(
+        okruzenje_.prompts.message(
             QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"));
         return false;
     }
+    Connection& SQLite3Konekcija = okruzenje_.SQLite3Konekcija;
     SQLite3Konekcija.setDatabaseName(path);
     // A file that cannot be opened at all is as good as a missing one; a
     // failure past the opening is left to the index creation, which goes on
     // silently.
-    try {
-        SQLite3Konekcija.open();
-    } catch (const DatabaseError& e) {
-        prompts_.message(
+    if (const auto error = failureOf([&SQLite3Konekcija] { SQLite3Konekcija.open(); })) {
+        okruzenje_.prompts.message(
             QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!") +
-            QStringLiteral("\r\n") + e.text());
+            QStringLiteral("\r\n") + *error);
         return false;
     }
-    KreirajIndekse(SQLite3Konekcija, Transakcije);
+    KreirajIndekse(SQLite3Konekcija, okruzenje_.Transakcije);
     return true;
 }
 
@@ -323,10 +316,10 @@ void TPocetna::StraniceChange(int index) {
 }
 
 void TPocetna::SpeedButton7Click() {
-    prompts_.openUrl(
-        QUrl::fromLocalFile(QDir(folderPrograma_).absoluteFilePath(QStringLiteral("help.pdf"))));
+    okruzenje_.prompts.openUrl(QUrl::fromLocalFile(
+        QDir(okruzenje_.folderPrograma).absoluteFilePath(QStringLiteral("help.pdf"))));
 }
 
 void TPocetna::Label2Click() {
-    prompts_.openUrl(QUrl(InfoPrograma::izBuilda().webAddress));
+    okruzenje_.prompts.openUrl(QUrl(InfoPrograma::izBuilda().webAddress));
 }

@@ -3,13 +3,9 @@
 #include <QMainWindow>
 #include <memory>
 
-#include "core/app/IniFile.h"
 #include "gui/app/Okruzenje.h"
-#include "core/app/ZapamceniId.h"
-#include "core/data/Connection.h"
-#include "core/data/Query.h"
-#include "core/data/Transaction.h"
 
+class IniFile;
 class QFrame;
 class QLabel;
 class QTabWidget;
@@ -24,14 +20,15 @@ class TPregledStrana;
 class TSpecifikacijeStrana;
 class Tucitavanje;
 
-// The main window: owns the database objects, the remembered ids and the
-// tabs, runs the start-up steps and reloads a tab whenever it becomes active.
+// The main window: hosts the tabs, runs the start-up steps, reloads a tab
+// whenever it becomes active and writes the settings when it is destroyed.
+// The database objects, the options and the remembered ids come from the
+// composition root in the Okruzenje; the window adds its please-wait window,
+// its status bar and its closing to it.
 class TPocetna final : public QMainWindow {
     Q_OBJECT
 public:
-    // folderPrograma: the folder of the program file, where the database,
-    // the settings and the help file are found.
-    TPocetna(const QString& folderPrograma, Prompts& prompts, QWidget* parent = nullptr);
+    TPocetna(Okruzenje& okruzenje, IniFile& podesavanja, QWidget* parent = nullptr);
     ~TPocetna() override;
 
     // The start-up steps. False when the program must end (no database).
@@ -39,14 +36,7 @@ public:
     void StraniceChange(int index);
     void UcitajInfo();
     void AutomatskaProveraBaze();
-    Okruzenje& okruzenje() { return okruzenje_; }
     void UpozorenjeODospecu();
-
-    Connection SQLite3Konekcija;
-    Transaction Transakcije{SQLite3Konekcija};
-    Query Upit{SQLite3Konekcija};
-    Query Upit1{SQLite3Konekcija};
-    ZapamceniId zapamceno;
 
     QFrame* Panel1 = nullptr;
     QLabel* Label3 = nullptr;
@@ -80,8 +70,6 @@ private:
     void SpeedButton7Click();
     void Label2Click();
 
-    QString folderPrograma_;
-    Prompts& prompts_;
-    Okruzenje okruzenje_;
-    IniFile podesavanja_;
+    Okruzenje& okruzenje_;
+    IniFile& podesavanja_;
 };

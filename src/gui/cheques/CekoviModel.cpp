@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/cheques/Cekovi.h"
-
-namespace {
-const char* const naslovi[] = {"Br.",       "SER.BROJ",  "BR.RAČUNA", "FIRMA", "OZN.",
-                               "D.PRIJEMA", "D.DOSPEĆA", "IZNOS",     "R"};
-}
-
 CekoviModel::CekoviModel(QObject* parent)
     : QAbstractTableModel(parent), separators_(Format::regionalSeparators()) {}
 
@@ -18,13 +11,13 @@ int CekoviModel::rowCount(const QModelIndex& parent) const {
 }
 
 int CekoviModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Cekovi::brojKolona + 1;
+    return parent.isValid() ? 0 : Cekovi::brojKolona;
 }
 
-QString CekoviModel::tekst(int row, int column) const {
+QString CekoviModel::text(int row, Cekovi::Kolona column) const {
     const Red& r = rows_[row];
-    return column == 0 ? Format::redniBroj(r.broj)
-                       : Cekovi::tekstKolone(r.cek, column - 1, separators_);
+    return column == Cekovi::Kolona::Br ? Format::redniBroj(r.broj)
+                                        : Cekovi::tekstKolone(r.cek, column, separators_);
 }
 
 QVariant CekoviModel::data(const QModelIndex& index, int role) const {
@@ -32,9 +25,10 @@ QVariant CekoviModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == Qt::DisplayRole) {
-        return tekst(index.row(), index.column());
+        return text(index.row(), static_cast<Cekovi::Kolona>(index.column()));
     }
-    if (role == Qt::TextAlignmentRole && index.column() == 7) {
+    if (role == Qt::TextAlignmentRole &&
+        index.column() == static_cast<int>(Cekovi::Kolona::Iznos)) {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     }
     return {};
@@ -43,7 +37,7 @@ QVariant CekoviModel::data(const QModelIndex& index, int role) const {
 QVariant CekoviModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < columnCount()) {
-        return QString::fromUtf8(naslovi[section]);
+        return Cekovi::naslovKolone(static_cast<Cekovi::Kolona>(section));
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
@@ -55,7 +49,7 @@ void CekoviModel::sort(int column, Qt::SortOrder order) {
     const int n = rowCount();
     std::vector<QString> keys(n);
     for (int i = 0; i < n; ++i) {
-        keys[i] = tekst(i, column);
+        keys[i] = text(i, static_cast<Cekovi::Kolona>(column));
     }
     std::vector<int> order_(n);
     std::iota(order_.begin(), order_.end(), 0);
@@ -82,7 +76,7 @@ void CekoviModel::sort(int column, Qt::SortOrder order) {
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void CekoviModel::postavi(std::vector<TCekovi> rows) {
+void CekoviModel::setRows(std::vector<TCekovi> rows) {
     beginResetModel();
     separators_ = Format::regionalSeparators();
     rows_.clear();
@@ -94,19 +88,19 @@ void CekoviModel::postavi(std::vector<TCekovi> rows) {
     endResetModel();
 }
 
-void CekoviModel::dodaj(TCekovi c) {
+void CekoviModel::append(TCekovi c) {
     const int row = rowCount();
     beginInsertRows({}, row, row);
     rows_.push_back({row + 1, std::move(c)});
     endInsertRows();
 }
 
-void CekoviModel::zameni(int row, const TCekovi& c) {
+void CekoviModel::replace(int row, const TCekovi& c) {
     rows_[row].cek = c;
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
-void CekoviModel::ukloni(std::vector<int> rows) {
+void CekoviModel::remove(std::vector<int> rows) {
     std::sort(rows.begin(), rows.end(), std::greater<>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::size_t i = 0;

@@ -15,18 +15,19 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "gui/app/Okruzenje.h"
-#include "gui/app/TOpcijeStrana.h"
+#include "core/app/Opcije.h"
 #include "core/cheques/KontrolaRacuna.h"
-#include "gui/common/ComboId.h"
-#include "gui/common/DatumPolje.h"
-#include "gui/common/Dugmad.h"
 #include "core/common/Format.h"
-#include "gui/common/IznosPolje.h"
-#include "gui/common/Prompts.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
 #include "core/registers/Registri.h"
+#include "gui/app/Okruzenje.h"
+#include "gui/common/AmountField.h"
+#include "gui/common/Buttons.h"
+#include "gui/common/DateField.h"
+#include "gui/common/ErrorBoundary.h"
+#include "gui/common/IdCombo.h"
+#include "gui/common/Prompts.h"
 #include "gui/registers/TFindObj.h"
 
 namespace {
@@ -70,11 +71,11 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     SpeedButton2 = searchButton(this, "SpeedButton2");
     SpeedButton3 = searchButton(this, "SpeedButton3");
     SpeedButton4 = searchButton(this, "SpeedButton4");
-    iznos = new IznosPolje(this);
+    iznos = new AmountField(this);
     iznos->setObjectName(QStringLiteral("iznos"));
     iznos->setMinimumWidth(160);
-    dPrijema = napraviDatumPolje(this, QStringLiteral("dPrijema"));
-    dDospeca = napraviDatumPolje(this, QStringLiteral("dDospeca"));
+    dPrijema = makeDateField(this, QStringLiteral("dPrijema"));
+    dDospeca = makeDateField(this, QStringLiteral("dDospeca"));
     ser_br = new QLineEdit(this);
     ser_br->setObjectName(QStringLiteral("ser_br"));
     br_rn = new QLineEdit(this);
@@ -110,8 +111,7 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     grid->addLayout(dates, 4, 1);
     row(5, label(this, QStringLiteral("Ser.broj:"), false), ser_br, nullptr);
     row(6, label(this, QStringLiteral("Broj računa:"), false), br_rn, nullptr);
-    QHBoxLayout* buttons =
-        napraviDugmadDijaloga(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
+    QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
     buttons->insertWidget(0, pPonovo);
     // Enter on a focused button presses it: a second Enter after the account
     // number confirms the dialog.
@@ -134,13 +134,20 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
         w->installEventFilter(this);
     }
 
-    connect(cbFirma, &QComboBox::activated, this, &TAddCek::cbFirmaChange);
-    connect(cbFirma->lineEdit(), &QLineEdit::textEdited, this, &TAddCek::cbFirmaChange);
-    connect(BitBtn1, &QPushButton::clicked, this, &TAddCek::BitBtn1Click);
-    connect(br_rn, &QLineEdit::editingFinished, this, &TAddCek::br_rnExit);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TAddCek::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TAddCek::SpeedButton3Click);
-    connect(SpeedButton4, &QToolButton::clicked, this, &TAddCek::SpeedButton4Click);
+    connect(cbFirma, &QComboBox::activated, this,
+            guardedSlot(okruzenje_.prompts, this, &TAddCek::cbFirmaChange));
+    connect(cbFirma->lineEdit(), &QLineEdit::textEdited, this,
+            guardedSlot(okruzenje_.prompts, this, &TAddCek::cbFirmaChange));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TAddCek::BitBtn1Click));
+    connect(br_rn, &QLineEdit::editingFinished, this,
+            guardedSlot(okruzenje_.prompts, this, &TAddCek::br_rnExit));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TAddCek::SpeedButton2Click));
+    connect(SpeedButton3, &QToolButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TAddCek::SpeedButton3Click));
+    connect(SpeedButton4, &QToolButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TAddCek::SpeedButton4Click));
     setFixedSize(sizeHint());
 }
 
@@ -159,8 +166,8 @@ bool TAddCek::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAddCek::kopirajStavke(const QComboBox* firme, const QComboBox* banke) {
-    ComboId::kopirajStavke(firme, cbFirma);
-    ComboId::kopirajStavke(banke, cbBanke);
+    IdCombo::copyEntries(firme, cbFirma);
+    IdCombo::copyEntries(banke, cbBanke);
 }
 
 int TAddCek::izabraniId(const QComboBox* box) {
@@ -168,7 +175,7 @@ int TAddCek::izabraniId(const QComboBox* box) {
     if (index < 0 || box->itemText(index) != box->currentText()) {
         const int byText =
             box->findText(box->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
-        return byText < 0 ? ComboId::sve : box->itemData(byText).toInt();
+        return byText < 0 ? IdCombo::all : box->itemData(byText).toInt();
     }
     return box->itemData(index).toInt();
 }
@@ -185,9 +192,9 @@ void TAddCek::izaberi(QComboBox* box, int id) {
 void TAddCek::cbFirmaChange() {
     const bool chosen = cbFirma->findText(cbFirma->currentText(),
                                           Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0;
-    ComboId::napuniSaSve(cbJedinica,
-                         chosen ? Registri::naziviJedinica(okruzenje_.Upit, izabraniId(cbFirma))
-                                : std::vector<Registri::Naziv>{});
+    IdCombo::fillWithAll(cbJedinica, chosen ? Registri::naziviJedinica(okruzenje_.SQLite3Konekcija,
+                                                                       izabraniId(cbFirma))
+                                            : std::vector<Registri::Naziv>{});
     cbJedinica->setEnabled(chosen);
 }
 
@@ -195,7 +202,7 @@ void TAddCek::postaviCek(const TCekovi& c) {
     izaberi(cbBanke, c.id_banke);
     izaberi(cbFirma, c.id_firme);
     cbFirmaChange();
-    izaberi(cbJedinica, cbJedinica->findData(c.id_radnje) >= 0 ? c.id_radnje : ComboId::sve);
+    izaberi(cbJedinica, cbJedinica->findData(c.id_radnje) >= 0 ? c.id_radnje : IdCombo::all);
     iznos->setValue(c.iznos);
     dDospeca->setDate(SqlDate::dateFromSerial(c.d_dospeca));
     dPrijema->setDate(SqlDate::dateFromSerial(c.d_prijema));
@@ -222,12 +229,11 @@ void TAddCek::upozori(const QString& text, QWidget* focus) {
 void TAddCek::BitBtn1Click() {
     // A value typed but not yet taken by the field counts.
     iznos->interpretText();
-    const TOpcijeStrana* opcije = okruzenje_.opcije;
-    const double min = opcije ? opcije->LimitCekaMin->value() : 500;
-    const double max = opcije ? opcije->LimitCekaMax->value() : 5000;
-    if (izabraniId(cbFirma) == ComboId::sve) {
+    const double min = okruzenje_.opcije.vrednosti().CekLimitMin;
+    const double max = okruzenje_.opcije.vrednosti().CekLimitMax;
+    if (izabraniId(cbFirma) == IdCombo::all) {
         upozori(QStringLiteral("Niste izabrali firmu!"), cbFirma);
-    } else if (izabraniId(cbBanke) == ComboId::sve) {
+    } else if (izabraniId(cbBanke) == IdCombo::all) {
         upozori(QStringLiteral("Niste izabrali banku!"), cbBanke);
     } else if (!(iznos->value() > 0)) {
         upozori(QStringLiteral("Iznos čeka mora biti veći od nule!"), iznos);
@@ -245,22 +251,21 @@ void TAddCek::BitBtn1Click() {
 }
 
 void TAddCek::br_rnExit() {
-    if (okruzenje_.opcije && okruzenje_.opcije->ProveraBanke->isChecked()) {
+    if (okruzenje_.opcije.vrednosti().ProveraBanke) {
         br_rn->setText(ProveriRacunBanke(br_rn->text()));
     }
 }
 
 QString TAddCek::ProveriRacunBanke(const QString& typed) {
     const int idBanke = izabraniId(cbBanke);
-    if (idBanke == ComboId::sve) {
+    if (idBanke == IdCombo::all) {
         return {};
     }
-    Query& q = okruzenje_.Upit;
+    Query q(okruzenje_.SQLite3Konekcija);
     q.setSql(QStringLiteral("SELECT br_rn from banke where id=:id"));
     q.bindInt(QStringLiteral("id"), idBanke);
     q.open();
     const QString bankAccount = q.eof() ? QString() : q.asText(0);
-    q.close();
     if (!KontrolaRacuna::pripadaBanci(typed, bankAccount)) {
         okruzenje_.prompts.error(QStringLiteral("Greška"),
                                  QStringLiteral("Uneti račun ne pripada izabranoj banci!"));

@@ -11,7 +11,7 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class IznosPolje;
+class AmountField;
 struct Okruzenje;
 
 // Enters or corrects one cheque.
@@ -44,7 +44,7 @@ public:
     QToolButton* SpeedButton2 = nullptr;
     QToolButton* SpeedButton3 = nullptr;
     QToolButton* SpeedButton4 = nullptr;
-    IznosPolje* iznos = nullptr;
+    AmountField* iznos = nullptr;
     QDateEdit* dPrijema = nullptr;
     QDateEdit* dDospeca = nullptr;
     QLineEdit* ser_br = nullptr;

@@ -18,21 +18,21 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "gui/app/TOpcijeStrana.h"
-#include "gui/app/Tucitavanje.h"
 #include "core/app/ZapamceniId.h"
 #include "core/cheques/Cekovi.h"
-#include "gui/cheques/CekoviModel.h"
-#include "gui/cheques/TAddCek.h"
-#include "gui/common/ComboId.h"
-#include "gui/common/DatumPolje.h"
-#include "gui/common/Dugmad.h"
 #include "core/common/Error.h"
-#include "gui/common/FilterKutija.h"
-#include "gui/common/Hint.h"
-#include "gui/common/Prompts.h"
 #include "core/data/SqlDate.h"
 #include "core/registers/Registri.h"
+#include "gui/app/Tucitavanje.h"
+#include "gui/cheques/CekoviModel.h"
+#include "gui/cheques/TAddCek.h"
+#include "gui/common/Buttons.h"
+#include "gui/common/DateField.h"
+#include "gui/common/ErrorBoundary.h"
+#include "gui/common/FilterBox.h"
+#include "gui/common/Hint.h"
+#include "gui/common/IdCombo.h"
+#include "gui/common/Prompts.h"
 #include "gui/registers/TFindObj.h"
 
 TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
@@ -44,22 +44,22 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     auto* grid = new QGridLayout(GroupBox5);
     grid->setVerticalSpacing(4);
 
-    const FilterKutija firma =
-        napraviFilterKutiju(GroupBox5, QStringLiteral("cbFirma"), QStringLiteral("SpeedButton2"));
-    const FilterKutija jedinica = napraviFilterKutiju(GroupBox5, QStringLiteral("cbJedinica"),
-                                                      QStringLiteral("SpeedButton3"));
-    const FilterKutija banka =
-        napraviFilterKutiju(GroupBox5, QStringLiteral("cbBanke"), QStringLiteral("SpeedButton4"));
+    const FilterBox firma =
+        makeFilterBox(GroupBox5, QStringLiteral("cbFirma"), QStringLiteral("SpeedButton2"));
+    const FilterBox jedinica =
+        makeFilterBox(GroupBox5, QStringLiteral("cbJedinica"), QStringLiteral("SpeedButton3"));
+    const FilterBox banka =
+        makeFilterBox(GroupBox5, QStringLiteral("cbBanke"), QStringLiteral("SpeedButton4"));
     cbFirma = firma.box;
     cbJedinica = jedinica.box;
     cbBanke = banka.box;
-    SpeedButton2 = firma.pretraga;
-    SpeedButton3 = jedinica.pretraga;
-    SpeedButton4 = banka.pretraga;
-    dpOD = napraviDatumPolje(GroupBox5, QStringLiteral("dpOD"));
-    dpDO = napraviDatumPolje(GroupBox5, QStringLiteral("dpDO"));
-    ddOD = napraviDatumPolje(GroupBox5, QStringLiteral("ddOD"));
-    ddDO = napraviDatumPolje(GroupBox5, QStringLiteral("ddDO"));
+    SpeedButton2 = firma.search;
+    SpeedButton3 = jedinica.search;
+    SpeedButton4 = banka.search;
+    dpOD = makeDateField(GroupBox5, QStringLiteral("dpOD"));
+    dpDO = makeDateField(GroupBox5, QStringLiteral("dpDO"));
+    ddOD = makeDateField(GroupBox5, QStringLiteral("ddOD"));
+    ddDO = makeDateField(GroupBox5, QStringLiteral("ddDO"));
     ser_br = new QLineEdit(GroupBox5);
     ser_br->setObjectName(QStringLiteral("ser_br"));
     Realizovani = new QCheckBox(QStringLiteral("Prikaži samo nerealizovane"), GroupBox5);
@@ -75,16 +75,16 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     UveziExcel = new QPushButton(QStringLiteral("Uvoz Excel"), GroupBox5);
     UveziExcel->setObjectName(QStringLiteral("UveziExcel"));
     UveziExcel->setFixedSize(88, 25);
-    postaviHint(UveziExcel, QStringLiteral("Uvoz čekova iz kontrolisanog Excel šablona"));
+    setHint(UveziExcel, QStringLiteral("Uvoz čekova iz kontrolisanog Excel šablona"));
     // The import arrives with its own work; until then the button is inactive.
     UveziExcel->setEnabled(false);
 
     grid->addWidget(new QLabel(QStringLiteral("Firma:"), GroupBox5), 0, 0);
-    grid->addLayout(firma.red, 0, 1);
+    grid->addLayout(firma.row, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Jedinica:"), GroupBox5), 1, 0);
-    grid->addLayout(jedinica.red, 1, 1);
+    grid->addLayout(jedinica.row, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Banka:"), GroupBox5), 2, 0);
-    grid->addLayout(banka.red, 2, 1);
+    grid->addLayout(banka.row, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Datum prijema od:"), GroupBox5), 0, 2);
     grid->addWidget(dpOD, 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("do"), GroupBox5), 0, 4);
@@ -125,10 +125,10 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
         ListaCekovi->setColumnWidth(
             i, std::max(widths[i], metrics.horizontalAdvance(QLatin1String(samples[i])) + 12));
     }
-    zadrziIstaknuto(ListaCekovi);
-    postaviHint(ListaCekovi,
-                QStringLiteral(
-                    " Evidencija čekova građana (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)"));
+    keepHighlighted(ListaCekovi);
+    setHint(ListaCekovi,
+            QStringLiteral(
+                " Evidencija čekova građana (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)"));
     ListaCekovi->installEventFilter(this);
 
     PopupMenu2 = new QMenu(this);
@@ -146,12 +146,12 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
         PopupMenu2->popup(ListaCekovi->viewport()->mapToGlobal(at));
     });
 
-    BitBtn10 = napraviKomandnoDugme(this, QStyle::SP_FileDialogNewFolder, "BitBtn10",
-                                    QStringLiteral("Unos novog čeka"));
-    BitBtn12 = napraviKomandnoDugme(this, QStyle::SP_FileDialogDetailedView, "BitBtn12",
-                                    QStringLiteral("Korekcija podataka čeka"));
-    BitBtn11 = napraviKomandnoDugme(this, QStyle::SP_TrashIcon, "BitBtn11",
-                                    QStringLiteral("Brisanje čeka sa liste"));
+    BitBtn10 = makeCommandButton(this, QStyle::SP_FileDialogNewFolder, "BitBtn10",
+                                 QStringLiteral("Unos novog čeka"));
+    BitBtn12 = makeCommandButton(this, QStyle::SP_FileDialogDetailedView, "BitBtn12",
+                                 QStringLiteral("Korekcija podataka čeka"));
+    BitBtn11 = makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn11",
+                                 QStringLiteral("Brisanje čeka sa liste"));
     StatusCekovi = new QStatusBar(this);
     StatusCekovi->setObjectName(QStringLiteral("StatusCekovi"));
     StatusCekovi->setSizeGripEnabled(false);
@@ -169,36 +169,43 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     GroupBox5->setParent(register_);
     layout->addWidget(register_);
 
-    connect(cbFirma, &QComboBox::activated, this, &TCekoviStrana::cbFirmaChange);
+    connect(cbFirma, &QComboBox::activated, this,
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::cbFirmaChange));
     for (QComboBox* box : {cbJedinica, cbBanke}) {
-        connect(box, &QComboBox::activated, this, &TCekoviStrana::RealizovaniChange);
+        connect(box, &QComboBox::activated, this,
+                guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::RealizovaniChange));
     }
     for (QDateEdit* date : {dpOD, dpDO, ddOD, ddDO}) {
-        connect(date, &QDateEdit::userDateChanged, this, &TCekoviStrana::RealizovaniChange);
+        connect(date, &QDateEdit::userDateChanged, this,
+                guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::RealizovaniChange));
     }
-    connect(Realizovani, &QCheckBox::clicked, this, &TCekoviStrana::RealizovaniChange);
-    connect(ser_br, &QLineEdit::textEdited, this, &TCekoviStrana::RealizovaniChange);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TCekoviStrana::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TCekoviStrana::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TCekoviStrana::SpeedButton3Click);
-    connect(SpeedButton4, &QToolButton::clicked, this, &TCekoviStrana::SpeedButton4Click);
-    connect(BitBtn10, &QPushButton::clicked, this, &TCekoviStrana::BitBtn10Click);
-    connect(BitBtn12, &QPushButton::clicked, this, &TCekoviStrana::BitBtn12Click);
-    connect(BitBtn11, &QPushButton::clicked, this, &TCekoviStrana::BitBtn11Click);
-    connect(ListaCekovi, &QTableView::clicked, this, &TCekoviStrana::ListaCekoviClick);
-    connect(ListaCekovi, &QTableView::doubleClicked, this, &TCekoviStrana::BitBtn12Click);
+    connect(Realizovani, &QCheckBox::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::RealizovaniChange));
+    connect(ser_br, &QLineEdit::textEdited, this,
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::RealizovaniChange));
+    connect(SpeedButton1, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::SpeedButton1Click));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::SpeedButton2Click));
+    connect(SpeedButton3, &QToolButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::SpeedButton3Click));
+    connect(SpeedButton4, &QToolButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::SpeedButton4Click));
+    connect(BitBtn10, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::BitBtn10Click));
+    connect(BitBtn12, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::BitBtn12Click));
+    connect(BitBtn11, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::BitBtn11Click));
+    connect(ListaCekovi, &QTableView::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::ListaCekoviClick));
+    connect(ListaCekovi, &QTableView::doubleClicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::BitBtn12Click));
     connect(ListaCekovi->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TCekoviStrana::ListaCekoviSelectItem);
-    connect(ListaCekovi->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) {
-                // The first click sorts descending, each further click on the same
-                // header reverses.
-                sortOrder_ = column == sortColumn_ && sortOrder_ == Qt::DescendingOrder
-                                 ? Qt::AscendingOrder
-                                 : Qt::DescendingOrder;
-                sortColumn_ = column;
-                model_->sort(column, sortOrder_);
-            });
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::ListaCekoviSelectItem));
+    connect(
+        ListaCekovi->horizontalHeader(), &QHeaderView::sectionClicked, this,
+        [this](int column) { guarded(okruzenje_.prompts, [this, column] { sortiraj(column); }); });
 }
 
 TCekoviStrana::~TCekoviStrana() = default;
@@ -218,17 +225,18 @@ void TCekoviStrana::PostaviPocetneDatume(const QDate& today) {
 
 void TCekoviStrana::PopuniFilterCekova() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
-    ComboId::napuniSaSve(cbFirma, Registri::naziviFirmi(okruzenje_.Upit));
-    ComboId::napuniSaSve(cbBanke, Registri::naziviBanaka(okruzenje_.Upit));
+    IdCombo::fillWithAll(cbFirma, Registri::naziviFirmi(okruzenje_.SQLite3Konekcija));
+    IdCombo::fillWithAll(cbBanke, Registri::naziviBanaka(okruzenje_.SQLite3Konekcija));
     cbFirmaChange();
     UcitajCekove();
 }
 
 void TCekoviStrana::cbFirmaChange() {
-    const int idFirme = ComboId::izabraniId(cbFirma);
-    const bool chosen = idFirme != ComboId::sve;
-    ComboId::napuniSaSve(cbJedinica, chosen ? Registri::naziviJedinica(okruzenje_.Upit, idFirme)
-                                            : std::vector<Registri::Naziv>{});
+    const int idFirme = IdCombo::selectedId(cbFirma);
+    const bool chosen = idFirme != IdCombo::all;
+    IdCombo::fillWithAll(cbJedinica,
+                         chosen ? Registri::naziviJedinica(okruzenje_.SQLite3Konekcija, idFirme)
+                                : std::vector<Registri::Naziv>{});
     cbJedinica->setEnabled(chosen);
     if (!chosen) {
         return;
@@ -242,6 +250,15 @@ void TCekoviStrana::RealizovaniChange() {
     if (okruzenje_.autoFil()) {
         UcitajCekove();
     }
+}
+
+void TCekoviStrana::sortiraj(int column) {
+    // The first click sorts descending, each further click on the same
+    // header reverses.
+    sortOrder_ = column == sortColumn_ && sortOrder_ == Qt::DescendingOrder ? Qt::AscendingOrder
+                                                                            : Qt::DescendingOrder;
+    sortColumn_ = column;
+    model_->sort(column, sortOrder_);
 }
 
 void TCekoviStrana::SpeedButton1Click() {
@@ -266,9 +283,9 @@ void TCekoviStrana::SpeedButton4Click() {
 Cekovi::Filter TCekoviStrana::filter() const {
     Cekovi::Filter f;
     f.serBr = ser_br->text();
-    f.idFirme = ComboId::izabraniId(cbFirma);
-    f.idRadnje = ComboId::izabraniId(cbJedinica);
-    f.idBanke = ComboId::izabraniId(cbBanke);
+    f.idFirme = IdCombo::selectedId(cbFirma);
+    f.idRadnje = IdCombo::selectedId(cbJedinica);
+    f.idBanke = IdCombo::selectedId(cbBanke);
     f.samoNerealizovani = Realizovani->isChecked();
     f.dpOD = dpOD->date();
     f.dpDO = dpDO->date();
@@ -279,7 +296,7 @@ Cekovi::Filter TCekoviStrana::filter() const {
 
 void TCekoviStrana::UcitajCekove() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
-    model_->postavi(Cekovi::UcitajCekove(okruzenje_.Upit, filter()));
+    model_->setRows(Cekovi::UcitajCekove(okruzenje_.SQLite3Konekcija, filter()));
     sortColumn_ = -1;
     StatusCekovi->showMessage(Cekovi::pocetniStatus());
     if (model_->rowCount() > 0) {
@@ -313,11 +330,11 @@ void TCekoviStrana::OsveziStatusCekova() {
     Cekovi::Zbir z;
     z.ukupno = model_->rowCount();
     for (int r = 0; r < z.ukupno; ++r) {
-        z.sve += model_->cek(r).iznos;
+        z.sve += model_->record(r).iznos;
     }
     for (const QItemSelectionRange& range : ListaCekovi->selectionModel()->selection()) {
         for (int r = range.top(); r <= range.bottom(); ++r) {
-            const TCekovi& c = model_->cek(r);
+            const TCekovi& c = model_->record(r);
             (c.realizovano ? z.realizovano : z.nerealizovano) += c.iznos;
             ++z.izabrano;
         }
@@ -327,9 +344,8 @@ void TCekoviStrana::OsveziStatusCekova() {
 
 void TCekoviStrana::ListaCekoviClick() {
     const QModelIndex current = ListaCekovi->currentIndex();
-    if (current.isValid() && ListaCekovi->selectionModel()->isRowSelected(current.row(), {}) &&
-        okruzenje_.StatusBar1) {
-        okruzenje_.StatusBar1->showMessage(Cekovi::tekstRealizacije(model_->cek(current.row())));
+    if (current.isValid() && ListaCekovi->selectionModel()->isRowSelected(current.row(), {})) {
+        okruzenje_.prikaziStatus(Cekovi::tekstRealizacije(model_->record(current.row())));
     }
 }
 
@@ -344,34 +360,39 @@ void TCekoviStrana::IzaberiSve() {
 }
 
 bool TCekoviStrana::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ListaCekovi) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            switch (key->key()) {
-                case Qt::Key_Return:
-                case Qt::Key_Enter:
-                    BitBtn12Click();
-                    return true;
-                case Qt::Key_Insert:
-                    BitBtn10Click();
-                    return true;
-                case Qt::Key_Delete:
-                    BitBtn11Click();
-                    return true;
-                case Qt::Key_A:
-                    if (key->modifiers() & Qt::AltModifier) {
-                        IzaberiSve();
-                        return true;
-                    }
-                    break;
-                default:
-                    break;
-            }
-        } else if (event->type() == QEvent::KeyRelease) {
-            OsveziStatusCekova();
-        }
+    if (watched != ListaCekovi) {
+        return QWidget::eventFilter(watched, event);
     }
-    return QWidget::eventFilter(watched, event);
+    void (TCekoviStrana::*handler)() = nullptr;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                handler = &TCekoviStrana::BitBtn12Click;
+                break;
+            case Qt::Key_Insert:
+                handler = &TCekoviStrana::BitBtn10Click;
+                break;
+            case Qt::Key_Delete:
+                handler = &TCekoviStrana::BitBtn11Click;
+                break;
+            case Qt::Key_A:
+                if (key->modifiers() & Qt::AltModifier) {
+                    handler = &TCekoviStrana::IzaberiSve;
+                }
+                break;
+            default:
+                break;
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
+        guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::OsveziStatusCekova)();
+    }
+    if (!handler) {
+        return QWidget::eventFilter(watched, event);
+    }
+    guardedSlot(okruzenje_.prompts, this, handler)();
+    return true;
 }
 
 void TCekoviStrana::BitBtn10Click() {
@@ -383,11 +404,11 @@ void TCekoviStrana::BitBtn10Click() {
         TCekovi pocetni;
         pocetni.id_firme = z.IdFirmeDef;
         pocetni.id_radnje = z.IdJediniceDef;
-        pocetni.id_banke = ComboId::sve;
+        pocetni.id_banke = IdCombo::all;
         pocetni.d_prijema = pocetni.d_dospeca = SqlDate::serialFromDate(QDate::currentDate());
         dlg.postaviCek(pocetni);
         // A remembered unit the firm does not have leaves the box unchosen.
-        if (pocetni.id_radnje != ComboId::sve && dlg.cbJedinica->findData(pocetni.id_radnje) < 0) {
+        if (pocetni.id_radnje != IdCombo::all && dlg.cbJedinica->findData(pocetni.id_radnje) < 0) {
             dlg.cbJedinica->setCurrentIndex(-1);
             dlg.cbJedinica->setEditText(QString());
         }
@@ -400,8 +421,8 @@ void TCekoviStrana::BitBtn10Click() {
         pokreniPonovo_ = dlg.pPonovo->isChecked();
         TCekovi c;
         dlg.preuzmiCek(c);
-        Cekovi::dodajCek(okruzenje_.Upit, okruzenje_.Transakcije, c);
-        model_->dodaj(c);
+        Cekovi::dodajCek(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c);
+        model_->append(c);
     } while (pokreniPonovo_);
 }
 
@@ -415,7 +436,7 @@ void TCekoviStrana::BitBtn12Click() {
         current = model_->index(rows.front(), 0);
     }
     const int row = current.row();
-    TCekovi c = model_->cek(row);
+    TCekovi c = model_->record(row);
     if (c.realizovano) {
         okruzenje_.prompts.error(QStringLiteral("Greška"),
                                  QStringLiteral("Ček je realizovan, morate ga izbrisati sa "
@@ -432,8 +453,8 @@ void TCekoviStrana::BitBtn12Click() {
         return;
     }
     dlg.preuzmiCek(c);
-    Cekovi::izmeniCek(okruzenje_.Upit, okruzenje_.Transakcije, c);
-    model_->zameni(row, c);
+    Cekovi::izmeniCek(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c);
+    model_->replace(row, c);
 }
 
 void TCekoviStrana::BitBtn11Click() {
@@ -447,7 +468,7 @@ void TCekoviStrana::BitBtn11Click() {
     std::vector<int> ids;
     std::vector<int> removed;
     for (const int r : rows) {
-        const TCekovi& c = model_->cek(r);
+        const TCekovi& c = model_->record(r);
         if (c.realizovano) {
             okruzenje_.prompts.error(
                 QStringLiteral("Greška"),
@@ -462,6 +483,6 @@ void TCekoviStrana::BitBtn11Click() {
     if (ids.empty()) {
         return;
     }
-    Cekovi::obrisiCekove(okruzenje_.Upit, okruzenje_.Transakcije, ids);
-    model_->ukloni(removed);
+    Cekovi::obrisiCekove(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, ids);
+    model_->remove(removed);
 }

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "gui/app/Okruzenje.h"
 #include "core/cheques/TCekovi.h"
+#include "gui/app/Okruzenje.h"
 
 class QCheckBox;
 class QComboBox;
@@ -78,6 +78,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void sortiraj(int column);
     // The selected rows in list order.
     std::vector<int> izabraniRedovi() const;
     int brojIzabranih() const;

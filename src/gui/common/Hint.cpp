@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-void postaviHint(QWidget* widget, const QString& hint) {
+void setHint(QWidget* widget, const QString& hint) {
     widget->setToolTip(hint);
     widget->setStatusTip(hint);
 }

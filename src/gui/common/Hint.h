@@ -6,4 +6,4 @@ class QWidget;
 
 // A control's hint shows as its tool tip and in the main window's status bar
 // while the mouse is over it.
-void postaviHint(QWidget* widget, const QString& hint);
+void setHint(QWidget* widget, const QString& hint);

@@ -1,5 +1,5 @@
 #include "gui/common/RecordList.h"
-#include "gui/common/Dugmad.h"
+#include "gui/common/Buttons.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,7 +21,7 @@ RecordList::RecordList(const QString& name, const QList<Column>& columns, QWidge
         "QTreeView::item { border-right: 1px solid #d8d8d8; border-bottom: 1px solid #d8d8d8; }"
         "QTreeView::item:selected { background-color: palette(highlight); "
         "color: palette(highlighted-text); }"));
-    zadrziIstaknuto(this);
+    keepHighlighted(this);
 
     QStringList titles;
     for (const Column& c : columns) {
@@ -40,10 +40,10 @@ RecordList::RecordList(const QString& name, const QList<Column>& columns, QWidge
         sortColumn_ = column;
         sortItems(column, sortOrder_);
     });
-    connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { Q_EMIT korekcija(); });
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { Q_EMIT editRequested(); });
 }
 
-QTreeWidgetItem* RecordList::dodajRed(int id, const QStringList& texts) {
+QTreeWidgetItem* RecordList::addRow(int id, const QStringList& texts) {
     auto* item =
         new QTreeWidgetItem(QStringList{Format::redniBroj(topLevelItemCount() + 1)} + texts);
     item->setData(0, Qt::UserRole, id);
@@ -51,16 +51,16 @@ QTreeWidgetItem* RecordList::dodajRed(int id, const QStringList& texts) {
     return item;
 }
 
-int RecordList::idReda(const QTreeWidgetItem* item) {
+int RecordList::rowId(const QTreeWidgetItem* item) {
     return item->data(0, Qt::UserRole).toInt();
 }
 
-QTreeWidgetItem* RecordList::izabraniRed() const {
+QTreeWidgetItem* RecordList::selectedRow() const {
     const QList<QTreeWidgetItem*> selected = selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-QList<QTreeWidgetItem*> RecordList::izabraniRedovi() const {
+QList<QTreeWidgetItem*> RecordList::selectedRows() const {
     QList<QTreeWidgetItem*> rows;
     for (int i = 0; i < topLevelItemCount(); ++i) {
         if (topLevelItem(i)->isSelected()) {
@@ -70,13 +70,13 @@ QList<QTreeWidgetItem*> RecordList::izabraniRedovi() const {
     return rows;
 }
 
-void RecordList::postaviTekstove(QTreeWidgetItem* item, const QStringList& texts) {
+void RecordList::setTexts(QTreeWidgetItem* item, const QStringList& texts) {
     for (int i = 0; i < texts.size(); ++i) {
         item->setText(i + 1, texts[i]);
     }
 }
 
-void RecordList::napuni(const std::vector<std::pair<int, QStringList>>& rows) {
+void RecordList::fill(const std::vector<std::pair<int, QStringList>>& rows) {
     setUpdatesEnabled(false);
     clear();
     QList<QTreeWidgetItem*> items;
@@ -94,18 +94,18 @@ void RecordList::napuni(const std::vector<std::pair<int, QStringList>>& rows) {
 void RecordList::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Insert:
-            Q_EMIT noviZapis();
+            Q_EMIT insertRequested();
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            Q_EMIT korekcija();
+            Q_EMIT editRequested();
             return;
         case Qt::Key_Delete:
-            Q_EMIT brisanje();
+            Q_EMIT deleteRequested();
             return;
         case Qt::Key_A:
             if (event->modifiers() & Qt::AltModifier) {
-                Q_EMIT izaberiSve();
+                Q_EMIT selectAllRequested();
                 return;
             }
             QTreeWidget::keyPressEvent(event);

@@ -18,23 +18,23 @@ public:
     RecordList(const QString& name, const QList<Column>& columns, QWidget* parent = nullptr);
 
     // Appends a row "N." carrying the id; the row is not selected.
-    QTreeWidgetItem* dodajRed(int id, const QStringList& texts);
-    static int idReda(const QTreeWidgetItem* item);
+    QTreeWidgetItem* addRow(int id, const QStringList& texts);
+    static int rowId(const QTreeWidgetItem* item);
     // The selected row, or null.
-    QTreeWidgetItem* izabraniRed() const;
+    QTreeWidgetItem* selectedRow() const;
     // The selected rows in list order.
-    QList<QTreeWidgetItem*> izabraniRedovi() const;
-    void postaviTekstove(QTreeWidgetItem* item, const QStringList& texts);
+    QList<QTreeWidgetItem*> selectedRows() const;
+    void setTexts(QTreeWidgetItem* item, const QStringList& texts);
 
     // Replaces all rows in one pass, painting frozen.
-    void napuni(const std::vector<std::pair<int, QStringList>>& rows);
+    void fill(const std::vector<std::pair<int, QStringList>>& rows);
 
 Q_SIGNALS:
-    void noviZapis();
-    void korekcija();
-    void brisanje();
+    void insertRequested();
+    void editRequested();
+    void deleteRequested();
     // Alt+A in a list that allows several selected rows.
-    void izaberiSve();
+    void selectAllRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "gui/common/DatumPolje.h"
+#include "gui/common/DateField.h"
 #include "gui/common/Hint.h"
 
 TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
@@ -32,8 +32,8 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     DashFirma = new QComboBox(podaci);
     DashFirma->setObjectName(QStringLiteral("DashFirma"));
     DashFirma->setMinimumWidth(300);
-    DashPeriodFrom = napraviDatumPolje(podaci, QStringLiteral("DashPeriodFrom"));
-    DashPeriodTo = napraviDatumPolje(podaci, QStringLiteral("DashPeriodTo"));
+    DashPeriodFrom = makeDateField(podaci, QStringLiteral("DashPeriodFrom"));
+    DashPeriodTo = makeDateField(podaci, QStringLiteral("DashPeriodTo"));
     DashApplyPeriod = new QPushButton(QStringLiteral("Primeni period"), podaci);
     DashApplyPeriod->setObjectName(QStringLiteral("DashApplyPeriod"));
     DashLista = new QTreeWidget(podaci);
@@ -60,7 +60,7 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     KalendarDospeca = new QPushButton(QStringLiteral("Kalendar dospeća"), status);
     KalendarDospeca->setObjectName(QStringLiteral("KalendarDospeca"));
     KalendarDospeca->setFixedSize(125, 25);
-    postaviHint(KalendarDospeca, QStringLiteral("Pregled čekova po datumima dospeća"));
+    setHint(KalendarDospeca, QStringLiteral("Pregled čekova po datumima dospeća"));
     IzvozMeni = new QMenu(this);
     IzvozMeni->setObjectName(QStringLiteral("IzvozMeni"));
     IzvozMeni->addAction(QStringLiteral("Izvoz u Excel"));

@@ -7,8 +7,9 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "gui/common/Dugmad.h"
-#include "gui/common/EnterFokus.h"
+#include "gui/common/Buttons.h"
+#include "gui/common/EnterMovesFocus.h"
+#include "gui/common/ErrorBoundary.h"
 #include "gui/common/Prompts.h"
 
 TAddBanke::TAddBanke(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
@@ -18,7 +19,7 @@ TAddBanke::TAddBanke(Prompts& prompts, QWidget* parent) : QDialog(parent), promp
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(name));
         edit->setMinimumWidth(300);
-        enterPrelaziNaSledece(edit);
+        enterMovesFocus(edit);
         return edit;
     };
     auto mark = [this] {
@@ -37,8 +38,7 @@ TAddBanke::TAddBanke(Prompts& prompts, QWidget* parent) : QDialog(parent), promp
     grid->addWidget(new QLabel(QStringLiteral("Br.računa:"), this), 2, 0);
     grid->addWidget(br_racuna, 2, 1);
     grid->addWidget(mark(), 2, 2);
-    QHBoxLayout* buttons =
-        napraviDugmadDijaloga(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
+    QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);
     grid->addLayout(buttons, 3, 0, 1, 3);
@@ -46,7 +46,8 @@ TAddBanke::TAddBanke(Prompts& prompts, QWidget* parent) : QDialog(parent), promp
     setTabOrder(mesto, br_racuna);
     setTabOrder(br_racuna, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
-    connect(BitBtn1, &QPushButton::clicked, this, &TAddBanke::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            guardedSlot(prompts_, this, &TAddBanke::BitBtn1Click));
     setFixedSize(sizeHint());
 }
 

@@ -9,8 +9,9 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "gui/common/Dugmad.h"
-#include "gui/common/EnterFokus.h"
+#include "gui/common/Buttons.h"
+#include "gui/common/EnterMovesFocus.h"
+#include "gui/common/ErrorBoundary.h"
 #include "gui/common/Hint.h"
 #include "gui/common/Prompts.h"
 
@@ -32,7 +33,7 @@ TAddFirme::TAddFirme(Rezim rezim, Prompts& prompts, QWidget* parent)
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(name));
         edit->setMinimumWidth(320);
-        enterPrelaziNaSledece(edit);
+        enterMovesFocus(edit);
         return edit;
     };
     naziv = field("naziv");
@@ -46,7 +47,7 @@ TAddFirme::TAddFirme(Rezim rezim, Prompts& prompts, QWidget* parent)
         b->setIcon(style()->standardIcon(icon));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
-        postaviHint(b, hint);
+        setHint(b, hint);
         return b;
     };
     SpeedButton1 =
@@ -59,8 +60,8 @@ TAddFirme::TAddFirme(Rezim rezim, Prompts& prompts, QWidget* parent)
     const QString wingsHint = QStringLiteral(
         "U ovo polje upisujete naziv partnera otvorenog u Wingsu, za odgovarajuću radnju, na koji "
         "želite raditi izvoz čekova za transfer fajl");
-    postaviHint(oznaka, wingsHint);
-    postaviHint(ozn_wings, wingsHint);
+    setHint(oznaka, wingsHint);
+    setHint(ozn_wings, wingsHint);
 
     auto* racunLabel = new QLabel(QStringLiteral("Br.računa:"), this);
     auto* oznakaLabel = new QLabel(QStringLiteral("Oznaka:"), this);
@@ -83,8 +84,7 @@ TAddFirme::TAddFirme(Rezim rezim, Prompts& prompts, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Ozn.Wings:"), this), 5, 0);
     grid->addWidget(ozn_wings, 5, 1);
 
-    QHBoxLayout* buttons =
-        napraviDugmadDijaloga(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
+    QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);
     grid->addLayout(buttons, 6, 0, 1, 3);
@@ -105,10 +105,14 @@ TAddFirme::TAddFirme(Rezim rezim, Prompts& prompts, QWidget* parent)
         w->setEnabled(!unit);
     }
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TAddFirme::BitBtn1Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TAddFirme::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TAddFirme::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TAddFirme::SpeedButton3Click);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            guardedSlot(prompts_, this, &TAddFirme::BitBtn1Click));
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            guardedSlot(prompts_, this, &TAddFirme::SpeedButton1Click));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            guardedSlot(prompts_, this, &TAddFirme::SpeedButton2Click));
+    connect(SpeedButton3, &QToolButton::clicked, this,
+            guardedSlot(prompts_, this, &TAddFirme::SpeedButton3Click));
     setFixedSize(sizeHint());
 }
 

@@ -6,12 +6,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/registers/Registri.h"
 #include "gui/app/Tucitavanje.h"
-#include "gui/common/Dugmad.h"
+#include "gui/common/Buttons.h"
+#include "gui/common/ErrorBoundary.h"
 #include "gui/common/Hint.h"
 #include "gui/common/Prompts.h"
 #include "gui/common/RecordList.h"
-#include "core/registers/Registri.h"
 #include "gui/registers/TAddBanke.h"
 
 namespace {
@@ -29,15 +30,14 @@ TBankeStrana::TBankeStrana(Okruzenje& okruzenje, QWidget* parent)
                                  {QStringLiteral("MESTO"), 120},
                                  {QStringLiteral("BR.RAČUNA"), 200}},
                                 this);
-    postaviHint(
-        ListaBanke,
-        QStringLiteral(" Evidencija banaka (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)"));
-    BitBtn7 = napraviKomandnoDugme(this, QStyle::SP_FileDialogNewFolder, "BitBtn7",
-                                   QStringLiteral("Unos nove banke"));
-    BitBtn9 = napraviKomandnoDugme(this, QStyle::SP_FileDialogDetailedView, "BitBtn9",
-                                   QStringLiteral("Korekcija podataka banke"));
-    BitBtn8 = napraviKomandnoDugme(this, QStyle::SP_TrashIcon, "BitBtn8",
-                                   QStringLiteral("Brisanje banke sa liste"));
+    setHint(ListaBanke,
+            QStringLiteral(" Evidencija banaka (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)"));
+    BitBtn7 = makeCommandButton(this, QStyle::SP_FileDialogNewFolder, "BitBtn7",
+                                QStringLiteral("Unos nove banke"));
+    BitBtn9 = makeCommandButton(this, QStyle::SP_FileDialogDetailedView, "BitBtn9",
+                                QStringLiteral("Korekcija podataka banke"));
+    BitBtn8 = makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn8",
+                                QStringLiteral("Brisanje banke sa liste"));
 
     auto* box = new QGroupBox(QStringLiteral("Evidencija banaka:  "), this);
     auto* grid = new QGridLayout(box);
@@ -50,21 +50,27 @@ TBankeStrana::TBankeStrana(Okruzenje& okruzenje, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
 
-    connect(BitBtn7, &QPushButton::clicked, this, &TBankeStrana::BitBtn7Click);
-    connect(BitBtn9, &QPushButton::clicked, this, &TBankeStrana::BitBtn9Click);
-    connect(BitBtn8, &QPushButton::clicked, this, &TBankeStrana::BitBtn8Click);
-    connect(ListaBanke, &RecordList::noviZapis, this, &TBankeStrana::BitBtn7Click);
-    connect(ListaBanke, &RecordList::korekcija, this, &TBankeStrana::BitBtn9Click);
-    connect(ListaBanke, &RecordList::brisanje, this, &TBankeStrana::BitBtn8Click);
+    connect(BitBtn7, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TBankeStrana::BitBtn7Click));
+    connect(BitBtn9, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TBankeStrana::BitBtn9Click));
+    connect(BitBtn8, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TBankeStrana::BitBtn8Click));
+    connect(ListaBanke, &RecordList::insertRequested, this,
+            guardedSlot(okruzenje_.prompts, this, &TBankeStrana::BitBtn7Click));
+    connect(ListaBanke, &RecordList::editRequested, this,
+            guardedSlot(okruzenje_.prompts, this, &TBankeStrana::BitBtn9Click));
+    connect(ListaBanke, &RecordList::deleteRequested, this,
+            guardedSlot(okruzenje_.prompts, this, &TBankeStrana::BitBtn8Click));
 }
 
 void TBankeStrana::UcitajBanke() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
     std::vector<std::pair<int, QStringList>> rows;
-    for (const Registri::Banka& b : Registri::ucitajBanke(okruzenje_.Upit)) {
+    for (const Registri::Banka& b : Registri::ucitajBanke(okruzenje_.SQLite3Konekcija)) {
         rows.push_back({b.id, tekstoviBanke(b)});
     }
-    ListaBanke->napuni(rows);
+    ListaBanke->fill(rows);
 }
 
 void TBankeStrana::BitBtn7Click() {
@@ -74,12 +80,12 @@ void TBankeStrana::BitBtn7Click() {
         return;
     }
     const Registri::Banka b = dlg.banka();
-    const int id = Registri::dodajBanku(okruzenje_.Upit, okruzenje_.Transakcije, b);
-    ListaBanke->dodajRed(id, tekstoviBanke(b));
+    const int id = Registri::dodajBanku(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, b);
+    ListaBanke->addRow(id, tekstoviBanke(b));
 }
 
 void TBankeStrana::BitBtn9Click() {
-    QTreeWidgetItem* row = ListaBanke->izabraniRed();
+    QTreeWidgetItem* row = ListaBanke->selectedRow();
     if (!row) {
         return;
     }
@@ -90,21 +96,21 @@ void TBankeStrana::BitBtn9Click() {
         return;
     }
     Registri::Banka b = dlg.banka();
-    b.id = RecordList::idReda(row);
-    Registri::izmeniBanku(okruzenje_.Upit, okruzenje_.Transakcije, b);
-    ListaBanke->postaviTekstove(row, tekstoviBanke(b));
+    b.id = RecordList::rowId(row);
+    Registri::izmeniBanku(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, b);
+    ListaBanke->setTexts(row, tekstoviBanke(b));
 }
 
 void TBankeStrana::BitBtn8Click() {
-    QTreeWidgetItem* row = ListaBanke->izabraniRed();
+    QTreeWidgetItem* row = ListaBanke->selectedRow();
     if (!row || !okruzenje_.prompts.question(
                     QStringLiteral("Provera"),
                     QStringLiteral("Sigurno želite obrisati selektovanu stavku?"))) {
         return;
     }
     okruzenje_.NapraviKopijuPreBrisanja();
-    const QString razlog =
-        Registri::obrisiBanku(okruzenje_.Upit, okruzenje_.Transakcije, RecordList::idReda(row));
+    const QString razlog = Registri::obrisiBanku(okruzenje_.SQLite3Konekcija,
+                                                 okruzenje_.Transakcije, RecordList::rowId(row));
     if (!razlog.isEmpty()) {
         okruzenje_.prompts.error(QStringLiteral("Greška"), razlog);
         return;

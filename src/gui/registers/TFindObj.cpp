@@ -9,8 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "gui/common/ComboId.h"
-#include "gui/common/Dugmad.h"
+#include "gui/common/Buttons.h"
+#include "gui/common/IdCombo.h"
 #include "gui/common/Prompts.h"
 
 TFindObj::TFindObj(QWidget* parent) : QDialog(parent) {
@@ -24,8 +24,7 @@ TFindObj::TFindObj(QWidget* parent) : QDialog(parent) {
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setMinimumSize(380, 300);
     Lista->installEventFilter(this);
-    QHBoxLayout* buttons =
-        napraviDugmadDijaloga(this, QStringLiteral("Otkaži"), &BitBtn1, &BitBtn2);
+    QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Otkaži"), &BitBtn1, &BitBtn2);
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);
     layout->addWidget(FilterText);
@@ -94,6 +93,6 @@ bool IzaberiPretragom(Prompts& prompts, QWidget* parent, QComboBox* box, const Q
     if (prompts.exec(picker) != QDialog::Accepted) {
         return false;
     }
-    ComboId::izaberiId(box, picker.izabraniId());
+    IdCombo::select(box, picker.izabraniId());
     return true;
 }

@@ -6,12 +6,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/registers/Registri.h"
 #include "gui/app/Tucitavanje.h"
-#include "gui/common/Dugmad.h"
+#include "gui/common/Buttons.h"
+#include "gui/common/ErrorBoundary.h"
 #include "gui/common/Hint.h"
 #include "gui/common/Prompts.h"
 #include "gui/common/RecordList.h"
-#include "core/registers/Registri.h"
 #include "gui/registers/TAddFirme.h"
 
 namespace {
@@ -65,20 +66,20 @@ TFirmeStrana::TFirmeStrana(Okruzenje& okruzenje, QWidget* parent)
                                     {QStringLiteral("OZNAKA"), 80},
                                     {QStringLiteral("OZNAKA WWINGS"), 100, true}},
                                    this);
-    postaviHint(ListaFirme, hintListe);
-    postaviHint(ListaJedinice, hintListe);
-    BitBtn1 = napraviKomandnoDugme(this, QStyle::SP_FileDialogNewFolder, "BitBtn1",
-                                   QStringLiteral("Unos nove firme"));
-    BitBtn3 = napraviKomandnoDugme(this, QStyle::SP_FileDialogDetailedView, "BitBtn3",
-                                   QStringLiteral("Korekcija podataka firme"));
-    BitBtn2 = napraviKomandnoDugme(this, QStyle::SP_TrashIcon, "BitBtn2",
-                                   QStringLiteral("Brisanje firme sa liste"));
-    BitBtn4 = napraviKomandnoDugme(this, QStyle::SP_FileDialogNewFolder, "BitBtn4",
-                                   QStringLiteral("Unos nove poslovne jedinice"));
-    BitBtn6 = napraviKomandnoDugme(this, QStyle::SP_FileDialogDetailedView, "BitBtn6",
-                                   QStringLiteral("Korekcija podataka poslovne jedinice"));
-    BitBtn5 = napraviKomandnoDugme(this, QStyle::SP_TrashIcon, "BitBtn5",
-                                   QStringLiteral("Brisanje poslovne jedinice sa liste"));
+    setHint(ListaFirme, hintListe);
+    setHint(ListaJedinice, hintListe);
+    BitBtn1 = makeCommandButton(this, QStyle::SP_FileDialogNewFolder, "BitBtn1",
+                                QStringLiteral("Unos nove firme"));
+    BitBtn3 = makeCommandButton(this, QStyle::SP_FileDialogDetailedView, "BitBtn3",
+                                QStringLiteral("Korekcija podataka firme"));
+    BitBtn2 = makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn2",
+                                QStringLiteral("Brisanje firme sa liste"));
+    BitBtn4 = makeCommandButton(this, QStyle::SP_FileDialogNewFolder, "BitBtn4",
+                                QStringLiteral("Unos nove poslovne jedinice"));
+    BitBtn6 = makeCommandButton(this, QStyle::SP_FileDialogDetailedView, "BitBtn6",
+                                QStringLiteral("Korekcija podataka poslovne jedinice"));
+    BitBtn5 = makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn5",
+                                QStringLiteral("Brisanje poslovne jedinice sa liste"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
@@ -88,44 +89,57 @@ TFirmeStrana::TFirmeStrana(Okruzenje& okruzenje, QWidget* parent)
                             {BitBtn4, BitBtn6, BitBtn5}),
                       1);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TFirmeStrana::BitBtn1Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TFirmeStrana::BitBtn3Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFirmeStrana::BitBtn2Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &TFirmeStrana::BitBtn4Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &TFirmeStrana::BitBtn6Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &TFirmeStrana::BitBtn5Click);
-    connect(ListaFirme, &RecordList::noviZapis, this, &TFirmeStrana::BitBtn1Click);
-    connect(ListaFirme, &RecordList::korekcija, this, &TFirmeStrana::BitBtn3Click);
-    connect(ListaFirme, &RecordList::brisanje, this, &TFirmeStrana::BitBtn2Click);
-    connect(ListaJedinice, &RecordList::noviZapis, this, &TFirmeStrana::BitBtn4Click);
-    connect(ListaJedinice, &RecordList::korekcija, this, &TFirmeStrana::BitBtn6Click);
-    connect(ListaJedinice, &RecordList::brisanje, this, &TFirmeStrana::BitBtn5Click);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn1Click));
+    connect(BitBtn3, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn3Click));
+    connect(BitBtn2, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn2Click));
+    connect(BitBtn4, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn4Click));
+    connect(BitBtn6, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn6Click));
+    connect(BitBtn5, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn5Click));
+    connect(ListaFirme, &RecordList::insertRequested, this,
+            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn1Click));
+    connect(ListaFirme, &RecordList::editRequested, this,
+            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn3Click));
+    connect(ListaFirme, &RecordList::deleteRequested, this,
+            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn2Click));
+    connect(ListaJedinice, &RecordList::insertRequested, this,
+            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn4Click));
+    connect(ListaJedinice, &RecordList::editRequested, this,
+            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn6Click));
+    connect(ListaJedinice, &RecordList::deleteRequested, this,
+            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn5Click));
     connect(ListaFirme, &QTreeWidget::itemSelectionChanged, this,
-            &TFirmeStrana::ListaFirmeSelectItem);
+            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::ListaFirmeSelectItem));
 }
 
 void TFirmeStrana::UcitajFirme() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
     std::vector<std::pair<int, QStringList>> rows;
-    for (const Registri::RedFirme& f : Registri::ucitajFirme(okruzenje_.Upit)) {
+    for (const Registri::RedFirme& f : Registri::ucitajFirme(okruzenje_.SQLite3Konekcija)) {
         rows.push_back({f.id, {f.naziv, f.adresa, f.mesto, f.brRn}});
     }
-    ListaFirme->napuni(rows);
+    ListaFirme->fill(rows);
     ListaFirmeSelectItem();
 }
 
 void TFirmeStrana::UcitajJedinice(int idFirme) {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
     std::vector<std::pair<int, QStringList>> rows;
-    for (const Registri::Jedinica& j : Registri::ucitajJedinice(okruzenje_.Upit, idFirme)) {
+    for (const Registri::Jedinica& j :
+         Registri::ucitajJedinice(okruzenje_.SQLite3Konekcija, idFirme)) {
         rows.push_back({j.id, tekstoviJedinice(j)});
     }
-    ListaJedinice->napuni(rows);
+    ListaJedinice->fill(rows);
 }
 
 void TFirmeStrana::ListaFirmeSelectItem() {
-    if (const QTreeWidgetItem* row = ListaFirme->izabraniRed()) {
-        UcitajJedinice(RecordList::idReda(row));
+    if (const QTreeWidgetItem* row = ListaFirme->selectedRow()) {
+        UcitajJedinice(RecordList::rowId(row));
     } else {
         ListaJedinice->clear();
     }
@@ -138,19 +152,19 @@ void TFirmeStrana::BitBtn1Click() {
         return;
     }
     const Registri::Firma f = dlg.firma();
-    const int id = Registri::dodajFirmu(okruzenje_.Upit, okruzenje_.Transakcije, f);
-    ListaFirme->dodajRed(id, tekstoviFirme(f));
+    const int id = Registri::dodajFirmu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, f);
+    ListaFirme->addRow(id, tekstoviFirme(f));
 }
 
 void TFirmeStrana::BitBtn3Click() {
-    QTreeWidgetItem* row = ListaFirme->izabraniRed();
+    QTreeWidgetItem* row = ListaFirme->selectedRow();
     if (!row) {
         return;
     }
-    const int id = RecordList::idReda(row);
+    const int id = RecordList::rowId(row);
     TAddFirme dlg(TAddFirme::Rezim::Firma, okruzenje_.prompts, window());
     dlg.setWindowTitle(QStringLiteral("Korekcija podataka firme"));
-    Registri::Firma f = Registri::procitajFirmu(okruzenje_.Upit, id);
+    Registri::Firma f = Registri::procitajFirmu(okruzenje_.SQLite3Konekcija, id);
     // Name, address and place as the list shows them.
     f.naziv = row->text(1);
     f.adresa = row->text(2);
@@ -161,18 +175,18 @@ void TFirmeStrana::BitBtn3Click() {
     }
     f = dlg.firma();
     f.id = id;
-    Registri::izmeniFirmu(okruzenje_.Upit, okruzenje_.Transakcije, f);
-    ListaFirme->postaviTekstove(row, tekstoviFirme(f));
+    Registri::izmeniFirmu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, f);
+    ListaFirme->setTexts(row, tekstoviFirme(f));
 }
 
 void TFirmeStrana::BitBtn2Click() {
-    QTreeWidgetItem* row = ListaFirme->izabraniRed();
+    QTreeWidgetItem* row = ListaFirme->selectedRow();
     if (!row || !okruzenje_.prompts.question(QStringLiteral("Provera"), pitanjeBrisanja)) {
         return;
     }
     okruzenje_.NapraviKopijuPreBrisanja();
-    const QString razlog =
-        Registri::obrisiFirmu(okruzenje_.Upit, okruzenje_.Transakcije, RecordList::idReda(row));
+    const QString razlog = Registri::obrisiFirmu(okruzenje_.SQLite3Konekcija,
+                                                 okruzenje_.Transakcije, RecordList::rowId(row));
     if (!razlog.isEmpty()) {
         okruzenje_.prompts.error(QStringLiteral("Greška"), razlog);
         return;
@@ -181,7 +195,7 @@ void TFirmeStrana::BitBtn2Click() {
 }
 
 void TFirmeStrana::BitBtn4Click() {
-    const QTreeWidgetItem* firma = ListaFirme->izabraniRed();
+    const QTreeWidgetItem* firma = ListaFirme->selectedRow();
     if (!firma) {
         okruzenje_.prompts.message(
             QStringLiteral("Niate selektovalli firmu za koju želite dodati poslovnu jedinicu!"));
@@ -193,13 +207,13 @@ void TFirmeStrana::BitBtn4Click() {
         return;
     }
     Registri::Jedinica j = dlg.jedinica();
-    j.idFirme = RecordList::idReda(firma);
-    const int id = Registri::dodajJedinicu(okruzenje_.Upit, okruzenje_.Transakcije, j);
-    ListaJedinice->dodajRed(id, tekstoviJedinice(j));
+    j.idFirme = RecordList::rowId(firma);
+    const int id = Registri::dodajJedinicu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, j);
+    ListaJedinice->addRow(id, tekstoviJedinice(j));
 }
 
 void TFirmeStrana::BitBtn6Click() {
-    QTreeWidgetItem* row = ListaJedinice->izabraniRed();
+    QTreeWidgetItem* row = ListaJedinice->selectedRow();
     if (!row) {
         return;
     }
@@ -211,19 +225,19 @@ void TFirmeStrana::BitBtn6Click() {
         return;
     }
     Registri::Jedinica j = dlg.jedinica();
-    j.id = RecordList::idReda(row);
-    Registri::izmeniJedinicu(okruzenje_.Upit, okruzenje_.Transakcije, j);
-    ListaJedinice->postaviTekstove(row, tekstoviJedinice(j));
+    j.id = RecordList::rowId(row);
+    Registri::izmeniJedinicu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, j);
+    ListaJedinice->setTexts(row, tekstoviJedinice(j));
 }
 
 void TFirmeStrana::BitBtn5Click() {
-    QTreeWidgetItem* row = ListaJedinice->izabraniRed();
+    QTreeWidgetItem* row = ListaJedinice->selectedRow();
     if (!row || !okruzenje_.prompts.question(QStringLiteral("Provera"), pitanjeBrisanja)) {
         return;
     }
     okruzenje_.NapraviKopijuPreBrisanja();
-    const QString razlog =
-        Registri::obrisiJedinicu(okruzenje_.Upit, okruzenje_.Transakcije, RecordList::idReda(row));
+    const QString razlog = Registri::obrisiJedinicu(okruzenje_.SQLite3Konekcija,
+                                                    okruzenje_.Transakcije, RecordList::rowId(row));
     if (!razlog.isEmpty()) {
         okruzenje_.prompts.error(QStringLiteral("Greška"), razlog);
         return;

@@ -9,8 +9,9 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "gui/common/DatumPolje.h"
-#include "gui/common/Dugmad.h"
+#include "gui/common/Buttons.h"
+#include "gui/common/DateField.h"
+#include "gui/common/ErrorBoundary.h"
 #include "gui/common/Prompts.h"
 #include "gui/registers/TFindObj.h"
 
@@ -35,10 +36,10 @@ TAddSpec::TAddSpec(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts
     cbBankeSpec = box("cbBankeSpec");
     SpeedButton6 = search("SpeedButton6");
     SpeedButton8 = search("SpeedButton8");
-    dODSpec = napraviDatumPolje(this, QStringLiteral("dODSpec"));
-    dDOSpec = napraviDatumPolje(this, QStringLiteral("dDOSpec"));
-    dDOSpec1 = napraviDatumPolje(this, QStringLiteral("dDOSpec1"));
-    ValutaNaloga = napraviDatumPolje(this, QStringLiteral("ValutaNaloga"));
+    dODSpec = makeDateField(this, QStringLiteral("dODSpec"));
+    dDOSpec = makeDateField(this, QStringLiteral("dDOSpec"));
+    dDOSpec1 = makeDateField(this, QStringLiteral("dDOSpec1"));
+    ValutaNaloga = makeDateField(this, QStringLiteral("ValutaNaloga"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Firma:"), this), 0, 0, 1, 2);
@@ -56,13 +57,15 @@ TAddSpec::TAddSpec(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts
     grid->addWidget(dDOSpec1, 7, 0);
     grid->addWidget(new QLabel(QStringLiteral("Datum dospeća naloga:"), this), 8, 0, 1, 2);
     grid->addWidget(ValutaNaloga, 9, 0);
-    QHBoxLayout* buttons =
-        napraviDugmadDijaloga(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
+    QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
     grid->addLayout(buttons, 10, 0, 1, 3);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TAddSpec::BitBtn1Click);
-    connect(SpeedButton6, &QToolButton::clicked, this, &TAddSpec::SpeedButton6Click);
-    connect(SpeedButton8, &QToolButton::clicked, this, &TAddSpec::SpeedButton8Click);
+    connect(BitBtn1, &QPushButton::clicked, this,
+            guardedSlot(prompts_, this, &TAddSpec::BitBtn1Click));
+    connect(SpeedButton6, &QToolButton::clicked, this,
+            guardedSlot(prompts_, this, &TAddSpec::SpeedButton6Click));
+    connect(SpeedButton8, &QToolButton::clicked, this,
+            guardedSlot(prompts_, this, &TAddSpec::SpeedButton8Click));
     setFixedSize(std::max(393, sizeHint().width()), std::max(328, sizeHint().height()));
 }
 

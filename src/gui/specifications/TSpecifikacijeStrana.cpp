@@ -15,21 +15,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "gui/app/TOpcijeStrana.h"
-#include "gui/app/Tucitavanje.h"
+#include "core/app/Opcije.h"
 #include "core/app/ZapamceniId.h"
-#include "gui/common/ComboId.h"
-#include "gui/common/DatumPolje.h"
-#include "gui/common/Dugmad.h"
-#include "gui/common/FilterKutija.h"
 #include "core/common/Format.h"
-#include "gui/common/Hint.h"
-#include "gui/common/Prompts.h"
-#include "gui/common/RecordList.h"
 #include "core/registers/Registri.h"
-#include "gui/registers/TFindObj.h"
 #include "core/specifications/KreiranjeSpecifikacija.h"
 #include "core/specifications/Specifikacije.h"
+#include "gui/app/Tucitavanje.h"
+#include "gui/common/Buttons.h"
+#include "gui/common/DateField.h"
+#include "gui/common/ErrorBoundary.h"
+#include "gui/common/FilterBox.h"
+#include "gui/common/Hint.h"
+#include "gui/common/IdCombo.h"
+#include "gui/common/Prompts.h"
+#include "gui/common/RecordList.h"
+#include "gui/registers/TFindObj.h"
 #include "gui/specifications/TAddSpec.h"
 
 TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent)
@@ -39,31 +40,31 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
     auto* filter = new QGroupBox(QStringLiteral("Filer/pretraga: "), this);
     filter->setObjectName(QStringLiteral("GroupBox7"));
     auto* grid = new QGridLayout(filter);
-    const auto reload = [this] { UcitajSpecifikacije(); };
-    const FilterKutija firma = napraviFilterKutiju(filter, QStringLiteral("cbFirmaSpec"),
-                                                   QStringLiteral("SpeedButton6"), reload);
-    const FilterKutija trasat = napraviFilterKutiju(filter, QStringLiteral("cbBankeSpec"),
-                                                    QStringLiteral("SpeedButton8"), reload);
-    const FilterKutija prijemno = napraviFilterKutiju(filter, QStringLiteral("cbBankePM"),
-                                                      QStringLiteral("SpeedButton9"), reload);
+    const auto reload = [this] { guarded(okruzenje_.prompts, [this] { UcitajSpecifikacije(); }); };
+    const FilterBox firma = makeFilterBox(filter, QStringLiteral("cbFirmaSpec"),
+                                          QStringLiteral("SpeedButton6"), reload);
+    const FilterBox trasat = makeFilterBox(filter, QStringLiteral("cbBankeSpec"),
+                                           QStringLiteral("SpeedButton8"), reload);
+    const FilterBox prijemno =
+        makeFilterBox(filter, QStringLiteral("cbBankePM"), QStringLiteral("SpeedButton9"), reload);
     cbFirmaSpec = firma.box;
     cbBankeSpec = trasat.box;
     cbBankePM = prijemno.box;
-    SpeedButton6 = firma.pretraga;
-    SpeedButton8 = trasat.pretraga;
-    SpeedButton9 = prijemno.pretraga;
-    dODSpec = napraviDatumPolje(filter, QStringLiteral("dODSpec"));
-    dDOSpec = napraviDatumPolje(filter, QStringLiteral("dDOSpec"));
+    SpeedButton6 = firma.search;
+    SpeedButton8 = trasat.search;
+    SpeedButton9 = prijemno.search;
+    dODSpec = makeDateField(filter, QStringLiteral("dODSpec"));
+    dDOSpec = makeDateField(filter, QStringLiteral("dDOSpec"));
     SpeedButton5 = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload),
                                    QStringLiteral("Filter"), filter);
     SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
 
     grid->addWidget(new QLabel(QStringLiteral("Firma:"), filter), 0, 0);
-    grid->addLayout(firma.red, 0, 1);
+    grid->addLayout(firma.row, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Trasat:"), filter), 1, 0);
-    grid->addLayout(trasat.red, 1, 1);
+    grid->addLayout(trasat.row, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Prijemno mesto:"), filter), 2, 0);
-    grid->addLayout(prijemno.red, 2, 1);
+    grid->addLayout(prijemno.row, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Datum  od:"), filter), 0, 2);
     grid->addWidget(dODSpec, 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("do"), filter), 1, 2);
@@ -101,20 +102,19 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
     ListaSpecifikacija->headerItem()->setTextAlignment(6, Qt::AlignRight);
     ListaSpecifikacijaCekovi->headerItem()->setTextAlignment(4, Qt::AlignCenter);
     ListaSpecifikacijaCekovi->headerItem()->setTextAlignment(5, Qt::AlignRight);
-    postaviHint(
-        ListaSpecifikacija,
-        QStringLiteral(
-            " Evidencija specifikacija čekova (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje, "
-            "Ctr+S-štampa pojed.spec., Ctr+Z-štampa zbirne spec.)"));
-    postaviHint(ListaSpecifikacijaCekovi,
-                QStringLiteral(" Evidencija čekova izabrane specifikacije (DEL-Brisanje)"));
+    setHint(ListaSpecifikacija,
+            QStringLiteral(
+                " Evidencija specifikacija čekova (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje, "
+                "Ctr+S-štampa pojed.spec., Ctr+Z-štampa zbirne spec.)"));
+    setHint(ListaSpecifikacijaCekovi,
+            QStringLiteral(" Evidencija čekova izabrane specifikacije (DEL-Brisanje)"));
 
-    BitBtn13 = napraviKomandnoDugme(this, QStyle::SP_FileDialogNewFolder, "BitBtn13",
-                                    QStringLiteral("Automatsko kreiranje čekova"));
-    BitBtn14 = napraviKomandnoDugme(this, QStyle::SP_TrashIcon, "BitBtn14",
-                                    QStringLiteral("Brisanje specifikacije"));
-    BitBtn18 = napraviKomandnoDugme(this, QStyle::SP_TrashIcon, "BitBtn18",
-                                    QStringLiteral("Brisanje selektovanog čeko sa specifikacije"));
+    BitBtn13 = makeCommandButton(this, QStyle::SP_FileDialogNewFolder, "BitBtn13",
+                                 QStringLiteral("Automatsko kreiranje čekova"));
+    BitBtn14 = makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn14",
+                                 QStringLiteral("Brisanje specifikacije"));
+    BitBtn18 = makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn18",
+                                 QStringLiteral("Brisanje selektovanog čeko sa specifikacije"));
     StatusSpec = new QStatusBar(this);
     StatusSpec->setObjectName(QStringLiteral("StatusSpec"));
     StatusSpec->setSizeGripEnabled(false);
@@ -164,28 +164,41 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
     layout->addWidget(box);
 
     for (QComboBox* box : {cbFirmaSpec, cbBankeSpec, cbBankePM}) {
-        connect(box, &QComboBox::activated, this, &TSpecifikacijeStrana::cbBankeSpecChange);
+        connect(box, &QComboBox::activated, this,
+                guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::cbBankeSpecChange));
     }
     for (QDateEdit* date : {dODSpec, dDOSpec}) {
-        connect(date, &QDateEdit::userDateChanged, this, &TSpecifikacijeStrana::cbBankeSpecChange);
+        connect(date, &QDateEdit::userDateChanged, this,
+                guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::cbBankeSpecChange));
     }
-    connect(SpeedButton5, &QPushButton::clicked, this, &TSpecifikacijeStrana::SpeedButton5Click);
-    connect(SpeedButton6, &QToolButton::clicked, this, &TSpecifikacijeStrana::SpeedButton6Click);
-    connect(SpeedButton8, &QToolButton::clicked, this, &TSpecifikacijeStrana::SpeedButton8Click);
-    connect(SpeedButton9, &QToolButton::clicked, this, &TSpecifikacijeStrana::SpeedButton9Click);
-    connect(BitBtn13, &QPushButton::clicked, this, &TSpecifikacijeStrana::BitBtn13Click);
-    connect(BitBtn14, &QPushButton::clicked, this, &TSpecifikacijeStrana::BitBtn14Click);
-    connect(BitBtn18, &QPushButton::clicked, this, &TSpecifikacijeStrana::BitBtn18Click);
-    connect(ListaSpecifikacija, &RecordList::noviZapis, this, &TSpecifikacijeStrana::BitBtn13Click);
-    connect(ListaSpecifikacija, &RecordList::brisanje, this, &TSpecifikacijeStrana::BitBtn14Click);
-    connect(ListaSpecifikacijaCekovi, &RecordList::brisanje, this,
-            &TSpecifikacijeStrana::BitBtn18Click);
-    connect(ListaSpecifikacija, &RecordList::izaberiSve, this,
-            [this] { izaberiSve(ListaSpecifikacija); });
-    connect(ListaSpecifikacijaCekovi, &RecordList::izaberiSve, this,
-            [this] { izaberiSve(ListaSpecifikacijaCekovi); });
-    connect(ListaSpecifikacija, &QTreeWidget::itemSelectionChanged, this,
-            &TSpecifikacijeStrana::ListaSpecifikacijaSelectItem);
+    connect(SpeedButton5, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::SpeedButton5Click));
+    connect(SpeedButton6, &QToolButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::SpeedButton6Click));
+    connect(SpeedButton8, &QToolButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::SpeedButton8Click));
+    connect(SpeedButton9, &QToolButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::SpeedButton9Click));
+    connect(BitBtn13, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::BitBtn13Click));
+    connect(BitBtn14, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::BitBtn14Click));
+    connect(BitBtn18, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::BitBtn18Click));
+    connect(ListaSpecifikacija, &RecordList::insertRequested, this,
+            guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::BitBtn13Click));
+    connect(ListaSpecifikacija, &RecordList::deleteRequested, this,
+            guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::BitBtn14Click));
+    connect(ListaSpecifikacijaCekovi, &RecordList::deleteRequested, this,
+            guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::BitBtn18Click));
+    connect(ListaSpecifikacija, &RecordList::selectAllRequested, this,
+            [this] { guarded(okruzenje_.prompts, [this] { izaberiSve(ListaSpecifikacija); }); });
+    connect(ListaSpecifikacijaCekovi, &RecordList::selectAllRequested, this, [this] {
+        guarded(okruzenje_.prompts, [this] { izaberiSve(ListaSpecifikacijaCekovi); });
+    });
+    connect(
+        ListaSpecifikacija, &QTreeWidget::itemSelectionChanged, this,
+        guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::ListaSpecifikacijaSelectItem));
 }
 
 void TSpecifikacijeStrana::PostaviPocetneDatume(const QDate& today) {
@@ -199,13 +212,13 @@ void TSpecifikacijeStrana::PostaviPocetneDatume(const QDate& today) {
 
 void TSpecifikacijeStrana::PopuniFilterSpecifikacija() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
-    const std::vector<Registri::Naziv> banke = Registri::naziviBanaka(okruzenje_.Upit);
-    ComboId::napuniSaSve(cbFirmaSpec, Registri::naziviFirmi(okruzenje_.Upit));
-    ComboId::napuniSaSve(cbBankeSpec, banke);
-    ComboId::napuniSaSve(cbBankePM, banke);
-    ComboId::izaberiId(cbFirmaSpec, okruzenje_.zapamceno.IdFirmeDef);
-    ComboId::izaberiId(cbBankeSpec, ComboId::sve);
-    ComboId::izaberiId(cbBankePM, okruzenje_.zapamceno.idBankaPMDef);
+    const std::vector<Registri::Naziv> banke = Registri::naziviBanaka(okruzenje_.SQLite3Konekcija);
+    IdCombo::fillWithAll(cbFirmaSpec, Registri::naziviFirmi(okruzenje_.SQLite3Konekcija));
+    IdCombo::fillWithAll(cbBankeSpec, banke);
+    IdCombo::fillWithAll(cbBankePM, banke);
+    IdCombo::select(cbFirmaSpec, okruzenje_.zapamceno.IdFirmeDef);
+    IdCombo::select(cbBankeSpec, IdCombo::all);
+    IdCombo::select(cbBankePM, okruzenje_.zapamceno.idBankaPMDef);
     UcitajSpecifikacije();
 }
 
@@ -240,9 +253,9 @@ void TSpecifikacijeStrana::SpeedButton9Click() {
 
 Specifikacije::Filter TSpecifikacijeStrana::filter() const {
     Specifikacije::Filter f;
-    f.idFirme = ComboId::izabraniId(cbFirmaSpec);
-    f.idTrasata = ComboId::izabraniId(cbBankeSpec);
-    f.idPrijemno = ComboId::izabraniId(cbBankePM);
+    f.idFirme = IdCombo::selectedId(cbFirmaSpec);
+    f.idTrasata = IdCombo::selectedId(cbBankeSpec);
+    f.idPrijemno = IdCombo::selectedId(cbBankePM);
     f.od = dODSpec->date();
     f.doDatuma = dDOSpec->date();
     return f;
@@ -256,7 +269,7 @@ constexpr int idSpecRole = Qt::UserRole + 2;
 void TSpecifikacijeStrana::UcitajSpecifikacije() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
     const std::vector<Specifikacije::Red> rows =
-        Specifikacije::UcitajSpecifikacije(okruzenje_.Upit, filter());
+        Specifikacije::UcitajSpecifikacije(okruzenje_.SQLite3Konekcija, filter());
     std::vector<std::pair<int, QStringList>> texts;
     texts.reserve(rows.size());
     for (const Specifikacije::Red& r : rows) {
@@ -266,7 +279,7 @@ void TSpecifikacijeStrana::UcitajSpecifikacije() {
     }
     {
         const QSignalBlocker blocker(ListaSpecifikacija);
-        ListaSpecifikacija->napuni(texts);
+        ListaSpecifikacija->fill(texts);
         for (int i = 0; i < ListaSpecifikacija->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = ListaSpecifikacija->topLevelItem(i);
             item->setData(0, vrednostRole, rows[i].spec.vrednost);
@@ -303,12 +316,12 @@ void TSpecifikacijeStrana::OsveziStatusSpec() {
 void TSpecifikacijeStrana::UcitajCekoveSpecifikacije(int idSpec) {
     std::vector<std::pair<int, QStringList>> texts;
     const std::vector<Specifikacije::Cek> rows =
-        Specifikacije::UcitajCekoveSpecifikacije(okruzenje_.Upit, idSpec);
+        Specifikacije::UcitajCekoveSpecifikacije(okruzenje_.SQLite3Konekcija, idSpec);
     for (const Specifikacije::Cek& c : rows) {
         texts.push_back(
             {c.id, {c.ozn, c.serBr, c.brRn, Format::datum(c.dPrijema), Format::iznos(c.iznos)}});
     }
-    ListaSpecifikacijaCekovi->napuni(texts);
+    ListaSpecifikacijaCekovi->fill(texts);
     for (int i = 0; i < ListaSpecifikacijaCekovi->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = ListaSpecifikacijaCekovi->topLevelItem(i);
         item->setData(0, vrednostRole, rows[i].iznos);
@@ -321,7 +334,7 @@ void TSpecifikacijeStrana::UcitajCekoveSpecifikacije(int idSpec) {
 void TSpecifikacijeStrana::ListaSpecifikacijaSelectItem() {
     const QList<QTreeWidgetItem*> selected = ListaSpecifikacija->selectedItems();
     if (selected.size() == 1) {
-        UcitajCekoveSpecifikacije(RecordList::idReda(selected.first()));
+        UcitajCekoveSpecifikacije(RecordList::rowId(selected.first()));
     } else {
         ListaSpecifikacijaCekovi->clear();
     }
@@ -349,28 +362,26 @@ void TSpecifikacijeStrana::BitBtn13Click() {
     dlg.dODSpec->setDate(today.addDays(-7));
     dlg.dDOSpec1->setDate(today);
     dlg.ValutaNaloga->setDate(today.addDays(1));
-    ComboId::kopirajStavke(cbFirmaSpec, dlg.cbFirmaSpec);
-    ComboId::kopirajStavke(cbBankeSpec, dlg.cbBankeSpec);
-    ComboId::izaberiId(dlg.cbFirmaSpec, okruzenje_.zapamceno.IdFirmeDef);
-    ComboId::izaberiId(dlg.cbBankeSpec, okruzenje_.zapamceno.idBankaPMDef);
+    IdCombo::copyEntries(cbFirmaSpec, dlg.cbFirmaSpec);
+    IdCombo::copyEntries(cbBankeSpec, dlg.cbBankeSpec);
+    IdCombo::select(dlg.cbFirmaSpec, okruzenje_.zapamceno.IdFirmeDef);
+    IdCombo::select(dlg.cbBankeSpec, okruzenje_.zapamceno.idBankaPMDef);
     if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
         return;
     }
     KreiranjeSpecifikacija::Ulaz ulaz;
-    ulaz.idFirme = ComboId::izabraniId(dlg.cbFirmaSpec);
-    ulaz.idPrijemno = ComboId::izabraniId(dlg.cbBankeSpec);
+    ulaz.idFirme = IdCombo::selectedId(dlg.cbFirmaSpec);
+    ulaz.idPrijemno = IdCombo::selectedId(dlg.cbBankeSpec);
     okruzenje_.zapamceno.IdFirmeDef = ulaz.idFirme;
     okruzenje_.zapamceno.idBankaPMDef = ulaz.idPrijemno;
     ulaz.dod = dlg.dODSpec->date();
     ulaz.ddo = dlg.dDOSpec->date();
     ulaz.datumKreiranja = dlg.dDOSpec1->date();
     ulaz.valutaNaloga = dlg.ValutaNaloga->date();
-    if (okruzenje_.opcije) {
-        ulaz.poBankama = okruzenje_.opcije->GrupisanjeSpec->isChecked();
-        ulaz.korekcijaDatuma = okruzenje_.opcije->KorekcijaDRealizacije->isChecked();
-    }
-    const int made = KreiranjeSpecifikacija::kreiraj(okruzenje_.Upit, okruzenje_.Upit1,
-                                                     okruzenje_.Transakcije, ulaz);
+    ulaz.poBankama = okruzenje_.opcije.vrednosti().GrupisanjeSpec;
+    ulaz.korekcijaDatuma = okruzenje_.opcije.vrednosti().KorekcijaDRealizacije;
+    const int made =
+        KreiranjeSpecifikacija::kreiraj(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, ulaz);
     if (made == 0) {
         okruzenje_.prompts.warning(
             QStringLiteral("Upozorenje"),
@@ -383,14 +394,14 @@ void TSpecifikacijeStrana::BitBtn13Click() {
         dODSpec->setDate(ulaz.datumKreiranja);
         dDOSpec->setDate(ulaz.valutaNaloga);
     }
-    ComboId::izaberiId(cbFirmaSpec, ulaz.idFirme);
+    IdCombo::select(cbFirmaSpec, ulaz.idFirme);
     UcitajSpecifikacije();
     okruzenje_.prompts.information(QStringLiteral("Informacija"),
                                    QStringLiteral("Uspešno ste izvršili kreiranje specifikacija."));
 }
 
 std::vector<int> TSpecifikacijeStrana::potvrdiBrisanje(RecordList* list) {
-    const QList<QTreeWidgetItem*> rows = list->izabraniRedovi();
+    const QList<QTreeWidgetItem*> rows = list->selectedRows();
     if (rows.isEmpty() || !okruzenje_.prompts.question(
                               QStringLiteral("Provera"),
                               QStringLiteral("Sigurno želite obrisati selektovane stavke?"))) {
@@ -399,33 +410,33 @@ std::vector<int> TSpecifikacijeStrana::potvrdiBrisanje(RecordList* list) {
     okruzenje_.NapraviKopijuPreBrisanja();
     std::vector<int> ids;
     for (const QTreeWidgetItem* item : rows) {
-        ids.push_back(RecordList::idReda(item));
+        ids.push_back(RecordList::rowId(item));
     }
     return ids;
 }
 
 void TSpecifikacijeStrana::BitBtn14Click() {
-    const QList<QTreeWidgetItem*> rows = ListaSpecifikacija->izabraniRedovi();
+    const QList<QTreeWidgetItem*> rows = ListaSpecifikacija->selectedRows();
     const std::vector<int> ids = potvrdiBrisanje(ListaSpecifikacija);
     if (ids.empty()) {
         return;
     }
-    Specifikacije::obrisiSpecifikacije(okruzenje_.Upit, okruzenje_.Transakcije, ids);
+    Specifikacije::obrisiSpecifikacije(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, ids);
     qDeleteAll(rows);
 }
 
 void TSpecifikacijeStrana::BitBtn18Click() {
-    const QList<QTreeWidgetItem*> rows = ListaSpecifikacijaCekovi->izabraniRedovi();
+    const QList<QTreeWidgetItem*> rows = ListaSpecifikacijaCekovi->selectedRows();
     const std::vector<int> ids = potvrdiBrisanje(ListaSpecifikacijaCekovi);
     if (ids.empty()) {
         return;
     }
     const int idSpec = rows.first()->data(0, idSpecRole).toInt();
-    const double izn =
-        Specifikacije::ukloniCekove(okruzenje_.Upit, okruzenje_.Transakcije, idSpec, ids);
+    const double izn = Specifikacije::ukloniCekove(okruzenje_.SQLite3Konekcija,
+                                                   okruzenje_.Transakcije, idSpec, ids);
     for (int i = 0; i < ListaSpecifikacija->topLevelItemCount(); ++i) {
         QTreeWidgetItem* spec = ListaSpecifikacija->topLevelItem(i);
-        if (RecordList::idReda(spec) == idSpec) {
+        if (RecordList::rowId(spec) == idSpec) {
             const double vrednost = spec->data(0, vrednostRole).toDouble() - izn;
             spec->setData(0, vrednostRole, vrednost);
             spec->setText(6, Format::iznos(vrednost));

@@ -77,7 +77,6 @@ TEST(Format, AmountsTypedWithEitherSeparator) {
 
 class CekoviTest : public ::testing::Test {
 protected:
-    CekoviTest() : q(db.connection) {}
     void SetUp() override {
         db.connection.execDirect(
             QStringLiteral("insert into firme (id, naziv) values (1, 'Firma A'), (2, 'Firma B');"
@@ -95,7 +94,7 @@ protected:
         c.d_prijema = SqlDate::serialFromDate(received);
         c.d_dospeca = SqlDate::serialFromDate(due);
         c.ser_br = serial;
-        Cekovi::dodajCek(q, db.transaction, c);
+        Cekovi::dodajCek(db.connection, db.transaction, c);
         if (realised) {
             db.connection.execDirect(
                 QStringLiteral("update cekovi set realizovano=1 where id=%1").arg(c.id));
@@ -104,7 +103,7 @@ protected:
     }
     std::vector<int> ids(const Cekovi::Filter& f) {
         std::vector<int> out;
-        for (const TCekovi& c : Cekovi::UcitajCekove(q, f)) {
+        for (const TCekovi& c : Cekovi::UcitajCekove(db.connection, f)) {
             out.push_back(c.id);
         }
         return out;
@@ -118,7 +117,6 @@ protected:
         return f;
     }
     TestDatabase db;
-    Query q;
 };
 
 TEST_F(CekoviTest, FilterBoundsUnitsBanksAndState) {
@@ -180,7 +178,7 @@ TEST_F(CekoviTest, RowsReadBackAndShownTexts) {
     c.d_prijema = SqlDate::serialFromDate(d);
     c.d_dospeca = SqlDate::serialFromDate(d.addDays(30));
     c.ser_br = QStringLiteral("S1");
-    Cekovi::dodajCek(q, db.transaction, c);
+    Cekovi::dodajCek(db.connection, db.transaction, c);
     EXPECT_GT(c.id, 0);
     EXPECT_EQ(c.firma, QStringLiteral("Firma A"));
     EXPECT_EQ(c.oznaka, QString());  // a new row holds the empty text
@@ -188,23 +186,24 @@ TEST_F(CekoviTest, RowsReadBackAndShownTexts) {
                   "select id_radnje || '|' || realizovano || '|' || quote(id_spec) from cekovi")),
               QStringLiteral("-1|0|NULL"));
 
-    const std::vector<TCekovi> rows = Cekovi::UcitajCekove(q, filter());
+    const std::vector<TCekovi> rows = Cekovi::UcitajCekove(db.connection, filter());
     ASSERT_EQ(rows.size(), 1u);
-    const QStringList shown{
-        Cekovi::tekstKolone(rows[0], 0, serbian), Cekovi::tekstKolone(rows[0], 1, serbian),
-        Cekovi::tekstKolone(rows[0], 2, serbian), Cekovi::tekstKolone(rows[0], 3, serbian),
-        Cekovi::tekstKolone(rows[0], 4, serbian), Cekovi::tekstKolone(rows[0], 5, serbian),
-        Cekovi::tekstKolone(rows[0], 6, serbian), Cekovi::tekstKolone(rows[0], 7, serbian)};
+    using K = Cekovi::Kolona;
+    QStringList shown;
+    for (const K k :
+         {K::SerBr, K::BrRn, K::Firma, K::Ozn, K::DPrijema, K::DDospeca, K::Iznos, K::R}) {
+        shown << Cekovi::tekstKolone(rows[0], k, serbian);
+    }
     EXPECT_EQ(shown, (QStringList{"S1", " ", "Firma A", " ", "03.02.2026.", "05.03.2026.",
                                   "1.234,50", "(  )"}));
 
     c.id_radnje = 2;
     c.iznos = 600;
-    Cekovi::izmeniCek(q, db.transaction, c);
+    Cekovi::izmeniCek(db.connection, db.transaction, c);
     EXPECT_EQ(c.oznaka, QStringLiteral("P2"));
-    Cekovi::obrisiCekove(q, db.transaction, {});
+    Cekovi::obrisiCekove(db.connection, db.transaction, {});
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("1"));
-    Cekovi::obrisiCekove(q, db.transaction, {c.id});
+    Cekovi::obrisiCekove(db.connection, db.transaction, {c.id});
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("0"));
 }
 

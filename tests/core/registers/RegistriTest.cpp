@@ -59,16 +59,15 @@ TEST(Pretraga, FiltersByContainedTextInAnyCase) {
 
 class RegistriTest : public ::testing::Test {
 protected:
-    RegistriTest() : q(db.connection) {}
     void SetUp() override {
-        firma = Registri::dodajFirmu(q, db.transaction,
+        firma = Registri::dodajFirmu(db.connection, db.transaction,
                                      {0, "Firma", "Adresa", "Mesto", {"160-1", "170-2"}, 1});
-        jedinica =
-            Registri::dodajJedinicu(q, db.transaction, {0, "Radnja", "", "", "R1", "W", firma});
-        banka = Registri::dodajBanku(q, db.transaction, {0, "Banka", "Beograd", "908-16001-11"});
+        jedinica = Registri::dodajJedinicu(db.connection, db.transaction,
+                                           {0, "Radnja", "", "", "R1", "W", firma});
+        banka = Registri::dodajBanku(db.connection, db.transaction,
+                                     {0, "Banka", "Beograd", "908-16001-11"});
     }
     TestDatabase db;
-    Query q;
     int firma = 0, jedinica = 0, banka = 0;
 };
 
@@ -76,20 +75,20 @@ TEST_F(RegistriTest, FirmStoresItsAccountListTogether) {
     EXPECT_EQ(
         db.scalar(QStringLiteral("select br_rn || '|' || lista_rn || '|' || id_rn from firme")),
         QStringLiteral("170-2|160-1\r\n170-2\r\n|1"));
-    Registri::Firma f = Registri::procitajFirmu(q, firma);
+    Registri::Firma f = Registri::procitajFirmu(db.connection, firma);
     EXPECT_EQ(f.racuni, (QStringList{"160-1", "170-2"}));
     EXPECT_EQ(f.idRn, 1);
     f.id = firma;
     f.racuni.clear();
     f.idRn = -1;
-    Registri::izmeniFirmu(q, db.transaction, f);
+    Registri::izmeniFirmu(db.connection, db.transaction, f);
     EXPECT_EQ(
         db.scalar(QStringLiteral("select quote(br_rn) || quote(lista_rn) || id_rn from firme")),
         QStringLiteral("''''-1"));
     // A position outside the stored list selects nothing.
     db.connection.execDirect(QStringLiteral("update firme set lista_rn='A\nB', id_rn=5"));
-    EXPECT_EQ(Registri::procitajFirmu(q, firma).idRn, -1);
-    EXPECT_EQ(Registri::procitajFirmu(q, firma).racuni, (QStringList{"A", "B"}));
+    EXPECT_EQ(Registri::procitajFirmu(db.connection, firma).idRn, -1);
+    EXPECT_EQ(Registri::procitajFirmu(db.connection, firma).racuni, (QStringList{"A", "B"}));
 }
 
 TEST_F(RegistriTest, DeletionsRefuseRecordsInUse) {
@@ -99,11 +98,11 @@ TEST_F(RegistriTest, DeletionsRefuseRecordsInUse) {
                                  .arg(firma)
                                  .arg(jedinica)
                                  .arg(banka));
-    EXPECT_EQ(Registri::obrisiFirmu(q, db.transaction, firma),
+    EXPECT_EQ(Registri::obrisiFirmu(db.connection, db.transaction, firma),
               QStringLiteral("Firmu nije moguće obrisati jer ima povezane čekove."));
-    EXPECT_EQ(Registri::obrisiJedinicu(q, db.transaction, jedinica),
+    EXPECT_EQ(Registri::obrisiJedinicu(db.connection, db.transaction, jedinica),
               QStringLiteral("Poslovnu jedinicu nije moguće obrisati jer ima povezane čekove."));
-    EXPECT_EQ(Registri::obrisiBanku(q, db.transaction, banka),
+    EXPECT_EQ(Registri::obrisiBanku(db.connection, db.transaction, banka),
               QStringLiteral("Banku nije moguće obrisati jer ima povezane čekove."));
     db.connection.execDirect(QStringLiteral("delete from cekovi"));
 
@@ -113,23 +112,24 @@ TEST_F(RegistriTest, DeletionsRefuseRecordsInUse) {
             "insert into specifikacije (id_firme, id_trasata, id_prijemno) values (%1, 99, %2)")
             .arg(firma)
             .arg(banka));
-    EXPECT_EQ(Registri::obrisiFirmu(q, db.transaction, firma),
+    EXPECT_EQ(Registri::obrisiFirmu(db.connection, db.transaction, firma),
               QStringLiteral("Firmu nije moguće obrisati jer ima povezane specifikacije."));
-    EXPECT_EQ(Registri::obrisiBanku(q, db.transaction, banka),
+    EXPECT_EQ(Registri::obrisiBanku(db.connection, db.transaction, banka),
               QStringLiteral("Banku nije moguće obrisati jer ima povezane specifikacije."));
     EXPECT_EQ(db.scalar(QStringLiteral(
                   "select (select count(*) from firme) || (select count(*) from banke)")),
               QStringLiteral("11"));
     // A unit goes even while specifications of its firm exist.
-    EXPECT_EQ(Registri::obrisiJedinicu(q, db.transaction, jedinica), QString());
+    EXPECT_EQ(Registri::obrisiJedinicu(db.connection, db.transaction, jedinica), QString());
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from radnje")), QStringLiteral("0"));
 }
 
 TEST_F(RegistriTest, FirmGoesWithItsUnits) {
-    const int other = Registri::dodajFirmu(q, db.transaction, {0, "Druga", "", "", {}, -1});
-    Registri::dodajJedinicu(q, db.transaction, {0, "R2", "", "", "", "", firma});
-    Registri::dodajJedinicu(q, db.transaction, {0, "R3", "", "", "", "", other});
-    EXPECT_EQ(Registri::obrisiFirmu(q, db.transaction, firma), QString());
+    const int other =
+        Registri::dodajFirmu(db.connection, db.transaction, {0, "Druga", "", "", {}, -1});
+    Registri::dodajJedinicu(db.connection, db.transaction, {0, "R2", "", "", "", "", firma});
+    Registri::dodajJedinicu(db.connection, db.transaction, {0, "R3", "", "", "", "", other});
+    EXPECT_EQ(Registri::obrisiFirmu(db.connection, db.transaction, firma), QString());
     EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(naziv) from radnje")),
               QStringLiteral("R3"));
     EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(naziv) from firme")),

@@ -13,7 +13,6 @@ const QDate today(2026, 12, 16);
 // Two firms, three banks and the cheques each test writes.
 class SpecifikacijeTest : public ::testing::Test {
 protected:
-    SpecifikacijeTest() : upit(db.connection), upit1(db.connection) {}
     void SetUp() override {
         db.connection.execDirect(QStringLiteral(
             "insert into firme (id, naziv) values (1, 'F1'), (2, 'F2');"
@@ -34,7 +33,7 @@ protected:
         q.bindDate(QStringLiteral("d"), due);
         q.bindFlag(QStringLiteral("z"), realised);
         q.exec();
-        return static_cast<int>(db.connection.lastInsertRowId());
+        return Query::lastInsertRowId(db.connection);
     }
     KreiranjeSpecifikacija::Ulaz ulaz(int firm) const {
         KreiranjeSpecifikacija::Ulaz u;
@@ -47,7 +46,7 @@ protected:
         return u;
     }
     int run(const KreiranjeSpecifikacija::Ulaz& u) {
-        return KreiranjeSpecifikacija::kreiraj(upit, upit1, db.transaction, u);
+        return KreiranjeSpecifikacija::kreiraj(db.connection, db.transaction, u);
     }
     QString specs() {
         return db.scalar(QStringLiteral(
@@ -55,7 +54,6 @@ protected:
             "id_trasata || ':' || vrednost as s from specifikacije order by id)"));
     }
     TestDatabase db;
-    Query upit, upit1;
 };
 
 TEST_F(SpecifikacijeTest, NumbersPerFirmAcrossRuns) {
@@ -160,19 +158,20 @@ TEST_F(SpecifikacijeTest, DeletionAndRemovalKeepValuesAndStatesRight) {
 
     // Removing one of three lowers the value; a second removal of the same
     // (stale) cheque changes nothing.
-    EXPECT_DOUBLE_EQ(Specifikacije::ukloniCekove(upit, db.transaction, spec, {b}), 200);
-    EXPECT_DOUBLE_EQ(Specifikacije::ukloniCekove(upit, db.transaction, spec, {b}), 0);
+    EXPECT_DOUBLE_EQ(Specifikacije::ukloniCekove(db.connection, db.transaction, spec, {b}), 200);
+    EXPECT_DOUBLE_EQ(Specifikacije::ukloniCekove(db.connection, db.transaction, spec, {b}), 0);
     EXPECT_EQ(db.scalar(QStringLiteral("select vrednost from specifikacije")),
               QStringLiteral("400.0"));
     EXPECT_EQ(
         db.scalar(QStringLiteral("select id_spec || realizovano from cekovi where id=%1").arg(b)),
         QStringLiteral("00"));
-    std::vector<Specifikacije::Cek> rows = Specifikacije::UcitajCekoveSpecifikacije(upit, spec);
+    std::vector<Specifikacije::Cek> rows =
+        Specifikacije::UcitajCekoveSpecifikacije(db.connection, spec);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].ozn, QStringLiteral("R1"));
 
     // Deleting the specifikacija releases its cheques and keeps their realisation date.
-    Specifikacije::obrisiSpecifikacije(upit, db.transaction, {spec});
+    Specifikacije::obrisiSpecifikacije(db.connection, db.transaction, {spec});
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from specifikacije")), QStringLiteral("0"));
     Query q(db.connection);
     q.setSql(
@@ -189,7 +188,7 @@ TEST_F(SpecifikacijeTest, DeletionAndRemovalKeepValuesAndStatesRight) {
     // Deleting it again (a stale row) touches nothing.
     run(ulaz(1));
     const QString before = specs();
-    Specifikacije::obrisiSpecifikacije(upit, db.transaction, {spec});
+    Specifikacije::obrisiSpecifikacije(db.connection, db.transaction, {spec});
     EXPECT_EQ(specs(), before);
 }
 
@@ -203,13 +202,13 @@ TEST_F(SpecifikacijeTest, ListFilterAndStatus) {
     f.od = today.addDays(-1);
     f.doDatuma = today;
     std::vector<int> ids;
-    for (const auto& r : Specifikacije::UcitajSpecifikacije(upit, f)) {
+    for (const auto& r : Specifikacije::UcitajSpecifikacije(db.connection, f)) {
         ids.push_back(r.spec.id);
     }
     EXPECT_EQ(ids, (std::vector<int>{1, 2}));  // the day after the range drops out
     f.idTrasata = 2;
-    EXPECT_EQ(Specifikacije::UcitajSpecifikacije(upit, f).size(), 1u);
-    const auto rows = Specifikacije::UcitajSpecifikacije(upit, f);
+    EXPECT_EQ(Specifikacije::UcitajSpecifikacije(db.connection, f).size(), 1u);
+    const auto rows = Specifikacije::UcitajSpecifikacije(db.connection, f);
     EXPECT_EQ(rows[0].firma, QStringLiteral("F1"));
     EXPECT_EQ(rows[0].trasat, QStringLiteral("B2"));
     EXPECT_EQ(rows[0].pmBanka, QStringLiteral("Prijemna"));

@@ -11,11 +11,13 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "app/Program.h"
 #include "core/app/Podesavanja.h"
 #include "gui/app/TOpcijeStrana.h"
 #include "gui/app/TPocetna.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TabEnvironment.h"
 
 namespace {
 
@@ -33,7 +35,8 @@ TEST(Opcije, FirstStartShowsDefaultsAndTheFileRoundTrips) {
     const QString ini = program.file(QStringLiteral("Opcije.ini"));
     {
         ScriptedPrompts prompts;
-        TPocetna w(program.path(), prompts);
+        Program app(program.path(), prompts);
+        TPocetna& w = app.Pocetna;
         ASSERT_TRUE(w.FormCreate());
         TOpcijeStrana* o = w.opcije;
         EXPECT_EQ(w.size(), QSize(840, 600));
@@ -45,15 +48,15 @@ TEST(Opcije, FirstStartShowsDefaultsAndTheFileRoundTrips) {
         EXPECT_TRUE(o->GrupisanjeSpec->isChecked());
         EXPECT_EQ(o->LimitCekaMax->value(), 5000);
         EXPECT_EQ(o->LimitCekaMin->value(), 500);
-        EXPECT_EQ(o->SvrhaPl->text(), Podesavanja::podrazumevanaSvrha());
+        EXPECT_EQ(o->SvrhaPl->text(), VrednostiOpcija::podrazumevanaSvrha());
         EXPECT_EQ(o->MaxBkpBaza->value(), 20);
         EXPECT_EQ(o->DaniUpozorenja->value(), 7);
         EXPECT_EQ(o->BrKopijaVir->value(), 2);
         EXPECT_EQ(o->StampacVirTip->currentText(), QStringLiteral("Laserski štampač"));
-        EXPECT_EQ(w.zapamceno.IdJediniceDef, 1);
+        EXPECT_EQ(app.zapamceno.IdJediniceDef, 1);
         // The start-up copy is there.
         EXPECT_EQ(backupsIn(program).size(), 1);
-        w.zapamceno.IdFirmeDef = 3;
+        app.zapamceno.IdFirmeDef = 3;
         o->LimitCekaMax->setValue(6000.5);
         w.Stranice->setCurrentIndex(5);
     }
@@ -67,9 +70,10 @@ TEST(Opcije, FirstStartShowsDefaultsAndTheFileRoundTrips) {
                                   "ANA\r\n")));
     {
         ScriptedPrompts prompts;
-        TPocetna w(program.path(), prompts);
+        Program app(program.path(), prompts);
+        TPocetna& w = app.Pocetna;
         ASSERT_TRUE(w.FormCreate());
-        EXPECT_EQ(w.zapamceno.IdFirmeDef, 3);
+        EXPECT_EQ(app.zapamceno.IdFirmeDef, 3);
         EXPECT_EQ(w.opcije->LimitCekaMax->value(), 6000.5);
         w.Stranice->setCurrentIndex(5);
     }
@@ -86,7 +90,8 @@ TEST(Opcije, UnreadableSettingsStillStartWithDefaults) {
             "CekLimitMax=1e999\nMaxBkpBaza=99999999999999\n\x00\x00garbage");
     }
     ScriptedPrompts prompts;
-    TPocetna w(program.path(), prompts);
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
     ASSERT_TRUE(w.FormCreate());
     EXPECT_EQ(w.opcije->DaniUpozorenja->value(), 7);
     EXPECT_EQ(w.opcije->LimitCekaMax->value(), 5000);
@@ -95,48 +100,71 @@ TEST(Opcije, UnreadableSettingsStillStartWithDefaults) {
 }
 
 TEST(Opcije, PrinterChangesRefillPaperAndClearItsSelection) {
-    ScriptedPrompts prompts;
-    ProgramFolder program;
-    TPocetna w(program.path(), prompts);
-    TOpcijeStrana* o = w.opcije;
-    o->setIzvorPapira([](const QString& printer) {
+    TabEnvironment env;
+    TOpcijeStrana o(env.okruzenje);
+    o.setIzvorPapira([](const QString& printer) {
         return printer == QStringLiteral("laser") ? QStringList{"A4", "Letter"} : QStringList{"A5"};
     });
-    o->PopuniStampace({QStringLiteral("laser"), QStringLiteral("matricni")});
-    Podesavanja p;
-    p.Papir = 1;
-    o->PrimeniPodesavanja(p);
-    EXPECT_EQ(o->Papir->count(), 2);
-    EXPECT_EQ(o->Papir->currentText(), QStringLiteral("Letter"));
-    EXPECT_EQ(o->trenutniStampac(), QStringLiteral("laser"));
-    EXPECT_EQ(o->trenutniPapir(), QStringLiteral("Letter"));
+    env.opcije.postaviStampace({QStringLiteral("laser"), QStringLiteral("matricni")});
+    VrednostiOpcija v;
+    v.Papir = 1;
+    o.PrimeniPodesavanja(v);
+    EXPECT_EQ(o.Papir->count(), 2);
+    EXPECT_EQ(o.Papir->currentText(), QStringLiteral("Letter"));
+    EXPECT_EQ(env.opcije.stampacIzvestaja(), QStringLiteral("laser"));
+    EXPECT_EQ(env.opcije.papir(), QStringLiteral("Letter"));
 
     // Changing the payment-order printer re-applies the report printer and
     // leaves no paper selected.
-    o->StampacVir->setCurrentIndex(1);
-    EXPECT_EQ(o->Papir->count(), 2);
-    EXPECT_EQ(o->Papir->currentIndex(), -1);
-    o->Stampac->setCurrentIndex(1);
-    EXPECT_EQ(o->Papir->count(), 1);
-    o->Papir->setCurrentIndex(0);
-    EXPECT_EQ(o->trenutniPapir(), QStringLiteral("A5"));
+    o.StampacVir->setCurrentIndex(1);
+    EXPECT_EQ(env.opcije.vrednosti().PrinterVir, 1);
+    EXPECT_EQ(o.Papir->count(), 2);
+    EXPECT_EQ(o.Papir->currentIndex(), -1);
+    EXPECT_EQ(env.opcije.papir(), QString());
+    o.Stampac->setCurrentIndex(1);
+    EXPECT_EQ(o.Papir->count(), 1);
+    o.Papir->setCurrentIndex(0);
+    EXPECT_EQ(env.opcije.papir(), QStringLiteral("A5"));
 
-    // An index beyond the list selects nothing.
-    p.Printer = 7;
-    p.Papir = 0;
-    o->PrimeniPodesavanja(p);
-    EXPECT_EQ(o->Stampac->currentIndex(), -1);
-    EXPECT_EQ(o->Papir->count(), 0);
-    Podesavanja back;
-    o->PreuzmiPodesavanja(back);
-    EXPECT_EQ(back.Printer, -1);
-    EXPECT_EQ(back.Papir, -1);
+    // An index beyond the list selects nothing, and is kept as nothing.
+    v.Printer = 7;
+    v.Papir = 0;
+    o.PrimeniPodesavanja(v);
+    EXPECT_EQ(o.Stampac->currentIndex(), -1);
+    EXPECT_EQ(o.Papir->count(), 0);
+    EXPECT_EQ(env.opcije.vrednosti().Printer, -1);
+    EXPECT_EQ(env.opcije.vrednosti().Papir, -1);
+}
+
+TEST(Opcije, ControlsAndTheLiveOptionsFollowEachOther) {
+    TabEnvironment env;
+    TOpcijeStrana o(env.okruzenje);
+    int changes = 0;
+    QObject::connect(&env.opcije, &Opcije::promenjeno, [&changes] { ++changes; });
+    o.ProveraBanke->setChecked(true);
+    o.LimitCekaMax->setValue(7000);
+    o.DaniUpozorenja->setValue(3);
+    o.SvrhaPl->end(false);
+    QTest::keyClicks(o.SvrhaPl, QStringLiteral("X"));
+    EXPECT_TRUE(env.opcije.vrednosti().ProveraBanke);
+    EXPECT_EQ(env.opcije.vrednosti().CekLimitMax, 7000);
+    EXPECT_EQ(env.opcije.vrednosti().DaniUpozorenja, 3);
+    EXPECT_TRUE(env.opcije.vrednosti().SvrhaPl.endsWith(QLatin1Char('X')));
+    EXPECT_EQ(changes, 4);
+
+    env.opcije.izmeni([](VrednostiOpcija& v) {
+        v.AutoFil = false;
+        v.BrKopija = 5;
+    });
+    EXPECT_FALSE(o.AutoFil->isChecked());
+    EXPECT_EQ(o.BrKopijaVir->value(), 5);
 }
 
 TEST(Opcije, BackupRestoreAndCheckButtons) {
     ProgramFolder program;
     ScriptedPrompts prompts;
-    TPocetna w(program.path(), prompts);
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
     ASSERT_TRUE(w.FormCreate());
     prompts.shown.clear();
     TOpcijeStrana* o = w.opcije;
@@ -153,8 +181,8 @@ TEST(Opcije, BackupRestoreAndCheckButtons) {
     const QByteArray savedBytes = contents(saved);
 
     // Change the live database, then put the copy back.
-    w.SQLite3Konekcija.execDirect(QStringLiteral("delete from cekovi"));
-    w.Transakcije.commitRetaining();
+    app.SQLite3Konekcija.execDirect(QStringLiteral("delete from cekovi"));
+    app.Transakcije.commitRetaining();
     w.show();
     prompts.shown.clear();
 
@@ -197,7 +225,8 @@ TEST(Opcije, BackupRestoreAndCheckButtons) {
 TEST(Opcije, RestoreCancelledOrDeclinedChangesNothing) {
     ProgramFolder program;
     ScriptedPrompts prompts;
-    TPocetna w(program.path(), prompts);
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
     ASSERT_TRUE(w.FormCreate());
     const QByteArray before = contents(program.db());
     const int copies = backupsIn(program).size();
@@ -212,7 +241,7 @@ TEST(Opcije, RestoreCancelledOrDeclinedChangesNothing) {
     EXPECT_EQ(prompts.texts(QStringLiteral("information")).size(), 0);
     EXPECT_EQ(contents(program.db()), before);
     EXPECT_EQ(backupsIn(program).size(), copies);
-    EXPECT_TRUE(w.SQLite3Konekcija.connected());
+    EXPECT_TRUE(app.SQLite3Konekcija.connected());
 }
 
 TEST(Opcije, StartUpReportsOrphansAndGoesOnWithoutABackupFolder) {
@@ -230,7 +259,8 @@ TEST(Opcije, StartUpReportsOrphansAndGoesOnWithoutABackupFolder) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     ScriptedPrompts prompts;
-    TPocetna w(program.path(), prompts);
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
     ASSERT_TRUE(w.FormCreate());
     ASSERT_GE(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("warning"));

@@ -11,10 +11,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/Program.h"
+#include "core/common/Error.h"
 #include "gui/app/OrvaksApplication.h"
 #include "gui/app/TInfoStrana.h"
 #include "gui/app/TPocetna.h"
-#include "core/common/Error.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
 
@@ -26,7 +27,8 @@ const QString missingDatabase =
 TEST(TPocetna, StartsWithHeaderTabsCaptionAndInfo) {
     ProgramFolder program;
     ScriptedPrompts prompts;
-    TPocetna w(program.path(), prompts);
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
     ASSERT_TRUE(w.FormCreate());
     w.show();
 
@@ -97,16 +99,17 @@ TEST(TPocetna, StartsWithHeaderTabsCaptionAndInfo) {
 TEST(TPocetna, SwitchesThroughTheTabs) {
     ProgramFolder program;
     ScriptedPrompts prompts;
-    TPocetna w(program.path(), prompts);
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
     ASSERT_TRUE(w.FormCreate());
     w.show();
     auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("Stranice"));
     for (int i = 0; i < tabs->count(); ++i) {
-        const quint64 before = w.SQLite3Konekcija.statementsRun();
+        const quint64 before = app.SQLite3Konekcija.statementsRun();
         tabs->setCurrentIndex(i);
         EXPECT_EQ(tabs->currentWidget(), tabs->widget(i));
         if (i >= 5) {  // "Opcije" and "Info" load nothing
-            EXPECT_EQ(w.SQLite3Konekcija.statementsRun(), before) << i;
+            EXPECT_EQ(app.SQLite3Konekcija.statementsRun(), before) << i;
         }
     }
     tabs->setCurrentIndex(0);
@@ -120,8 +123,8 @@ TEST(TPocetna, MissingDatabaseEndsTheProgramLeavingNoFile) {
     QDir::setCurrent(cwd.path());
     ScriptedPrompts prompts;
     {
-        TPocetna w(folder.path(), prompts);
-        EXPECT_FALSE(w.FormCreate());
+        Program app(folder.path(), prompts);
+        EXPECT_FALSE(app.Pocetna.FormCreate());
     }
     QDir::setCurrent(oldCwd);
     EXPECT_EQ(prompts.texts(QStringLiteral("message")), QStringList{missingDatabase});
@@ -136,8 +139,8 @@ TEST(TPocetna, DatabaseThatCannotBeOpenedEndsTheProgram) {
     // A folder named baza.db exists but is no file.
     QDir(folder.path()).mkdir(QStringLiteral("baza.db"));
     ScriptedPrompts prompts;
-    TPocetna w(folder.path(), prompts);
-    EXPECT_FALSE(w.FormCreate());
+    Program app(folder.path(), prompts);
+    EXPECT_FALSE(app.Pocetna.FormCreate());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.startsWith(missingDatabase));
 }
@@ -152,7 +155,8 @@ TEST(TPocetna, DatabaseMissingATableStillStarts) {
         t.commitRetaining();
     }
     ScriptedPrompts prompts;
-    TPocetna w(program.path(), prompts);
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
     EXPECT_TRUE(w.FormCreate());
     EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty())
         << prompts.texts().join(QLatin1Char('|')).toStdString();
@@ -161,7 +165,8 @@ TEST(TPocetna, DatabaseMissingATableStillStarts) {
 TEST(TPocetna, HelpButtonOpensHelpBesideTheProgram) {
     ProgramFolder program;
     ScriptedPrompts prompts;
-    TPocetna w(program.path(), prompts);
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
     ASSERT_TRUE(w.FormCreate());
     QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton7")), Qt::LeftButton);
     ASSERT_EQ(prompts.openedUrls.size(), 1u);

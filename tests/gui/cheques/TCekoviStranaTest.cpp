@@ -12,19 +12,20 @@
 #include <QTableView>
 #include <QTest>
 
-#include "gui/app/TOpcijeStrana.h"
-#include "gui/app/TPocetna.h"
+#include "core/data/SqlDate.h"
 #include "gui/cheques/CekoviModel.h"
 #include "gui/cheques/TAddCek.h"
 #include "gui/cheques/TCekoviStrana.h"
-#include "gui/common/ComboId.h"
-#include "gui/common/IznosPolje.h"
-#include "core/data/SqlDate.h"
+#include "gui/common/AmountField.h"
+#include "gui/common/IdCombo.h"
 #include "support/ErrorsToPrompts.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TabEnvironment.h"
 
 namespace {
+
+using K = Cekovi::Kolona;
 
 // The cheque tab on a database of three firms, their units, eight banks and
 // the cheques each test writes.
@@ -39,17 +40,17 @@ protected:
         t.commitRetaining();
     }
     void TearDown() override {
-        w.reset();
+        tab.reset();
         QLocale::setDefault(QLocale::c());
     }
 
+    // The tab alone, as on entering it.
     void start() {
-        w = std::make_unique<TPocetna>(program.path(), prompts);
-        ASSERT_TRUE(w->FormCreate());
-        w->show();
-        prompts.shown.clear();
-        w->Stranice->setCurrentIndex(3);
-        c = w->cekovi;
+        tab = std::make_unique<TCekoviStrana>(env.okruzenje);
+        tab->PostaviPocetneDatume(today);
+        tab->show();
+        tab->PopuniFilterCekova();
+        c = tab.get();
     }
     // Writes a cheque of firm 1, unit 1, bank 1 directly into the file.
     void cheque(const QString& serial, const QDate& due, double amount, bool realised = false) {
@@ -72,7 +73,7 @@ protected:
     QStringList serials() const {
         QStringList out;
         for (int r = 0; r < c->model()->rowCount(); ++r) {
-            out << c->model()->cek(r).ser_br;
+            out << c->model()->record(r).ser_br;
         }
         return out;
     }
@@ -84,26 +85,27 @@ protected:
         }
     }
     QString scalar(const QString& sql) {
-        Query q(w->SQLite3Konekcija);
+        Query q(env.connection);
         q.setSql(sql);
         q.open();
         return q.asText(0);
     }
     // Fills the dialog with a valid cheque of the first firm and bank.
     static void fillValid(TAddCek& d, const QString& serial) {
-        ComboId::izaberiId(d.cbFirma, 1);
+        IdCombo::select(d.cbFirma, 1);
         d.cbFirmaChange();
-        ComboId::izaberiId(d.cbBanke, 1);
+        IdCombo::select(d.cbBanke, 1);
         d.iznos->setValue(1500);
         d.ser_br->setText(serial);
         d.br_rn->setText(QStringLiteral("160-12345-95"));
     }
 
     const QDate today = QDate::currentDate();
-    ProgramFolder program{0};
-    ScriptedPrompts prompts;
+    TabEnvironment env{0};
+    ProgramFolder& program = env.program;
+    ScriptedPrompts& prompts = env.prompts;
     ErrorsToPrompts errors{prompts};
-    std::unique_ptr<TPocetna> w;
+    std::unique_ptr<TCekoviStrana> tab;
     TCekoviStrana* c = nullptr;
 };
 
@@ -121,8 +123,8 @@ TEST_F(CekoviStrana, InitialFilterAndStatusTexts) {
 
     c->Realizovani->click();  // AutoFil is on: the list reloads at once
     EXPECT_EQ(serials(), (QStringList{"TODAY", "REALISED", "EARLIER"}));
-    EXPECT_EQ(c->model()->tekst(1, 8), QStringLiteral("(x)"));
-    EXPECT_EQ(c->model()->tekst(1, 7), QStringLiteral("300,00"));
+    EXPECT_EQ(c->model()->text(1, K::R), QStringLiteral("(x)"));
+    EXPECT_EQ(c->model()->text(1, K::Iznos), QStringLiteral("300,00"));
 
     // The totals follow the selection on a key release.
     selectRows({1, 2});
@@ -142,9 +144,8 @@ TEST_F(CekoviStrana, InitialFilterAndStatusTexts) {
     selectRows({1});
     c->ListaCekovi->setCurrentIndex(c->model()->index(1, 0));
     c->ListaCekoviClick();
-    EXPECT_EQ(w->statusBar()->currentMessage(),
-              QStringLiteral(" Realizovano (DA) na dan ") +
-                  today.addDays(-1).toString(QStringLiteral("dd.MM.yyyy.")));
+    EXPECT_EQ(env.status, QStringLiteral(" Realizovano (DA) na dan ") +
+                              today.addDays(-1).toString(QStringLiteral("dd.MM.yyyy.")));
     EXPECT_TRUE(c->BitBtn12->isEnabled());
 }
 
@@ -161,18 +162,18 @@ TEST_F(CekoviStrana, HeaderSortsTextDescendingFirst) {
     clickAmount();
     QStringList amounts;
     for (int r = 0; r < 3; ++r) {
-        amounts << c->model()->tekst(r, 7);
+        amounts << c->model()->text(r, K::Iznos);
     }
     EXPECT_EQ(amounts, (QStringList{"900,00", "50,00", "1.000,00"}));  // as text
-    const QString numberOfFirst = c->model()->tekst(0, 0);
+    const QString numberOfFirst = c->model()->text(0, K::Br);
     clickAmount();
-    EXPECT_EQ(c->model()->tekst(0, 7), QStringLiteral("1.000,00"));
-    EXPECT_EQ(c->model()->tekst(2, 0), numberOfFirst);  // numbers travel with their rows
+    EXPECT_EQ(c->model()->text(0, K::Iznos), QStringLiteral("1.000,00"));
+    EXPECT_EQ(c->model()->text(2, K::Br), numberOfFirst);  // numbers travel with their rows
 }
 
 TEST_F(CekoviStrana, NewChequeValidatesInOrderAndRepeats) {
     start();
-    w->opcije->ProveraBanke->setChecked(true);
+    env.opcije.izmeni([](VrednostiOpcija& v) { v.ProveraBanke = true; });
     prompts.dialogs.push_back([this](QDialog& d) {
         auto& dlg = dynamic_cast<TAddCek&>(d);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Unos novog čeka"));
@@ -186,12 +187,12 @@ TEST_F(CekoviStrana, NewChequeValidatesInOrderAndRepeats) {
             EXPECT_EQ(dlg.focusWidget(), focus) << text.toStdString();
         };
         dlg.activateWindow();
-        ComboId::izaberiId(dlg.cbFirma, -1);
+        IdCombo::select(dlg.cbFirma, -1);
         expectWarning(QStringLiteral("Niste izabrali firmu!"), dlg.cbFirma);
-        ComboId::izaberiId(dlg.cbFirma, 1);
+        IdCombo::select(dlg.cbFirma, 1);
         dlg.cbFirmaChange();
         expectWarning(QStringLiteral("Niste izabrali banku!"), dlg.cbBanke);
-        ComboId::izaberiId(dlg.cbBanke, 1);
+        IdCombo::select(dlg.cbBanke, 1);
         expectWarning(QStringLiteral("Iznos čeka mora biti veći od nule!"), dlg.iznos);
         dlg.iznos->setValue(499.99);
         expectWarning(QStringLiteral("Iznos čeka mora biti u opsegu od 500,00 do 5.000,00!"),
@@ -219,7 +220,7 @@ TEST_F(CekoviStrana, NewChequeValidatesInOrderAndRepeats) {
         dlg.br_rn->setText(QStringLiteral("160-12345-95"));
         dlg.br_rnExit();
         EXPECT_EQ(dlg.br_rn->text(), QStringLiteral("160-0000000012345-95"));
-        ComboId::izaberiId(dlg.cbJedinica, 2);
+        IdCombo::select(dlg.cbJedinica, 2);
         dlg.pPonovo->setChecked(true);
         QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -241,9 +242,9 @@ TEST_F(CekoviStrana, NewChequeValidatesInOrderAndRepeats) {
                   "select ser_br || '|' || br_rn || '|' || iznos || '|' || id_radnje from cekovi")),
               QStringLiteral("O'Neil 100%|160-0000000012345-95|5000.0|2"));
     ASSERT_EQ(c->model()->rowCount(), 1);
-    EXPECT_EQ(c->model()->tekst(0, 0), QStringLiteral("1."));
-    EXPECT_EQ(w->zapamceno.IdFirmeDef, 1);
-    EXPECT_EQ(w->zapamceno.IdJediniceDef, 2);
+    EXPECT_EQ(c->model()->text(0, K::Br), QStringLiteral("1."));
+    EXPECT_EQ(env.zapamceno.IdFirmeDef, 1);
+    EXPECT_EQ(env.zapamceno.IdJediniceDef, 2);
 
     // The next new cheque starts with "Pokreni ponovo" checked.
     prompts.dialogs.push_back([](QDialog& d) {
@@ -256,7 +257,7 @@ TEST_F(CekoviStrana, NewChequeValidatesInOrderAndRepeats) {
 
 TEST_F(CekoviStrana, WithoutTheCheckAnyAccountTextIsStoredAndNoUnitGivesMinusOne) {
     start();
-    w->zapamceno.IdJediniceDef = 999;  // not a unit of the firm: the box stays unchosen
+    env.zapamceno.IdJediniceDef = 999;  // not a unit of the firm: the box stays unchosen
     prompts.dialogs.push_back([](QDialog& d) {
         auto& dlg = dynamic_cast<TAddCek&>(d);
         fillValid(dlg, QStringLiteral("X1"));
@@ -269,7 +270,7 @@ TEST_F(CekoviStrana, WithoutTheCheckAnyAccountTextIsStoredAndNoUnitGivesMinusOne
     c->BitBtn10Click();
     EXPECT_EQ(scalar(QStringLiteral("select br_rn || '|' || id_radnje from cekovi")),
               QStringLiteral(" 160 - abc |-1"));
-    EXPECT_EQ(c->model()->tekst(0, 4), QString());
+    EXPECT_EQ(c->model()->text(0, K::Ozn), QString());
 }
 
 TEST_F(CekoviStrana, CorrectionAndItsRefusal) {
@@ -298,8 +299,8 @@ TEST_F(CekoviStrana, CorrectionAndItsRefusal) {
         dlg.BitBtn1Click();
     });
     QTest::keyClick(c->ListaCekovi, Qt::Key_Return);
-    EXPECT_EQ(c->model()->tekst(1, 1), QStringLiteral("OPEN-2"));
-    EXPECT_EQ(c->model()->tekst(1, 7), QStringLiteral("950,50"));
+    EXPECT_EQ(c->model()->text(1, K::SerBr), QStringLiteral("OPEN-2"));
+    EXPECT_EQ(c->model()->text(1, K::Iznos), QStringLiteral("950,50"));
     EXPECT_EQ(scalar(QStringLiteral("select iznos from cekovi where ser_br='OPEN-2'")),
               QStringLiteral("950.5"));
 }
@@ -330,10 +331,10 @@ TEST_F(CekoviStrana, DeletingAMixedSelection) {
 
 TEST_F(CekoviStrana, FailedInsertLeavesTheListAsItWas) {
     start();
-    w->SQLite3Konekcija.execDirect(
+    env.connection.execDirect(
         QStringLiteral("create trigger zabrana before insert on cekovi begin select raise(abort, "
                        "'upis zabranjen'); end"));
-    w->Transakcije.commitRetaining();
+    env.transaction.commitRetaining();
     prompts.dialogs.push_back([](QDialog& d) {
         auto& dlg = dynamic_cast<TAddCek&>(d);
         fillValid(dlg, QStringLiteral("N1"));
@@ -346,7 +347,7 @@ TEST_F(CekoviStrana, FailedInsertLeavesTheListAsItWas) {
 
 TEST_F(CekoviStrana, EnterWalksTheDialogInTabOrder) {
     start();
-    TAddCek dlg(w->okruzenje(), w.get());
+    TAddCek dlg(env.okruzenje, tab.get());
     dlg.kopirajStavke(c->cbFirma, c->cbBanke);
     dlg.show();
     QApplication::setActiveWindow(&dlg);

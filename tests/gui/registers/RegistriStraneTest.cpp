@@ -10,9 +10,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/Program.h"
 #include "gui/app/TPocetna.h"
 #include "gui/cheques/TCekoviStrana.h"
-#include "gui/common/ComboId.h"
+#include "gui/common/IdCombo.h"
 #include "gui/common/RecordList.h"
 #include "gui/registers/TAddBanke.h"
 #include "gui/registers/TAddFirme.h"
@@ -30,13 +31,14 @@ namespace {
 class RegistriStrane : public ::testing::Test {
 protected:
     void SetUp() override {
-        w = std::make_unique<TPocetna>(program.path(), prompts);
+        app = std::make_unique<Program>(program.path(), prompts);
+        w = &app->Pocetna;
         ASSERT_TRUE(w->FormCreate());
         w->show();
         prompts.shown.clear();
     }
     QString scalar(const QString& sql) {
-        Query q(w->SQLite3Konekcija);
+        Query q(app->SQLite3Konekcija);
         q.setSql(sql);
         q.open();
         return q.asText(0);
@@ -61,7 +63,8 @@ protected:
     ProgramFolder program;
     ScriptedPrompts prompts;
     ErrorsToPrompts errors{prompts};
-    std::unique_ptr<TPocetna> w;
+    std::unique_ptr<Program> app;
+    TPocetna* w = nullptr;
 };
 
 TEST_F(RegistriStrane, FirmWithThreeAccountsKeepsTheSelectedOne) {
@@ -190,14 +193,14 @@ TEST_F(RegistriStrane, UnitsFollowTheSelectedFirm) {
 }
 
 TEST_F(RegistriStrane, DeletionsMakeTheCopyThenRefuseUsedRecords) {
-    w->SQLite3Konekcija.execDirect(QStringLiteral(
+    app->SQLite3Konekcija.execDirect(QStringLiteral(
         "insert into banke (naziv, br_rn) values ('Samo prijemna', 'x');"
         "insert into specifikacije (id_firme, id_trasata, id_prijemno) values (1, 1, "
         "(select max(id) from banke));"
         "insert into firme (naziv) values ('Prazna');"
         "insert into radnje (naziv, id_firme) values ('P1', (select max(id) from firme)), "
         "('P2', (select max(id) from firme));"));
-    w->Transakcije.commitRetaining();
+    app->Transakcije.commitRetaining();
 
     w->Stranice->setCurrentIndex(1);
     RecordList* firme = w->firme->ListaFirme;
@@ -239,9 +242,9 @@ TEST_F(RegistriStrane, DeletionsMakeTheCopyThenRefuseUsedRecords) {
 }
 
 TEST_F(RegistriStrane, DeletionWithoutABackupCopyDoesNotRun) {
-    w->SQLite3Konekcija.execDirect(
+    app->SQLite3Konekcija.execDirect(
         QStringLiteral("insert into banke (naziv) values ('Nekorišćena')"));
-    w->Transakcije.commitRetaining();
+    app->Transakcije.commitRetaining();
     QDir(program.file(QStringLiteral("backups"))).removeRecursively();
     QFile blocker(program.file(QStringLiteral("backups")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // the folder cannot be made
@@ -283,7 +286,7 @@ TEST_F(RegistriStrane, FilterBoxesAndThePicker) {
     // The user picks the first firm: its units fill the unit box.
     c->cbFirma->setFocus();
     QTest::keyClick(c->cbFirma, Qt::Key_Down);
-    EXPECT_EQ(ComboId::izabraniId(c->cbFirma), 1);
+    EXPECT_EQ(IdCombo::selectedId(c->cbFirma), 1);
     EXPECT_TRUE(c->cbJedinica->isEnabled());
     EXPECT_EQ(c->cbJedinica->count(), 6);  // "<sve>" and five units
 
@@ -306,31 +309,31 @@ TEST_F(RegistriStrane, FilterBoxesAndThePicker) {
     // Backspace returns a box to "<sve>" without rebuilding the units.
     c->cbFirma->setFocus();
     QTest::keyClick(c->cbFirma, Qt::Key_Backspace);
-    EXPECT_EQ(ComboId::izabraniId(c->cbFirma), -1);
+    EXPECT_EQ(IdCombo::selectedId(c->cbFirma), -1);
     EXPECT_EQ(c->cbJedinica->count(), 6);
 
     // Coming back to the tab resets the boxes.
-    ComboId::izaberiId(c->cbBanke, 2);
+    IdCombo::select(c->cbBanke, 2);
     w->Stranice->setCurrentIndex(0);
     w->Stranice->setCurrentIndex(3);
-    EXPECT_EQ(ComboId::izabraniId(c->cbFirma), -1);
-    EXPECT_EQ(ComboId::izabraniId(c->cbBanke), -1);
+    EXPECT_EQ(IdCombo::selectedId(c->cbFirma), -1);
+    EXPECT_EQ(IdCombo::selectedId(c->cbBanke), -1);
     EXPECT_EQ(c->cbJedinica->count(), 1);
 
     // The Specifikacije tab starts from the remembered ids.
-    w->zapamceno.IdFirmeDef = 2;
-    w->zapamceno.idBankaPMDef = 77;  // no such bank: nothing selected
+    app->zapamceno.IdFirmeDef = 2;
+    app->zapamceno.idBankaPMDef = 77;  // no such bank: nothing selected
     w->Stranice->setCurrentIndex(4);
-    EXPECT_EQ(ComboId::izabraniId(w->specifikacije->cbFirmaSpec), 2);
+    EXPECT_EQ(IdCombo::selectedId(w->specifikacije->cbFirmaSpec), 2);
     EXPECT_EQ(w->specifikacije->cbBankeSpec->currentText(), QStringLiteral("<sve>"));
     EXPECT_EQ(w->specifikacije->cbBankePM->currentIndex(), -1);
 }
 
 TEST_F(RegistriStrane, PickerKeepingAllCanPickAll) {
     QComboBox box;
-    ComboId::dodajSve(&box);
-    ComboId::dodaj(&box, QStringLiteral("Banka"), 5);
-    ComboId::izaberiId(&box, 5);
+    IdCombo::addAll(&box);
+    IdCombo::add(&box, QStringLiteral("Banka"), 5);
+    IdCombo::select(&box, 5);
     int changes = 0;
     QObject::connect(&box, &QComboBox::currentIndexChanged, [&changes] { ++changes; });
     prompts.dialogs.push_back([](QDialog& d) {

@@ -8,16 +8,15 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "gui/app/TOpcijeStrana.h"
-#include "gui/app/TPocetna.h"
-#include "gui/common/ComboId.h"
-#include "gui/common/RecordList.h"
 #include "core/data/SqlDate.h"
+#include "gui/common/IdCombo.h"
+#include "gui/common/RecordList.h"
 #include "gui/specifications/TAddSpec.h"
 #include "gui/specifications/TSpecifikacijeStrana.h"
 #include "support/ErrorsToPrompts.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TabEnvironment.h"
 
 namespace {
 
@@ -25,13 +24,13 @@ namespace {
 // no specifications yet; each test writes its cheques.
 class SpecifikacijeStrana : public ::testing::Test {
 protected:
+    // The tab alone, as on entering it.
     void start() {
-        w = std::make_unique<TPocetna>(program.path(), prompts);
-        ASSERT_TRUE(w->FormCreate());
-        w->show();
-        prompts.shown.clear();
-        w->Stranice->setCurrentIndex(4);
-        s = w->specifikacije;
+        tab = std::make_unique<TSpecifikacijeStrana>(env.okruzenje);
+        tab->PostaviPocetneDatume(today);
+        tab->show();
+        tab->PopuniFilterSpecifikacija();
+        s = tab.get();
     }
     void cheque(int bank, const QDate& due, double amount) {
         Connection c;
@@ -51,24 +50,25 @@ protected:
     void createFor(int firm = 1, int bank = 3) {
         prompts.dialogs.push_back([firm, bank](QDialog& d) {
             auto& dlg = dynamic_cast<TAddSpec&>(d);
-            ComboId::izaberiId(dlg.cbFirmaSpec, firm);
-            ComboId::izaberiId(dlg.cbBankeSpec, bank);
+            IdCombo::select(dlg.cbFirmaSpec, firm);
+            IdCombo::select(dlg.cbBankeSpec, bank);
             dlg.BitBtn1Click();
         });
         QTest::keyClick(s->ListaSpecifikacija, Qt::Key_Insert);
     }
     QString scalar(const QString& sql) {
-        Query q(w->SQLite3Konekcija);
+        Query q(env.connection);
         q.setSql(sql);
         q.open();
         return q.asText(0);
     }
 
     const QDate today = QDate::currentDate();
-    ProgramFolder program{0};
-    ScriptedPrompts prompts;
+    TabEnvironment env{0};
+    ProgramFolder& program = env.program;
+    ScriptedPrompts& prompts = env.prompts;
     ErrorsToPrompts errors{prompts};
-    std::unique_ptr<TPocetna> w;
+    std::unique_ptr<TSpecifikacijeStrana> tab;
     TSpecifikacijeStrana* s = nullptr;
 };
 
@@ -96,18 +96,18 @@ TEST_F(SpecifikacijeStrana, RunShowsTheNewSpecifications) {
         EXPECT_EQ(prompts.texts(QStringLiteral("warning")),
                   QStringList{"Niste izabrali banku za prijemno mesto!"});
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
-        ComboId::izaberiId(dlg.cbFirmaSpec, 1);
-        ComboId::izaberiId(dlg.cbBankeSpec, 3);
+        IdCombo::select(dlg.cbFirmaSpec, 1);
+        IdCombo::select(dlg.cbBankeSpec, 3);
         dlg.BitBtn1Click();
     });
     QTest::mouseClick(s->BitBtn13, Qt::LeftButton);
     EXPECT_EQ(prompts.texts(QStringLiteral("information")),
               QStringList{"Uspešno ste izvršili kreiranje specifikacija."});
-    EXPECT_EQ(w->zapamceno.IdFirmeDef, 1);
-    EXPECT_EQ(w->zapamceno.idBankaPMDef, 3);
+    EXPECT_EQ(env.zapamceno.IdFirmeDef, 1);
+    EXPECT_EQ(env.zapamceno.idBankaPMDef, 3);
     EXPECT_EQ(s->dODSpec->date(), today);
     EXPECT_EQ(s->dDOSpec->date(), today.addDays(1));
-    EXPECT_EQ(ComboId::izabraniId(s->cbFirmaSpec), 1);
+    EXPECT_EQ(IdCombo::selectedId(s->cbFirmaSpec), 1);
     ASSERT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 2);
     EXPECT_EQ(s->ListaSpecifikacija->topLevelItem(0)->text(2), QStringLiteral("1"));
     EXPECT_EQ(s->ListaSpecifikacija->topLevelItem(0)->text(4), QStringLiteral("Banka Sever a.d."));
@@ -134,16 +134,16 @@ TEST_F(SpecifikacijeStrana, RunShowsTheNewSpecifications) {
 TEST_F(SpecifikacijeStrana, ClosingTheDialogChangesNothing) {
     cheque(1, today, 100);
     start();
-    w->zapamceno.IdFirmeDef = 2;
+    env.zapamceno.IdFirmeDef = 2;
     prompts.dialogs.push_back([](QDialog& d) {
         auto& dlg = dynamic_cast<TAddSpec&>(d);
-        ComboId::izaberiId(dlg.cbFirmaSpec, 1);
-        ComboId::izaberiId(dlg.cbBankeSpec, 3);
+        IdCombo::select(dlg.cbFirmaSpec, 1);
+        IdCombo::select(dlg.cbBankeSpec, 3);
         d.reject();
     });
     QTest::mouseClick(s->BitBtn13, Qt::LeftButton);
-    EXPECT_EQ(w->zapamceno.IdFirmeDef, 2);
-    EXPECT_EQ(w->zapamceno.idBankaPMDef, 0);
+    EXPECT_EQ(env.zapamceno.IdFirmeDef, 2);
+    EXPECT_EQ(env.zapamceno.idBankaPMDef, 0);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from specifikacije")), QStringLiteral("0"));
     EXPECT_TRUE(prompts.shown.empty());
 }
@@ -192,12 +192,12 @@ TEST_F(SpecifikacijeStrana, AutoFilOffWaitsForFilterButBackspaceReloads) {
     start();
     createFor();
     ASSERT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 2);
-    w->opcije->AutoFil->setChecked(false);
+    env.opcije.izmeni([](VrednostiOpcija& v) { v.AutoFil = false; });
 
     // Choosing a drawee as the user does: no reload until "Filter".
     s->cbBankeSpec->setFocus();
     QTest::keyClick(s->cbBankeSpec, Qt::Key_Down);
-    EXPECT_EQ(ComboId::izabraniId(s->cbBankeSpec), 1);
+    EXPECT_EQ(IdCombo::selectedId(s->cbBankeSpec), 1);
     EXPECT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 2);
     QTest::mouseClick(s->SpeedButton5, Qt::LeftButton);
     EXPECT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 1);

@@ -1,10 +1,10 @@
-#include "gui/common/IznosPolje.h"
+#include "gui/common/AmountField.h"
 
 #include <QLineEdit>
 
 #include "core/common/Format.h"
 
-IznosPolje::IznosPolje(QWidget* parent) : QDoubleSpinBox(parent) {
+AmountField::AmountField(QWidget* parent) : QDoubleSpinBox(parent) {
     setDecimals(2);
     setRange(-999999999999.99, 999999999999.99);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -14,15 +14,15 @@ IznosPolje::IznosPolje(QWidget* parent) : QDoubleSpinBox(parent) {
             [this](double v) { setStyleSheet(v < 0 ? QStringLiteral("color: red;") : QString()); });
 }
 
-QString IznosPolje::textFromValue(double value) const {
+QString AmountField::textFromValue(double value) const {
     return Format::iznos(value);
 }
 
-double IznosPolje::valueFromText(const QString& text) const {
+double AmountField::valueFromText(const QString& text) const {
     return Format::procitajIznos(text).value_or(value());
 }
 
-QValidator::State IznosPolje::validate(QString& input, int&) const {
+QValidator::State AmountField::validate(QString& input, int&) const {
     if (input.isEmpty() || input == QLatin1String("-")) {
         return QValidator::Intermediate;
     }
@@ -38,7 +38,7 @@ QValidator::State IznosPolje::validate(QString& input, int&) const {
     return *v >= minimum() && *v <= maximum() ? QValidator::Acceptable : QValidator::Invalid;
 }
 
-void IznosPolje::fixup(QString& input) const {
+void AmountField::fixup(QString& input) const {
     if (const auto v = Format::procitajIznos(input)) {
         input = textFromValue(*v);
     }

@@ -11,11 +11,11 @@ class QWidget;
 // A filter box of the cheque and specification tabs: a drop-down list with
 // ids (no typed text) and its search button.
 // Backspace in the box selects "<sve>" as a selection from code and then
-// runs `posleBackspace` when given.
-struct FilterKutija {
+// runs `afterBackspace` when given.
+struct FilterBox {
     QComboBox* box;
-    QToolButton* pretraga;
-    QHBoxLayout* red;
+    QToolButton* search;
+    QHBoxLayout* row;
 };
-FilterKutija napraviFilterKutiju(QWidget* parent, const QString& boxName, const QString& buttonName,
-                                 std::function<void()> posleBackspace = {});
+FilterBox makeFilterBox(QWidget* parent, const QString& boxName, const QString& buttonName,
+                        std::function<void()> afterBackspace = {});

@@ -1,8 +1,8 @@
-#include "gui/common/DatumPolje.h"
+#include "gui/common/DateField.h"
 
 #include <QDateEdit>
 
-QDateEdit* napraviDatumPolje(QWidget* parent, const QString& name) {
+QDateEdit* makeDateField(QWidget* parent, const QString& name) {
     auto* edit = new QDateEdit(parent);
     edit->setObjectName(name);
     edit->setCalendarPopup(true);

@@ -1,4 +1,4 @@
-#include "gui/common/EnterFokus.h"
+#include "gui/common/EnterMovesFocus.h"
 
 #include <QKeyEvent>
 #include <QWidget>
@@ -33,6 +33,6 @@ protected:
 
 }  // namespace
 
-void enterPrelaziNaSledece(QWidget* field) {
+void enterMovesFocus(QWidget* field) {
     field->installEventFilter(new EnterFilter(field));
 }

@@ -1,4 +1,4 @@
-#include "gui/common/FilterKutija.h"
+#include "gui/common/FilterBox.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "gui/common/ComboId.h"
+#include "gui/common/IdCombo.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
             if (box_->count() > 0) {
-                ComboId::izaberiId(box_, box_->itemData(0).toInt());
+                IdCombo::select(box_, box_->itemData(0).toInt());
             }
             if (after_) {
                 after_();
@@ -37,12 +37,12 @@ private:
 
 }  // namespace
 
-FilterKutija napraviFilterKutiju(QWidget* parent, const QString& boxName, const QString& buttonName,
-                                 std::function<void()> posleBackspace) {
+FilterBox makeFilterBox(QWidget* parent, const QString& boxName, const QString& buttonName,
+                        std::function<void()> afterBackspace) {
     auto* box = new QComboBox(parent);
     box->setObjectName(boxName);
     box->setMinimumWidth(160);
-    box->installEventFilter(new BackspaceFilter(box, std::move(posleBackspace)));
+    box->installEventFilter(new BackspaceFilter(box, std::move(afterBackspace)));
     auto* button = new QToolButton(parent);
     button->setObjectName(buttonName);
     button->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));

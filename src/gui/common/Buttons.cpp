@@ -1,4 +1,4 @@
-#include "gui/common/Dugmad.h"
+#include "gui/common/Buttons.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
@@ -7,17 +7,17 @@
 
 #include "gui/common/Hint.h"
 
-QPushButton* napraviKomandnoDugme(QWidget* parent, QStyle::StandardPixmap icon, const char* name,
-                                  const QString& hint) {
+QPushButton* makeCommandButton(QWidget* parent, QStyle::StandardPixmap icon, const char* name,
+                               const QString& hint) {
     auto* b = new QPushButton(parent->style()->standardIcon(icon), QString(), parent);
     b->setObjectName(QLatin1String(name));
     b->setFixedSize(40, 36);
-    postaviHint(b, hint);
+    setHint(b, hint);
     return b;
 }
 
-QHBoxLayout* napraviDugmadDijaloga(QDialog* dialog, const QString& closeCaption, QPushButton** ok,
-                                   QPushButton** close) {
+QHBoxLayout* makeDialogButtons(QDialog* dialog, const QString& closeCaption, QPushButton** ok,
+                               QPushButton** close) {
     *ok = new QPushButton(dialog->style()->standardIcon(QStyle::SP_DialogOkButton),
                           QStringLiteral("OK"), dialog);
     (*ok)->setObjectName(QStringLiteral("BitBtn1"));
@@ -32,7 +32,7 @@ QHBoxLayout* napraviDugmadDijaloga(QDialog* dialog, const QString& closeCaption,
     return row;
 }
 
-void zadrziIstaknuto(QAbstractItemView* view) {
+void keepHighlighted(QAbstractItemView* view) {
     QPalette pal = view->palette();
     pal.setColor(QPalette::Inactive, QPalette::Highlight,
                  pal.color(QPalette::Active, QPalette::Highlight));

@@ -4,10 +4,10 @@
 
 // An amount field shown as "#,0.00" with the regional separators; typing
 // takes either separator as the decimal one. Negative amounts show in red.
-class IznosPolje final : public QDoubleSpinBox {
+class AmountField final : public QDoubleSpinBox {
     Q_OBJECT
 public:
-    explicit IznosPolje(QWidget* parent = nullptr);
+    explicit AmountField(QWidget* parent = nullptr);
 
     QString textFromValue(double value) const override;
     double valueFromText(const QString& text) const override;

@@ -7,4 +7,4 @@ class QWidget;
 
 // A date picker in the program's form: date only, "dd.mm.yyyy.", with a
 // calendar drop-down.
-QDateEdit* napraviDatumPolje(QWidget* parent, const QString& name);
+QDateEdit* makeDateField(QWidget* parent, const QString& name);

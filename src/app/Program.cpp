@@ -1,0 +1,8 @@
+#include "app/Program.h"
+
+#include <QDir>
+
+Program::Program(const QString& folderPrograma, Prompts& prompts)
+    : podesavanja(QDir(folderPrograma).absoluteFilePath(QStringLiteral("Opcije.ini"))),
+      okruzenje(SQLite3Konekcija, Transakcije, prompts, opcije, zapamceno, folderPrograma),
+      Pocetna(okruzenje, podesavanja) {}

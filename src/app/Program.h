@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include "core/app/IniFile.h"
+#include "core/app/Opcije.h"
+#include "core/app/ZapamceniId.h"
+#include "core/data/Connection.h"
+#include "core/data/Transaction.h"
+#include "gui/app/Okruzenje.h"
+#include "gui/app/TPocetna.h"
+
+class Prompts;
+
+// The composition root: builds, once, the database connection and its
+// transaction, the live options, the remembered ids and the settings file
+// of the program's folder, and hands them to the main window and through it
+// to every tab. Nothing else creates these objects.
+class Program {
+public:
+    // folderPrograma: the folder of the program file, where the database,
+    // the settings and the help file are found.
+    Program(const QString& folderPrograma, Prompts& prompts);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    Connection SQLite3Konekcija;
+    Transaction Transakcije{SQLite3Konekcija};
+    Opcije opcije;
+    ZapamceniId zapamceno;
+    IniFile podesavanja;
+    Okruzenje okruzenje;
+    // Last, so it goes first: it writes the settings when it is destroyed
+    // and its tabs use everything above.
+    TPocetna Pocetna;
+};

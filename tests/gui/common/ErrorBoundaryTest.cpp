@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <stdexcept>
+
+#include "core/common/Error.h"
+#include "gui/common/ErrorBoundary.h"
+#include "support/ScriptedPrompts.h"
+
+namespace {
+
+struct Handlers : QObject {
+    int runs = 0;
+    void fails() {
+        ++runs;
+        throw Error(QStringLiteral("disk I/O error"));
+    }
+};
+
+TEST(ErrorBoundary, AFailingHandlerShowsTheGeneralBoxAndTheProgramGoesOn) {
+    ScriptedPrompts prompts;
+    Handlers handlers;
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked, &handlers,
+                     guardedSlot(prompts, &handlers, &Handlers::fails));
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(handlers.runs, 2);
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("error"));
+    EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Greška"));
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("disk I/O error"));
+}
+
+TEST(ErrorBoundary, RoutinesWithTheirOwnLeadAndStatusLines) {
+    ScriptedPrompts prompts;
+    guarded(prompts, QStringLiteral("Provera baze"), QStringLiteral("Provera nije uspela:"),
+            [] { throw std::runtime_error("database is locked"); });
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Provera baze"));
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Provera nije uspela:\r\ndatabase is locked"));
+
+    EXPECT_EQ(failureOf([] {}), std::nullopt);
+    EXPECT_EQ(failureOf([] { throw 42; }), QStringLiteral("Nepoznata greška."));
+    guarded(prompts, [] {});
+    EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+}  // namespace
