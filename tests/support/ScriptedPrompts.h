@@ -49,7 +49,12 @@ public:
     void information(const QString& title, const QString& text) override {
         shown.push_back({QStringLiteral("information"), title, text});
     }
-    bool question(const QString& title, const QString& text) override {
+    // The kind of the last question asked.
+    Question lastQuestion = Question::WarningYesNo;
+
+protected:
+    bool ask(const QString& title, const QString& text, Question kind) override {
+        lastQuestion = kind;
         shown.push_back({QStringLiteral("question"), title, text});
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected question: " << text.toStdString();
@@ -59,6 +64,8 @@ public:
         answers.pop_front();
         return answer;
     }
+
+public:
     std::optional<QString> inputText(const QString& title, const QString& label,
                                      const QString&) override {
         shown.push_back({QStringLiteral("input"), title, label});

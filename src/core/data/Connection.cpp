@@ -37,8 +37,8 @@ void Connection::open() {
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        throw DatabaseError(message + QStringLiteral(" (") + databaseName_ + QStringLiteral(")"),
-                            rc);
+        throw DatabaseError::fromSqlite(
+            rc, message + QStringLiteral(" (") + databaseName_ + QStringLiteral(")"));
     }
     sqlite3_extended_result_codes(db, 1);
     db_ = db;
@@ -76,14 +76,18 @@ void Connection::execDirect(const QString& sql) {
         const QString text =
             message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(message);
-        throw DatabaseError(text, rc);
+        throw DatabaseError::fromSqlite(rc, text);
     }
 }
 
 void Connection::fail(int code) {
     const QString text =
         db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
-    throw DatabaseError(text, code);
+    throw DatabaseError::fromSqlite(code, text);
+}
+
+bool Connection::readOnly() {
+    return sqlite3_db_readonly(handle(), "main") == 1;
 }
 
 void Connection::countStatement() {

@@ -28,6 +28,9 @@ public:
     sqlite3* handle();
     // The handle without opening; null while closed.
     sqlite3* rawHandle() const { return db_; }
+    // Whether SQLite could open the file for reading only (the system
+    // refuses writes to it).
+    bool readOnly();
     // Runs statements that take no parameters and return no rows.
     void execDirect(const QString& sql);
     // Statements run on this connection so far.

@@ -7,6 +7,13 @@ class DatabaseError : public Error {
 public:
     DatabaseError(const QString& message, int code) : Error(message), code_(code) {}
 
+    // SQLite's failure as the user reads it: for the common ones (not a
+    // database, damaged, locked, read-only, disk full, no access) a Serbian
+    // sentence, then CR LF and SQLite's own text; otherwise SQLite's text.
+    static DatabaseError fromSqlite(int code, const QString& sqliteText);
+    // The Serbian sentence for a result code; empty for the rest.
+    static QString sentence(int code);
+
     int code() const { return code_; }
 
 private:

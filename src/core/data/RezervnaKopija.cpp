@@ -12,6 +12,7 @@
 
 #include "core/common/Error.h"
 #include "core/common/Format.h"
+#include "core/data/DatotekaBaze.h"
 
 namespace RezervnaKopija {
 
@@ -133,6 +134,12 @@ QString pripremiVracanje(const QString& source, const QString& databasePath) {
         if (!problem.isEmpty()) {
             throw Error(
                 QStringLiteral("Izabrana datoteka nije ispravna SQLite baza (%1).").arg(problem));
+        }
+        // A sound SQLite file (an empty one is) may still hold other data.
+        const QString missing = DatotekaBaze::nedostajeSema(staged);
+        if (!missing.isEmpty()) {
+            throw Error(QStringLiteral("Izabrana datoteka nije baza ovog programa: nedostaje %1.")
+                            .arg(missing));
         }
     } catch (...) {
         QFile::remove(staged);

@@ -1,12 +1,22 @@
 #include "gui/app/OrvaksApplication.h"
 
+#include <QLocale>
 #include <QMessageBox>
 
 #include "gui/common/ErrorBoundary.h"
 
 OrvaksApplication::OrvaksApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // No display name: Qt would append " — ORVAKS" to every window title.
     setApplicationName(QStringLiteral("ORVAKS"));
-    setApplicationDisplayName(QStringLiteral("ORVAKS"));
+    // Qt maps "sr_RS@latin" to Cyrillic; the program writes Serbian in Latin
+    // letters whatever script the system names.
+    if (QLocale::system().language() == QLocale::Serbian) {
+        QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+    }
+    // Qt's own texts (button captions, the file dialog, edit menus) in Serbian.
+    if (qtTexts_.load(QStringLiteral(":/translations/qtbase_sr_Latn.qm"))) {
+        installTranslator(&qtTexts_);
+    }
 }
 
 bool OrvaksApplication::notify(QObject* receiver, QEvent* event) {

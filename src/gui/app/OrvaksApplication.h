@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 #include <functional>
 
 // An exception that escapes an event handler is shown to the user with its
@@ -21,6 +22,7 @@ public:
 private:
     void report(const QString& text);
 
+    QTranslator qtTexts_;
     ErrorHandler handler_;
     ErrorHandler default_;
     bool reporting_ = false;

@@ -28,7 +28,7 @@
 #include "core/common/Error.h"
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
-#include "core/data/DatabaseError.h"
+#include "core/data/DatotekaBaze.h"
 #include "core/data/Indeksi.h"
 #include "core/data/ProveraBaze.h"
 #include "gui/app/TInfoStrana.h"
@@ -44,7 +44,14 @@
 #include "gui/specifications/TSpecifikacijeStrana.h"
 
 namespace {
-enum Strana { StranaPregled, StranaFirme, StranaBanke, StranaCekovi, StranaSpecifikacije };
+enum Strana {
+    StranaPregled,
+    StranaFirme,
+    StranaBanke,
+    StranaCekovi,
+    StranaSpecifikacije,
+    StranaOpcije
+};
 }
 
 TPocetna::TPocetna(Okruzenje& okruzenje, IniFile& podesavanja, QWidget* parent)
@@ -165,20 +172,53 @@ bool TPocetna::FormCreate() {
     podesavanja_.load();
     Stranice->setCurrentIndex(StranaPregled);
     UcitajPodesavanja();
-    NapraviPocetnuKopiju();
+    // A file that is not a usable database is not copied: its copies would
+    // push the good ones out of the backup folder.
+    const DatotekaBaze::Stanje stanje = QFileInfo(okruzenje_.putanjaBaze()).isFile()
+                                            ? DatotekaBaze::proveri(okruzenje_.putanjaBaze())
+                                            : DatotekaBaze::Stanje{};
+    if (stanje.vrsta != DatotekaBaze::Stanje::Vrsta::Neupotrebljiva) {
+        NapraviPocetnuKopiju();
+    }
     PostaviDatumeFiltera();
     if (!OtvoriBazu()) {
         return false;
     }
     pregled->PripremiDashListu();
-    pregled->UcitajFirmePregleda();
-    AutomatskaProveraBaze();
-    UpozorenjeODospecu();
+    if (stanje.vrsta == DatotekaBaze::Stanje::Vrsta::Neupotrebljiva) {
+        PrijaviNeupotrebljivuBazu(stanje.opis);
+    } else {
+        if (stanje.vrsta == DatotekaBaze::Stanje::Vrsta::SamoZaCitanje) {
+            okruzenje_.prompts.warning(
+                QStringLiteral("Baza podataka"),
+                QStringLiteral("Datoteka baze „%1“ je otvorena samo za čitanje: podaci se mogu "
+                               "pregledati, ali nijedna izmena neće biti sačuvana.\r\n%2\r\n\r\n"
+                               "Proverite dozvole za datoteku i fasciklu programa.")
+                    .arg(QDir::toNativeSeparators(okruzenje_.putanjaBaze()), stanje.opis));
+        }
+        pregled->UcitajFirmePregleda();
+        AutomatskaProveraBaze();
+        UpozorenjeODospecu();
+    }
     // Tab changes load their tab from now on; the first load is FormShow's.
     connect(Stranice, &QTabWidget::currentChanged, this, [this](int index) {
         guarded(okruzenje_.prompts, [this, index] { StraniceChange(index); });
     });
     return true;
+}
+
+void TPocetna::PrijaviNeupotrebljivuBazu(const QString& opis) {
+    // Said once; the lists stay empty and the Options tab, where a backup
+    // copy is put back, is open.
+    bazaNeupotrebljiva_ = true;
+    okruzenje_.prompts.warning(
+        QStringLiteral("Baza podataka"),
+        QStringLiteral("Datoteku baze „%1“ nije moguće koristiti.\r\n%2\r\n\r\nVratite ispravnu "
+                       "rezervnu kopiju: kartica „Opcije“, dugme „Vrati rezervnu kopiju“.")
+            .arg(QDir::toNativeSeparators(okruzenje_.putanjaBaze()), opis));
+    Stranice->setCurrentIndex(StranaOpcije);
+    statusBar()->showMessage(
+        QStringLiteral("Baza podataka nije upotrebljiva; vratite rezervnu kopiju (Opcije)."));
 }
 
 void TPocetna::UcitajPodesavanja() {
@@ -294,6 +334,9 @@ void TPocetna::showEvent(QShowEvent* event) {
 }
 
 void TPocetna::StraniceChange(int index) {
+    if (bazaNeupotrebljiva_) {
+        return;
+    }
     switch (index) {
         case StranaPregled:
             pregled->UcitajFirmePregleda();

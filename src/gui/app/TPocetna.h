@@ -67,9 +67,12 @@ private:
     void UcitajPodesavanja();
     void UpisiPodesavanja();
     void NapraviPocetnuKopiju();
+    // baza.db is there but cannot be used: said once, nothing is loaded.
+    void PrijaviNeupotrebljivuBazu(const QString& opis);
     void SpeedButton7Click();
     void Label2Click();
 
     Okruzenje& okruzenje_;
     IniFile& podesavanja_;
+    bool bazaNeupotrebljiva_ = false;
 };

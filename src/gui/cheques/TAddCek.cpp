@@ -113,10 +113,6 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     row(6, label(this, QStringLiteral("Broj računa:"), false), br_rn, nullptr);
     QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
     buttons->insertWidget(0, pPonovo);
-    // Enter on a focused button presses it: a second Enter after the account
-    // number confirms the dialog.
-    BitBtn1->setAutoDefault(true);
-    BitBtn2->setAutoDefault(true);
     grid->addLayout(buttons, 7, 0, 1, 3);
 
     setTabOrder(cbFirma, cbJedinica);
@@ -134,10 +130,16 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
         w->installEventFilter(this);
     }
 
+    // Inactive until a firm is chosen.
+    cbFirmaChange();
     connect(cbFirma, &QComboBox::activated, this,
             guardedSlot(okruzenje_.prompts, this, &TAddCek::cbFirmaChange));
+    // Typing changes the firm twice: the typed text, then the entry the
+    // type-ahead completes it to, which sends no signal; the key's release
+    // comes after both (see eventFilter). Selections from code (the search
+    // picker) bring neither and leave the unit box alone.
     connect(cbFirma->lineEdit(), &QLineEdit::textEdited, this,
-            guardedSlot(okruzenje_.prompts, this, &TAddCek::cbFirmaChange));
+            guardedSlot(okruzenje_.prompts, this, &TAddCek::pratiFirmu));
     connect(BitBtn1, &QPushButton::clicked, this,
             guardedSlot(okruzenje_.prompts, this, &TAddCek::BitBtn1Click));
     connect(br_rn, &QLineEdit::editingFinished, this,
@@ -152,9 +154,19 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
 }
 
 bool TAddCek::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QComboBox*>(watched);
+    if (box && event->type() == QEvent::FocusOut) {
+        potvrdiUnos(box);
+    }
+    if (box == cbFirma && event->type() == QEvent::KeyRelease) {
+        guardedSlot(okruzenje_.prompts, this, &TAddCek::pratiFirmu)();
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (box) {
+                potvrdiUnos(box);
+            }
             // Enter walks the tab order. A date picker takes Tab itself (to
             // its next section), so the dialog moves the focus.
             static_cast<QWidget*>(watched)->setFocus();
@@ -170,14 +182,34 @@ void TAddCek::kopirajStavke(const QComboBox* firme, const QComboBox* banke) {
     IdCombo::copyEntries(banke, cbBanke);
 }
 
-int TAddCek::izabraniId(const QComboBox* box) {
+int TAddCek::indeksUnosa(const QComboBox* box) {
     const int index = box->currentIndex();
-    if (index < 0 || box->itemText(index) != box->currentText()) {
-        const int byText =
-            box->findText(box->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
-        return byText < 0 ? IdCombo::all : box->itemData(byText).toInt();
+    if (index >= 0 && box->itemText(index) == box->currentText()) {
+        return index;
     }
-    return box->itemData(index).toInt();
+    const int exact =
+        box->findText(box->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    return exact >= 0 ? exact : box->findText(box->currentText(), Qt::MatchFixedString);
+}
+
+int TAddCek::izabraniId(const QComboBox* box) {
+    const int index = indeksUnosa(box);
+    return index < 0 ? IdCombo::all : box->itemData(index).toInt();
+}
+
+void TAddCek::potvrdiUnos(QComboBox* box) {
+    const int index = indeksUnosa(box);
+    if (index >= 0 &&
+        (index != box->currentIndex() || box->currentText() != box->itemText(index))) {
+        const QSignalBlocker blocker(box);
+        box->setCurrentIndex(index);
+    }
+}
+
+void TAddCek::pratiFirmu() {
+    if (izabraniId(cbFirma) != firmaJedinica_) {
+        cbFirmaChange();
+    }
 }
 
 void TAddCek::izaberi(QComboBox* box, int id) {
@@ -190,11 +222,11 @@ void TAddCek::izaberi(QComboBox* box, int id) {
 }
 
 void TAddCek::cbFirmaChange() {
-    const bool chosen = cbFirma->findText(cbFirma->currentText(),
-                                          Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0;
-    IdCombo::fillWithAll(cbJedinica, chosen ? Registri::naziviJedinica(okruzenje_.SQLite3Konekcija,
-                                                                       izabraniId(cbFirma))
-                                            : std::vector<Registri::Naziv>{});
+    const bool chosen = indeksUnosa(cbFirma) >= 0;
+    firmaJedinica_ = izabraniId(cbFirma);
+    IdCombo::fillWithAll(
+        cbJedinica, chosen ? Registri::naziviJedinica(okruzenje_.SQLite3Konekcija, firmaJedinica_)
+                           : std::vector<Registri::Naziv>{});
     cbJedinica->setEnabled(chosen);
 }
 
@@ -251,8 +283,14 @@ void TAddCek::BitBtn1Click() {
 }
 
 void TAddCek::br_rnExit() {
-    if (okruzenje_.opcije.vrednosti().ProveraBanke) {
-        br_rn->setText(ProveriRacunBanke(br_rn->text()));
+    if (!okruzenje_.opcije.vrednosti().ProveraBanke) {
+        return;
+    }
+    const QString typed = br_rn->text();
+    br_rn->setText(ProveriRacunBanke(typed));
+    // A refused number is typed again where it was refused.
+    if (!typed.isEmpty() && br_rn->text().isEmpty()) {
+        br_rn->setFocus();
     }
 }
 

@@ -22,8 +22,8 @@ public:
 
     // Copies the entries (texts and ids) of the tab's filter boxes.
     void kopirajStavke(const QComboBox* firme, const QComboBox* banke);
-    // The id of the box's chosen entry: the one whose text is typed, or -1
-    // ("<sve>" or nothing chosen).
+    // The id of the box's chosen entry: the one whose text is typed (in any
+    // letter case), or -1 ("<sve>" or nothing chosen).
     static int izabraniId(const QComboBox* box);
     // Fills the fields from a cheque; ids not listed leave their box unchosen.
     void postaviCek(const TCekovi& c);
@@ -57,8 +57,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The entry the typed text names: exactly, else in another letter case.
+    static int indeksUnosa(const QComboBox* box);
+    // Shows a typed entry as the entry itself ("beta" becomes "Beta").
+    static void potvrdiUnos(QComboBox* box);
+    // Rebuilds the unit box when typing has named another firm.
+    void pratiFirmu();
     void upozori(const QString& text, QWidget* focus);
     static void izaberi(QComboBox* box, int id);
 
     Okruzenje& okruzenje_;
+    // The firm whose units the unit box holds.
+    int firmaJedinica_ = -1;
 };

@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
+#include <utility>
 
 #include "core/app/ZapamceniId.h"
 #include "core/cheques/Cekovi.h"
@@ -33,6 +35,7 @@
 #include "gui/common/Hint.h"
 #include "gui/common/IdCombo.h"
 #include "gui/common/Prompts.h"
+#include "gui/common/TotalsBar.h"
 #include "gui/registers/TFindObj.h"
 
 TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
@@ -95,9 +98,11 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     grid->addWidget(ddDO, 1, 5);
     grid->addWidget(new QLabel(QStringLiteral("Ser.broj:"), GroupBox5), 2, 2);
     grid->addWidget(ser_br, 2, 3);
-    grid->addWidget(Realizovani, 2, 4, 1, 2);
-    grid->addWidget(SpeedButton1, 0, 6, 2, 1);
-    grid->addWidget(UveziExcel, 2, 6);
+    // The bold caption is wider than "do" and a date together; it also takes
+    // the buttons' column so the boxes keep their room at 840 pixels.
+    grid->addWidget(Realizovani, 2, 4, 1, 3, Qt::AlignRight);
+    grid->addWidget(SpeedButton1, 0, 6);
+    grid->addWidget(UveziExcel, 1, 6);
     grid->setColumnStretch(1, 1);
 
     model_ = new CekoviModel(this);
@@ -115,16 +120,9 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     ListaCekovi->horizontalHeader()->setHighlightSections(false);
     ListaCekovi->horizontalHeader()->setSectionsClickable(true);
     ListaCekovi->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // The designed widths, widened where this font needs more for the texts.
-    const int widths[] = {50, 80, 130, 170, 50, 75, 75, 80, 27};
-    const char* const samples[] = {
-        "00000.",   "",    "000-0000000000000-00", "", "", "00.00.0000.", "00.00.0000.",
-        "0.000,00", "(  )"};
-    const QFontMetrics metrics = ListaCekovi->fontMetrics();
-    for (int i = 0; i < 9; ++i) {
-        ListaCekovi->setColumnWidth(
-            i, std::max(widths[i], metrics.horizontalAdvance(QLatin1String(samples[i])) + 12));
-    }
+    ListaCekovi->horizontalHeader()->setSectionResizeMode(static_cast<int>(Cekovi::Kolona::Firma),
+                                                          QHeaderView::Stretch);
+    prilagodiKolone();
     keepHighlighted(ListaCekovi);
     setHint(ListaCekovi,
             QStringLiteral(
@@ -152,9 +150,7 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
                                  QStringLiteral("Korekcija podataka čeka"));
     BitBtn11 = makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn11",
                                  QStringLiteral("Brisanje čeka sa liste"));
-    StatusCekovi = new QStatusBar(this);
-    StatusCekovi->setObjectName(QStringLiteral("StatusCekovi"));
-    StatusCekovi->setSizeGripEnabled(false);
+    StatusCekovi = new TotalsBar(QStringLiteral("StatusCekovi"), this);
 
     auto* register_ = new QGroupBox(QStringLiteral("Evidencija čekova građana:  "), this);
     auto* body = new QGridLayout(register_);
@@ -252,6 +248,48 @@ void TCekoviStrana::RealizovaniChange() {
     }
 }
 
+void TCekoviStrana::prilagodiKolone() {
+    // Every column shows its widest text whole at any window size; the firm's
+    // name takes what is left. Texts are measured from the records, not from
+    // 100,000 made strings: the longest serial, account and mark, the largest
+    // amount.
+    using K = Cekovi::Kolona;
+    QString serBr, brRn, oznaka;
+    double najveci = 0;
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        const TCekovi& c = model_->record(r);
+        if (c.ser_br.size() > serBr.size()) {
+            serBr = c.ser_br;
+        }
+        if (c.br_rn.size() > brRn.size()) {
+            brRn = c.br_rn;
+        }
+        if (c.oznaka.size() > oznaka.size()) {
+            oznaka = c.oznaka;
+        }
+        najveci = std::max(najveci, std::abs(c.iznos));
+    }
+    const std::pair<K, QString> widest[] = {
+        {K::Br, Format::redniBroj(std::max(model_->rowCount(), 999))},
+        {K::SerBr, serBr + QStringLiteral("00")},
+        {K::BrRn, brRn.isEmpty() ? QStringLiteral("000-0000000000000-00") : brRn},
+        {K::Ozn, oznaka},
+        {K::DPrijema, QStringLiteral("00.00.0000.")},
+        {K::DDospeca, QStringLiteral("00.00.0000.")},
+        {K::Iznos, QStringLiteral("-") + Format::iznos(std::max(najveci, 99999.99))},
+        {K::R, QStringLiteral("(x)")},
+    };
+    const QFontMetrics text = ListaCekovi->fontMetrics();
+    const QFontMetrics title = ListaCekovi->horizontalHeader()->fontMetrics();
+    const int padding = 14;
+    for (const auto& [k, sample] : widest) {
+        ListaCekovi->setColumnWidth(static_cast<int>(k),
+                                    std::max(title.horizontalAdvance(Cekovi::naslovKolone(k)),
+                                             text.horizontalAdvance(sample)) +
+                                        padding);
+    }
+}
+
 void TCekoviStrana::sortiraj(int column) {
     // The first click sorts descending, each further click on the same
     // header reverses.
@@ -297,8 +335,9 @@ Cekovi::Filter TCekoviStrana::filter() const {
 void TCekoviStrana::UcitajCekove() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
     model_->setRows(Cekovi::UcitajCekove(okruzenje_.SQLite3Konekcija, filter()));
+    prilagodiKolone();
     sortColumn_ = -1;
-    StatusCekovi->showMessage(Cekovi::pocetniStatus());
+    StatusCekovi->setText(Cekovi::pocetniStatus());
     if (model_->rowCount() > 0) {
         ListaCekovi->selectionModel()->setCurrentIndex(
             model_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -339,7 +378,7 @@ void TCekoviStrana::OsveziStatusCekova() {
             ++z.izabrano;
         }
     }
-    StatusCekovi->showMessage(Cekovi::tekstStatusa(z, Format::regionalSeparators()));
+    StatusCekovi->setText(Cekovi::tekstStatusa(z, Format::regionalSeparators()));
 }
 
 void TCekoviStrana::ListaCekoviClick() {
@@ -423,6 +462,11 @@ void TCekoviStrana::BitBtn10Click() {
         dlg.preuzmiCek(c);
         Cekovi::dodajCek(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c);
         model_->append(c);
+        // The user sees the cheque just saved.
+        const QModelIndex added = model_->index(model_->rowCount() - 1, 0);
+        ListaCekovi->selectionModel()->setCurrentIndex(
+            added, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ListaCekovi->scrollTo(added);
     } while (pokreniPonovo_);
 }
 

@@ -12,7 +12,7 @@ class QGroupBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QStatusBar;
+class TotalsBar;
 class QTableView;
 class QToolButton;
 class CekoviModel;
@@ -71,7 +71,7 @@ public:
     QPushButton* BitBtn10 = nullptr;
     QPushButton* BitBtn12 = nullptr;
     QPushButton* BitBtn11 = nullptr;
-    QStatusBar* StatusCekovi = nullptr;
+    TotalsBar* StatusCekovi = nullptr;
     QMenu* PopupMenu2 = nullptr;
 
 protected:
@@ -79,6 +79,7 @@ protected:
 
 private:
     void sortiraj(int column);
+    void prilagodiKolone();
     // The selected rows in list order.
     std::vector<int> izabraniRedovi() const;
     int brojIzabranih() const;

@@ -24,6 +24,10 @@ QHBoxLayout* makeDialogButtons(QDialog* dialog, const QString& closeCaption, QPu
     *close = new QPushButton(dialog->style()->standardIcon(QStyle::SP_DialogCloseButton),
                              closeCaption, dialog);
     (*close)->setObjectName(QStringLiteral("BitBtn2"));
+    // Enter on a focused button presses it; the fields pass Enter on to the
+    // next control themselves.
+    (*ok)->setAutoDefault(true);
+    (*close)->setAutoDefault(true);
     QObject::connect(*close, &QPushButton::clicked, dialog, &QDialog::reject);
     auto* row = new QHBoxLayout;
     row->addStretch(1);

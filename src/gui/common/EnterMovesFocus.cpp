@@ -1,5 +1,6 @@
 #include "gui/common/EnterMovesFocus.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -14,16 +15,10 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                auto* w = static_cast<QWidget*>(watched);
-                QWidget* next = w->nextInFocusChain();
-                while (next && next != w &&
-                       (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() ||
-                        !next->isVisibleTo(w->window()))) {
-                    next = next->nextInFocusChain();
-                }
-                if (next) {
-                    next->setFocus(Qt::TabFocusReason);
-                }
+                // Enter does what Tab does, so the field's own rule for
+                // leaving applies (a date field leaves whole).
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(watched, &tab);
                 return true;
             }
         }

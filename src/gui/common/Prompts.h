@@ -17,8 +17,17 @@ public:
     virtual void warning(const QString& title, const QString& text) = 0;
     virtual void error(const QString& title, const QString& text) = 0;
     virtual void information(const QString& title, const QString& text) = 0;
-    // Yes/No; true only for Yes.
-    virtual bool question(const QString& title, const QString& text) = 0;
+    // The icon and buttons of a question.
+    enum class Question {
+        WarningYesNo,  // deletions and replacements
+        WarningOkNo,   // confirmed with OK
+        ConfirmYesNo,  // a plain confirmation
+    };
+    // True only for the confirming button (Yes or OK).
+    bool question(const QString& title, const QString& text,
+                  Question kind = Question::WarningYesNo) {
+        return ask(title, text, kind);
+    }
     virtual std::optional<QString> inputText(const QString& title, const QString& label,
                                              const QString& initial) = 0;
     // Empty when the user cancels.
@@ -30,4 +39,7 @@ public:
     virtual int exec(QDialog& dialog) = 0;
     // Hands a document or web address to the desktop.
     virtual void openUrl(const QUrl& url) = 0;
+
+protected:
+    virtual bool ask(const QString& title, const QString& text, Question kind) = 0;
 };

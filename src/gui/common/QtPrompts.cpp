@@ -9,8 +9,8 @@
 #include <QUrl>
 
 void QtPrompts::message(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, parent_);
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
+                    parent_);
     box.exec();
 }
 
@@ -26,9 +26,14 @@ void QtPrompts::information(const QString& title, const QString& text) {
     QMessageBox::information(parent_, title, text);
 }
 
-bool QtPrompts::question(const QString& title, const QString& text) {
-    return QMessageBox::question(parent_, title, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+bool QtPrompts::ask(const QString& title, const QString& text, Question kind) {
+    const QMessageBox::StandardButton confirm =
+        kind == Question::WarningOkNo ? QMessageBox::Ok : QMessageBox::Yes;
+    QMessageBox box(kind == Question::ConfirmYesNo ? QMessageBox::Question : QMessageBox::Warning,
+                    title, text, confirm | QMessageBox::No, parent_);
+    // A stray Enter must not delete anything.
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == confirm;
 }
 
 std::optional<QString> QtPrompts::inputText(const QString& title, const QString& label,

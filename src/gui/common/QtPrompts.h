@@ -13,7 +13,6 @@ public:
     void warning(const QString& title, const QString& text) override;
     void error(const QString& title, const QString& text) override;
     void information(const QString& title, const QString& text) override;
-    bool question(const QString& title, const QString& text) override;
     std::optional<QString> inputText(const QString& title, const QString& label,
                                      const QString& initial) override;
     QString openFileName(const QString& title, const QString& folder,
@@ -22,6 +21,9 @@ public:
                          const QString& filter) override;
     int exec(QDialog& dialog) override;
     void openUrl(const QUrl& url) override;
+
+protected:
+    bool ask(const QString& title, const QString& text, Question kind) override;
 
 private:
     QWidget* parent_ = nullptr;

@@ -1,4 +1,7 @@
 #include "gui/common/RecordList.h"
+
+#include <algorithm>
+
 #include "gui/common/Buttons.h"
 
 #include <QHeaderView>
@@ -7,7 +10,7 @@
 #include "core/common/Format.h"
 
 RecordList::RecordList(const QString& name, const QList<Column>& columns, QWidget* parent)
-    : QTreeWidget(parent) {
+    : QTreeWidget(parent), columns_(columns) {
     setObjectName(name);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
@@ -88,7 +91,29 @@ void RecordList::fill(const std::vector<std::pair<int, QStringList>>& rows) {
         items.append(item);
     }
     addTopLevelItems(items);
+    fitColumns();
     setUpdatesEnabled(true);
+}
+
+void RecordList::setStretchColumn(int column) {
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(column, QHeaderView::Stretch);
+}
+
+void RecordList::fitColumns() {
+    const QFontMetrics metrics = fontMetrics();
+    // Room for the cell's margins and the grid line.
+    const int padding = 16;
+    for (int c = 0; c < columns_.size(); ++c) {
+        if (!columns_[c].fit) {
+            continue;
+        }
+        int widest = header()->fontMetrics().horizontalAdvance(columns_[c].title);
+        for (int r = 0; r < topLevelItemCount(); ++r) {
+            widest = std::max(widest, metrics.horizontalAdvance(topLevelItem(r)->text(c)));
+        }
+        setColumnWidth(c, std::max(columns_[c].width, widest + padding));
+    }
 }
 
 void RecordList::keyPressEvent(QKeyEvent* event) {

@@ -14,6 +14,8 @@ public:
         QString title;
         int width;
         bool hidden = false;
+        // Widened after a fill to show its widest text whole.
+        bool fit = false;
     };
     RecordList(const QString& name, const QList<Column>& columns, QWidget* parent = nullptr);
 
@@ -25,6 +27,9 @@ public:
     // The selected rows in list order.
     QList<QTreeWidgetItem*> selectedRows() const;
     void setTexts(QTreeWidgetItem* item, const QStringList& texts);
+
+    // This column takes the width the others leave.
+    void setStretchColumn(int column);
 
     // Replaces all rows in one pass, painting frozen.
     void fill(const std::vector<std::pair<int, QStringList>>& rows);
@@ -40,6 +45,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void fitColumns();
+
+    QList<Column> columns_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

@@ -39,8 +39,6 @@ TAddBanke::TAddBanke(Prompts& prompts, QWidget* parent) : QDialog(parent), promp
     grid->addWidget(br_racuna, 2, 1);
     grid->addWidget(mark(), 2, 2);
     QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
     grid->addLayout(buttons, 3, 0, 1, 3);
     setTabOrder(naziv, mesto);
     setTabOrder(mesto, br_racuna);

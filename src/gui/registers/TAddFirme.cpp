@@ -85,8 +85,6 @@ TAddFirme::TAddFirme(Rezim rezim, Prompts& prompts, QWidget* parent)
     grid->addWidget(ozn_wings, 5, 1);
 
     QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
     grid->addLayout(buttons, 6, 0, 1, 3);
 
     setTabOrder(naziv, adresa);
@@ -195,7 +193,8 @@ void TAddFirme::SpeedButton3Click() {
         return;
     }
     if (!prompts_.question(QStringLiteral("Provera"),
-                           QStringLiteral("Sigurno želite izbrisati selektovanu stavku?"))) {
+                           QStringLiteral("Sigurno želite izbrisati selektovanu stavku?"),
+                           Prompts::Question::WarningOkNo)) {
         return;
     }
     br_racuna->removeItem(index);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/common/Buttons.h"
 #include "gui/common/IdCombo.h"
@@ -24,6 +25,7 @@ TFindObj::TFindObj(QWidget* parent) : QDialog(parent) {
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setMinimumSize(380, 300);
     Lista->installEventFilter(this);
+    FilterText->installEventFilter(this);
     QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Otkaži"), &BitBtn1, &BitBtn2);
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);
@@ -35,6 +37,7 @@ TFindObj::TFindObj(QWidget* parent) : QDialog(parent) {
     setTabOrder(BitBtn1, BitBtn2);
     connect(FilterText, &QLineEdit::textChanged, this, &TFindObj::FilterTextChange);
     connect(BitBtn1, &QPushButton::clicked, this, &TFindObj::BitBtn1Click);
+    connect(Lista, &QListWidget::itemDoubleClicked, this, &TFindObj::BitBtn1Click);
     setFixedSize(sizeHint());
 }
 
@@ -49,6 +52,10 @@ void TFindObj::FilterTextChange() {
     for (const StavkaPretrage& s : filtrirajStavke(sve_, FilterText->text())) {
         auto* item = new QListWidgetItem(s.tekst, Lista);
         item->setData(Qt::UserRole, s.id);
+    }
+    // The first match is the one Enter picks.
+    if (Lista->count() > 0) {
+        Lista->setCurrentRow(0);
     }
     Lista->setUpdatesEnabled(true);
 }
@@ -71,10 +78,16 @@ void TFindObj::showEvent(QShowEvent* event) {
 }
 
 bool TFindObj::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Lista && event->type() == QEvent::KeyPress) {
+    if ((watched == Lista || watched == FilterText) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             BitBtn1Click();
+            return true;
+        }
+        // Down leaves the filter for the list, one below the current match.
+        if (watched == FilterText && key == Qt::Key_Down && Lista->count() > 0) {
+            Lista->setFocus();
+            Lista->setCurrentRow(std::min(Lista->currentRow() + 1, Lista->count() - 1));
             return true;
         }
     }

@@ -11,6 +11,7 @@
 
 #include "gui/common/Buttons.h"
 #include "gui/common/DateField.h"
+#include "gui/common/EnterMovesFocus.h"
 #include "gui/common/ErrorBoundary.h"
 #include "gui/common/Prompts.h"
 #include "gui/registers/TFindObj.h"
@@ -66,6 +67,18 @@ TAddSpec::TAddSpec(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts
             guardedSlot(prompts_, this, &TAddSpec::SpeedButton6Click));
     connect(SpeedButton8, &QToolButton::clicked, this,
             guardedSlot(prompts_, this, &TAddSpec::SpeedButton8Click));
+    setTabOrder(cbFirmaSpec, dODSpec);
+    setTabOrder(dODSpec, dDOSpec);
+    setTabOrder(dDOSpec, cbBankeSpec);
+    setTabOrder(cbBankeSpec, dDOSpec1);
+    setTabOrder(dDOSpec1, ValutaNaloga);
+    setTabOrder(ValutaNaloga, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+    // Enter in a field moves to the next control, as in every dialog.
+    for (QWidget* field : std::initializer_list<QWidget*>{cbFirmaSpec, dODSpec, dDOSpec,
+                                                          cbBankeSpec, dDOSpec1, ValutaNaloga}) {
+        enterMovesFocus(field);
+    }
     setFixedSize(std::max(393, sizeHint().width()), std::max(328, sizeHint().height()));
 }
 

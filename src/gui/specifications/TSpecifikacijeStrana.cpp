@@ -30,6 +30,7 @@
 #include "gui/common/IdCombo.h"
 #include "gui/common/Prompts.h"
 #include "gui/common/RecordList.h"
+#include "gui/common/TotalsBar.h"
 #include "gui/registers/TFindObj.h"
 #include "gui/specifications/TAddSpec.h"
 
@@ -73,32 +74,29 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
     grid->setColumnStretch(1, 1);
 
     ListaSpecifikacija = new RecordList(QStringLiteral("ListaSpecifikacija"),
-                                        {{QStringLiteral("Br."), 40},
-                                         {QStringLiteral("DATUM"), 75},
-                                         {QStringLiteral("BR.SPEC."), 60},
+                                        {{QStringLiteral("Br."), 40, false, true},
+                                         {QStringLiteral("DATUM"), 75, false, true},
+                                         {QStringLiteral("BR.SPEC."), 60, false, true},
                                          {QStringLiteral("FIRMA"), 170},
                                          {QStringLiteral("TRASAT"), 170},
                                          {QStringLiteral("PRIJEMNO MESTO"), 140},
-                                         {QStringLiteral("IZNOS"), 80}},
+                                         {QStringLiteral("IZNOS"), 80, false, true}},
                                         this);
     ListaSpecifikacijaCekovi = new RecordList(QStringLiteral("ListaSpecifikacijaCekovi"),
-                                              {{QStringLiteral("Br."), 40},
-                                               {QStringLiteral("OZNAKA"), 80},
-                                               {QStringLiteral("SER.BROJ"), 140},
-                                               {QStringLiteral("BR.RAČUNA"), 200},
-                                               {QStringLiteral("DATUM"), 100},
-                                               {QStringLiteral("IZNOS"), 120}},
+                                              {{QStringLiteral("Br."), 40, false, true},
+                                               {QStringLiteral("OZNAKA"), 80, false, true},
+                                               {QStringLiteral("SER.BROJ"), 140, false, true},
+                                               {QStringLiteral("BR.RAČUNA"), 200, false, true},
+                                               {QStringLiteral("DATUM"), 100, false, true},
+                                               {QStringLiteral("IZNOS"), 120, false, true}},
                                               this);
     for (RecordList* list : {ListaSpecifikacija, ListaSpecifikacijaCekovi}) {
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         list->installEventFilter(this);
         list->viewport()->installEventFilter(this);
     }
-    // Dates can be wider than the designed column in this font.
-    ListaSpecifikacija->setColumnWidth(
-        1, std::max(75, ListaSpecifikacija->fontMetrics().horizontalAdvance(
-                            QStringLiteral("00.00.0000.")) +
-                            12));
+    // The firm's name takes what the columns sized to their texts leave.
+    ListaSpecifikacija->setStretchColumn(3);
     ListaSpecifikacija->headerItem()->setTextAlignment(6, Qt::AlignRight);
     ListaSpecifikacijaCekovi->headerItem()->setTextAlignment(4, Qt::AlignCenter);
     ListaSpecifikacijaCekovi->headerItem()->setTextAlignment(5, Qt::AlignRight);
@@ -115,9 +113,7 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
                                  QStringLiteral("Brisanje specifikacije"));
     BitBtn18 = makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn18",
                                  QStringLiteral("Brisanje selektovanog čeko sa specifikacije"));
-    StatusSpec = new QStatusBar(this);
-    StatusSpec->setObjectName(QStringLiteral("StatusSpec"));
-    StatusSpec->setSizeGripEnabled(false);
+    StatusSpec = new TotalsBar(QStringLiteral("StatusSpec"), this);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -226,6 +222,15 @@ void TSpecifikacijeStrana::cbBankeSpecChange() {
     if (okruzenje_.autoFil()) {
         UcitajSpecifikacije();
     }
+    // The creation dialog and the next start offer what the filter shows; a
+    // box with nothing selected keeps the remembered id.
+    ZapamceniId& z = okruzenje_.zapamceno;
+    if (cbFirmaSpec->currentIndex() >= 0) {
+        z.IdFirmeDef = IdCombo::selectedId(cbFirmaSpec);
+    }
+    if (cbBankePM->currentIndex() >= 0) {
+        z.idBankaPMDef = IdCombo::selectedId(cbBankePM);
+    }
 }
 
 void TSpecifikacijeStrana::SpeedButton5Click() {
@@ -309,8 +314,8 @@ void TSpecifikacijeStrana::OsveziStatusSpec() {
             ++count;
         }
     }
-    StatusSpec->showMessage(Specifikacije::tekstStatusa(
-        count, ListaSpecifikacija->topLevelItemCount(), selected, total));
+    StatusSpec->setText(Specifikacije::tekstStatusa(count, ListaSpecifikacija->topLevelItemCount(),
+                                                    selected, total));
 }
 
 void TSpecifikacijeStrana::UcitajCekoveSpecifikacije(int idSpec) {
@@ -423,6 +428,7 @@ void TSpecifikacijeStrana::BitBtn14Click() {
     }
     Specifikacije::obrisiSpecifikacije(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, ids);
     qDeleteAll(rows);
+    OsveziStatusSpec();
 }
 
 void TSpecifikacijeStrana::BitBtn18Click() {
@@ -443,4 +449,5 @@ void TSpecifikacijeStrana::BitBtn18Click() {
         }
     }
     qDeleteAll(rows);
+    OsveziStatusSpec();
 }

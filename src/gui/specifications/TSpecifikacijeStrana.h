@@ -9,7 +9,7 @@ class QComboBox;
 class QDateEdit;
 class QMenu;
 class QPushButton;
-class QStatusBar;
+class TotalsBar;
 class QToolButton;
 class RecordList;
 namespace Specifikacije {
@@ -54,7 +54,7 @@ public:
     QPushButton* BitBtn13 = nullptr;
     QPushButton* BitBtn14 = nullptr;
     QPushButton* BitBtn18 = nullptr;
-    QStatusBar* StatusSpec = nullptr;
+    TotalsBar* StatusSpec = nullptr;
     QMenu* PopupMenu1 = nullptr;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <utility>
 
 #include "core/common/Error.h"
 #include "core/data/RezervnaKopija.h"
@@ -115,6 +116,37 @@ TEST(RezervnaKopija, RestoreRefusesWhatWouldHarmTheDatabase) {
         RezervnaKopija::vrati(db.path(), db.path());
     } catch (const Error& e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("trenutna baza")));
+    }
+}
+
+TEST(RezervnaKopija, RestoreRefusesASoundFileThatIsNotOurDatabase) {
+    TestDatabase db;
+    db.connection.close();
+    const QByteArray live = contents(db.path());
+    const QString empty = db.folder.file(QStringLiteral("prazna.db"));
+    writeFile(empty, {});
+    const QString foreign = db.folder.file(QStringLiteral("tudja.db"));
+    {
+        Connection c;
+        c.setDatabaseName(foreign);
+        writeFile(foreign, {});
+        c.execDirect(QStringLiteral("create table cekovi (id integer primary key, iznos real)"));
+        c.execDirect(QStringLiteral("COMMIT"));
+    }
+    const std::pair<QString, QString> cases[] = {
+        {empty, QStringLiteral("nedostaje tabela firme")},
+        {foreign, QStringLiteral("nedostaje tabela firme")},
+    };
+    for (const auto& [source, why] : cases) {
+        try {
+            RezervnaKopija::vrati(source, db.path());
+            ADD_FAILURE() << "restored " << source.toStdString();
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("nije baza ovog programa"))) << e.what();
+            EXPECT_TRUE(e.text().contains(why)) << e.what();
+        }
+        EXPECT_EQ(contents(db.path()), live);
+        EXPECT_FALSE(QFile::exists(db.path() + QStringLiteral(".vracanje")));
     }
 }
 

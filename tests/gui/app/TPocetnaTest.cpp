@@ -145,6 +145,34 @@ TEST(TPocetna, DatabaseThatCannotBeOpenedEndsTheProgram) {
     EXPECT_TRUE(prompts.shown[0].text.startsWith(missingDatabase));
 }
 
+TEST(TPocetna, ADamagedDatabaseIsToldOnceAndLeavesTheWayToARestore) {
+    ProgramFolder program;
+    {
+        QFile f(program.db());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("ovo je tekst, a ne baza\n").repeated(100));
+    }
+    ScriptedPrompts prompts;
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
+    ASSERT_TRUE(w.FormCreate());
+    w.show();
+    ASSERT_EQ(prompts.shown.size(), 1u) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("warning"));
+    const QString said = prompts.shown[0].text;
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(program.db()))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Datoteka nije baza podataka"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Vrati rezervnu kopiju"))) << said.toStdString();
+    EXPECT_EQ(w.Stranice->currentIndex(), 5);
+    // The broken file is not copied over the good copies.
+    EXPECT_FALSE(QDir(program.file(QStringLiteral("backups"))).exists());
+    // Walking the tabs shows no box on each.
+    for (int i = 0; i < w.Stranice->count(); ++i) {
+        w.Stranice->setCurrentIndex(i);
+    }
+    EXPECT_EQ(prompts.shown.size(), 1u) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST(TPocetna, DatabaseMissingATableStillStarts) {
     ProgramFolder program;
     {

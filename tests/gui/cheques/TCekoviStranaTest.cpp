@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,6 +19,8 @@
 #include "gui/cheques/TCekoviStrana.h"
 #include "gui/common/AmountField.h"
 #include "gui/common/IdCombo.h"
+#include "gui/common/TotalsBar.h"
+#include "gui/registers/TFindObj.h"
 #include "support/ErrorsToPrompts.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
@@ -117,7 +120,7 @@ TEST_F(CekoviStrana, InitialFilterAndStatusTexts) {
     start();
     EXPECT_EQ(serials(), (QStringList{"TODAY", "EARLIER"}));
     EXPECT_EQ(
-        c->StatusCekovi->currentMessage(),
+        c->StatusCekovi->text(),
         QStringLiteral("Broj selektovanih čekova = [0/0]       vrednost = [ 0.00 / 0.00 rsd ]"));
     EXPECT_TRUE(c->ListaCekovi->selectionModel()->isRowSelected(0, {}));
 
@@ -130,15 +133,15 @@ TEST_F(CekoviStrana, InitialFilterAndStatusTexts) {
     selectRows({1, 2});
     QTest::keyRelease(c->ListaCekovi, Qt::Key_Down);
     EXPECT_EQ(
-        c->StatusCekovi->currentMessage(),
+        c->StatusCekovi->text(),
         QStringLiteral("Broj selektovanih čekova = [2/3]       vrednost = [ 700,00 / 900,00 rsd ]"
                        "       realizovano/nerealizovano = [ 300,00 / 400,00 ]"));
     EXPECT_FALSE(c->BitBtn12->isEnabled());
 
     // Alt+A selects all.
     QTest::keyClick(c->ListaCekovi, Qt::Key_A, Qt::AltModifier);
-    EXPECT_TRUE(c->StatusCekovi->currentMessage().startsWith(
-        QStringLiteral("Broj selektovanih čekova = [3/3]")));
+    EXPECT_TRUE(
+        c->StatusCekovi->text().startsWith(QStringLiteral("Broj selektovanih čekova = [3/3]")));
 
     // A click tells whether the cheque is realised.
     selectRows({1});
@@ -349,6 +352,8 @@ TEST_F(CekoviStrana, EnterWalksTheDialogInTabOrder) {
     start();
     TAddCek dlg(env.okruzenje, tab.get());
     dlg.kopirajStavke(c->cbFirma, c->cbBanke);
+    IdCombo::select(dlg.cbFirma, 1);
+    dlg.cbFirmaChange();
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     dlg.cbFirma->setFocus();
@@ -363,6 +368,73 @@ TEST_F(CekoviStrana, EnterWalksTheDialogInTabOrder) {
     }
     EXPECT_EQ(order, (QStringList{"cbJedinica", "cbBanke", "iznos", "dPrijema", "dDospeca",
                                   "ser_br", "br_rn", "BitBtn1"}));
+}
+
+TEST_F(CekoviStrana, TypeAheadInTheFirmBoxBringsItsUnitsAndEnterWalksOn) {
+    start();
+    TAddCek dlg(env.okruzenje, tab.get());
+    dlg.kopirajStavke(c->cbFirma, c->cbBanke);
+    dlg.cbFirmaChange();
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.cbFirma->setFocus();
+    dlg.cbFirma->lineEdit()->clear();
+    // Lower-case letters complete to "Market Čubura d.o.o.", firm 2 of three units.
+    QTest::keyClicks(dlg.cbFirma, QStringLiteral("mar"));
+    EXPECT_EQ(TAddCek::izabraniId(dlg.cbFirma), 2);
+    EXPECT_TRUE(dlg.cbJedinica->isEnabled());
+    EXPECT_EQ(dlg.cbJedinica->count(), 4);
+    QTest::keyClick(dlg.cbFirma, Qt::Key_Return);
+    EXPECT_EQ(dlg.cbFirma->currentText(), QStringLiteral("Market Čubura d.o.o."));
+    EXPECT_EQ(QApplication::focusWidget(), dlg.cbJedinica);
+    QTest::keyClick(dlg.cbJedinica, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dlg.cbBanke);
+
+    // The picker selects another firm without rebuilding the unit box.
+    prompts.dialogs.push_back([](QDialog& d) {
+        auto& picker = dynamic_cast<TFindObj&>(d);
+        picker.FilterText->setText(QStringLiteral("Žito"));
+        picker.BitBtn1Click();
+    });
+    dlg.SpeedButton2Click();
+    EXPECT_EQ(TAddCek::izabraniId(dlg.cbFirma), 3);
+    EXPECT_EQ(dlg.cbJedinica->count(), 4);
+}
+
+TEST_F(CekoviStrana, ARefusedAccountIsTypedAgainWhereItWasRefused) {
+    start();
+    env.opcije.izmeni([](VrednostiOpcija& v) { v.ProveraBanke = true; });
+    TAddCek dlg(env.okruzenje, tab.get());
+    dlg.kopirajStavke(c->cbFirma, c->cbBanke);
+    IdCombo::select(dlg.cbBanke, 1);  // its own account carries 160 at positions 5 to 7
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.br_rn->setFocus();
+    QTest::keyClicks(dlg.br_rn, QStringLiteral("160-12345-94"));
+    QTest::keyClick(dlg.br_rn, Qt::Key_Tab);
+    EXPECT_EQ(prompts.texts(QStringLiteral("error")), QStringList{"Neispravan tekući račun!!!"});
+    EXPECT_EQ(dlg.br_rn->text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), dlg.br_rn);
+}
+
+TEST_F(CekoviStrana, ANewChequeIsSelectedAndInView) {
+    for (int i = 0; i < 60; ++i) {
+        cheque(QStringLiteral("S%1").arg(i), today, 100 + i);
+    }
+    start();
+    prompts.dialogs.push_back([](QDialog& d) {
+        auto& dlg = dynamic_cast<TAddCek&>(d);
+        fillValid(dlg, QStringLiteral("NOVI"));
+        dlg.BitBtn1Click();
+    });
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Insert);
+    const int last = c->model()->rowCount() - 1;
+    ASSERT_EQ(c->model()->record(last).ser_br, QStringLiteral("NOVI"));
+    EXPECT_EQ(c->ListaCekovi->currentIndex().row(), last);
+    EXPECT_TRUE(c->ListaCekovi->selectionModel()->isRowSelected(last, {}));
+    EXPECT_EQ(c->ListaCekovi->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(c->ListaCekovi->viewport()->rect().intersects(
+        c->ListaCekovi->visualRect(c->model()->index(last, 0))));
 }
 
 }  // namespace

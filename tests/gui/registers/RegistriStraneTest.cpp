@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -294,7 +295,9 @@ TEST_F(RegistriStrane, FilterBoxesAndThePicker) {
     prompts.dialogs.push_back([](QDialog& d) {
         auto& p = dynamic_cast<TFindObj&>(d);
         EXPECT_EQ(p.windowTitle(), QStringLiteral("PRETAGA FIRMI"));
-        EXPECT_EQ(p.Lista->count(), 3);                // without "<sve>"
+        EXPECT_EQ(p.Lista->count(), 3);  // without "<sve>"
+        EXPECT_EQ(p.izabraniId(), 1);    // the first match is ready for Enter
+        p.Lista->clearSelection();
         QTest::mouseClick(p.BitBtn1, Qt::LeftButton);  // nothing selected: stays open
         EXPECT_EQ(p.result(), QDialog::Rejected);
         p.FilterText->setText(QStringLiteral("ČUB"));
@@ -351,6 +354,68 @@ TEST_F(RegistriStrane, PickerKeepingAllCanPickAll) {
     prompts.dialogs.push_back([](QDialog& d) { d.reject(); });
     EXPECT_FALSE(IzaberiPretragom(prompts, nullptr, &box, QStringLiteral("PRETAGA BANAKA"), false));
     EXPECT_EQ(box.currentText(), QStringLiteral("<sve>"));
+}
+
+TEST(TAddBanke, EnterWalksTheFieldsThenSavesOnTheFocusedOk) {
+    ScriptedPrompts prompts;
+    TAddBanke dlg(prompts);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.naziv->setText(QStringLiteral("Banka"));
+    dlg.br_racuna->setText(QStringLiteral("908-16001-11"));
+    dlg.naziv->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), dlg.BitBtn1);
+    EXPECT_TRUE(dlg.isVisible());
+    QTest::keyClick(dlg.BitBtn1, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST(TFindObj, TypingSelectsTheFirstMatchAndTheKeysPick) {
+    const std::vector<StavkaPretrage> stavke{{QStringLiteral("Banka Sever"), 1},
+                                             {QStringLiteral("Dunavska banka"), 2},
+                                             {QStringLiteral("Posta"), 3},
+                                             {QStringLiteral("Moravska banka"), 4}};
+    const auto shown = [&stavke](TFindObj& picker) {
+        picker.postaviStavke(stavke);
+        picker.show();
+        QApplication::setActiveWindow(&picker);
+        picker.FilterText->setFocus();
+        QTest::keyClicks(picker.FilterText, QStringLiteral("bank"));
+    };
+    {
+        // Enter in the filter field picks the first match.
+        TFindObj picker;
+        shown(picker);
+        EXPECT_EQ(picker.Lista->count(), 3);
+        EXPECT_EQ(picker.izabraniId(), 1);
+        QTest::keyClick(picker.FilterText, Qt::Key_Return);
+        EXPECT_EQ(picker.result(), QDialog::Accepted);
+        EXPECT_EQ(picker.izabraniId(), 1);
+    }
+    {
+        // Down moves into the list, Enter there picks.
+        TFindObj picker;
+        shown(picker);
+        QTest::keyClick(picker.FilterText, Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), picker.Lista);
+        QTest::keyClick(picker.Lista, Qt::Key_Down);
+        QTest::keyClick(picker.Lista, Qt::Key_Return);
+        EXPECT_EQ(picker.result(), QDialog::Accepted);
+        EXPECT_EQ(picker.izabraniId(), 4);
+    }
+    {
+        // A double click picks.
+        TFindObj picker;
+        shown(picker);
+        const QRect second = picker.Lista->visualItemRect(picker.Lista->item(1));
+        QTest::mouseClick(picker.Lista->viewport(), Qt::LeftButton, {}, second.center());
+        QTest::mouseDClick(picker.Lista->viewport(), Qt::LeftButton, {}, second.center());
+        EXPECT_EQ(picker.result(), QDialog::Accepted);
+        EXPECT_EQ(picker.izabraniId(), 2);
+    }
 }
 
 }  // namespace

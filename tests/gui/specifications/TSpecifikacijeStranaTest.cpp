@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,6 +12,7 @@
 #include "core/data/SqlDate.h"
 #include "gui/common/IdCombo.h"
 #include "gui/common/RecordList.h"
+#include "gui/common/TotalsBar.h"
 #include "gui/specifications/TAddSpec.h"
 #include "gui/specifications/TSpecifikacijeStrana.h"
 #include "support/ErrorsToPrompts.h"
@@ -79,7 +81,7 @@ TEST_F(SpecifikacijeStrana, RunShowsTheNewSpecifications) {
     cheque(2, today.addDays(-8), 999);  // outside the default range
     start();
     EXPECT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 0);
-    EXPECT_EQ(s->StatusSpec->currentMessage(),
+    EXPECT_EQ(s->StatusSpec->text(),
               QStringLiteral(
                   "Broj selektovanih specifikacija = [0/0]       vrednost = [ 0.00 / 0.00 rsd ]"));
 
@@ -120,7 +122,7 @@ TEST_F(SpecifikacijeStrana, RunShowsTheNewSpecifications) {
     EXPECT_EQ(s->ListaSpecifikacijaCekovi->topLevelItemCount(), 0);
     QTest::keyRelease(s->ListaSpecifikacija, Qt::Key_Down);
     EXPECT_EQ(
-        s->StatusSpec->currentMessage(),
+        s->StatusSpec->text(),
         QStringLiteral(
             "Broj selektovanih specifikacija = [2/2]       vrednost = [ 450.00 / 450.00 rsd ]"));
 
@@ -166,6 +168,8 @@ TEST_F(SpecifikacijeStrana, RemovingChequesAndDeletingSpecifications) {
     EXPECT_EQ(s->ListaSpecifikacija->topLevelItem(0)->text(6), QStringLiteral("400.00"));
     EXPECT_EQ(scalar(QStringLiteral("select vrednost from specifikacije")),
               QStringLiteral("400.0"));
+    EXPECT_TRUE(s->StatusSpec->text().endsWith(QStringLiteral("/ 400.00 rsd ]")))
+        << s->StatusSpec->text().toStdString();
     EXPECT_EQ(
         scalar(QStringLiteral("select count(*) from cekovi where id_spec=0 and not realizovano")),
         QStringLiteral("1"));
@@ -177,6 +181,9 @@ TEST_F(SpecifikacijeStrana, RemovingChequesAndDeletingSpecifications) {
     prompts.answers.push_back(true);
     QTest::keyClick(s->ListaSpecifikacija, Qt::Key_Delete);
     EXPECT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 0);
+    EXPECT_EQ(s->StatusSpec->text(),
+              QStringLiteral(
+                  "Broj selektovanih specifikacija = [0/0]       vrednost = [ 0.00 / 0.00 rsd ]"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from specifikacije")), QStringLiteral("0"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from cekovi where realizovano or id_spec<>0")),
               QStringLiteral("0"));
@@ -204,6 +211,65 @@ TEST_F(SpecifikacijeStrana, AutoFilOffWaitsForFilterButBackspaceReloads) {
     QTest::keyClick(s->cbBankeSpec, Qt::Key_Backspace);
     EXPECT_EQ(s->cbBankeSpec->currentText(), QStringLiteral("<sve>"));
     EXPECT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 2);
+}
+
+TEST_F(SpecifikacijeStrana, TheFilterRemembersTheFirmAndReceivingBankItShows) {
+    env.zapamceno.IdFirmeDef = 1;
+    env.zapamceno.idBankaPMDef = 0;  // no such bank: nothing selected
+    start();
+    ASSERT_EQ(s->cbBankePM->currentIndex(), -1);
+
+    // A firm chosen as the user does; the empty receiving-bank box keeps its id.
+    s->cbFirmaSpec->setFocus();
+    QTest::keyClick(s->cbFirmaSpec, Qt::Key_Down);
+    EXPECT_EQ(env.zapamceno.IdFirmeDef, 2);
+    EXPECT_EQ(env.zapamceno.idBankaPMDef, 0);
+    s->cbBankePM->setFocus();
+    QTest::keyClick(s->cbBankePM, Qt::Key_Down);  // from nothing to "<sve>"
+    QTest::keyClick(s->cbBankePM, Qt::Key_Down);  // the first bank
+    EXPECT_EQ(env.zapamceno.idBankaPMDef, 1);
+
+    // The creation dialog offers them, and entering the tab again keeps them.
+    prompts.dialogs.push_back([](QDialog& d) {
+        auto& dlg = dynamic_cast<TAddSpec&>(d);
+        EXPECT_EQ(IdCombo::selectedId(dlg.cbFirmaSpec), 2);
+        EXPECT_EQ(IdCombo::selectedId(dlg.cbBankeSpec), 1);
+    });
+    s->BitBtn13Click();
+    EXPECT_TRUE(prompts.dialogs.empty());
+    s->PopuniFilterSpecifikacija();
+    EXPECT_EQ(IdCombo::selectedId(s->cbFirmaSpec), 2);
+    EXPECT_EQ(IdCombo::selectedId(s->cbBankePM), 1);
+}
+
+TEST(TAddSpec, EnterAndTabWalkTheFieldsAndEnterOnOkValidates) {
+    ScriptedPrompts prompts;
+    TAddSpec dlg(prompts);
+    IdCombo::addAll(dlg.cbFirmaSpec);
+    IdCombo::add(dlg.cbFirmaSpec, QStringLiteral("Firma"), 1);
+    IdCombo::addAll(dlg.cbBankeSpec);
+    dlg.cbFirmaSpec->setCurrentIndex(1);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.cbFirmaSpec->setFocus();
+    QStringList order;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{"dODSpec", "dDOSpec", "cbBankeSpec", "dDOSpec1", "ValutaNaloga",
+                                  "BitBtn1"}));
+    EXPECT_TRUE(prompts.shown.empty());  // Enter in a field never pressed OK
+    // Tab leaves a date field whole, not its day for its month.
+    dlg.dODSpec->setFocus();
+    QTest::keyClick(dlg.dODSpec, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dlg.dDOSpec);
+    // Enter on the focused OK validates: no receiving bank yet.
+    dlg.BitBtn1->setFocus();
+    QTest::keyClick(dlg.BitBtn1, Qt::Key_Return);
+    EXPECT_EQ(prompts.texts(QStringLiteral("warning")),
+              QStringList{"Niste izabrali banku za prijemno mesto!"});
+    EXPECT_TRUE(dlg.isVisible());
 }
 
 }  // namespace

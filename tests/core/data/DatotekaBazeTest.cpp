@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <QFile>
+
+#include "core/data/DatabaseError.h"
+#include "core/data/DatotekaBaze.h"
+#include "core/data/Query.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(DatabaseError, CommonFailuresReadAsASerbianSentenceThenSqlitesText) {
+    const std::pair<int, QString> cases[] = {
+        {SQLITE_NOTADB,
+         QStringLiteral("Datoteka nije baza podataka ovog programa ili je oštećena.")},
+        {SQLITE_CORRUPT, QStringLiteral("Baza podataka je oštećena.")},
+        {SQLITE_BUSY,
+         QStringLiteral("Bazu podataka trenutno koristi drugi program (zaključana je).")},
+        {SQLITE_LOCKED,
+         QStringLiteral("Bazu podataka trenutno koristi drugi program (zaključana je).")},
+        {SQLITE_READONLY_DBMOVED,
+         QStringLiteral("Baza podataka je samo za čitanje; izmene nije moguće sačuvati.")},
+        {SQLITE_FULL, QStringLiteral("Na disku nema dovoljno mesta za bazu podataka.")},
+        {SQLITE_IOERR_WRITE, QStringLiteral("Greška pri čitanju ili upisu datoteke baze.")},
+        {SQLITE_CANTOPEN, QStringLiteral("Datoteku baze nije moguće otvoriti.")},
+        {SQLITE_PERM, QStringLiteral("Nema dozvole za pristup datoteci baze.")},
+    };
+    for (const auto& [code, sentence] : cases) {
+        EXPECT_EQ(DatabaseError::fromSqlite(code, QStringLiteral("raw")).text(),
+                  sentence + QStringLiteral("\r\nraw"))
+            << code;
+    }
+    // A rule of the program's own (a trigger, a constraint) is shown as it is.
+    EXPECT_EQ(DatabaseError::fromSqlite(SQLITE_CONSTRAINT_TRIGGER, QStringLiteral("upis zabranjen"))
+                  .text(),
+              QStringLiteral("upis zabranjen"));
+}
+
+TEST(DatotekaBaze, TellsASoundFileFromADamagedOrLockedOne) {
+    TestDatabase db;
+    EXPECT_EQ(DatotekaBaze::proveri(db.path()).vrsta, DatotekaBaze::Stanje::Vrsta::Ispravna);
+    EXPECT_EQ(DatotekaBaze::nedostajeSema(db.path()), QString());
+
+    // Another program holds the file exclusively.
+    db.connection.execDirect(QStringLiteral("COMMIT; BEGIN EXCLUSIVE"));
+    const DatotekaBaze::Stanje locked = DatotekaBaze::proveri(db.path());
+    EXPECT_EQ(locked.vrsta, DatotekaBaze::Stanje::Vrsta::Neupotrebljiva);
+    EXPECT_TRUE(locked.opis.startsWith(QStringLiteral("Bazu podataka trenutno koristi")))
+        << locked.opis.toStdString();
+    db.connection.close();
+
+    const QString text = db.folder.file(QStringLiteral("tekst.db"));
+    writeFile(text, QByteArray("ovo nije baza, samo tekst\n").repeated(200));
+    const DatotekaBaze::Stanje notDb = DatotekaBaze::proveri(text);
+    EXPECT_EQ(notDb.vrsta, DatotekaBaze::Stanje::Vrsta::Neupotrebljiva);
+    EXPECT_TRUE(notDb.opis.startsWith(QStringLiteral("Datoteka nije baza podataka")))
+        << notDb.opis.toStdString();
+
+    // A file whose schema lacks a column the program needs.
+    {
+        Connection c;
+        c.setDatabaseName(db.path());
+        c.execDirect(QStringLiteral("alter table cekovi rename column iznos to suma; COMMIT"));
+    }
+    EXPECT_EQ(DatotekaBaze::nedostajeSema(db.path()), QStringLiteral("kolona cekovi.iznos"));
+}
+
+}  // namespace

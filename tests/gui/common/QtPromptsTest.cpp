@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "gui/common/DateField.h"
+#include "gui/common/QtPrompts.h"
+
+#include <QCalendarWidget>
+
+namespace {
+
+// Runs `inspect` on the modal window a prompt opens and then closes it; a
+// watchdog closes it too should the inspection fail.
+void whenModal(const std::function<void(QWidget*)>& inspect) {
+    QTimer::singleShot(0, [inspect] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        inspect(modal);
+        modal->close();
+    });
+    QTimer::singleShot(5000, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+}
+
+QStringList buttonTexts(QWidget* dialog) {
+    QStringList texts;
+    for (const QPushButton* b : dialog->findChildren<QPushButton*>()) {
+        texts << b->text();
+    }
+    texts.sort();
+    return texts;
+}
+
+TEST(QtPrompts, QtsOwnTextsAreSerbian) {
+    QtPrompts prompts;
+    whenModal([](QWidget* box) {
+        EXPECT_EQ(buttonTexts(box), (QStringList{"&Da", "&Ne"}));
+        EXPECT_EQ(qobject_cast<QMessageBox*>(box)->icon(), QMessageBox::Warning);
+    });
+    EXPECT_FALSE(prompts.question(QStringLiteral("Provera"),
+                                  QStringLiteral("Sigurno želite obrisati selektovanu stavku?")));
+    whenModal([](QWidget* box) { EXPECT_EQ(buttonTexts(box), (QStringList{"&Ne", "U redu"})); });
+    prompts.question(QStringLiteral("Provera"), QStringLiteral("Sigurno?"),
+                     Prompts::Question::WarningOkNo);
+    whenModal([](QWidget* box) { EXPECT_EQ(buttonTexts(box), (QStringList{"U redu"})); });
+    prompts.message(QStringLiteral("Šablon je sačuvan."));
+    whenModal([](QWidget* box) { EXPECT_EQ(buttonTexts(box), (QStringList{"Otkaži", "U redu"})); });
+    EXPECT_EQ(
+        prompts.inputText(QStringLiteral("Broj kopija"),
+                          QStringLiteral("Unesite broj kopija virmana:"), QStringLiteral("2")),
+        std::nullopt);
+    whenModal([](QWidget* dialog) {
+        const auto* label = dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QStringLiteral("&Naziv datoteke:"));
+        const auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Open)->text(), QStringLiteral("&Otvori"));
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Otkaži"));
+    });
+    EXPECT_EQ(prompts.openFileName(QStringLiteral("Izaberite rezervnu kopiju baze"),
+                                   QDir::tempPath(), QStringLiteral("SQLite baza (*.db)")),
+              QString());
+}
+
+TEST(DateField, TheCalendarSpeaksSerbianInLatinLetters) {
+    QWidget parent;
+    QDateEdit* field = makeDateField(&parent, QStringLiteral("d"));
+    const QLocale shown = field->calendarWidget()->locale();
+    EXPECT_EQ(shown.language(), QLocale::Serbian);
+    EXPECT_EQ(shown.script(), QLocale::LatinScript);
+    EXPECT_EQ(shown.monthName(3), QStringLiteral("mart"));
+    EXPECT_EQ(field->calendarWidget()->firstDayOfWeek(), Qt::Monday);
+}
+
+}  // namespace
