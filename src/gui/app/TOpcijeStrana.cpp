@@ -331,7 +331,7 @@ void TOpcijeStrana::RestoreBackupClick() {
         return;
     }
     bool vraceno = false;
-    guarded(prompts, QStringLiteral("Greška"), QStringLiteral("Baza nije vraćena:"), [&] {
+    guarded(prompts, QStringLiteral("Greška"), QStringLiteral("Baza nije vraćena:\r\n"), [&] {
         const QString baza = okruzenje_.putanjaBaze();
         const QString staged = RezervnaKopija::pripremiVracanje(chosen, baza);
         // Gone after the rename; left over only when a step below fails.
@@ -359,7 +359,7 @@ void TOpcijeStrana::RestoreBackupClick() {
 
 void TOpcijeStrana::ProveriBazuClick() {
     guarded(okruzenje_.prompts, QStringLiteral("Provera baze"),
-            QStringLiteral("Provera nije uspela:"), [this] {
+            QStringLiteral("Provera nije uspela:\r\n"), [this] {
                 okruzenje_.prompts.information(QStringLiteral("Provera baze"),
                                                ProveraBaze::izvestaj(okruzenje_.SQLite3Konekcija));
             });

@@ -23,9 +23,7 @@ void run(Prompts& prompts, const QString& title, const QString& lead,
          const std::function<void()>& handler) noexcept {
     if (const std::optional<QString> text = failureOf(handler)) {
         // A box that fails itself leaves nobody to tell.
-        failureOf([&] {
-            prompts.error(title, lead.isEmpty() ? *text : lead + QStringLiteral("\r\n") + *text);
-        });
+        failureOf([&] { prompts.error(title, lead + *text); });
     }
 }
 

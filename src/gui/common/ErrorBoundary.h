@@ -12,7 +12,8 @@ class Prompts;
 // and the program goes on. The application's notify() stays as the last net.
 void guarded(Prompts& prompts, const std::function<void()>& handler) noexcept;
 // The same for routines that report their failures under a title and a
-// lead sentence of their own: the box reads lead + CR LF + the error's text.
+// lead of their own: the box reads the lead (with its own separator, such as
+// CR LF) followed by the error's text.
 void guarded(Prompts& prompts, const QString& title, const QString& lead,
              const std::function<void()>& handler) noexcept;
 

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,22 +10,33 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "core/app/ZapamceniId.h"
+#include "core/common/Format.h"
+#include "core/data/Connection.h"
+#include "core/overview/Pregled.h"
 #include "gui/common/DateField.h"
+#include "gui/common/ErrorBoundary.h"
 #include "gui/common/Hint.h"
+#include "gui/common/IdCombo.h"
+#include "gui/common/Prompts.h"
+#include "gui/overview/GrafikonDospeca.h"
+#include "gui/overview/TKalendarForm.h"
 
 TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     : QWidget(parent), okruzenje_(okruzenje) {
     setObjectName(QStringLiteral("TabSheet7"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* header = new QLabel(QStringLiteral("PREGLED STANJA"), this);
-    header->setObjectName(QStringLiteral("DashHeader"));
-    header->setStyleSheet(QStringLiteral(
+    DashHeader = new QLabel(QStringLiteral("PREGLED STANJA"), this);
+    DashHeader->setObjectName(QStringLiteral("DashHeader"));
+    DashHeader->setStyleSheet(QStringLiteral(
         "background-color: rgb(0, 82, 164); color: white; font-weight: bold; padding: 4px;"));
-    layout->addWidget(header);
+    layout->addWidget(DashHeader);
 
     auto* podaci = new QGroupBox(QStringLiteral("Pregled podataka izabrane firme"), this);
     podaci->setObjectName(QStringLiteral("GroupBox13"));
@@ -38,6 +50,7 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     DashApplyPeriod->setObjectName(QStringLiteral("DashApplyPeriod"));
     DashLista = new QTreeWidget(podaci);
     DashLista->setObjectName(QStringLiteral("DashLista"));
+    Grafikon = new GrafikonDospeca(podaci);
     grid->addWidget(new QLabel(QStringLiteral("Izaberite firmu:"), podaci), 0, 0);
     grid->addWidget(DashFirma, 0, 1, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Period dospeća:"), podaci), 1, 0);
@@ -46,6 +59,8 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     grid->addWidget(DashApplyPeriod, 1, 3);
     grid->setColumnStretch(4, 1);
     grid->addWidget(DashLista, 2, 0, 1, 5);
+    grid->addWidget(Grafikon, 3, 0, 1, 5);
+    grid->setRowStretch(3, 1);
     layout->addWidget(podaci, 1);
 
     auto* status = new QGroupBox(QStringLiteral("Status baze"), this);
@@ -59,16 +74,13 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     DashRefresh->setObjectName(QStringLiteral("DashRefresh"));
     KalendarDospeca = new QPushButton(QStringLiteral("Kalendar dospeća"), status);
     KalendarDospeca->setObjectName(QStringLiteral("KalendarDospeca"));
-    KalendarDospeca->setFixedSize(125, 25);
+    KalendarDospeca->setMinimumSize(125, 25);
     setHint(KalendarDospeca, QStringLiteral("Pregled čekova po datumima dospeća"));
     IzvozMeni = new QMenu(this);
     IzvozMeni->setObjectName(QStringLiteral("IzvozMeni"));
-    IzvozMeni->addAction(QStringLiteral("Izvoz u Excel"));
-    IzvozMeni->addAction(QStringLiteral("Izvoz u CSV"));
-    IzvozMeni->addAction(QStringLiteral("Izvoz u PDF"));
     Izvoz = new QPushButton(QStringLiteral("Izvoz podataka"), status);
     Izvoz->setObjectName(QStringLiteral("Izvoz"));
-    Izvoz->setFixedSize(140, 25);
+    Izvoz->setMinimumSize(140, 25);
     Izvoz->setContextMenuPolicy(Qt::CustomContextMenu);
     DashExportCSV = new QPushButton(QStringLiteral("Izvoz u CSV"), status);
     DashExportCSV->setObjectName(QStringLiteral("DashExportCSV"));
@@ -79,10 +91,10 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     for (QPushButton* hidden : {DashExportCSV, DashExportPDF, DashExportXLSX}) {
         hidden->hide();
     }
-    // The calendar, the exports and the figures arrive with their own work;
-    // until then their buttons are present but do nothing.
-    for (QPushButton* later : {DashApplyPeriod, DashRefresh, KalendarDospeca, Izvoz}) {
-        later->setEnabled(false);
+    // The exports arrive with their own work; until then their entries are
+    // present but inactive.
+    for (const char* caption : {"Izvoz u Excel", "Izvoz u CSV", "Izvoz u PDF"}) {
+        IzvozMeni->addAction(QString::fromUtf8(caption))->setEnabled(false);
     }
     row->addWidget(DashBaze);
     row->addWidget(DashRefresh);
@@ -90,6 +102,23 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     row->addWidget(KalendarDospeca);
     row->addWidget(Izvoz);
     layout->addWidget(status);
+
+    Prompts& p = okruzenje_.prompts;
+    connect(DashFirma, &QComboBox::activated, this,
+            guardedSlot(p, this, &TPregledStrana::DashFirmaChange));
+    connect(DashRefresh, &QPushButton::clicked, this,
+            guardedSlot(p, this, &TPregledStrana::DashRefreshClick));
+    connect(DashApplyPeriod, &QPushButton::clicked, this,
+            guardedSlot(p, this, &TPregledStrana::DashApplyPeriodClick));
+    for (QDateEdit* date : {DashPeriodFrom, DashPeriodTo}) {
+        connect(date, &QDateEdit::userDateChanged, this,
+                guardedSlot(p, this, &TPregledStrana::DashApplyPeriodClick));
+    }
+    connect(Izvoz, &QPushButton::clicked, this, guardedSlot(p, this, &TPregledStrana::IzvozClick));
+    connect(Izvoz, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { IzvozMeni->popup(Izvoz->mapToGlobal(at)); });
+    connect(KalendarDospeca, &QPushButton::clicked, this,
+            guardedSlot(p, this, &TPregledStrana::KalendarDospecaClick));
 }
 
 void TPregledStrana::PripremiDashListu() {
@@ -100,11 +129,103 @@ void TPregledStrana::PripremiDashListu() {
     DashLista->setColumnWidth(0, 300);
     DashLista->setColumnWidth(1, 430);
     DashLista->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
+    // The nine rows show whole; the chart takes the rest of the height.
+    const int rowHeight = DashLista->fontMetrics().height() + 6;
+    DashLista->setFixedHeight(DashLista->header()->sizeHint().height() + 9 * rowHeight +
+                              2 * DashLista->frameWidth() + 4);
 }
 
 void TPregledStrana::PostaviPeriod(const QDate& from, const QDate& to) {
+    // Dates set from code are no change of the period.
+    const QSignalBlocker b1(DashPeriodFrom);
+    const QSignalBlocker b2(DashPeriodTo);
     DashPeriodFrom->setDate(from);
     DashPeriodTo->setDate(to);
 }
 
-void TPregledStrana::UcitajFirmePregleda() {}
+void TPregledStrana::UcitajFirmePregleda() {
+    const std::vector<Registri::Naziv> firme =
+        Pregled::UcitajFirmePregleda(okruzenje_.SQLite3Konekcija);
+    {
+        const QSignalBlocker blocker(DashFirma);
+        DashFirma->clear();
+        for (const Registri::Naziv& f : firme) {
+            IdCombo::add(DashFirma, f.naziv, f.id);
+        }
+        if (DashFirma->count() > 0) {
+            const int index = IdCombo::indexOf(DashFirma, okruzenje_.zapamceno.DashboardFirmaId);
+            DashFirma->setCurrentIndex(index >= 0 ? index : 0);
+        } else {
+            IdCombo::add(DashFirma, QStringLiteral("<nema unetih firmi>"), -1);
+            DashFirma->setCurrentIndex(0);
+        }
+    }
+    OsveziPregled();
+}
+
+void TPregledStrana::OsveziPregled() {
+    const int index = DashFirma->currentIndex();
+    const int idFirme =
+        index >= 0 && index < DashFirma->count() ? DashFirma->itemData(index).toInt() : -1;
+    okruzenje_.zapamceno.DashboardFirmaId = idFirme;
+
+    const QDate od = DashPeriodFrom->date();
+    const QDate do_ = DashPeriodTo->date();
+    const QDate danas = QDate::currentDate();
+    Pregled::Pokazatelji p;
+    Pregled::Nedelje nedelje;
+    const auto error = failureOf([&] {
+        p = Pregled::OsveziPregled(okruzenje_.SQLite3Konekcija, idFirme, od, do_, danas);
+        nedelje = Pregled::dospecePoNedeljama(okruzenje_.SQLite3Konekcija, idFirme, danas);
+    });
+    // What is left from the last refresh stays, greyed, under the failure.
+    DashLista->setEnabled(!error);
+    Grafikon->setEnabled(!error);
+    if (error) {
+        DashBaze->setText(QStringLiteral("Dashboard nije moguće učitati: ") + *error);
+        return;
+    }
+    DashLista->setUpdatesEnabled(false);
+    DashLista->clear();
+    for (const auto& [caption, value] : Pregled::redovi(p, od, do_, Format::regionalSeparators())) {
+        new QTreeWidgetItem(DashLista, {caption, value});
+    }
+    // The captions show whole; the designed 300 pixels are the least.
+    DashLista->resizeColumnToContents(0);
+    DashLista->setColumnWidth(0, std::max(300, DashLista->columnWidth(0)));
+    DashLista->setUpdatesEnabled(true);
+    Grafikon->postavi(nedelje, danas);
+    DashBaze->setText(QStringLiteral("Podaci su osveženi: ") +
+                      Format::datumVreme(QDateTime::currentDateTime()));
+}
+
+void TPregledStrana::DashFirmaChange() {
+    OsveziPregled();
+}
+
+void TPregledStrana::DashRefreshClick() {
+    OsveziPregled();
+}
+
+void TPregledStrana::DashApplyPeriodClick() {
+    if (DashPeriodFrom->date() > DashPeriodTo->date()) {
+        okruzenje_.prompts.warning(
+            QStringLiteral("Period"),
+            QStringLiteral("Početni datum ne može biti posle krajnjeg datuma."));
+        return;
+    }
+    OsveziPregled();
+}
+
+void TPregledStrana::IzvozClick() {
+    IzvozMeni->popup(Izvoz->mapToGlobal(QPoint(0, Izvoz->height())));
+}
+
+void TPregledStrana::KalendarDospecaClick() {
+    guarded(okruzenje_.prompts, QStringLiteral("Kalendar dospeća"),
+            QStringLiteral("Kalendar nije moguće otvoriti: "), [this] {
+                okruzenje_.SQLite3Konekcija.open();
+                PrikaziKalendar(window(), okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije,
+                                okruzenje_.prompts);
+            });
+}

@@ -4,6 +4,7 @@
 
 #include "gui/app/Okruzenje.h"
 
+class GrafikonDospeca;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -11,23 +12,35 @@ class QMenu;
 class QPushButton;
 class QTreeWidget;
 
-// The "Pregled" tab: a firm's cheque figures for a due-date period.
+// The "Pregled" tab: a firm's cheque figures for a due-date period and the
+// coming seven days, what falls due week by week, and the doors to the
+// due-date calendar and the exports.
 class TPregledStrana final : public QWidget {
     Q_OBJECT
 public:
     explicit TPregledStrana(Okruzenje& okruzenje, QWidget* parent = nullptr);
 
-    // Refills the firm box and refreshes the figures.
+    // Refills the firm box (keeping the remembered firm) and refreshes.
     void UcitajFirmePregleda();
+    // Computes and shows the figures; a failure is told in the status line.
+    void OsveziPregled();
     // Report view, read-only, whole rows, grid lines, two columns.
     void PripremiDashListu();
     void PostaviPeriod(const QDate& from, const QDate& to);
 
+    void DashFirmaChange();
+    void DashRefreshClick();
+    void DashApplyPeriodClick();
+    void IzvozClick();
+    void KalendarDospecaClick();
+
+    QLabel* DashHeader = nullptr;
     QComboBox* DashFirma = nullptr;
     QDateEdit* DashPeriodFrom = nullptr;
     QDateEdit* DashPeriodTo = nullptr;
     QPushButton* DashApplyPeriod = nullptr;
     QTreeWidget* DashLista = nullptr;
+    GrafikonDospeca* Grafikon = nullptr;
     QLabel* DashBaze = nullptr;
     QPushButton* DashRefresh = nullptr;
     QPushButton* KalendarDospeca = nullptr;

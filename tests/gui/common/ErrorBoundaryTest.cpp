@@ -36,7 +36,7 @@ TEST(ErrorBoundary, AFailingHandlerShowsTheGeneralBoxAndTheProgramGoesOn) {
 
 TEST(ErrorBoundary, RoutinesWithTheirOwnLeadAndStatusLines) {
     ScriptedPrompts prompts;
-    guarded(prompts, QStringLiteral("Provera baze"), QStringLiteral("Provera nije uspela:"),
+    guarded(prompts, QStringLiteral("Provera baze"), QStringLiteral("Provera nije uspela:\r\n"),
             [] { throw std::runtime_error("database is locked"); });
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Provera baze"));

@@ -1,0 +1,105 @@
+#include "core/overview/Kalendar.h"
+
+#include "core/data/Connection.h"
+#include "core/data/Query.h"
+#include "core/data/SqlDate.h"
+
+namespace Kalendar {
+
+Period period(Prikaz prikaz, const QDate& izabraniDan, const QDate& danas) {
+    switch (prikaz) {
+        case Prikaz::IzabraniDan:
+            return {izabraniDan, izabraniDan};
+        case Prikaz::Narednih7:
+            return {danas, danas.addDays(7)};
+        case Prikaz::Narednih30:
+            return {danas, danas.addDays(30)};
+    }
+    return {danas, danas};
+}
+
+std::vector<Registri::Naziv> UcitajFirme(Connection& c) {
+    Query q(c);
+    q.setSql(QStringLiteral("select id,naziv from firme order by naziv"));
+    std::vector<Registri::Naziv> firme;
+    for (q.open(); !q.eof(); q.next()) {
+        firme.push_back({q.asInteger(0), q.asText(1)});
+    }
+    return firme;
+}
+
+QString sqlKalendara(bool samoNerealizovani) {
+    QString sql = QStringLiteral(
+        "select c.d_dospeca,c.ser_br,c.iznos,c.realizovano,coalesce(f.naziv,'') firma from cekovi "
+        "c left join firme f on f.id=c.id_firme where (:firma=0 or c.id_firme=:firma) and "
+        "((c.d_dospeca>=:od and c.d_dospeca<=:dodat) or (coalesce(c.realizovano,0)=0 and "
+        "c.d_dospeca<:od))");
+    if (samoNerealizovani) {
+        sql += QStringLiteral(" and coalesce(c.realizovano,0)=0");
+    }
+    return sql + QStringLiteral(" order by c.d_dospeca,c.ser_br");
+}
+
+std::vector<Red> OsveziKalendar(Connection& c, int firma, const Period& p, bool samoNerealizovani) {
+    Query q(c);
+    q.setSql(sqlKalendara(samoNerealizovani));
+    q.bindInt(QStringLiteral("firma"), firma);
+    q.bindDate(QStringLiteral("od"), p.od);
+    q.bindDate(QStringLiteral("dodat"), p.dodat);
+    std::vector<Red> redovi;
+    for (q.open(); !q.eof(); q.next()) {
+        redovi.push_back({q.asDateTime(0), q.asText(4), q.asText(1), q.asDouble(2), q.asFlag(3)});
+    }
+    return redovi;
+}
+
+Status status(const Red& r, const QDate& danas) {
+    if (r.realizovano) {
+        return Status::Realizovan;
+    }
+    const QDate due = SqlDate::dateFromSerial(r.dDospeca);
+    if (due < danas) {
+        return Status::Kasni;
+    }
+    return due == danas ? Status::Danas : Status::Predstoji;
+}
+
+QString tekstStatusa(Status s) {
+    switch (s) {
+        case Status::Kasni:
+            return QStringLiteral("Kasni");
+        case Status::Danas:
+            return QStringLiteral("Danas");
+        case Status::Predstoji:
+            return QStringLiteral("Predstoji");
+        case Status::Realizovan:
+            return QStringLiteral("Realizovan");
+    }
+    return {};
+}
+
+Zbir zbir(const std::vector<Red>& redovi) {
+    Zbir z;
+    for (const Red& r : redovi) {
+        ++z.broj;
+        z.vrednost += r.iznos;
+    }
+    return z;
+}
+
+QString tekstRezimea(const Zbir& z, const Format::Separators& s) {
+    return QStringLiteral("Prikazano čekova: %1\r\nUkupna vrednost: %2 RSD")
+        .arg(z.broj)
+        .arg(Format::iznos(z.vrednost, s));
+}
+
+QString tekstBroja(const Zbir& z) {
+    return QStringLiteral("Ukupno čekova: %1").arg(z.broj);
+}
+
+QString tekstVrednosti(const Zbir& z, const Format::Separators& s) {
+    return QStringLiteral("Ukupna vrednost: ") + Format::iznos(z.vrednost, s) +
+           QStringLiteral(" RSD");
+}
+
+}  // namespace Kalendar

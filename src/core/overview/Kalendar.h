@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "core/common/Format.h"
+#include "core/registers/Registri.h"
+
+class Connection;
+
+// The due-date calendar: the cheques due on a chosen day or in the coming
+// 7 or 30 days, together with every unrealised cheque due before that
+// period, each with its due status.
+namespace Kalendar {
+
+enum class Prikaz { IzabraniDan, Narednih7, Narednih30 };
+
+struct Period {
+    QDate od;
+    QDate dodat;
+};
+// The chosen day alone, or from today to today plus 7 or 30 days.
+Period period(Prikaz prikaz, const QDate& izabraniDan, const QDate& danas);
+
+// "<sve firme>" is not among them; firms ordered by name.
+std::vector<Registri::Naziv> UcitajFirme(Connection& c);
+
+struct Red {
+    double dDospeca = 0;  // day count since 30 December 1899
+    QString firma;
+    QString serBr;
+    double iznos = 0;
+    bool realizovano = false;
+};
+
+// The exact statement of the calendar; firma 0 means all firms.
+QString sqlKalendara(bool samoNerealizovani);
+std::vector<Red> OsveziKalendar(Connection& c, int firma, const Period& p, bool samoNerealizovani);
+
+enum class Status { Kasni, Danas, Predstoji, Realizovan };
+// Judged against today, not against the period.
+Status status(const Red& r, const QDate& danas);
+QString tekstStatusa(Status s);
+
+struct Zbir {
+    int broj = 0;
+    double vrednost = 0;
+};
+Zbir zbir(const std::vector<Red>& redovi);
+// "Prikazano čekova: N\r\nUkupna vrednost: X RSD"
+QString tekstRezimea(const Zbir& z, const Format::Separators& s);
+QString tekstBroja(const Zbir& z);                                   // "Ukupno čekova: N"
+QString tekstVrednosti(const Zbir& z, const Format::Separators& s);  // "Ukupna vrednost: X RSD"
+
+}  // namespace Kalendar
