@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
   libsqlite3-dev sqlite3
-  fonts-dejavu-core
+  fonts-dejavu-core poppler-utils qpdf
 )
 
 missing=()

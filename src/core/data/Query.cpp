@@ -224,6 +224,20 @@ bool Query::isNull(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
+QVariant Query::value(int column) const {
+    checkRow(column);
+    switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt_, column));
+        default:
+            return QVariant(asText(column));
+    }
+}
+
 qint32 Query::asInteger(int column) const {
     checkRow(column);
     return static_cast<qint32>(sqlite3_column_int64(stmt_, column));

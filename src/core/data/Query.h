@@ -63,6 +63,9 @@ public:
     QDate asDate(int column) const;
     double asDateTime(int column) const;
     bool isNull(int column) const;
+    // The value as SQLite holds it: a 64-bit integer, a double, a text, or
+    // an invalid QVariant for NULL.
+    QVariant value(int column) const;
 
     qint32 asInteger(QStringView name) const { return asInteger(column(name)); }
     double asDouble(QStringView name) const { return asDouble(column(name)); }

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Starts cupsd and makes the queues the printing tests use, as root:
+#   orvaks-pdf  a PDF printer writing to $dir/pdf/out.pdf (Qt's text kept);
+#   orvaks-raw  a raw queue whose backend copies each job's bytes to
+#               $dir/raw/job-<id>.
+# Prints the environment the tests read ("export ..."); prints nothing and
+# exits 0 when cupsd cannot run here, so those tests skip and say why.
+set -uo pipefail
+dir=${1:-/tmp/orvaks-cups}
+[ "$(id -u)" -eq 0 ] || exit 0
+command -v cupsd >/dev/null && command -v lpadmin >/dev/null || exit 0
+mkdir -p "$dir/pdf" "$dir/raw"
+chmod 777 "$dir" "$dir/pdf" "$dir/raw"
+conf=/etc/cups/cups-files.conf
+grep -q '^FileDevice Yes' "$conf" 2>/dev/null || echo 'FileDevice Yes' >> "$conf"
+backend=/usr/lib/cups/backend/orvakscopy
+cat > "$backend" <<'SH'
+#!/bin/sh
+# orvakscopy:/FOLDER — copies the job's bytes unchanged to FOLDER/job-<id>.
+[ $# -eq 0 ] && { echo 'direct orvakscopy "Unknown" "ORVAKS test copy"'; exit 0; }
+out="${DEVICE_URI#orvakscopy:}/job-$1"
+if [ -n "$6" ]; then cat "$6" > "$out.tmp"; else cat > "$out.tmp"; fi
+mv "$out.tmp" "$out"
+SH
+chown root:root "$backend"
+chmod 0700 "$backend"
+if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
+    cupsd || exit 0
+    for _ in $(seq 50); do
+        lpstat -r 2>/dev/null | grep -q 'is running' && break
+        sleep 0.1
+    done
+fi
+lpstat -r 2>/dev/null | grep -q 'is running' || exit 0
+lpadmin -p orvaks-pdf -E -v "file://$dir/pdf/out.pdf" \
+    -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd >/dev/null 2>&1 || exit 0
+lpadmin -p orvaks-raw -E -v "orvakscopy:$dir/raw" >/dev/null 2>&1 || exit 0
+echo "export ORVAKS_PDF_QUEUE=orvaks-pdf"
+echo "export ORVAKS_PDF_OUT=$dir/pdf/out.pdf"
+echo "export ORVAKS_RAW_QUEUE=orvaks-raw"
+echo "export ORVAKS_RAW_DIR=$dir/raw"
