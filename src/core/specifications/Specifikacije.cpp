@@ -10,7 +10,7 @@
 
 namespace Specifikacije {
 
-QString sqlListe(const Filter& f) {
+QString uslovFiltera(const Filter& f) {
     QString uslov;
     if (f.idFirme != -1) {
         uslov += QStringLiteral(" and ID_FIRME=") + QString::number(f.idFirme);
@@ -21,6 +21,11 @@ QString sqlListe(const Filter& f) {
     if (f.idPrijemno != -1) {
         uslov += QStringLiteral(" and ID_PRIJEMNO=") + QString::number(f.idPrijemno);
     }
+    return uslov;
+}
+
+QString sqlListe(const Filter& f) {
+    const QString uslov = uslovFiltera(f);
     QStringList lines{
         QStringLiteral("select *,"),
         QStringLiteral("(select naziv from firme where ID=S.ID_FIRME) as firma,"),

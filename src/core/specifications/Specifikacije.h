@@ -40,6 +40,9 @@ struct Cek {
     QDate dPrijema;
 };
 
+// " and ID_FIRME=n and ID_TRASATA=n and ID_PRIJEMNO=n" for the boxes with
+// a record chosen; the ids are written as the integers they are.
+QString uslovFiltera(const Filter& f);
 QString sqlListe(const Filter& f);
 // Newest first.
 std::vector<Red> UcitajSpecifikacije(Connection& c, const Filter& f);

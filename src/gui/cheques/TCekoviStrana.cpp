@@ -20,10 +20,12 @@
 #include <cmath>
 #include <utility>
 
+#include "core/app/Opcije.h"
 #include "core/app/ZapamceniId.h"
 #include "core/cheques/Cekovi.h"
 #include "core/common/Error.h"
 #include "core/data/SqlDate.h"
+#include "core/print/Izvestaji.h"
 #include "core/registers/Registri.h"
 #include "gui/app/Tucitavanje.h"
 #include "gui/cheques/CekoviModel.h"
@@ -36,6 +38,8 @@
 #include "gui/common/IdCombo.h"
 #include "gui/common/Prompts.h"
 #include "gui/common/TotalsBar.h"
+#include "gui/common/WaitCursor.h"
+#include "gui/print/Stampa.h"
 #include "gui/registers/TFindObj.h"
 
 TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
@@ -131,14 +135,20 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    // The printing arrives with its own work; until then the entries are
-    // present but inactive.
+    using Handler = void (TCekoviStrana::*)();
+    const auto item = [this](QMenu* menu, const char* name, const QString& text, Handler h) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, guardedSlot(okruzenje_.prompts, this, h));
+    };
     QMenu* spec = PopupMenu2->addMenu(QStringLiteral("Specifikacija čekova"));
-    spec->addAction(QStringLiteral("Štampa selektovanog"))->setEnabled(false);
-    spec->addAction(QStringLiteral("Štampa cele liste"))->setEnabled(false);
+    item(spec, "MenuItem16", QStringLiteral("Štampa selektovanog"),
+         &TCekoviStrana::MenuItem16Click);
+    item(spec, "MenuItem17", QStringLiteral("Štampa cele liste"), &TCekoviStrana::MenuItem17Click);
     QMenu* rekap = PopupMenu2->addMenu(QStringLiteral("Rekapitulacija po poslovnim jedinicama"));
-    rekap->addAction(QStringLiteral("Štampa selktovanog"))->setEnabled(false);
-    rekap->addAction(QStringLiteral("Štampa cele liste"))->setEnabled(false);
+    item(rekap, "MenuItem14", QStringLiteral("Štampa selktovanog"),
+         &TCekoviStrana::MenuItem14Click);
+    item(rekap, "MenuItem15", QStringLiteral("Štampa cele liste"), &TCekoviStrana::MenuItem15Click);
     ListaCekovi->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListaCekovi, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu2->popup(ListaCekovi->viewport()->mapToGlobal(at));
@@ -529,4 +539,82 @@ void TCekoviStrana::BitBtn11Click() {
     }
     Cekovi::obrisiCekove(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, ids);
     model_->remove(removed);
+}
+
+std::vector<int> TCekoviStrana::izabraniCekovi() const {
+    std::vector<int> ids;
+    for (const int r : izabraniRedovi()) {
+        ids.push_back(model_->record(r).id);
+    }
+    return ids;
+}
+
+void TCekoviStrana::MenuItem17Click() {
+    IzaberiSve();
+    StampajListuCekova();
+}
+
+void TCekoviStrana::MenuItem16Click() {
+    StampajListuCekova();
+}
+
+void TCekoviStrana::MenuItem15Click() {
+    IzaberiSve();
+    StampajRekapitulacijuCekova();
+}
+
+void TCekoviStrana::MenuItem14Click() {
+    StampajRekapitulacijuCekova();
+}
+
+void TCekoviStrana::StampajListuCekova() {
+    const int idFirme = IdCombo::selectedId(cbFirma);
+    if (idFirme == IdCombo::all) {
+        okruzenje_.prompts.warning(
+            QStringLiteral("Upozorenje"),
+            QStringLiteral("U koliko želite specifikaciju čekova, morate izabrati firmu!"));
+        return;
+    }
+    const Stampa stampa(okruzenje_, window());
+    ReportData data;
+    ReportTemplate t;
+    {
+        const WaitCursor cekanje;
+        data = Izvestaji::listaCekova(okruzenje_.SQLite3Konekcija, izabraniCekovi(), idFirme,
+                                      dpOD->date(), dpDO->date());
+        t = stampa.UcitajSablon(QStringLiteral("spec-cekova-lista.lrf"));
+    }
+    t.setText(QStringLiteral("Memo7"), QStringLiteral("za primljene čekove (datum prijema) od ") +
+                                           Format::datumIzvestaja(dpOD->date()) +
+                                           QStringLiteral(" do ") +
+                                           Format::datumIzvestaja(dpDO->date()));
+    stampa.PrikaziIStampaj(t, data, QStringLiteral("Lista unetih čekova"), 1,
+                           okruzenje_.opcije.stampacIzvestaja());
+}
+
+void TCekoviStrana::StampajRekapitulacijuCekova() {
+    const int idFirme = IdCombo::selectedId(cbFirma);
+    if (idFirme == IdCombo::all) {
+        okruzenje_.prompts.warning(
+            QStringLiteral("Upozorenje"),
+            QStringLiteral("U koliko želite rekapitulaciju po jedinicama, morate izabrati firmu!"));
+        return;
+    }
+    const Stampa stampa(okruzenje_, window());
+    ReportData data;
+    ReportTemplate t;
+    {
+        const WaitCursor cekanje;
+        data = Izvestaji::rekapitulacijaCekova(okruzenje_.SQLite3Konekcija, izabraniCekovi(),
+                                               idFirme, dpOD->date(), dpDO->date());
+        t = stampa.UcitajSablon(QStringLiteral("zbirna-spec-po-jedinicama.lrf"));
+    }
+    t.setText(QStringLiteral("Memo16"),
+              QStringLiteral("REKAPITULACIJA PRIMLJENIH ČEKOVA PO POSLOVNIM JEDINICAMA"));
+    t.setText(QStringLiteral("Memo7"), QStringLiteral("za primljene čekove (datum prijema) od ") +
+                                           Format::datumIzvestaja(dpOD->date()) +
+                                           QStringLiteral(" do ") +
+                                           Format::datumIzvestaja(dpDO->date()));
+    stampa.PrikaziIStampaj(t, data, QStringLiteral("Rekapitulacija čekova po prodavnicama"), 1,
+                           okruzenje_.opcije.stampacIzvestaja());
 }

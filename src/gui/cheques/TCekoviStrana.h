@@ -48,6 +48,16 @@ public:
     void BitBtn12Click();
     void BitBtn11Click();
 
+    // Printing from the context menu: 17 and 15 select every row first.
+    void MenuItem17Click();
+    void MenuItem16Click();
+    void MenuItem15Click();
+    void MenuItem14Click();
+    void StampajListuCekova();
+    void StampajRekapitulacijuCekova();
+    // The ids of the selected cheques, in list order.
+    std::vector<int> izabraniCekovi() const;
+
     // The "Pokreni ponovo" state, kept for the run of the program.
     bool pokreniPonovo() const { return pokreniPonovo_; }
     CekoviModel* model() const { return model_; }

@@ -18,6 +18,7 @@
 #include "core/app/Opcije.h"
 #include "core/app/ZapamceniId.h"
 #include "core/common/Format.h"
+#include "core/print/Izvestaji.h"
 #include "core/registers/Registri.h"
 #include "core/specifications/KreiranjeSpecifikacija.h"
 #include "core/specifications/Specifikacije.h"
@@ -31,6 +32,8 @@
 #include "gui/common/Prompts.h"
 #include "gui/common/RecordList.h"
 #include "gui/common/TotalsBar.h"
+#include "gui/common/WaitCursor.h"
+#include "gui/print/Stampa.h"
 #include "gui/registers/TFindObj.h"
 #include "gui/specifications/TAddSpec.h"
 
@@ -117,24 +120,46 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    // Printing, payment orders and the transfer arrive with their own work;
-    // until then the entries are present but inactive.
-    auto submenu = [this](const QString& title, const QString& all, const QString& selected,
-                          const QKeySequence& shortcut) {
+    // Each submenu: "all" (which selects every row first) and "selected".
+    using Handler = void (TSpecifikacijeStrana::*)();
+    auto submenu = [this](const QString& title, const char* allName, const QString& all,
+                          Handler allHandler, const char* selectedName, const QString& selected,
+                          Handler selectedHandler, const QKeySequence& shortcut) {
         QMenu* m = PopupMenu1->addMenu(title);
         QAction* a = m->addAction(all);
-        a->setShortcut(shortcut);
-        a->setEnabled(false);
-        m->addAction(selected)->setEnabled(false);
+        a->setObjectName(QLatin1String(allName));
+        QAction* s = m->addAction(selected);
+        s->setObjectName(QLatin1String(selectedName));
+        if (allHandler) {
+            connect(a, &QAction::triggered, this,
+                    guardedSlot(okruzenje_.prompts, this, allHandler));
+            connect(s, &QAction::triggered, this,
+                    guardedSlot(okruzenje_.prompts, this, selectedHandler));
+        } else {
+            // Arrives with its own work; until then present but inactive.
+            a->setEnabled(false);
+            s->setEnabled(false);
+        }
+        if (!shortcut.isEmpty()) {
+            // The shortcut works in the list, not only in the open menu.
+            a->setShortcut(shortcut);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            ListaSpecifikacija->addAction(a);
+        }
     };
-    submenu(QStringLiteral("Specifikacija čekova"), QStringLiteral("Štampaj sve"),
-            QStringLiteral("Štampaj selektovano"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    submenu(QStringLiteral("Zbirna specifikacija"), QStringLiteral("Štampaj sve"),
-            QStringLiteral("Štampaj selektovano"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    submenu(QStringLiteral("Rekapitulacija po jedinicana"), QStringLiteral("Štampaj sve"),
-            QStringLiteral("Štampaj selektovano"), {});
-    submenu(QStringLiteral("Virmani"), QStringLiteral("Štampaj sve"),
-            QStringLiteral("Štampaj selektovane"), {});
+    submenu(QStringLiteral("Specifikacija čekova"), "MenuItem5", QStringLiteral("Štampaj sve"),
+            &TSpecifikacijeStrana::MenuItem5Click, "MenuItem6",
+            QStringLiteral("Štampaj selektovano"), &TSpecifikacijeStrana::MenuItem6Click,
+            QKeySequence(Qt::CTRL | Qt::Key_S));
+    submenu(QStringLiteral("Zbirna specifikacija"), "MenuItem7", QStringLiteral("Štampaj sve"),
+            &TSpecifikacijeStrana::MenuItem7Click, "MenuItem8",
+            QStringLiteral("Štampaj selektovano"), &TSpecifikacijeStrana::MenuItem8Click,
+            QKeySequence(Qt::CTRL | Qt::Key_Z));
+    submenu(QStringLiteral("Rekapitulacija po jedinicana"), "MenuItem20",
+            QStringLiteral("Štampaj sve"), &TSpecifikacijeStrana::MenuItem20Click, "MenuItem21",
+            QStringLiteral("Štampaj selektovano"), &TSpecifikacijeStrana::MenuItem21Click, {});
+    submenu(QStringLiteral("Virmani"), "MenuItem4", QStringLiteral("Štampaj sve"), nullptr,
+            "MenuItem9", QStringLiteral("Štampaj selektovane"), nullptr, {});
     PopupMenu1->addSeparator();
     QMenu* izvoz = PopupMenu1->addMenu(QStringLiteral("Izvoz čekova"));
     izvoz->addAction(QStringLiteral("Wings transfer (clipboard)"))->setEnabled(false);
@@ -450,4 +475,116 @@ void TSpecifikacijeStrana::BitBtn18Click() {
     }
     qDeleteAll(rows);
     OsveziStatusSpec();
+}
+
+void TSpecifikacijeStrana::izaberiSveRedove() {
+    const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
+    ListaSpecifikacija->selectAll();
+}
+
+std::vector<int> TSpecifikacijeStrana::izabraneSpecifikacije() const {
+    std::vector<int> ids;
+    for (const QTreeWidgetItem* row : ListaSpecifikacija->selectedRows()) {
+        ids.push_back(RecordList::rowId(row));
+    }
+    return ids;
+}
+
+bool TSpecifikacijeStrana::trazi(bool uslov, const QString& poruka) {
+    if (!uslov) {
+        okruzenje_.prompts.warning(QStringLiteral("Upozorenje"), poruka);
+    }
+    return uslov;
+}
+
+void TSpecifikacijeStrana::MenuItem5Click() {
+    izaberiSveRedove();
+    StampajSpecifikacije();
+}
+
+void TSpecifikacijeStrana::MenuItem6Click() {
+    StampajSpecifikacije();
+}
+
+void TSpecifikacijeStrana::MenuItem7Click() {
+    izaberiSveRedove();
+    StampajZbirnuSpecifikaciju();
+}
+
+void TSpecifikacijeStrana::MenuItem8Click() {
+    StampajZbirnuSpecifikaciju();
+}
+
+void TSpecifikacijeStrana::MenuItem20Click() {
+    izaberiSveRedove();
+    StampajRekapitulacijuSpecifikacija();
+}
+
+void TSpecifikacijeStrana::MenuItem21Click() {
+    StampajRekapitulacijuSpecifikacija();
+}
+
+void TSpecifikacijeStrana::StampajSpecifikacije() {
+    if (!trazi(IdCombo::selectedId(cbFirmaSpec) != IdCombo::all,
+               QStringLiteral("U koliko želte štampati specifikacije, morate izabrati firmu!"))) {
+        return;
+    }
+    const Stampa stampa(okruzenje_, window());
+    ReportData data;
+    ReportTemplate t;
+    {
+        const WaitCursor cekanje;
+        data = Izvestaji::specifikacije(okruzenje_.SQLite3Konekcija, izabraneSpecifikacije(),
+                                        filter());
+        t = stampa.UcitajSablon(QStringLiteral("spec.lrf"));
+    }
+    stampa.PrikaziIStampaj(t, data, QStringLiteral("Specifikacija cekova"), 1,
+                           okruzenje_.opcije.stampacIzvestaja());
+}
+
+void TSpecifikacijeStrana::StampajZbirnuSpecifikaciju() {
+    if (!trazi(IdCombo::selectedId(cbFirmaSpec) != IdCombo::all &&
+                   IdCombo::selectedId(cbBankePM) != IdCombo::all,
+               QStringLiteral("U koliko želite zbirnu specifikaciju, morate izabrati firmu i "
+                              "prijemnu mesto (banku)!"))) {
+        return;
+    }
+    const Stampa stampa(okruzenje_, window());
+    ReportData data;
+    ReportTemplate t;
+    {
+        const WaitCursor cekanje;
+        data = Izvestaji::zbirnaSpecifikacija(okruzenje_.SQLite3Konekcija, izabraneSpecifikacije(),
+                                              filter());
+        t = stampa.UcitajSablon(QStringLiteral("zbirna-spec.lrf"));
+    }
+    stampa.PrikaziIStampaj(t, data, QStringLiteral("Zbirna specifikacija čekova"), 1,
+                           okruzenje_.opcije.stampacIzvestaja());
+}
+
+void TSpecifikacijeStrana::StampajRekapitulacijuSpecifikacija() {
+    const int idFirme = IdCombo::selectedId(cbFirmaSpec);
+    if (!trazi(idFirme != IdCombo::all,
+               QStringLiteral(
+                   "U koliko želite rekapitulaciju po jedinicama, morate izabrati firmu!"))) {
+        return;
+    }
+    const Stampa stampa(okruzenje_, window());
+    ReportData data;
+    ReportTemplate t;
+    {
+        const WaitCursor cekanje;
+        data = Izvestaji::rekapitulacijaSpecifikacija(okruzenje_.SQLite3Konekcija,
+                                                      izabraneSpecifikacije(), idFirme);
+        t = stampa.UcitajSablon(QStringLiteral("zbirna-spec-po-jedinicama.lrf"));
+    }
+    t.setText(QStringLiteral("Memo16"),
+              QStringLiteral("REKAPITULACIJA REALIZOVANIH ČEKOVA PO POSLOVNIM JEDINICAMA"));
+    t.setText(QStringLiteral("Memo7"),
+              QStringLiteral("za realizovane čekove - sa datumom prometa od ") +
+                  Format::datumIzvestaja(dODSpec->date()) + QStringLiteral(" do ") +
+                  Format::datumIzvestaja(dDOSpec->date()));
+    stampa.PrikaziIStampaj(t, data,
+                           QStringLiteral("Rekapitulacija realizovanih čekova po prodavnicama"), 1,
+                           okruzenje_.opcije.stampacIzvestaja());
 }

@@ -35,6 +35,20 @@ public:
     void BitBtn18Click();
 
     void cbBankeSpecChange();
+
+    // Printing from the context menu: in each pair the first selects every
+    // row and prints them all.
+    void MenuItem5Click();
+    void MenuItem6Click();
+    void MenuItem7Click();
+    void MenuItem8Click();
+    void MenuItem20Click();
+    void MenuItem21Click();
+    void StampajSpecifikacije();
+    void StampajZbirnuSpecifikaciju();
+    void StampajRekapitulacijuSpecifikacija();
+    // The ids of the selected specifications, in list order.
+    std::vector<int> izabraneSpecifikacije() const;
     void SpeedButton5Click();
     void SpeedButton6Click();
     void SpeedButton8Click();
@@ -62,6 +76,9 @@ protected:
 
 private:
     void izaberiSve(RecordList* list);
+    void izaberiSveRedove();
+    // Shows the warning when the condition is not met.
+    bool trazi(bool uslov, const QString& poruka);
     // The ids of a list's selected rows once the user has confirmed the
     // deletion and the backup copy is made; empty otherwise.
     std::vector<int> potvrdiBrisanje(RecordList* list);

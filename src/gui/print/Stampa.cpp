@@ -1,0 +1,42 @@
+#include "gui/print/Stampa.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "core/app/Opcije.h"
+#include "core/common/Format.h"
+#include "core/report/ReportEngine.h"
+#include "gui/app/Okruzenje.h"
+#include "gui/common/Prompts.h"
+#include "gui/print/ReportPrinter.h"
+#include "gui/print/TPrintPreview.h"
+
+Stampa::Stampa(Okruzenje& okruzenje, QWidget* parent) : okruzenje_(okruzenje), parent_(parent) {}
+
+ReportTemplate Stampa::UcitajSablon(const QString& file) const {
+    ReportTemplate t = ReportTemplate::load(QDir(okruzenje_.folderPrograma).absoluteFilePath(file));
+    const Opcije& o = okruzenje_.opcije;
+    if (const auto paper = ReportPrinter::paperSize(o.stampacIzvestaja(), o.papir())) {
+        // The template's orientation stays.
+        const bool landscape = t.pageSize.width() > t.pageSize.height();
+        t.pageSize = landscape == (paper->width() > paper->height()) ? *paper : paper->transposed();
+    }
+    return t;
+}
+
+void Stampa::PrikaziIStampaj(const ReportTemplate& t, const ReportData& data, const QString& naslov,
+                             int kopija, const QString& printer) const {
+    PreparedReport report =
+        ReportEngine(Format::regionalSeparators(), QDate::currentDate()).prepare(t, data);
+    report.title = naslov;
+    TPrintPreview preview(report, okruzenje_.prompts, ReportPrinter::isInstalled(printer), parent_);
+    preview.PageNumber->setText(QStringLiteral("1-") + QString::number(report.pageCount()));
+    preview.Copies->setValue(kopija);
+    if (okruzenje_.prompts.exec(preview) != QDialog::Accepted) {
+        return;
+    }
+    // The same pages as shown: the prepared report does not change.
+    ReportPrinter::print(report, preview.izabraneStrane(), preview.Copies->value(), printer);
+}

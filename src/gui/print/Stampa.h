@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <map>
+
+#include "core/report/ReportDataset.h"
+#include "core/report/ReportTemplate.h"
+
+struct Okruzenje;
+class QWidget;
+
+// The steps every report command shares: the template from the program's
+// folder on the paper chosen in the Options, and the preview from which the
+// user prints.
+class Stampa {
+public:
+    Stampa(Okruzenje& okruzenje, QWidget* parent);
+
+    // The template file beside the program, its pages set to the paper
+    // chosen under "Papir" of the report printer (when one is chosen).
+    ReportTemplate UcitajSablon(const QString& file) const;
+
+    // Prepares the report, shows it with "1-N" pages and the copies offered,
+    // and when the user confirms prints the pages named on `printer`.
+    void PrikaziIStampaj(const ReportTemplate& t, const ReportData& data, const QString& naslov,
+                         int kopija, const QString& printer) const;
+
+private:
+    Okruzenje& okruzenje_;
+    QWidget* parent_;
+};

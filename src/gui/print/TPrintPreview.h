@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+#include "core/report/PreparedReport.h"
+
+class Prompts;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class ReportView;
+
+// "Pregled štampe": the prepared pages at a zoom, the pages and copies to
+// print, and the print and PDF buttons. Closes with OK only when the page
+// text names pages to print and a printer is there to print them.
+class TPrintPreview final : public QDialog {
+    Q_OBJECT
+public:
+    TPrintPreview(const PreparedReport& report, Prompts& prompts, bool imaStampaca,
+                  QWidget* parent = nullptr);
+
+    // The pages the page text names (numbers from 1); throws when it names
+    // none.
+    std::vector<int> izabraneStrane() const;
+
+    void TrackBar1Change(int value);
+    void bipClick();
+    void SacuvajPdfClick();
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* PageNumber = nullptr;
+    QLabel* Label2 = nullptr;
+    QSpinBox* Copies = nullptr;
+    QLabel* Label3 = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QPushButton* SacuvajPDF = nullptr;
+    QPushButton* bip = nullptr;
+    ReportView* frPreview1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    const PreparedReport& report_;
+    Prompts& prompts_;
+    bool imaStampaca_;
+};

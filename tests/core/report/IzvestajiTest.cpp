@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "core/data/Query.h"
+#include "core/print/Izvestaji.h"
+#include "core/report/ReportEngine.h"
+#include "core/report/ReportTemplate.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+const QDate danas(2026, 6, 15);
+
+// One firm with two units, two banks, two specifications of the firm and one
+// of another firm.
+class IzvestajiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.connection.execDirect(QStringLiteral(
+            "insert into firme (id, naziv, mesto, br_rn) values (1, 'Firma Č', 'Niš', '160-1-11'), "
+            "(2, 'Druga', 'Bor', '170-2-22');"
+            "insert into radnje (id, naziv, oznaka, id_firme) values (1, 'Prodavnica 1', 'P1', 1), "
+            "(2, 'Prodavnica 2', 'P2', 1);"
+            "insert into banke (id, naziv, mesto, br_rn) values (1, 'Trasat', 'Beograd', "
+            "'908-1'), (2, 'Prijemna', 'Novi Sad', '908-2');"));
+        spec1 = spec(1, 1, 2, danas);
+        spec2 = spec(1, 1, 2, danas.addDays(-40));
+        spec3 = spec(2, 1, 2, danas);
+        // Unit 1: five cheques, two of them in spec1; unit 2: one in spec1.
+        cek(1, spec1, 100);
+        cek(1, spec1, 250);
+        cek(1, spec2, 1000);
+        cek(1, 0, 7);
+        cek(1, 0, 9);
+        cek(2, spec1, 40);
+        cek(2, spec3, 5);
+    }
+    int spec(int firma, int trasat, int prijemno, const QDate& datum) {
+        Query q(db.connection);
+        q.setSql(
+            QStringLiteral("insert into specifikacije (br, id_firme, id_trasata, "
+                           "id_prijemno, datum, vrednost, dospece) values (7, :f, :t, :p, "
+                           ":d, 0, :d)"));
+        q.bindInt(QStringLiteral("f"), firma);
+        q.bindInt(QStringLiteral("t"), trasat);
+        q.bindInt(QStringLiteral("p"), prijemno);
+        q.bindDate(QStringLiteral("d"), datum);
+        q.exec();
+        return Query::lastInsertRowId(db.connection);
+    }
+    int cek(int radnja, int idSpec, double iznos) {
+        Query q(db.connection);
+        q.setSql(
+            QStringLiteral("insert into cekovi (id_firme, id_radnje, id_banke, iznos, "
+                           "d_prijema, d_dospeca, ser_br, id_spec, realizovano) values (1, "
+                           ":r, 1, :i, :d, :d, 'S', :s, :z)"));
+        q.bindInt(QStringLiteral("r"), radnja);
+        q.bindDouble(QStringLiteral("i"), iznos);
+        q.bindDate(QStringLiteral("d"), danas);
+        q.bindInt(QStringLiteral("s"), idSpec);
+        q.bindFlag(QStringLiteral("z"), idSpec != 0);
+        q.exec();
+        return Query::lastInsertRowId(db.connection);
+    }
+    static QVariant at(const ReportDataset& d, int row, const char* column) {
+        return d.rows()[row][d.column(QLatin1String(column))];
+    }
+    Specifikacije::Filter filter(int firma) const {
+        Specifikacije::Filter f;
+        f.idFirme = firma;
+        f.od = QDate(2026, 6, 1);
+        f.doDatuma = QDate(2026, 6, 30);
+        return f;
+    }
+
+    TestDatabase db;
+    int spec1 = 0, spec2 = 0, spec3 = 0;
+};
+
+TEST_F(IzvestajiTest, SpecificationsFollowTheFilterAndBringTheirCheques) {
+    // spec2 is out of the date range and spec3 of another firm: left out
+    // though selected.
+    const ReportData d = Izvestaji::specifikacije(db.connection, {spec1, spec2, spec3}, filter(1));
+    const ReportDataset& master = d.datasets.at(QStringLiteral("frDBDataSet1"));
+    ASSERT_EQ(master.size(), 1);
+    EXPECT_EQ(at(master, 0, "firma").toString(), QStringLiteral("Firma Č"));
+    EXPECT_EQ(at(master, 0, "trasat").toString(), QStringLiteral("Trasat"));
+    EXPECT_EQ(at(master, 0, "pm_banka").toString(), QStringLiteral("Prijemna"));
+    EXPECT_EQ(at(master, 0, "BrojC").toInt(), 3);
+    const ReportDataset cheques = d.details(master, 0);
+    ASSERT_EQ(cheques.size(), 3);
+    EXPECT_EQ(at(cheques, 2, "OZNAKA").toString(), QStringLiteral("P2"));
+    // An empty id list is an empty report.
+    EXPECT_EQ(Izvestaji::zbirnaSpecifikacija(db.connection, {}, filter(1))
+                  .datasets.at(QStringLiteral("frDBDataSet1"))
+                  .size(),
+              0);
+    EXPECT_TRUE(Izvestaji::sqlSpecifikacija({3, 4}, filter(1), false)
+                    .contains(QStringLiteral("where id in (3,4)\n and ID_FIRME=1\n")));
+}
+
+TEST_F(IzvestajiTest, RecapitulationsCountOnlyTheSelectedCheques) {
+    const ReportData d = Izvestaji::rekapitulacijaSpecifikacija(db.connection, {spec1}, 1);
+    const ReportDataset& firma = d.datasets.at(QStringLiteral("frDBDataSet1"));
+    ASSERT_EQ(firma.size(), 1);
+    const ReportDataset units = d.details(firma, 0);
+    ASSERT_EQ(units.size(), 2);
+    EXPECT_EQ(at(units, 0, "oznaka").toString(), QStringLiteral("P1"));
+    EXPECT_EQ(at(units, 0, "kol").toInt(), 2);  // of its five cheques
+    EXPECT_DOUBLE_EQ(at(units, 0, "vrednost").toDouble(), 350);
+    EXPECT_EQ(at(units, 1, "kol").toInt(), 1);
+
+    // The cheque list's recapitulation and list: chosen cheques received in range.
+    const ReportData list = Izvestaji::listaCekova(db.connection, {1, 4, 6}, 1, danas, danas);
+    EXPECT_EQ(list.details(list.datasets.at(QStringLiteral("frDBDataSet1")), 0).size(), 3);
+    const ReportData outside =
+        Izvestaji::listaCekova(db.connection, {1, 4, 6}, 1, danas.addDays(1), danas.addDays(9));
+    EXPECT_EQ(outside.details(outside.datasets.at(QStringLiteral("frDBDataSet1")), 0).size(), 0);
+    const ReportData rekap =
+        Izvestaji::rekapitulacijaCekova(db.connection, {1, 4, 6}, 1, danas, danas);
+    const ReportDataset byUnit =
+        rekap.details(rekap.datasets.at(QStringLiteral("frDBDataSet1")), 0);
+    ASSERT_EQ(byUnit.size(), 2);
+    EXPECT_EQ(at(byUnit, 0, "kol").toInt(), 2);
+    EXPECT_DOUBLE_EQ(at(byUnit, 0, "vrednost").toDouble(), 107);
+    EXPECT_EQ(at(byUnit, 0, "naziv").toString(), QStringLiteral("Firma Č"));
+}
+
+TEST_F(IzvestajiTest, TheShippedTemplatesReadAndFill) {
+    const QString folder = QStringLiteral(ORVAKS_TEMPLATES_DIR);
+    const ReportEngine engine({QStringLiteral(","), QStringLiteral(".")}, danas);
+    const ReportData specs = Izvestaji::specifikacije(db.connection, {spec1}, filter(1));
+    const PreparedReport r =
+        engine.prepare(ReportTemplate::load(folder + QStringLiteral("/spec.lrf")), specs);
+    ASSERT_EQ(r.pageCount(), 1);
+    const QString page = r.texts(0).join(QLatin1Char('|'));
+    EXPECT_TRUE(page.contains(QStringLiteral("SPECIFIKACIJA ČEKOVA GRAĐANA br. 7")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Ukupno čekova: 3|390,00"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Strana 1 od 1")));
+    for (const QString& file :
+         {QStringLiteral("zbirna-spec.lrf"), QStringLiteral("zbirna-spec-po-jedinicama.lrf"),
+          QStringLiteral("spec-cekova-lista.lrf")}) {
+        const ReportTemplate t = ReportTemplate::load(folder + QLatin1Char('/') + file);
+        const ReportData data =
+            file == QLatin1String("zbirna-spec.lrf")
+                ? Izvestaji::zbirnaSpecifikacija(db.connection, {spec1}, filter(1))
+            : file == QLatin1String("spec-cekova-lista.lrf")
+                ? Izvestaji::listaCekova(db.connection, {1, 2}, 1, danas, danas)
+                : Izvestaji::rekapitulacijaSpecifikacija(db.connection, {spec1}, 1);
+        EXPECT_EQ(engine.prepare(t, data).pageCount(), 1) << file.toStdString();
+    }
+}
+
+}  // namespace
