@@ -85,9 +85,11 @@ TEST(Opcije, UnreadableSettingsStillStartWithDefaults) {
     {
         QFile f(program.file(QStringLiteral("Opcije.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(
+        // Every byte, the NULs too (a char* write would stop at the first).
+        static const char bytes[] =
             "\xff\xfe\x00\x01[Opcije\nDaniUpozorenja=0\n[Opcije]\nDaniUpozorenja=-4\nPapir=-1\n"
-            "CekLimitMax=1e999\nMaxBkpBaza=99999999999999\n\x00\x00garbage");
+            "CekLimitMax=1e999\nMaxBkpBaza=99999999999999\n\x00\x00garbage";
+        f.write(bytes, sizeof(bytes) - 1);
     }
     ScriptedPrompts prompts;
     Program app(program.path(), prompts);
