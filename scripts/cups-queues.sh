@@ -2,7 +2,8 @@
 # Starts cupsd and makes the queues the printing tests use, as root:
 #   orvaks-pdf  a PDF printer writing to $dir/pdf/out.pdf (Qt's text kept);
 #   orvaks-raw  a raw queue whose backend copies each job's bytes to
-#               $dir/raw/job-<id>.
+#               $dir/raw/job-<id>;
+#   orvaks-stopped  the same, stopped.
 # Prints the environment the tests read ("export ..."); prints nothing and
 # exits 0 when cupsd cannot run here, so those tests skip and say why.
 set -uo pipefail
@@ -35,7 +36,11 @@ lpstat -r 2>/dev/null | grep -q 'is running' || exit 0
 lpadmin -p orvaks-pdf -E -v "file://$dir/pdf/out.pdf" \
     -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd >/dev/null 2>&1 || exit 0
 lpadmin -p orvaks-raw -E -v "orvakscopy:$dir/raw" >/dev/null 2>&1 || exit 0
+# A queue that is there but stopped.
+lpadmin -p orvaks-stopped -v "orvakscopy:$dir/raw" >/dev/null 2>&1 || exit 0
+cupsdisable orvaks-stopped >/dev/null 2>&1 || exit 0
 echo "export ORVAKS_PDF_QUEUE=orvaks-pdf"
 echo "export ORVAKS_PDF_OUT=$dir/pdf/out.pdf"
 echo "export ORVAKS_RAW_QUEUE=orvaks-raw"
 echo "export ORVAKS_RAW_DIR=$dir/raw"
+echo "export ORVAKS_STOPPED_QUEUE=orvaks-stopped"

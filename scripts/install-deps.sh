@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
   libsqlite3-dev sqlite3
   fonts-dejavu-core poppler-utils qpdf
-  cups cups-client cups-bsd cups-filters
+  cups cups-client cups-bsd cups-filters libcups2-dev
 )
 
 missing=()

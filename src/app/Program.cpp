@@ -5,4 +5,6 @@
 Program::Program(const QString& folderPrograma, Prompts& prompts)
     : podesavanja(QDir(folderPrograma).absoluteFilePath(QStringLiteral("Opcije.ini"))),
       okruzenje(SQLite3Konekcija, Transakcije, prompts, opcije, zapamceno, folderPrograma),
-      Pocetna(okruzenje, podesavanja) {}
+      Pocetna(okruzenje, podesavanja) {
+    okruzenje.sirovaStampa = &sirovaStampa;
+}

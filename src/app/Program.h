@@ -7,6 +7,7 @@
 #include "core/app/ZapamceniId.h"
 #include "core/data/Connection.h"
 #include "core/data/Transaction.h"
+#include "core/print/CupsRawPrinter.h"
 #include "gui/app/Okruzenje.h"
 #include "gui/app/TPocetna.h"
 
@@ -29,6 +30,7 @@ public:
     Opcije opcije;
     ZapamceniId zapamceno;
     IniFile podesavanja;
+    CupsRawPrinter sirovaStampa;
     Okruzenje okruzenje;
     // Last, so it goes first: it writes the settings when it is destroyed
     // and its tabs use everything above.

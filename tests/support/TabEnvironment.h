@@ -4,9 +4,24 @@
 #include "core/app/ZapamceniId.h"
 #include "core/data/Connection.h"
 #include "core/data/Transaction.h"
+#include "core/print/RawPrinter.h"
 #include "gui/app/Okruzenje.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
+
+// Raw print jobs recorded instead of sent.
+class RecordingRawPrinter final : public RawPrinter {
+public:
+    struct Job {
+        QString printer;
+        QByteArray bytes;
+        QString title;
+    };
+    std::vector<Job> jobs;
+    void print(const QString& printer, const QByteArray& bytes, const QString& title) override {
+        jobs.push_back({printer, bytes, title});
+    }
+};
 
 // What the composition root hands a tab, over a program folder with a sample
 // database, so that a tab is built and tested alone, without the main window.
@@ -17,6 +32,7 @@ public:
           okruzenje(connection, transaction, prompts, opcije, zapamceno, program.path()) {
         connection.setDatabaseName(program.db());
         okruzenje.statusPoruka = [this](const QString& text) { status = text; };
+        okruzenje.sirovaStampa = &rawPrinter;
     }
 
     ProgramFolder program;
@@ -25,6 +41,7 @@ public:
     ScriptedPrompts prompts;
     Opcije opcije;
     ZapamceniId zapamceno;
+    RecordingRawPrinter rawPrinter;
     Okruzenje okruzenje;
     // The last text for the main window's status bar.
     QString status;

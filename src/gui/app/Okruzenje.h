@@ -6,6 +6,7 @@
 class Connection;
 class Opcije;
 class Prompts;
+class RawPrinter;
 class Transaction;
 class Tucitavanje;
 struct ZapamceniId;
@@ -36,6 +37,8 @@ struct Okruzenje {
     std::function<void(const QString&)> statusPoruka;
     // Ends the program the normal way (the settings are written).
     std::function<void()> ZavrsiProgram;
+    // Where the matrix payment orders go as raw jobs.
+    RawPrinter* sirovaStampa = nullptr;
 
     QString putanjaBaze() const;
     QString folderKopija() const;

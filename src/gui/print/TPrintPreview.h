@@ -24,6 +24,7 @@ public:
     // The pages the page text names (numbers from 1); throws when it names
     // none.
     std::vector<int> izabraneStrane() const;
+    const PreparedReport& report() const { return report_; }
 
     void TrackBar1Change(int value);
     void bipClick();

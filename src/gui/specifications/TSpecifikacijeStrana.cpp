@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include "core/app/ZapamceniId.h"
 #include "core/common/Format.h"
 #include "core/print/Izvestaji.h"
+#include "core/print/Virmani.h"
 #include "core/registers/Registri.h"
 #include "core/specifications/KreiranjeSpecifikacija.h"
 #include "core/specifications/Specifikacije.h"
@@ -158,8 +160,9 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
     submenu(QStringLiteral("Rekapitulacija po jedinicana"), "MenuItem20",
             QStringLiteral("Štampaj sve"), &TSpecifikacijeStrana::MenuItem20Click, "MenuItem21",
             QStringLiteral("Štampaj selektovano"), &TSpecifikacijeStrana::MenuItem21Click, {});
-    submenu(QStringLiteral("Virmani"), "MenuItem4", QStringLiteral("Štampaj sve"), nullptr,
-            "MenuItem9", QStringLiteral("Štampaj selektovane"), nullptr, {});
+    submenu(QStringLiteral("Virmani"), "MenuItem4", QStringLiteral("Štampaj sve"),
+            &TSpecifikacijeStrana::MenuItem4Click, "MenuItem9",
+            QStringLiteral("Štampaj selektovane"), &TSpecifikacijeStrana::MenuItem9Click, {});
     PopupMenu1->addSeparator();
     QMenu* izvoz = PopupMenu1->addMenu(QStringLiteral("Izvoz čekova"));
     izvoz->addAction(QStringLiteral("Wings transfer (clipboard)"))->setEnabled(false);
@@ -587,4 +590,47 @@ void TSpecifikacijeStrana::StampajRekapitulacijuSpecifikacija() {
     stampa.PrikaziIStampaj(t, data,
                            QStringLiteral("Rekapitulacija realizovanih čekova po prodavnicama"), 1,
                            okruzenje_.opcije.stampacIzvestaja());
+}
+
+void TSpecifikacijeStrana::MenuItem4Click() {
+    izaberiSveRedove();
+    StampajVirmane();
+}
+
+void TSpecifikacijeStrana::MenuItem9Click() {
+    StampajVirmane();
+}
+
+void TSpecifikacijeStrana::StampajVirmane() {
+    if (!trazi(IdCombo::selectedId(cbFirmaSpec) != IdCombo::all,
+               QStringLiteral("U koliko želte štampati virmane, morate izabrati firmu!"))) {
+        return;
+    }
+    ReportData data;
+    {
+        const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
+        data = Virmani::nalozi(okruzenje_.SQLite3Konekcija, izabraneSpecifikacije(), filter());
+    }
+    // The question comes with the please-wait window closed; it would
+    // stand over the question otherwise.
+    const VrednostiOpcija& o = okruzenje_.opcije.vrednosti();
+    const int kopija = Virmani::brojKopija(
+        okruzenje_.prompts.inputText(QStringLiteral("Broj kopija"),
+                                     QStringLiteral("Unesite broj kopija virmana:"),
+                                     QString::number(o.BrKopija)),
+        o.BrKopija);
+    const ReportDataset& nalozi = data.datasets.at(QStringLiteral("frDBDataSetNalog"));
+    const QString stampac = okruzenje_.opcije.stampacVirmana();
+    if (o.PrinterVirTip == 0) {
+        const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
+        Virmani::stampajMatricno(*okruzenje_.sirovaStampa, stampac, nalozi, kopija, o);
+    } else if (o.PrinterVirTip == 1 && kopija > 0) {
+        // The paper of the report printer does not apply to orders.
+        ReportTemplate t = ReportTemplate::load(
+            QDir(okruzenje_.folderPrograma).absoluteFilePath(QStringLiteral("nalog_prenos.lrf")));
+        t.setVisible(QStringLiteral("poziv_o"), o.BrSpecUPozivu);
+        t.setText(QStringLiteral("svrha"), o.SvrhaPl);
+        Stampa(okruzenje_, window())
+            .PrikaziIStampaj(t, data, QStringLiteral("Virmani"), kopija, stampac);
+    }
 }

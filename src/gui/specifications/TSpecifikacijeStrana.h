@@ -44,6 +44,9 @@ public:
     void MenuItem8Click();
     void MenuItem20Click();
     void MenuItem21Click();
+    void MenuItem4Click();
+    void MenuItem9Click();
+    void StampajVirmane();
     void StampajSpecifikacije();
     void StampajZbirnuSpecifikaciju();
     void StampajRekapitulacijuSpecifikacija();

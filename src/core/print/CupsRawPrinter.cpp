@@ -1,0 +1,52 @@
+#include "core/print/CupsRawPrinter.h"
+
+#include <cups/cups.h>
+
+#include "core/common/Error.h"
+
+namespace {
+
+[[noreturn]] void fail(const QString& printer, const QString& what) {
+    throw Error(QStringLiteral("Štampač „%1“: %2").arg(printer, what));
+}
+
+QString lastError() {
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+}  // namespace
+
+void CupsRawPrinter::print(const QString& printer, const QByteArray& bytes, const QString& title) {
+    const QByteArray name = printer.toUtf8();
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    cups_dest_t* dest = cupsGetDest(name.constData(), nullptr, count, dests);
+    if (!dest) {
+        cupsFreeDests(count, dests);
+        fail(printer, QStringLiteral("nije instaliran."));
+    }
+    // IPP printer-state 5: stopped.
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const bool stopped = state && QByteArray(state) == "5";
+    cupsFreeDests(count, dests);
+    if (stopped) {
+        fail(printer, QStringLiteral("je zaustavljen i ne prima poslove."));
+    }
+    const QByteArray docName = title.toUtf8();
+    const int job =
+        cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), docName.constData(), 0, nullptr);
+    if (job == 0) {
+        fail(printer, QStringLiteral("posao nije prihvaćen (%1).").arg(lastError()));
+    }
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, docName.constData(),
+                          CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE ||
+        cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(),
+                             static_cast<size_t>(bytes.size())) != HTTP_STATUS_CONTINUE) {
+        const QString why = lastError();
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        fail(printer, QStringLiteral("slanje nije uspelo (%1).").arg(why));
+    }
+    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) != IPP_STATUS_OK) {
+        fail(printer, QStringLiteral("posao nije završen (%1).").arg(lastError()));
+    }
+}
