@@ -77,11 +77,12 @@ public:
         inputs.pop_front();
         return answer;
     }
-    QString openFileName(const QString& title, const QString&, const QString&) override {
-        return nextFile(title);
+    // A file prompt is recorded with its folder or proposed path as the text.
+    QString openFileName(const QString& title, const QString& folder, const QString&) override {
+        return nextFile(title, folder);
     }
-    QString saveFileName(const QString& title, const QString&, const QString&) override {
-        return nextFile(title);
+    QString saveFileName(const QString& title, const QString& suggested, const QString&) override {
+        return nextFile(title, suggested);
     }
     int exec(QDialog& dialog) override {
         if (dialogs.empty()) {
@@ -97,8 +98,8 @@ public:
     void openUrl(const QUrl& url) override { openedUrls.push_back(url); }
 
 private:
-    QString nextFile(const QString& title) {
-        shown.push_back({QStringLiteral("file"), title, {}});
+    QString nextFile(const QString& title, const QString& where) {
+        shown.push_back({QStringLiteral("file"), title, where});
         if (fileNames.empty()) {
             return {};
         }

@@ -1,11 +1,22 @@
-// orvaks-db: makes database files for new installations, trials and benchmarks.
+// orvaks-db: makes database files for new installations, trials and
+// benchmarks, and runs the exports for scripts and scheduled jobs.
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
+#include <map>
 
 #include "core/common/Error.h"
+#include "core/common/Format.h"
+#include "core/data/Connection.h"
 #include "core/data/DemoData.h"
+#include "core/data/Query.h"
 #include "core/data/Schema.h"
+#include "core/exchange/IzvozCekova.h"
+#include "core/exchange/PdfIzvoz.h"
+#include "core/exchange/Wings.h"
 
 namespace {
 
@@ -16,20 +27,47 @@ void usage() {
         "      prazna baza (pet tabela)\n"
         "  orvaks-db demo DATOTEKA [--cheques N] [--force]\n"
         "      baza sa primerom podataka (podrazumevano 400 čekova)\n"
+        "  orvaks-db export csv|xlsx|pdf BAZA DATOTEKA [--firma ID]\n"
+        "      izvoz čekova firme (bez --firma: svih firmi), isto kao iz programa\n"
+        "  orvaks-db wings BAZA --spec ID[,ID...]\n"
+        "      Wings transfer čekova specifikacija na standardni izlaz\n"
         "--force zamenjuje postojeću datoteku.\n",
         stderr);
 }
 
-}  // namespace
+// A failure on one line, for logs of scheduled jobs.
+int fail(const QString& message) {
+    QString line = message;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "orvaks-db: %s\n", line.toUtf8().constData());
+    return 1;
+}
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.size() < 2 || (args[0] != QLatin1String("init") && args[0] != QLatin1String("demo"))) {
-        usage();
-        return 2;
+struct Usage {};
+
+int number(const QString& text) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok) {
+        throw Usage{};
     }
-    const QString command = args.takeFirst();
+    return n;
+}
+
+// Opens an existing database; a missing file is an error, never a new one.
+void open(Connection& c, const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        throw Error(QStringLiteral("baza „%1“ ne postoji.").arg(path));
+    }
+    c.setDatabaseName(path);
+    c.open();
+}
+
+int makeDatabase(const QString& command, QStringList args) {
+    if (args.isEmpty()) {
+        throw Usage{};
+    }
     const QString path = args.takeFirst();
     bool force = false;
     int cheques = 400;
@@ -46,22 +84,99 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else {
-            usage();
-            return 2;
+            throw Usage{};
         }
     }
-    try {
-        if (command == QLatin1String("init")) {
-            Schema::createDatabase(path, force);
-        } else {
-            DemoData::Options options;
-            options.cheques = cheques;
-            DemoData::napraviBazu(path, options, force);
-        }
-    } catch (const Error& e) {
-        std::fprintf(stderr, "orvaks-db: %s\n", e.what());
-        return 1;
+    if (command == QLatin1String("init")) {
+        Schema::createDatabase(path, force);
+    } else {
+        DemoData::Options options;
+        options.cheques = cheques;
+        DemoData::napraviBazu(path, options, force);
     }
     std::printf("%s\n", path.toLocal8Bit().constData());
     return 0;
+}
+
+int exportCheques(QStringList args) {
+    if (args.size() < 3) {
+        throw Usage{};
+    }
+    const QString format = args.takeFirst();
+    const QString database = args.takeFirst();
+    const QString file = args.takeFirst();
+    int firma = -1;
+    while (!args.isEmpty()) {
+        if (args.takeFirst() != QLatin1String("--firma") || args.isEmpty()) {
+            throw Usage{};
+        }
+        firma = number(args.takeFirst());
+    }
+    Connection c;
+    open(c, database);
+    const Format::Separators s = Format::regionalSeparators();
+    if (format == QLatin1String("csv")) {
+        IzvozCekova::ExportCSV(c, firma, file, s);
+    } else if (format == QLatin1String("xlsx")) {
+        IzvozCekova::ExportXLSX(c, firma, file, QDateTime::currentDateTime());
+    } else if (format == QLatin1String("pdf")) {
+        // The firm's name as the dashboard's box shows it.
+        QString naziv;
+        if (firma > 0) {
+            Query q(c);
+            q.setSql(QStringLiteral("select naziv from firme where id=:id"));
+            q.bindInt(QStringLiteral("id"), firma);
+            q.open();
+            naziv = q.eof() ? QString() : q.asText(0);
+        }
+        PdfIzvoz::ExportPDF(c, firma, naziv, file, s);
+    } else {
+        throw Usage{};
+    }
+    std::printf("%s\n", file.toLocal8Bit().constData());
+    return 0;
+}
+
+int wings(QStringList args) {
+    if (args.size() != 3 || args[1] != QLatin1String("--spec")) {
+        throw Usage{};
+    }
+    std::vector<int> ids;
+    for (const QString& id : args[2].split(QLatin1Char(','))) {
+        ids.push_back(number(id));
+    }
+    Connection c;
+    open(c, args[0]);
+    const QByteArray text = Wings::tekstTransfera(c, ids).toUtf8();
+    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        usage();
+        return 2;
+    }
+    const QString command = args.takeFirst();
+    try {
+        if (command == QLatin1String("init") || command == QLatin1String("demo")) {
+            return makeDatabase(command, args);
+        }
+        if (command == QLatin1String("export")) {
+            return exportCheques(args);
+        }
+        if (command == QLatin1String("wings")) {
+            return wings(args);
+        }
+        throw Usage{};
+    } catch (const Usage&) {
+        usage();
+        return 2;
+    } catch (const Error& e) {
+        return fail(e.text());
+    }
 }

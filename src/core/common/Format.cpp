@@ -53,13 +53,50 @@ QString hundredths(double magnitude) {
     return kept;
 }
 
+// The text of an amount given in hundredths.
+QString iznosIzStotih(qint64 cents, bool negative, const Separators& separators) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + cents % 10);
+        cents /= 10;
+    } while (cents > 0 || n < 3);
+    // digits holds the number backwards: two decimals, then the whole part.
+    QString text;
+    text.reserve(n + n / 3 * separators.group.size() + separators.decimal.size() + 1);
+    if (negative && !(n == 3 && digits[0] == '0' && digits[1] == '0' && digits[2] == '0')) {
+        text.append(QLatin1Char('-'));
+    }
+    for (int i = n - 1; i >= 2; --i) {
+        text.append(QLatin1Char(digits[i]));
+        if (i > 2 && (i - 2) % 3 == 0) {
+            text.append(separators.group);
+        }
+    }
+    text.append(separators.decimal);
+    text.append(QLatin1Char(digits[1]));
+    text.append(QLatin1Char(digits[0]));
+    return text;
+}
+
 }  // namespace
 
 QString iznos(double value, const Separators& separators) {
     if (!std::isfinite(value)) {
         return QString::number(value);
     }
-    QString cents = hundredths(std::fabs(value));
+    // Every amount a list shows goes through here. Below a billion, a value
+    // whose hundredths are within a millionth of a whole number has that
+    // number as its rounded hundredths too: no text round trip for it.
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e9) {
+        const double scaled = magnitude * 100;
+        const double whole = std::nearbyint(scaled);
+        if (std::fabs(scaled - whole) < 1e-6) {
+            return iznosIzStotih(static_cast<qint64>(whole), value < 0, separators);
+        }
+    }
+    QString cents = hundredths(magnitude);
     while (cents.size() < 3) {
         cents.prepend(QLatin1Char('0'));
     }
@@ -120,7 +157,27 @@ std::optional<double> procitajIznos(const QString& text) {
 }
 
 QString datum(const QDate& date) {
-    return date.toString(QStringLiteral("dd.MM.yyyy."));
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    date.getDate(&y, &m, &d);
+    if (!date.isValid() || y < 1000 || y > 9999) {
+        return date.toString(QStringLiteral("dd.MM.yyyy."));
+    }
+    // Shown for every row of every list: made directly, not by a format
+    // parsed at each call.
+    const char16_t text[] = {char16_t(u'0' + d / 10),
+                             char16_t(u'0' + d % 10),
+                             u'.',
+                             char16_t(u'0' + m / 10),
+                             char16_t(u'0' + m % 10),
+                             u'.',
+                             char16_t(u'0' + y / 1000),
+                             char16_t(u'0' + y / 100 % 10),
+                             char16_t(u'0' + y / 10 % 10),
+                             char16_t(u'0' + y % 10),
+                             u'.'};
+    return QString(reinterpret_cast<const QChar*>(text), 11);
 }
 
 QString datumIzvestaja(const QDate& date) {

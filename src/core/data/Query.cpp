@@ -255,6 +255,12 @@ QString Query::asText(int column) const {
     return text ? QString::fromUtf8(text, bytes) : QString();
 }
 
+QByteArrayView Query::asUtf8(int column) const {
+    checkRow(column);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
+}
+
 bool Query::asFlag(int column) const {
     checkRow(column);
     switch (sqlite3_column_type(stmt_, column)) {

@@ -59,6 +59,9 @@ public:
     qint32 asInteger(int column) const;
     double asDouble(int column) const;
     QString asText(int column) const;
+    // The text's UTF-8 bytes as SQLite holds them, valid until the next row;
+    // for copying texts out without a conversion.
+    QByteArrayView asUtf8(int column) const;
     bool asFlag(int column) const;
     QDate asDate(int column) const;
     double asDateTime(int column) const;

@@ -1,8 +1,11 @@
 #include "gui/overview/TPregledStrana.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +21,8 @@
 #include "core/app/ZapamceniId.h"
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
+#include "core/exchange/IzvozCekova.h"
+#include "core/exchange/PdfIzvoz.h"
 #include "core/overview/Pregled.h"
 #include "gui/common/DateField.h"
 #include "gui/common/ErrorBoundary.h"
@@ -91,10 +96,16 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     for (QPushButton* hidden : {DashExportCSV, DashExportPDF, DashExportXLSX}) {
         hidden->hide();
     }
-    // The exports arrive with their own work; until then their entries are
-    // present but inactive.
-    for (const char* caption : {"Izvoz u Excel", "Izvoz u CSV", "Izvoz u PDF"}) {
-        IzvozMeni->addAction(QString::fromUtf8(caption))->setEnabled(false);
+    using Handler = void (TPregledStrana::*)();
+    const std::pair<QPushButton*, Handler> exports[] = {
+        {DashExportXLSX, &TPregledStrana::DashExportXLSXClick},
+        {DashExportCSV, &TPregledStrana::DashExportCSVClick},
+        {DashExportPDF, &TPregledStrana::DashExportPDFClick}};
+    for (const auto& [button, handler] : exports) {
+        QAction* item = IzvozMeni->addAction(button->text());
+        connect(item, &QAction::triggered, this, guardedSlot(okruzenje_.prompts, this, handler));
+        connect(button, &QPushButton::clicked, this,
+                guardedSlot(okruzenje_.prompts, this, handler));
     }
     row->addWidget(DashBaze);
     row->addWidget(DashRefresh);
@@ -164,9 +175,7 @@ void TPregledStrana::UcitajFirmePregleda() {
 }
 
 void TPregledStrana::OsveziPregled() {
-    const int index = DashFirma->currentIndex();
-    const int idFirme =
-        index >= 0 && index < DashFirma->count() ? DashFirma->itemData(index).toInt() : -1;
+    const int idFirme = izabranaFirma();
     okruzenje_.zapamceno.DashboardFirmaId = idFirme;
 
     const QDate od = DashPeriodFrom->date();
@@ -219,6 +228,59 @@ void TPregledStrana::DashApplyPeriodClick() {
 
 void TPregledStrana::IzvozClick() {
     IzvozMeni->popup(Izvoz->mapToGlobal(QPoint(0, Izvoz->height())));
+}
+
+int TPregledStrana::izabranaFirma() const {
+    const int index = DashFirma->currentIndex();
+    return index >= 0 && index < DashFirma->count() ? DashFirma->itemData(index).toInt() : -1;
+}
+
+void TPregledStrana::izvezi(const QString& filter, const QString& ekstenzija, const QString& prefix,
+                            const QString& uspeh, const QString& neuspeh,
+                            const std::function<void(const QString&)>& pisi) {
+    const QString predlog = QDir(okruzenje_.folderPrograma)
+                                .absoluteFilePath(IzvozCekova::predlozenNaziv(
+                                    prefix, ekstenzija, QDateTime::currentDateTime()));
+    QString path =
+        okruzenje_.prompts.saveFileName(QStringLiteral("Sačuvaj izvoz"), predlog, filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QLatin1Char('.') + ekstenzija;
+    }
+    guarded(okruzenje_.prompts, QStringLiteral("Izvoz"), neuspeh + QStringLiteral("\r\n"), [&] {
+        pisi(path);
+        okruzenje_.prompts.information(QStringLiteral("Izvoz"), uspeh + QStringLiteral("\r\n") +
+                                                                    QDir::toNativeSeparators(path));
+    });
+}
+
+void TPregledStrana::DashExportCSVClick() {
+    izvezi(QStringLiteral("CSV za Excel (*.csv)"), QStringLiteral("csv"), QStringLiteral("cekovi-"),
+           QStringLiteral("Lista čekova je sačuvana u:"),
+           QStringLiteral("CSV fajl nije moguće sačuvati:"), [this](const QString& path) {
+               IzvozCekova::ExportCSV(okruzenje_.SQLite3Konekcija, izabranaFirma(), path,
+                                      Format::regionalSeparators());
+           });
+}
+
+void TPregledStrana::DashExportXLSXClick() {
+    izvezi(QStringLiteral("Excel radna sveska (*.xlsx)"), QStringLiteral("xlsx"),
+           QStringLiteral("cekovi-"), QStringLiteral("Excel fajl je sačuvan u:"),
+           QStringLiteral("XLSX fajl nije moguće sačuvati:"), [this](const QString& path) {
+               IzvozCekova::ExportXLSX(okruzenje_.SQLite3Konekcija, izabranaFirma(), path,
+                                       QDateTime::currentDateTime());
+           });
+}
+
+void TPregledStrana::DashExportPDFClick() {
+    izvezi(QStringLiteral("PDF dokument (*.pdf)"), QStringLiteral("pdf"),
+           QStringLiteral("pregled-cekova-"), QStringLiteral("PDF pregled je sačuvan u:"),
+           QStringLiteral("PDF fajl nije moguće sačuvati:"), [this](const QString& path) {
+               PdfIzvoz::ExportPDF(okruzenje_.SQLite3Konekcija, izabranaFirma(),
+                                   DashFirma->currentText(), path, Format::regionalSeparators());
+           });
 }
 
 void TPregledStrana::KalendarDospecaClick() {

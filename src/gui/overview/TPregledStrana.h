@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "gui/app/Okruzenje.h"
 
@@ -33,6 +34,9 @@ public:
     void DashApplyPeriodClick();
     void IzvozClick();
     void KalendarDospecaClick();
+    void DashExportCSVClick();
+    void DashExportXLSXClick();
+    void DashExportPDFClick();
 
     QLabel* DashHeader = nullptr;
     QComboBox* DashFirma = nullptr;
@@ -51,5 +55,13 @@ public:
     QPushButton* DashExportXLSX = nullptr;
 
 private:
+    // The id of the firm chosen in DashFirma; -1 when none.
+    int izabranaFirma() const;
+    // The save dialog in the program's folder, the writer, and the box that
+    // says where the file went or why it did not.
+    void izvezi(const QString& filter, const QString& ekstenzija, const QString& prefix,
+                const QString& uspeh, const QString& neuspeh,
+                const std::function<void(const QString&)>& pisi);
+
     Okruzenje& okruzenje_;
 };

@@ -1,11 +1,13 @@
 #include "gui/specifications/TSpecifikacijeStrana.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +21,7 @@
 #include "core/app/Opcije.h"
 #include "core/app/ZapamceniId.h"
 #include "core/common/Format.h"
+#include "core/exchange/Wings.h"
 #include "core/print/Izvestaji.h"
 #include "core/print/Virmani.h"
 #include "core/registers/Registri.h"
@@ -165,7 +168,10 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
             QStringLiteral("Štampaj selektovane"), &TSpecifikacijeStrana::MenuItem9Click, {});
     PopupMenu1->addSeparator();
     QMenu* izvoz = PopupMenu1->addMenu(QStringLiteral("Izvoz čekova"));
-    izvoz->addAction(QStringLiteral("Wings transfer (clipboard)"))->setEnabled(false);
+    QAction* wings = izvoz->addAction(QStringLiteral("Wings transfer (clipboard)"));
+    wings->setObjectName(QStringLiteral("MenuItem12"));
+    connect(wings, &QAction::triggered, this,
+            guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::MenuItem12Click));
     ListaSpecifikacija->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListaSpecifikacija, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) {
@@ -633,4 +639,15 @@ void TSpecifikacijeStrana::StampajVirmane() {
         Stampa(okruzenje_, window())
             .PrikaziIStampaj(t, data, QStringLiteral("Virmani"), kopija, stampac);
     }
+}
+
+void TSpecifikacijeStrana::MenuItem12Click() {
+    // Made whole before the clipboard is touched: a failing query leaves the
+    // clipboard as it was.
+    const QString text =
+        Wings::tekstTransfera(okruzenje_.SQLite3Konekcija, izabraneSpecifikacije());
+    QGuiApplication::clipboard()->setText(text);
+    okruzenje_.prompts.information(
+        QStringLiteral("Informacija"),
+        QStringLiteral("Uspešno ste kopirali podatke u Clipborad, nalepite ih u transfer fajl!"));
 }

@@ -47,6 +47,7 @@ public:
     void MenuItem4Click();
     void MenuItem9Click();
     void StampajVirmane();
+    void MenuItem12Click();
     void StampajSpecifikacije();
     void StampajZbirnuSpecifikaciju();
     void StampajRekapitulacijuSpecifikacija();

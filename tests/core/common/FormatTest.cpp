@@ -24,10 +24,21 @@ TEST(Format, AmountsWithRegionalSeparators) {
         {-0.001, "0,00", "0.00"},
         {123456789012.34, "123.456.789.012,34", "123,456,789,012.34"},
         {0.004, "0,00", "0.00"},
+        {100, "100,00", "100.00"},
+        {-1000, "-1.000,00", "-1,000.00"},
+        {999999999.99, "999.999.999,99", "999,999,999.99"},
+        {1000000000.5, "1.000.000.000,50", "1,000,000,000.50"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Format::iznos(c.value, serbian), QString::fromLatin1(c.serbian)) << c.value;
         EXPECT_EQ(Format::iznos(c.value, english), QString::fromLatin1(c.english)) << c.value;
+    }
+    // Whole hundredths, as stored amounts are, against the C library.
+    for (qint64 cents = -300000; cents <= 300000000; cents += 997) {
+        const double value = static_cast<double>(cents) / 100;
+        EXPECT_EQ(Format::iznos(value, {QStringLiteral("."), QString()}),
+                  QString::asprintf("%.2f", value))
+            << cents;
     }
 }
 

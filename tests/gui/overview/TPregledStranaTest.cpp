@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTest>
@@ -185,6 +189,51 @@ TEST_F(PregledStrana, ACalendarThatCannotOpenSaysWhy) {
     EXPECT_TRUE(env.prompts.shown[0].text.startsWith(
         QStringLiteral("Kalendar nije moguće otvoriti: no such table: firme")))
         << env.prompts.shown[0].text.toStdString();
+}
+
+TEST_F(PregledStrana, ExportsThroughTheSaveDialog) {
+    start();
+    ASSERT_EQ(tab->IzvozMeni->actions().size(), 3);
+    QAction* xlsx = tab->IzvozMeni->actions()[0];
+    QAction* csv = tab->IzvozMeni->actions()[1];
+    QAction* pdf = tab->IzvozMeni->actions()[2];
+    EXPECT_EQ(csv->text(), QStringLiteral("Izvoz u CSV"));
+
+    env.prompts.fileNames.push_back(env.program.file(QStringLiteral("lista")));
+    csv->trigger();
+    ASSERT_EQ(env.prompts.shown.size(), 2u);
+    EXPECT_EQ(env.prompts.shown[0].title, QStringLiteral("Sačuvaj izvoz"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1/cekovi-\\d{8}-\\d{4}\\.csv$")
+                                       .arg(QRegularExpression::escape(env.program.path())))
+                    .match(env.prompts.shown[0].text)
+                    .hasMatch())
+        << env.prompts.shown[0].text.toStdString();
+    EXPECT_EQ(env.prompts.shown[1].kind, QStringLiteral("information"));
+    EXPECT_EQ(env.prompts.shown[1].title, QStringLiteral("Izvoz"));
+    // The extension the user left out is added.
+    const QString written = env.program.file(QStringLiteral("lista.csv"));
+    EXPECT_EQ(env.prompts.shown[1].text,
+              QStringLiteral("Lista čekova je sačuvana u:\r\n") + written);
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("\xEF\xBB\xBFsep=;\r\n"));
+
+    // Cancelled: nothing more; a folder that is not there: the error box.
+    env.prompts.shown.clear();
+    env.prompts.fileNames.push_back(QString());
+    xlsx->trigger();
+    EXPECT_EQ(env.prompts.shown.size(), 1u);
+    env.prompts.fileNames.push_back(env.program.file(QStringLiteral("nema/izvoz.pdf")));
+    pdf->trigger();
+    ASSERT_EQ(env.prompts.shown.size(), 3u);
+    EXPECT_EQ(env.prompts.shown[2].kind, QStringLiteral("error"));
+    EXPECT_EQ(env.prompts.shown[2].title, QStringLiteral("Izvoz"));
+    EXPECT_TRUE(
+        env.prompts.shown[2].text.startsWith(QStringLiteral("PDF fajl nije moguće sačuvati:\r\n")));
+    env.prompts.fileNames.push_back(env.program.file(QStringLiteral("izvoz.xlsx")));
+    xlsx->trigger();
+    EXPECT_EQ(env.prompts.shown.back().text, QStringLiteral("Excel fajl je sačuvan u:\r\n") +
+                                                 env.program.file(QStringLiteral("izvoz.xlsx")));
 }
 
 }  // namespace

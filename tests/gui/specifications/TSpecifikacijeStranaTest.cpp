@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
@@ -270,6 +272,38 @@ TEST(TAddSpec, EnterAndTabWalkTheFieldsAndEnterOnOkValidates) {
     EXPECT_EQ(prompts.texts(QStringLiteral("warning")),
               QStringList{"Niste izabrali banku za prijemno mesto!"});
     EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST_F(SpecifikacijeStrana, WingsTransferGoesToTheClipboard) {
+    cheque(1, today, 100);
+    cheque(1, today, 200);
+    cheque(2, today, 300);
+    start();
+    createFor();
+    ASSERT_EQ(s->ListaSpecifikacija->topLevelItemCount(), 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("staro"));
+    s->ListaSpecifikacija->clearSelection();
+    s->ListaSpecifikacija->topLevelItem(0)->setSelected(true);
+    const int idSpec = RecordList::rowId(s->ListaSpecifikacija->topLevelItem(0));
+    prompts.shown.clear();
+    s->MenuItem12Click();
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(
+        text.count(QStringLiteral("\r\n")),
+        56 * scalar(QStringLiteral("select count(*) from cekovi where id_spec=%1").arg(idSpec))
+                 .toInt());
+    EXPECT_GT(text.size(), 0);
+    EXPECT_EQ(
+        prompts.texts(QStringLiteral("information")),
+        QStringList{"Uspešno ste kopirali podatke u Clipborad, nalepite ih u transfer fajl!"});
+
+    // A database that fails leaves the clipboard as it was.
+    QGuiApplication::clipboard()->setText(QStringLiteral("staro"));
+    env.connection.execDirect(QStringLiteral("alter table cekovi rename to cekovi_stari"));
+    prompts.shown.clear();
+    s->findChild<QAction*>(QStringLiteral("MenuItem12"))->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("staro"));
+    EXPECT_EQ(prompts.texts(QStringLiteral("error")).size(), 1);
 }
 
 }  // namespace

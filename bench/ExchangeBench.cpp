@@ -1,0 +1,152 @@
+// The exports of a register of 100,000 cheques, each beside its baseline:
+// CSV against the sqlite3 shell writing the same query as CSV, XLSX against
+// a bare libxlsxwriter loop writing the same cells, PDF against writing the
+// same bytes from memory.
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <array>
+
+#include "BenchDatabase.h"
+#include "core/data/Connection.h"
+#include "core/data/Query.h"
+#include "core/data/SqlDate.h"
+#include "core/exchange/IzvozCekova.h"
+#include "core/exchange/PdfIzvoz.h"
+
+namespace {
+
+const Format::Separators serbian{QStringLiteral(","), QStringLiteral(".")};
+
+QTemporaryDir& out() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void ExportCsvAll(benchmark::State& state) {
+    Connection c;
+    c.setDatabaseName(benchDatabaseWithIndexes());
+    for (auto _ : state) {
+        IzvozCekova::ExportCSV(c, -1, out().filePath(QStringLiteral("a.csv")), serbian);
+    }
+}
+BENCHMARK(ExportCsvAll)->Unit(benchmark::kMillisecond);
+
+void ExportCsvSqliteShell(benchmark::State& state) {
+    for (auto _ : state) {
+        QProcess p;
+        p.setStandardOutputFile(out().filePath(QStringLiteral("shell.csv")));
+        p.start(QStringLiteral("sqlite3"),
+                {QStringLiteral("-csv"), benchDatabaseWithIndexes(), IzvozCekova::sqlIzvoza(-1)});
+        p.waitForFinished(-1);
+    }
+}
+BENCHMARK(ExportCsvSqliteShell)->Unit(benchmark::kMillisecond);
+
+void ExportXlsxAll(benchmark::State& state) {
+    Connection c;
+    c.setDatabaseName(benchDatabaseWithIndexes());
+    for (auto _ : state) {
+        IzvozCekova::ExportXLSX(c, -1, out().filePath(QStringLiteral("a.xlsx")),
+                                QDateTime::currentDateTime());
+    }
+}
+BENCHMARK(ExportXlsxAll)->Unit(benchmark::kMillisecond);
+
+// The same cells from rows already in memory, straight into libxlsxwriter.
+void ExportXlsxBareLoop(benchmark::State& state) {
+    Connection c;
+    c.setDatabaseName(benchDatabaseWithIndexes());
+    struct Row {
+        std::array<QByteArray, 4> texts;
+        std::optional<QDate> dospece;
+        double iznos;
+    };
+    std::vector<Row> rows;
+    IzvozCekova::zaSvakiRed(c, -1, [&rows](const IzvozCekova::Red& r) {
+        rows.push_back({{r.firma.toByteArray(), r.serBr.toByteArray(), r.brRn.toByteArray(),
+                         IzvozCekova::status(r.realizovano).toByteArray()},
+                        r.dospece,
+                        r.iznos});
+    });
+    const QByteArray path = QFile::encodeName(out().filePath(QStringLiteral("bare.xlsx")));
+    for (auto _ : state) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook* book = workbook_new_opt(path.constData(), &options);
+        lxw_worksheet* sheet = workbook_add_worksheet(book, "Čekovi");
+        lxw_format* datum = workbook_add_format(book);
+        format_set_num_format(datum, "dd.mm.yyyy.");
+        lxw_format* broj = workbook_add_format(book);
+        format_set_num_format(broj, "0.00");
+        for (lxw_col_t col = 0; col < 6; ++col) {
+            worksheet_write_string(sheet, 0, col, "Naslov", nullptr);
+        }
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto row = static_cast<lxw_row_t>(i + 1);
+            worksheet_write_string(sheet, row, 0, rows[i].texts[0].constData(), nullptr);
+            worksheet_write_string(sheet, row, 1, rows[i].texts[1].constData(), nullptr);
+            worksheet_write_string(sheet, row, 2, rows[i].texts[2].constData(), nullptr);
+            if (rows[i].dospece) {
+                worksheet_write_number(sheet, row, 3, SqlDate::serialFromDate(*rows[i].dospece),
+                                       datum);
+            }
+            worksheet_write_number(sheet, row, 4, rows[i].iznos, broj);
+            worksheet_write_string(sheet, row, 5, rows[i].texts[3].constData(), nullptr);
+        }
+        workbook_close(book);
+    }
+}
+BENCHMARK(ExportXlsxBareLoop)->Unit(benchmark::kMillisecond);
+
+void ExportPdfAll(benchmark::State& state) {
+    Connection c;
+    c.setDatabaseName(benchDatabaseWithIndexes());
+    for (auto _ : state) {
+        PdfIzvoz::ExportPDF(c, -1, {}, out().filePath(QStringLiteral("a.pdf")), serbian);
+    }
+}
+BENCHMARK(ExportPdfAll)->Unit(benchmark::kMillisecond);
+
+// What reading and sorting the rows costs before any byte is made: the
+// floor under the PDF export.
+void ExportPdfQueryOnly(benchmark::State& state) {
+    Connection c;
+    c.setDatabaseName(benchDatabaseWithIndexes());
+    for (auto _ : state) {
+        Query q(c);
+        q.setSql(
+            QStringLiteral("select c.ser_br,c.br_rn,c.d_dospeca,c.iznos,c.realizovano "
+                           "from cekovi c order by c.d_dospeca,c.id"));
+        qsizetype bytes = 0;
+        for (q.open(); !q.eof(); q.next()) {
+            bytes += q.asUtf8(0).size() + q.asUtf8(1).size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(ExportPdfQueryOnly)->Unit(benchmark::kMillisecond);
+
+void ExportPdfBytesFromMemory(benchmark::State& state) {
+    Connection c;
+    c.setDatabaseName(benchDatabaseWithIndexes());
+    const QString made = out().filePath(QStringLiteral("made.pdf"));
+    PdfIzvoz::ExportPDF(c, -1, {}, made, serbian);
+    QFile source(made);
+    source.open(QIODevice::ReadOnly);
+    const QByteArray bytes = source.readAll();
+    for (auto _ : state) {
+        QFile f(out().filePath(QStringLiteral("bare.pdf")));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        f.close();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(ExportPdfBytesFromMemory)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include "core/exchange/IzvozCekova.h"
+
+#include <xlsxwriter.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <filesystem>
+#include <system_error>
+
+#include "core/common/Error.h"
+#include "core/data/Connection.h"
+#include "core/data/Query.h"
+#include "core/data/SqlDate.h"
+
+namespace IzvozCekova {
+
+namespace {
+
+// A field in double quotes, its quotes doubled.
+void quoted(QByteArray& out, QByteArrayView value) {
+    out += '"';
+    for (qsizetype quote = value.indexOf('"'); quote >= 0; quote = value.indexOf('"')) {
+        out.append(value.first(quote + 1)).append('"');
+        value = value.sliced(quote + 1);
+    }
+    out.append(value).append('"');
+}
+
+void verify(const QString& path, const QString& missing, const QString& empty) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        throw Error(missing);
+    }
+    if (info.size() == 0) {
+        throw Error(empty);
+    }
+}
+
+// Removes the temporary workbook unless it was renamed over the target.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(QString path) : path_(std::move(path)) { QFile::remove(path_); }
+    ~TemporaryFile() { QFile::remove(path_); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const QString& path() const { return path_; }
+    void renameOver(const QString& target) {
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(path_).toStdString(),
+                                QFile::encodeName(target).toStdString(), ec);
+        if (ec) {
+            throw Error(QString::fromLocal8Bit(ec.message().c_str()));
+        }
+    }
+
+private:
+    QString path_;
+};
+
+void check(lxw_error error) {
+    if (error != LXW_NO_ERROR) {
+        throw Error(QString::fromUtf8(lxw_strerror(error)));
+    }
+}
+
+// libxlsxwriter wants the terminating NUL, which SQLite's texts carry.
+const char* cString(QByteArrayView text) {
+    return text.isNull() ? "" : text.data();
+}
+
+}  // namespace
+
+QString sqlIzvoza(int idFirme) {
+    QString sql = QStringLiteral(
+        "select coalesce(f.naziv,'') as firma,c.ser_br,c.br_rn,c.d_dospeca,c.iznos,c.realizovano "
+        "from cekovi c left join firme f on f.id=c.id_firme");
+    if (idFirme > 0) {
+        sql += QStringLiteral(" where c.id_firme=") + QString::number(idFirme);
+    }
+    return sql + QStringLiteral(" order by c.d_dospeca,c.id");
+}
+
+void zaSvakiRed(Connection& c, int idFirme, const std::function<void(const Red&)>& uradi) {
+    Query q(c);
+    q.setSql(sqlIzvoza(idFirme));
+    Red r;
+    for (q.open(); !q.eof(); q.next()) {
+        r.firma = q.asUtf8(0);
+        r.serBr = q.asUtf8(1);
+        r.brRn = q.asUtf8(2);
+        r.dospece = q.isNull(3) ? std::nullopt : std::optional<QDate>(q.asDate(3));
+        r.iznos = q.asDouble(4);
+        r.realizovano = q.asFlag(5);
+        uradi(r);
+    }
+}
+
+QByteArrayView status(bool realizovano) {
+    return realizovano ? QByteArrayView("Realizovan") : QByteArrayView("Nerealizovan");
+}
+
+void ExportCSV(Connection& c, int idFirme, const QString& path, const Format::Separators& s) {
+    QByteArray text("\xEF\xBB\xBF");
+    text += "sep=;\r\n";
+    text +=
+        QStringLiteral("Firma;Serijski broj;Broj računa;Datum dospeća;Iznos;Status\r\n").toUtf8();
+    zaSvakiRed(c, idFirme, [&text, &s](const Red& r) {
+        if (text.capacity() - text.size() < 512) {
+            text.reserve(text.capacity() * 2);
+        }
+        quoted(text, r.firma);
+        text += ';';
+        quoted(text, r.serBr);
+        text += ';';
+        quoted(text, r.brRn);
+        text += ';';
+        quoted(text, r.dospece ? Format::datum(*r.dospece).toLatin1() : QByteArray());
+        text += ';';
+        quoted(text, Format::iznos(r.iznos, s).toUtf8());
+        text += ';';
+        quoted(text, status(r.realizovano));
+        text += "\r\n";
+    });
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        throw Error(file.errorString());
+    }
+    verify(path, QStringLiteral("CSV fajl nije kreiran."), QStringLiteral("CSV fajl je prazan."));
+}
+
+void ExportXLSX(Connection& c, int idFirme, const QString& path, const QDateTime& now) {
+    TemporaryFile temp(path + QStringLiteral(".orvaks-tmp"));
+    const QByteArray name = QFile::encodeName(temp.path());
+    // Rows go to the file as they are written: a large register does not
+    // sit in memory.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
+    if (!book) {
+        throw Error(QStringLiteral("Radnu svesku nije moguće napraviti."));
+    }
+    // Closed (and freed) whatever happens below.
+    bool closed = false;
+    const auto close = qScopeGuard([&] {
+        if (!closed) {
+            workbook_close(book);
+        }
+    });
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Čekovi");
+    lxw_format* datum = workbook_add_format(book);
+    format_set_num_format(datum, "dd.mm.yyyy.");
+    lxw_format* broj = workbook_add_format(book);
+    format_set_num_format(broj, "0.00");
+    const char* const naslovi[] = {"Firma",         "Serijski broj", "Broj računa",
+                                   "Datum dospeća", "Iznos (RSD)",   "Status"};
+    for (lxw_col_t col = 0; col < 6; ++col) {
+        worksheet_write_string(sheet, 0, col, naslovi[col], nullptr);
+    }
+    lxw_row_t row = 1;
+    zaSvakiRed(c, idFirme, [&](const Red& r) {
+        worksheet_write_string(sheet, row, 0, cString(r.firma), nullptr);
+        worksheet_write_string(sheet, row, 1, cString(r.serBr), nullptr);
+        worksheet_write_string(sheet, row, 2, cString(r.brRn), nullptr);
+        if (r.dospece) {
+            worksheet_write_number(sheet, row, 3, SqlDate::serialFromDate(*r.dospece), datum);
+        }
+        worksheet_write_number(sheet, row, 4, r.iznos, broj);
+        worksheet_write_string(sheet, row, 5, status(r.realizovano).data(), nullptr);
+        ++row;
+    });
+    const QByteArray izvezeno = (QStringLiteral("Izvezeno: ") + Format::datumVreme(now)).toUtf8();
+    worksheet_write_string(sheet, row + 1, 0, izvezeno.constData(), nullptr);
+    closed = true;
+    check(workbook_close(book));
+    temp.renameOver(path);
+    verify(path, QStringLiteral("XLSX fajl nije kreiran."), QStringLiteral("XLSX fajl je prazan."));
+}
+
+QString predlozenNaziv(const QString& prefix, const QString& ekstenzija, const QDateTime& now) {
+    return prefix + Format::pecatMinuta(now) + QLatin1Char('.') + ekstenzija;
+}
+
+}  // namespace IzvozCekova

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/common/Format.h"
+
+class Connection;
+
+// The cheque register leaving the program as CSV and XLSX files: the
+// cheques of one firm (a firm id of 0 or less: all firms), by due date.
+// Every file is written to a temporary file beside the target and renamed
+// over it only when complete, so a failure never leaves a damaged file where
+// a good one was expected.
+namespace IzvozCekova {
+
+// One row of the selection, its texts as the database's UTF-8 bytes (valid
+// for the call only).
+struct Red {
+    QByteArrayView firma;
+    QByteArrayView serBr;
+    QByteArrayView brRn;
+    std::optional<QDate> dospece;  // none for a cheque without a due date
+    double iznos = 0;
+    bool realizovano = false;
+};
+
+QString sqlIzvoza(int idFirme);
+// Runs the selection and hands each row over in order.
+void zaSvakiRed(Connection& c, int idFirme, const std::function<void(const Red&)>& uradi);
+// "Realizovan" or "Nerealizovan".
+QByteArrayView status(bool realizovano);
+
+// BOM, "sep=;", the header, the quoted rows, CR LF after every line.
+void ExportCSV(Connection& c, int idFirme, const QString& path, const Format::Separators& s);
+
+// The workbook: sheet "Čekovi", text, date ("dd.mm.yyyy.") and number
+// ("0.00") cells, and "Izvezeno: " with the time two rows below the data.
+void ExportXLSX(Connection& c, int idFirme, const QString& path, const QDateTime& now);
+
+// "cekovi-yyyymmdd-hhnn.csv" and the like.
+QString predlozenNaziv(const QString& prefix, const QString& ekstenzija, const QDateTime& now);
+
+}  // namespace IzvozCekova

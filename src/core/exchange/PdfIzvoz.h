@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "core/common/Format.h"
+
+class Connection;
+class QIODevice;
+
+// The cheque list as a PDF written by the program itself: PDF 1.4, A4 pages
+// of 26 rows, Helvetica with the WinAnsi encoding, the table drawn with
+// lines, every byte in the order and form the layout fixes.
+namespace PdfIzvoz {
+
+// A text cleaned for a PDF string: the Serbian letters č ć ž š đ (and
+// capitals) as c c z s d, then \ ( ) escaped.
+QString PdfText(const QString& text);
+// The bytes of a cleaned text in WinAnsi; characters it lacks become "?".
+QByteArray winAnsi(const QString& text);
+
+// A row of the list, its five cells as the bytes that go inside the PDF
+// strings (cleaned, escaped, WinAnsi): serial number, account, due date,
+// amount, status.
+struct Red {
+    QByteArray serBr, brRn, dospece, iznos, status;
+};
+
+// The content stream of page p (from 0) of pages, holding redovi (the page's
+// own rows); firma: the label's bytes.
+QByteArray PdfPage(int p, int pages, std::span<const Red> redovi, const QByteArray& firma);
+// Writes the document of brojRedova rows (the empty-list row when none);
+// sledecaStrana fills the rows of the next page, 26 or the rest. firma: the
+// cleaned label (PdfText). Throws when a page does not get its rows.
+void pisi(QIODevice& out, qsizetype brojRedova, const QString& firma,
+          const std::function<void(std::vector<Red>&)>& sledecaStrana);
+// The whole document of rows held in memory.
+QByteArray dokument(const std::vector<Red>& redovi, const QString& firma);
+
+// firma: the firm's name as the dashboard shows it; written only when
+// idFirme > 0. Pages go to a temporary file as they are made; it is renamed
+// over the target when whole.
+void ExportPDF(Connection& c, int idFirme, const QString& firma, const QString& path,
+               const Format::Separators& s);
+
+}  // namespace PdfIzvoz

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include "core/common/Error.h"
+#include "core/data/Query.h"
+#include "core/exchange/IzvozCekova.h"
+#include "core/exchange/PdfIzvoz.h"
+#include "core/exchange/Wings.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+const Format::Separators serbian{QStringLiteral(","), QStringLiteral(".")};
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString run(const QString& program, const QStringList& args, int* code = nullptr) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    if (code) {
+        *code = p.exitCode();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+// A firm whose name needs quoting and escaping, its units and the cheques
+// each test writes.
+class IzvozTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.connection.execDirect(QStringLiteral(
+            "insert into firme (id, naziv) values (1, 'Đurđevak; (\"Čačak\") \\ d.o.o.'), (2, "
+            "'Druga');"
+            "insert into radnje (id, id_firme, oznaka, ozn_wings) values (1, 1, 'P1', 'KUPAC-1'), "
+            "(2, 1, 'P2', '');"
+            "insert into specifikacije (id, br, id_firme) values (1, 1, 1), (2, 2, 1)"));
+    }
+    void cek(int firma, const QVariant& due, double iznos, const QVariant& realizovano,
+             const QString& serBr, int spec = 0, int radnja = 1) {
+        Query q(db.connection);
+        q.setSql(
+            QStringLiteral("insert into cekovi (id_firme, id_radnje, iznos, d_dospeca, "
+                           "ser_br, br_rn, realizovano, id_spec) values (:f, :r, :i, :d, "
+                           ":s, '160-1', :z, :sp)"));
+        q.bindInt(QStringLiteral("f"), firma);
+        q.bindInt(QStringLiteral("r"), radnja);
+        q.bindDouble(QStringLiteral("i"), iznos);
+        if (due.isNull()) {
+            q.bindNull(QStringLiteral("d"));
+        } else {
+            q.bindDate(QStringLiteral("d"), due.toDate());
+        }
+        q.bindText(QStringLiteral("s"), serBr);
+        if (realizovano.isNull()) {
+            q.bindNull(QStringLiteral("z"));
+        } else {
+            q.bindInt(QStringLiteral("z"), realizovano.toInt());
+        }
+        q.bindInt(QStringLiteral("sp"), spec);
+        q.exec();
+    }
+    QString file(const char* name) const { return db.folder.file(QLatin1String(name)); }
+
+    TestDatabase db;
+};
+
+TEST_F(IzvozTest, WingsRecords) {
+    cek(1, QDate(2026, 3, 1), 1234.5, 1, QStringLiteral("A"), 1, 1);
+    cek(1, QDate(2026, 3, 2), 10, 1, QStringLiteral("B"), 1, 2);
+    cek(1, QDate(2026, 3, 3), 99.999, 1, QStringLiteral("C"), 1, 1);
+    cek(1, QDate(2026, 3, 4), 7, 1, QStringLiteral("D"), 2, 1);  // not chosen
+    QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+    const QString text = Wings::tekstTransfera(db.connection, {1});
+    QLocale::setDefault(QLocale::c());
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 169);  // 168 lines, each ended by CR LF
+    EXPECT_EQ(lines.last(), QString());
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+    EXPECT_EQ(lines[0], QStringLiteral("doc=PAR"));
+    EXPECT_EQ(lines[3], QStringLiteral("par=KUPAC-1"));
+    EXPECT_EQ(lines[28], QStringLiteral("idat=  .  .  "));
+    EXPECT_EQ(lines[45], QStringLiteral("pot=1234.50"));
+    EXPECT_EQ(lines[55], QStringLiteral("ends"));
+    EXPECT_EQ(lines[56 + 3], QStringLiteral("par="));  // a unit without a code
+    EXPECT_EQ(lines[112 + 45], QStringLiteral("pot=100.00"));
+    EXPECT_EQ(Wings::iznos(-3.456), QStringLiteral("-3.46"));
+    EXPECT_EQ(Wings::tekstTransfera(db.connection, {}), QString());
+}
+
+TEST_F(IzvozTest, CsvBytes) {
+    cek(1, QDate(2025, 3, 5), 12500, 0, QStringLiteral("AB\"12"));
+    cek(1, QVariant(), 1.005, 5, QStringLiteral("00123"));
+    cek(1, QDate(2025, 3, 6), 7, QVariant(), QStringLiteral("X"));
+    cek(2, QDate(2025, 3, 7), 8, 1, QStringLiteral("Y"));
+    cek(3, QDate(2025, 3, 8), 9, 0, QStringLiteral("Z"));  // its firm was deleted
+    IzvozCekova::ExportCSV(db.connection, 1, file("a.csv"), serbian);
+    EXPECT_EQ(
+        contents(file("a.csv")),
+        QByteArray("\xEF\xBB\xBF"
+                   "sep=;\r\n"
+                   "Firma;Serijski broj;Broj računa;Datum dospeća;Iznos;Status\r\n"
+                   "\"Đurđevak; (\"\"Čačak\"\") \\ d.o.o.\";\"00123\";\"160-1\";\"\";\"1,01\";"
+                   "\"Realizovan\"\r\n"
+                   "\"Đurđevak; (\"\"Čačak\"\") \\ d.o.o.\";\"AB\"\"12\";\"160-1\";\"05.03.2025.\";"
+                   "\"12.500,00\";\"Nerealizovan\"\r\n"
+                   "\"Đurđevak; (\"\"Čačak\"\") \\ d.o.o.\";\"X\";\"160-1\";\"06.03.2025.\";"
+                   "\"7,00\";\"Nerealizovan\"\r\n"));
+    // All firms, the deleted one with an empty name; a firm without cheques.
+    IzvozCekova::ExportCSV(db.connection, -1, file("sve.csv"), serbian);
+    EXPECT_TRUE(contents(file("sve.csv")).contains("\"\";\"Z\""));
+    IzvozCekova::ExportCSV(db.connection, 9, file("prazno.csv"), serbian);
+    EXPECT_EQ(contents(file("prazno.csv")),
+              QByteArray("\xEF\xBB\xBFsep=;\r\nFirma;Serijski broj;Broj računa;Datum dospeća;"
+                         "Iznos;Status\r\n"));
+    EXPECT_EQ(IzvozCekova::predlozenNaziv(QStringLiteral("cekovi-"), QStringLiteral("csv"),
+                                          QDateTime(QDate(2026, 2, 3), QTime(14, 32))),
+              QStringLiteral("cekovi-20260203-1432.csv"));
+}
+
+TEST_F(IzvozTest, XlsxReadByOpenpyxl) {
+    if (!QFile::exists(QStringLiteral("/usr/bin/python3")) ||
+        run(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), QStringLiteral("import openpyxl")})
+            .contains(QStringLiteral("Error"))) {
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    }
+    cek(1, QDate(2025, 3, 5), 12500.5, 0, QStringLiteral("00123"));
+    cek(1, QVariant(), 7, 1, QStringLiteral("X"));
+    const QDateTime now(QDate(2026, 12, 16), QTime(9, 5));
+    IzvozCekova::ExportXLSX(db.connection, 1, file("a.xlsx"), now);
+    IzvozCekova::ExportXLSX(db.connection, 9, file("prazno.xlsx"), now);
+    const QString script = QStringLiteral(R"(
+import sys, openpyxl
+for path in sys.argv[1:]:
+    wb = openpyxl.load_workbook(path)
+    ws = wb.worksheets[0]
+    print(path.rsplit('/', 1)[1], wb.sheetnames, ws.max_row)
+    for row in ws.iter_rows():
+        print([(c.data_type, c.number_format, c.value if not hasattr(c.value, 'date') else c.value.date().isoformat()) for c in row if c.value is not None])
+)");
+    const QString out = run(QStringLiteral("/usr/bin/python3"),
+                            {QStringLiteral("-c"), script, file("a.xlsx"), file("prazno.xlsx")});
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 9) << out.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("a.xlsx ['Čekovi'] 5"));
+    EXPECT_EQ(lines[1], QStringLiteral("[('s', 'General', 'Firma'), ('s', 'General', 'Serijski "
+                                       "broj'), ('s', 'General', 'Broj računa'), "
+                                       "('s', 'General', 'Datum dospeća'), ('s', 'General', 'Iznos "
+                                       "(RSD)'), ('s', 'General', 'Status')]"));
+    EXPECT_EQ(lines[2],
+              QStringLiteral(
+                  "[('s', 'General', 'Đurđevak; (\"Čačak\") \\\\ d.o.o.'), ('s', 'General', 'X'), "
+                  "('s', 'General', '160-1'), ('n', '0.00', 7), ('s', 'General', 'Realizovan')]"));
+    EXPECT_EQ(
+        lines[3],
+        QStringLiteral(
+            "[('s', 'General', 'Đurđevak; (\"Čačak\") \\\\ d.o.o.'), ('s', 'General', '00123'), "
+            "('s', 'General', '160-1'), ('d', 'dd.mm.yyyy.', '2025-03-05'), ('n', '0.00', "
+            "12500.5), "
+            "('s', 'General', 'Nerealizovan')]"));
+    EXPECT_EQ(lines[4], QStringLiteral("[]"));
+    EXPECT_EQ(lines[5], QStringLiteral("[('s', 'General', 'Izvezeno: 16.12.2026. 09:05')]"));
+    EXPECT_EQ(lines[6], QStringLiteral("prazno.xlsx ['Čekovi'] 3"));
+    EXPECT_EQ(lines[8], QStringLiteral("[]"));
+    EXPECT_EQ(lines[9], QStringLiteral("[('s', 'General', 'Izvezeno: 16.12.2026. 09:05')]"));
+}
+
+TEST_F(IzvozTest, PdfLayoutAndStructure) {
+    std::vector<PdfIzvoz::Red> rows(27, PdfIzvoz::Red{"S", "A", "d", "i", "s"});
+    EXPECT_EQ(PdfIzvoz::PdfPage(0, 2, std::span(rows).first(26), {}).count("Tm (S) Tj"), 26);
+    const QByteArray second = PdfIzvoz::PdfPage(1, 2, std::span(rows).last(1), {});
+    EXPECT_EQ(second.count("Tm (S) Tj"), 1);
+    EXPECT_TRUE(second.contains("/F1 8 Tf 1 0 0 1 44 712 Tm (S) Tj\r\n"));
+    EXPECT_TRUE(second.contains("40 704 m 555 704 l S\r\n"));
+    EXPECT_TRUE(
+        second.contains("ET\r\n40 752 m 40 704 l S 145 752 m 145 704 l S 255 752 m 255 704 "
+                        "l S 360 752 m 360 704 l S 460 752 m 460 704 l S 555 752 m 555 704 "
+                        "l S\r\nBT\r\n"));
+    EXPECT_TRUE(second.endsWith("BT\r\n/F1 8 Tf 1 0 0 1 40 40 Tm (Strana 2 od 2) Tj\r\nET\r\n"));
+    EXPECT_EQ(PdfIzvoz::PdfText(QStringLiteral("Žđ(a)\\č")), QStringLiteral("Zd\\(a\\)\\\\c"));
+    EXPECT_EQ(PdfIzvoz::winAnsi(QStringLiteral("Öé€ř")), QByteArray("\xD6\xE9\x80?"));
+
+    const QByteArray doc = PdfIzvoz::dokument({}, {});
+    EXPECT_TRUE(doc.startsWith(QByteArray("%PDF-1.4\r\n%\xC3\xA2\xC3\xA3\xC3\x8F\xC3\x93\r\n")));
+    EXPECT_TRUE(doc.contains("(Nema unetih cekova za izabranu firmu.) Tj"));
+    EXPECT_TRUE(
+        doc.contains("5 0 obj\r\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                     "/Encoding /WinAnsiEncoding >>"));
+    EXPECT_TRUE(doc.contains("trailer\r\n<< /Size 6 /Root 1 0 R >>\r\n"));
+    // startxref points at "xref"; every entry at its object's header.
+    const qsizetype startxref = doc.lastIndexOf("startxref\r\n");
+    const qsizetype xref = doc.mid(startxref + 11).split('\r').first().toLongLong();
+    EXPECT_EQ(doc.mid(xref, 6), QByteArray("xref\r\n"));
+    const QList<QByteArray> entries = doc.mid(xref).split('\n');
+    for (int n = 1; n <= 5; ++n) {
+        const QByteArray entry = entries[2 + n] + '\n';
+        EXPECT_EQ(entry.size(), 20) << n;
+        EXPECT_TRUE(
+            doc.mid(entry.left(10).toLongLong()).startsWith(QByteArray::number(n) + " 0 obj\r\n"))
+            << n;
+    }
+    // The stream's length is its bytes up to "endstream".
+    const qsizetype stream = doc.indexOf("stream\r\n") + 8;
+    const qsizetype length = doc.mid(doc.indexOf("/Length ") + 8).split(' ').first().toLongLong();
+    EXPECT_EQ(doc.mid(stream + length, 9), QByteArray("endstream"));
+}
+
+TEST_F(IzvozTest, PdfReadByQpdfAndPdftotext) {
+    const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (qpdf.isEmpty() || pdftotext.isEmpty()) {
+        GTEST_SKIP() << "qpdf and poppler-utils are needed";
+    }
+    for (int i = 0; i < 27; ++i) {
+        cek(1, QDate(2025, 3, 1).addDays(i), 1000 + i, i % 2, QStringLiteral("Ser(%1)\\Ö").arg(i));
+    }
+    cek(1, QVariant(), 5, 0, QStringLiteral("BEZ"));
+    IzvozCekova::ExportCSV(db.connection, 1, file("x.csv"), serbian);
+    PdfIzvoz::ExportPDF(db.connection, 1, QStringLiteral("Đurđevak; (Čačak) \\ d.o.o."),
+                        file("a.pdf"), serbian);
+    int code = -1;
+    const QString check = run(qpdf, {QStringLiteral("--check"), file("a.pdf")}, &code);
+    EXPECT_EQ(code, 0) << check.toStdString();
+    EXPECT_TRUE(check.contains(QStringLiteral("No syntax or stream encoding errors")));
+    const QString text =
+        run(pdftotext, {QStringLiteral("-layout"), file("a.pdf"), QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("ORVAKS - LISTA SVIH CEKOVA")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Firma: Djurdevak; (Cacak) \\ d.o.o.")) ||
+                text.contains(QStringLiteral("Firma: Durdevak; (Cacak) \\ d.o.o.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ser(0)\\Ö"))) << text.toStdString();  // Ö prints as Ö
+    EXPECT_TRUE(text.contains(QStringLiteral("bez datuma")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1.000,00 RSD")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Strana 2 od 2")));
+}
+
+TEST_F(IzvozTest, AFailedWriteLeavesTheOldFileWhole) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "mounting a small file system needs root";
+    }
+    const QString full = db.folder.file(QStringLiteral("pun-disk"));
+    QDir().mkpath(full);
+    int code = -1;
+    run(QStringLiteral("mount"),
+        {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+         QStringLiteral("size=48k"), QStringLiteral("tmpfs"), full},
+        &code);
+    if (code != 0) {
+        GTEST_SKIP() << "no tmpfs mount here";
+    }
+    for (int i = 0; i < 3000; ++i) {
+        cek(1, QDate(2025, 1, 1), i, 0, QStringLiteral("SERIJSKI-BROJ-%1").arg(i));
+    }
+    const QByteArray old("stari izvoz");
+    QStringList present;
+    for (const char* name : {"izvoz.csv", "izvoz.pdf", "izvoz.xlsx"}) {
+        present << QLatin1String(name);
+        present.sort();
+        const QString target = QDir(full).filePath(QLatin1String(name));
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+        f.close();
+        const QString kind = QLatin1String(name).right(4);
+        EXPECT_THROW(kind == QLatin1String(".csv")
+                         ? IzvozCekova::ExportCSV(db.connection, 1, target, serbian)
+                     : kind == QLatin1String(".pdf")
+                         ? PdfIzvoz::ExportPDF(db.connection, 1, {}, target, serbian)
+                         : IzvozCekova::ExportXLSX(db.connection, 1, target, {}),
+                     Error)
+            << name;
+        EXPECT_EQ(contents(target), old) << name;
+        // No temporary file is left behind either.
+        EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden, QDir::Name), present) << name;
+    }
+    run(QStringLiteral("umount"), {full});
+}
+
+TEST_F(IzvozTest, TheCommandLineWritesWhatTheWindowWrites) {
+    cek(1, QDate(2025, 3, 5), 12500, 0, QStringLiteral("AB\"12"));
+    cek(1, QVariant(), 1.5, 1, QStringLiteral("Č1"), 1);
+    db.connection.execDirect(QStringLiteral("COMMIT; BEGIN"));
+    const Format::Separators system{QLocale::system().decimalPoint(),
+                                    QLocale::system().groupSeparator()};
+    IzvozCekova::ExportCSV(db.connection, 1, file("prozor.csv"), system);
+    PdfIzvoz::ExportPDF(db.connection, 1, QStringLiteral("Đurđevak; (\"Čačak\") \\ d.o.o."),
+                        file("prozor.pdf"), system);
+    const QString tool = QStringLiteral(ORVAKS_DB_TOOL);
+    int code = -1;
+    run(tool,
+        {QStringLiteral("export"), QStringLiteral("csv"), db.path(), file("cli.csv"),
+         QStringLiteral("--firma"), QStringLiteral("1")},
+        &code);
+    EXPECT_EQ(code, 0);
+    run(tool,
+        {QStringLiteral("export"), QStringLiteral("pdf"), db.path(), file("cli.pdf"),
+         QStringLiteral("--firma"), QStringLiteral("1")},
+        &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(contents(file("cli.csv")), contents(file("prozor.csv")));
+    EXPECT_EQ(contents(file("cli.pdf")), contents(file("prozor.pdf")));
+    QProcess wings;
+    wings.start(
+        tool, {QStringLiteral("wings"), db.path(), QStringLiteral("--spec"), QStringLiteral("1")});
+    wings.waitForFinished();
+    EXPECT_EQ(wings.readAllStandardOutput(), Wings::tekstTransfera(db.connection, {1}).toUtf8());
+    const QString bad =
+        run(tool, {QStringLiteral("export"), QStringLiteral("csv"), file("nema.db"), file("x.csv")},
+            &code);
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(bad.count(QLatin1Char('\n')), 1) << bad.toStdString();
+}
+
+}  // namespace
