@@ -1,5 +1,6 @@
 // orvaks-db: makes database files for new installations, trials and
-// benchmarks, and runs the exports for scripts and scheduled jobs.
+// benchmarks, and runs the exports and the import for scripts and scheduled
+// jobs.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -14,8 +15,10 @@
 #include "core/data/DemoData.h"
 #include "core/data/Query.h"
 #include "core/data/Schema.h"
+#include "core/data/Transaction.h"
 #include "core/exchange/IzvozCekova.h"
 #include "core/exchange/PdfIzvoz.h"
+#include "core/exchange/UvozCekova.h"
 #include "core/exchange/Wings.h"
 
 namespace {
@@ -31,6 +34,10 @@ void usage() {
         "      izvoz čekova firme (bez --firma: svih firmi), isto kao iz programa\n"
         "  orvaks-db wings BAZA --spec ID[,ID...]\n"
         "      Wings transfer čekova specifikacija na standardni izlaz\n"
+        "  orvaks-db import BAZA DATOTEKA [--check]\n"
+        "      uvoz čekova iz Excel fajla (XLSX ili XLS): red po red ishod provere,\n"
+        "      upis samo kad nijedan red nema grešku; --check samo proverava.\n"
+        "      Izlaz 0: upisano; 1: greške ili nečitljiv fajl; 3: --check bez grešaka.\n"
         "--force zamenjuje postojeću datoteku.\n",
         stderr);
 }
@@ -152,6 +159,36 @@ int wings(QStringList args) {
     return 0;
 }
 
+int importCheques(QStringList args) {
+    if (args.size() < 2 || args.size() > 3 ||
+        (args.size() == 3 && args[2] != QLatin1String("--check"))) {
+        throw Usage{};
+    }
+    const bool samoProvera = args.size() == 3;
+    Connection c;
+    open(c, args[0]);
+    const TUvozRedovi redovi = UvozCekova::UcitajExcel(c, args[1]);
+    if (redovi.empty()) {
+        return fail(QStringLiteral("Excel fajl nema podatke za uvoz."));
+    }
+    for (const TUvozRed& r : redovi) {
+        std::printf("%d: %s\n", r.RedUListu + 1,
+                    (r.Greska.isEmpty() ? QStringLiteral("OK") : r.Greska).toUtf8().constData());
+    }
+    std::printf("%s\n", UvozCekova::statusLinija(redovi).toUtf8().constData());
+    if (UvozCekova::brojGresaka(redovi) > 0) {
+        return 1;
+    }
+    if (samoProvera) {
+        return 3;
+    }
+    Transaction t(c);
+    UvozCekova::UveziRedove(c, t, redovi);
+    std::printf("Čekovi su uspešno uvezeni.\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,6 +208,9 @@ int main(int argc, char** argv) {
         }
         if (command == QLatin1String("wings")) {
             return wings(args);
+        }
+        if (command == QLatin1String("import")) {
+            return importCheques(args);
         }
         throw Usage{};
     } catch (const Usage&) {

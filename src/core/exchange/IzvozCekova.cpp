@@ -6,10 +6,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
-#include <filesystem>
-#include <system_error>
 
 #include "core/common/Error.h"
+#include "core/common/ReplacingFile.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
@@ -37,27 +36,6 @@ void verify(const QString& path, const QString& missing, const QString& empty) {
         throw Error(empty);
     }
 }
-
-// Removes the temporary workbook unless it was renamed over the target.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(QString path) : path_(std::move(path)) { QFile::remove(path_); }
-    ~TemporaryFile() { QFile::remove(path_); }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    const QString& path() const { return path_; }
-    void renameOver(const QString& target) {
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(path_).toStdString(),
-                                QFile::encodeName(target).toStdString(), ec);
-        if (ec) {
-            throw Error(QString::fromLocal8Bit(ec.message().c_str()));
-        }
-    }
-
-private:
-    QString path_;
-};
 
 void check(lxw_error error) {
     if (error != LXW_NO_ERROR) {
@@ -131,7 +109,7 @@ void ExportCSV(Connection& c, int idFirme, const QString& path, const Format::Se
 }
 
 void ExportXLSX(Connection& c, int idFirme, const QString& path, const QDateTime& now) {
-    TemporaryFile temp(path + QStringLiteral(".orvaks-tmp"));
+    ReplacingFile temp(path);
     const QByteArray name = QFile::encodeName(temp.path());
     // Rows go to the file as they are written: a large register does not
     // sit in memory.
@@ -174,7 +152,7 @@ void ExportXLSX(Connection& c, int idFirme, const QString& path, const QDateTime
     worksheet_write_string(sheet, row + 1, 0, izvezeno.constData(), nullptr);
     closed = true;
     check(workbook_close(book));
-    temp.renameOver(path);
+    temp.replaceTarget();
     verify(path, QStringLiteral("XLSX fajl nije kreiran."), QStringLiteral("XLSX fajl je prazan."));
 }
 

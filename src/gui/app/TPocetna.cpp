@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -38,6 +39,7 @@
 #include "gui/common/ErrorBoundary.h"
 #include "gui/common/Hint.h"
 #include "gui/common/Prompts.h"
+#include "gui/exchange/TUvozForm.h"
 #include "gui/overview/TPregledStrana.h"
 #include "gui/registers/TBankeStrana.h"
 #include "gui/registers/TFirmeStrana.h"
@@ -155,6 +157,8 @@ void TPocetna::napraviStranice() {
     specifikacije = new TSpecifikacijeStrana(okruzenje_, Stranice);
     opcije = new TOpcijeStrana(okruzenje_, Stranice);
     info = new TInfoStrana(Stranice);
+    connect(cekovi->UveziExcel, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TPocetna::UveziExcelClick));
     // "Pregled" goes first; the rest keep their designed order.
     Stranice->addTab(pregled, QStringLiteral("Pregled"));
     Stranice->addTab(firme, QStringLiteral("Firme/poslovne jedinice"));
@@ -356,6 +360,19 @@ void TPocetna::StraniceChange(int index) {
         default:
             break;
     }
+}
+
+void TPocetna::UveziExcelClick() {
+    if (!okruzenje_.SQLite3Konekcija.connected()) {
+        okruzenje_.SQLite3Konekcija.open();
+    }
+    if (!UveziIzExcela(this, okruzenje_)) {
+        return;
+    }
+    cekovi->PopuniFilterCekova();
+    specifikacije->PopuniFilterSpecifikacija();
+    pregled->OsveziPregled();
+    okruzenje_.prompts.message(QStringLiteral("Čekovi su uspešno uvezeni."));
 }
 
 void TPocetna::SpeedButton7Click() {

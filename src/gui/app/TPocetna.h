@@ -37,6 +37,9 @@ public:
     void UcitajInfo();
     void AutomatskaProveraBaze();
     void UpozorenjeODospecu();
+    // "Uvoz Excel" on the cheque tab: the import, then every list that
+    // shows cheques is read again.
+    void UveziExcelClick();
 
     QFrame* Panel1 = nullptr;
     QLabel* Label3 = nullptr;

@@ -83,8 +83,6 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     UveziExcel->setObjectName(QStringLiteral("UveziExcel"));
     UveziExcel->setFixedSize(88, 25);
     setHint(UveziExcel, QStringLiteral("Uvoz čekova iz kontrolisanog Excel šablona"));
-    // The import arrives with its own work; until then the button is inactive.
-    UveziExcel->setEnabled(false);
 
     grid->addWidget(new QLabel(QStringLiteral("Firma:"), GroupBox5), 0, 0);
     grid->addLayout(firma.row, 0, 1);

@@ -1,0 +1,423 @@
+#include "core/exchange/UvozCekova.h"
+
+#include <xlsxwriter.h>
+
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "core/common/Error.h"
+#include "core/common/ReplacingFile.h"
+#include "core/data/Query.h"
+#include "core/data/Savepoint.h"
+#include "core/data/SqlDate.h"
+#include "core/data/Transaction.h"
+#include "core/spreadsheet/Sheet.h"
+#include "core/spreadsheet/WorkbookReader.h"
+
+namespace UvozCekova {
+
+namespace {
+
+// Characters up to the space off both ends.
+QString trimControl(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() < 33) {
+        ++begin;
+    }
+    while (end > begin && text[end - 1].unicode() < 33) {
+        --end;
+    }
+    return text.mid(begin, end - begin);
+}
+
+// What SQLite's lower(trim(x)) makes of a text: spaces off both ends, ASCII
+// letters in lower case, every other letter as it is.
+QString sqliteKey(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == QLatin1Char(' ')) {
+        ++begin;
+    }
+    while (end > begin && text[end - 1] == QLatin1Char(' ')) {
+        --end;
+    }
+    QString key = text.mid(begin, end - begin);
+    for (QChar& c : key) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
+            c = QChar(c.unicode() + 32);
+        }
+    }
+    return key;
+}
+
+enum Polje { Firma, Jedinica, Banka, SerBr, BrRn, DPrijema, DDospeca, Iznos, Realizovano };
+
+struct Naslov {
+    Polje polje;
+    std::array<const char*, 2> imena;
+    bool obavezno;
+};
+
+// The accepted headers, in the order a header is compared with them.
+constexpr std::array<Naslov, 9> naslovi{{
+    {Firma, {"firma", "nazivfirme"}, true},
+    {Jedinica, {"jedinica", "poslovnajedinica"}, false},
+    {Banka, {"banka", "nazivbanke"}, true},
+    {SerBr, {"serijskibroj", "serbroj"}, true},
+    {BrRn, {"brojracuna", "brracuna"}, false},
+    {DPrijema, {"datumprijema", nullptr}, false},
+    {DDospeca, {"datumdospeca", nullptr}, true},
+    {Iznos, {"iznos", nullptr}, true},
+    {Realizovano, {"realizovano", "realizovan"}, false},
+}};
+
+// Two-digit years fall in the fifty years either side of today.
+int punaGodina(int yy) {
+    const int base = QDate::currentDate().year() - 50;
+    int year = base - base % 100 + yy;
+    if (year < base) {
+        year += 100;
+    }
+    return year;
+}
+
+std::optional<QDate> datumSaTackama(const QString& text) {
+    // d.m.yyyy (one or two digits for day and month), a point after the
+    // year allowed, as our own exports write it.
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(\d{1,2})\.(\d{1,2})\.(\d{4}|\d{1,2})\.?$)"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch()) {
+        return std::nullopt;
+    }
+    const QString y = m.captured(3);
+    const QDate date(y.size() == 4 ? y.toInt() : punaGodina(y.toInt()), m.captured(2).toInt(),
+                     m.captured(1).toInt());
+    return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+// Lookups of names and codes repeat across rows; each distinct value is
+// asked of the database once.
+class Pretraga {
+public:
+    explicit Pretraga(Connection& c) : c_(c) {}
+
+    qint32 id(const QString& table, const QString& column, const QString& value) {
+        QHash<QString, qint32>& cache = caches_[table];
+        const QString key = trimControl(value);
+        const auto it = cache.constFind(key);
+        if (it != cache.constEnd()) {
+            return *it;
+        }
+        const qint32 found = NadjiId(c_, table, column, value);
+        cache.insert(key, found);
+        return found;
+    }
+
+private:
+    Connection& c_;
+    QHash<QString, QHash<QString, qint32>> caches_;
+};
+
+// The rows whose serial number is already stored, of any firm. One pass over
+// the register instead of a scan per row: the lookup compares by
+// lower(trim()), which no index serves.
+void proveriSerijskeBrojeve(Connection& c, TUvozRedovi& redovi) {
+    QHash<QString, std::vector<std::size_t>> trazeni;
+    for (std::size_t i = 0; i < redovi.size(); ++i) {
+        const TUvozRed& r = redovi[i];
+        const QString key = sqliteKey(trimControl(r.SerBr));
+        if (r.IdFirme > 0 && !key.isEmpty()) {
+            trazeni[key].push_back(i);
+        }
+    }
+    if (trazeni.isEmpty()) {
+        return;
+    }
+    Query q(c);
+    q.setSql(QStringLiteral("select ser_br from cekovi where ser_br is not null"));
+    for (q.open(); !q.eof(); q.next()) {
+        const auto it = trazeni.constFind(sqliteKey(q.asText(0)));
+        if (it == trazeni.constEnd()) {
+            continue;
+        }
+        for (const std::size_t i : *it) {
+            redovi[i].Greska = QStringLiteral("Serijski broj već postoji");
+        }
+        trazeni.erase(it);
+        if (trazeni.isEmpty()) {
+            break;
+        }
+    }
+}
+
+void check(lxw_error error) {
+    if (error != LXW_NO_ERROR) {
+        throw Error(QString::fromUtf8(lxw_strerror(error)));
+    }
+}
+
+}  // namespace
+
+QString NormalizujNaslov(const QString& text) {
+    QString t = trimControl(text);
+    QString out;
+    out.reserve(t.size());
+    for (const QChar c : t) {
+        switch (c.unicode()) {
+            case u'č':
+            case u'ć':
+                out += QLatin1Char('c');
+                break;
+            case u'š':
+                out += QLatin1Char('s');
+                break;
+            case u'đ':
+                out += QLatin1Char('d');
+                break;
+            case u'ž':
+                out += QLatin1Char('z');
+                break;
+            case u' ':
+            case u'.':
+            case u'_':
+                break;
+            default:
+                out += c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c;
+        }
+    }
+    return out;
+}
+
+qint32 NadjiId(Connection& c, const QString& table, const QString& column, const QString& value) {
+    static const QSet<QString> dozvoljeno{
+        QStringLiteral("firme.naziv"), QStringLiteral("banke.naziv"),
+        QStringLiteral("radnje.oznaka"), QStringLiteral("cekovi.ser_br")};
+    if (!dozvoljeno.contains(table + QLatin1Char('.') + column)) {
+        throw Error(QStringLiteral("Nepoznata pretraga: ") + table + QLatin1Char('.') + column);
+    }
+    const QString v = trimControl(value);
+    if (v.isEmpty()) {
+        return 0;
+    }
+    Query q(c);
+    q.setSql(QStringLiteral("select id from ") + table + QStringLiteral(" where lower(trim(") +
+             column + QStringLiteral("))=lower(trim(:v)) limit 1"));
+    q.bindText(QStringLiteral("v"), v);
+    q.open();
+    return q.eof() ? 0 : q.asInteger(0);
+}
+
+std::optional<double> CitajDatum(const Sheet& sheet, int row, int column) {
+    if (const std::optional<double> date = sheet.date(row, column)) {
+        return date;
+    }
+    const QString text = trimControl(sheet.text(row, column));
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    if (const std::optional<QDate> date = datumSaTackama(text)) {
+        return SqlDate::serialFromDate(*date);
+    }
+    const QDate date = QLocale::system().toDate(text, QLocale::ShortFormat);
+    if (date.isValid()) {
+        return SqlDate::serialFromDate(date);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> procitajIznos(const QString& text) {
+    QString t = trimControl(text);
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    if (comma >= 0 && point >= 0) {
+        // The separator seen first groups the digits.
+        t.remove(comma < point ? QLatin1Char(',') : QLatin1Char('.'));
+    }
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression number(
+        QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    if (!number.match(t).hasMatch()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t, &ok);
+    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
+bool procitajRealizovano(const QString& text) {
+    const QString t = NormalizujNaslov(text);
+    return t == u"da" || t == u"1" || t == u"true" || t == u"x";
+}
+
+TUvozRedovi UcitajExcel(Connection& c, const QString& path) {
+    const std::unique_ptr<WorkbookReader> workbook = WorkbookReader::open(path);
+    if (workbook->sheetCount() == 0) {
+        throw Error(QStringLiteral("Excel fajl nema radni list."));
+    }
+    return UcitajList(c, workbook->readSheet(0));
+}
+
+TUvozRedovi UcitajList(Connection& c, const Sheet& sheet) {
+    std::array<int, 9> kolona;
+    kolona.fill(-1);
+    for (int col = 0; col <= sheet.lastColumn(); ++col) {
+        const QString naslov = NormalizujNaslov(sheet.text(0, col));
+        for (const Naslov& n : naslovi) {
+            if (naslov == QLatin1String(n.imena[0]) ||
+                (n.imena[1] && naslov == QLatin1String(n.imena[1]))) {
+                kolona[n.polje] = col;  // the rightmost match wins
+                break;
+            }
+        }
+    }
+    for (const Naslov& n : naslovi) {
+        if (n.obavezno && kolona[n.polje] < 0) {
+            throw Error(
+                QStringLiteral("Nedostaju obavezne kolone. Koristite dugme „Sačuvaj "
+                               "šablon“ za ispravan raspored."));
+        }
+    }
+    const auto tekst = [&sheet, &kolona](int row, Polje p) {
+        return kolona[p] >= 0 ? sheet.text(row, kolona[p]) : QString();
+    };
+    Pretraga pretraga(c);
+    constexpr double neprocitano = std::numeric_limits<double>::quiet_NaN();
+    TUvozRedovi redovi;
+    for (int row = 1; row <= sheet.lastRow(); ++row) {
+        if (trimControl(tekst(row, SerBr)).isEmpty()) {
+            continue;
+        }
+        TUvozRed r;
+        r.RedUListu = row;
+        r.Firma = tekst(row, Firma);
+        r.Jedinica = tekst(row, Jedinica);
+        r.Banka = tekst(row, Banka);
+        r.SerBr = tekst(row, SerBr);
+        r.BrRn = tekst(row, BrRn);
+        // Each failing check replaces the message of the one before.
+        r.IdFirme = pretraga.id(QStringLiteral("firme"), QStringLiteral("naziv"), r.Firma);
+        r.IdBanke = pretraga.id(QStringLiteral("banke"), QStringLiteral("naziv"), r.Banka);
+        if (r.IdFirme == 0) {
+            r.Greska = QStringLiteral("Firma ne postoji");
+        } else if (r.IdBanke == 0) {
+            r.Greska = QStringLiteral("Banka ne postoji");
+        }
+        if (kolona[Jedinica] >= 0 && !trimControl(r.Jedinica).isEmpty()) {
+            r.IdRadnje =
+                pretraga.id(QStringLiteral("radnje"), QStringLiteral("oznaka"), r.Jedinica);
+            if (r.IdRadnje == 0) {
+                r.Greska = QStringLiteral("Jedinica ne postoji");
+            }
+        }
+        const std::optional<double> dospece = CitajDatum(sheet, row, kolona[DDospeca]);
+        r.DDospeca = dospece.value_or(neprocitano);
+        if (!dospece) {
+            r.Greska = QStringLiteral("Neispravan datum dospeća");
+        }
+        if (kolona[DPrijema] >= 0) {
+            const std::optional<double> prijem = CitajDatum(sheet, row, kolona[DPrijema]);
+            r.DPrijema = prijem.value_or(neprocitano);
+            if (!prijem) {
+                r.Greska = QStringLiteral("Neispravan datum prijema");
+            }
+        } else {
+            r.DPrijema = r.DDospeca;
+        }
+        const std::optional<double> iznos = procitajIznos(tekst(row, Iznos));
+        r.Iznos = iznos.value_or(neprocitano);
+        if (!iznos) {
+            r.Greska = QStringLiteral("Neispravan iznos");
+        } else if (*iznos <= 0) {
+            r.Greska = QStringLiteral("Iznos mora biti veći od nule");
+        }
+        r.Realizovano = kolona[Realizovano] >= 0 && procitajRealizovano(tekst(row, Realizovano));
+        redovi.push_back(std::move(r));
+    }
+    // The last check of every row.
+    proveriSerijskeBrojeve(c, redovi);
+    return redovi;
+}
+
+int brojGresaka(const TUvozRedovi& redovi) {
+    return static_cast<int>(std::count_if(redovi.begin(), redovi.end(),
+                                          [](const TUvozRed& r) { return !r.Greska.isEmpty(); }));
+}
+
+QString statusLinija(const TUvozRedovi& redovi) {
+    const int n = static_cast<int>(redovi.size());
+    const int greske = brojGresaka(redovi);
+    if (greske == 0) {
+        return QStringLiteral("Učitano redova: %1 | Ispravnih: %2 | Grešaka: %3")
+            .arg(n)
+            .arg(n)
+            .arg(0);
+    }
+    return QStringLiteral(
+               "Učitano redova: %1 | Grešaka: %2 — uvoz nije dozvoljen dok se greške ne isprave.")
+        .arg(n)
+        .arg(greske);
+}
+
+void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi) {
+    Savepoint uvoz(c);
+    Query q(c);
+    q.setSql(QStringLiteral(
+        "insert into cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn,"
+        "realizovano) values (:f,:j,:b,:i,:dp,:dd,:s,:r,:real)"));
+    for (const TUvozRed& r : redovi) {
+        q.bindInt(QStringLiteral("f"), r.IdFirme);
+        q.bindInt(QStringLiteral("j"), r.IdRadnje);
+        q.bindInt(QStringLiteral("b"), r.IdBanke);
+        q.bindDouble(QStringLiteral("i"), r.Iznos);
+        q.bindDateTime(QStringLiteral("dp"), r.DPrijema);
+        q.bindDateTime(QStringLiteral("dd"), r.DDospeca);
+        q.bindText(QStringLiteral("s"), r.SerBr);
+        q.bindText(QStringLiteral("r"), r.BrRn);
+        q.bindFlag(QStringLiteral("real"), r.Realizovano);
+        q.exec();
+    }
+    uvoz.release();
+    t.commitRetaining();
+}
+
+void SacuvajSablon(const QString& path) {
+    ReplacingFile temp(path);
+    lxw_workbook* book = workbook_new(QFile::encodeName(temp.path()).constData());
+    if (!book) {
+        throw Error(QStringLiteral("Radnu svesku nije moguće napraviti."));
+    }
+    bool closed = false;
+    const auto close = qScopeGuard([&] {
+        if (!closed) {
+            workbook_close(book);
+        }
+    });
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Cekovi");
+    const char* const naslovi[] = {"Firma",         "Jedinica",    "Banka",
+                                   "Serijski broj", "Broj računa", "Datum prijema",
+                                   "Datum dospeća", "Iznos",       "Realizovano"};
+    const char* const primeri[] = {"Naziv firme", "Oznaka jedinice", "Naziv banke", "",  "",
+                                   "dd.mm.yyyy.", "dd.mm.yyyy.",     "0,00",        "NE"};
+    for (lxw_col_t col = 0; col < 9; ++col) {
+        check(worksheet_write_string(sheet, 0, col, naslovi[col], nullptr));
+        if (*primeri[col]) {
+            check(worksheet_write_string(sheet, 1, col, primeri[col], nullptr));
+        }
+    }
+    closed = true;
+    check(workbook_close(book));
+    temp.replaceTarget();
+}
+
+}  // namespace UvozCekova

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "core/exchange/TUvozRed.h"
+
+class Connection;
+class Sheet;
+class Transaction;
+
+// Cheques entered in bulk from a workbook laid out like our template: the
+// first worksheet's header row names the columns, every further row with a
+// serial number is a cheque, checked before anything is written.
+namespace UvozCekova {
+
+// Trimmed, ASCII letters in lower case, č ć š đ ž as c c s d z, without
+// spaces, points and underscores ("Datum dospeća" -> "datumdospeca").
+QString NormalizujNaslov(const QString& text);
+
+// The id of the row of one of the fixed lookups (firme.naziv, banke.naziv,
+// radnje.oznaka, cekovi.ser_br) matching value without regard to surrounding
+// spaces and the case of ASCII letters; 0 when none or value is blank.
+qint32 NadjiId(Connection& c, const QString& table, const QString& column, const QString& value);
+
+// A date cell's value, else the text as dd.mm.yyyy, else in the system's
+// short date format; as a day count.
+std::optional<double> CitajDatum(const Sheet& sheet, int row, int column);
+
+// The amount rule: "1.234,56", "1,234.56" and "1234,56" are all 1234.56.
+std::optional<double> procitajIznos(const QString& text);
+// "da", "1", "true" or "x" in any case, points and spaces aside.
+bool procitajRealizovano(const QString& text);
+
+// The rows of the workbook's first worksheet. Throws Error when the file
+// cannot be read, has no worksheet or lacks a required column.
+TUvozRedovi UcitajExcel(Connection& c, const QString& path);
+TUvozRedovi UcitajList(Connection& c, const Sheet& sheet);
+
+int brojGresaka(const TUvozRedovi& redovi);
+// The preview's status line.
+QString statusLinija(const TUvozRedovi& redovi);
+
+// Inserts every row as one unit: any failing insert undoes all rows of this
+// import; committed (retaining) when all are in.
+void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi);
+
+// The empty template with its header and hint rows; through a temporary
+// file renamed over path.
+void SacuvajSablon(const QString& path);
+
+}  // namespace UvozCekova

@@ -1,0 +1,23 @@
+#include "core/spreadsheet/WorkbookReader.h"
+
+#include <QFile>
+
+#include "core/common/Error.h"
+#include "core/spreadsheet/XlsReader.h"
+#include "core/spreadsheet/XlsxReader.h"
+
+std::unique_ptr<WorkbookReader> WorkbookReader::open(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Error(QStringLiteral("Excel fajl nije moguće otvoriti: ") + file.errorString());
+    }
+    const QByteArray start = file.read(8);
+    file.close();
+    if (start.startsWith("PK\x03\x04") || start.startsWith("PK\x05\x06")) {
+        return std::make_unique<XlsxReader>(path);
+    }
+    if (start == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
+        return std::make_unique<XlsReader>(path);
+    }
+    throw Error(QStringLiteral("Izabrana datoteka nije Excel radna sveska (XLSX ili XLS)."));
+}

@@ -1,0 +1,184 @@
+#include "gui/exchange/TUvozForm.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QStyle>
+#include <QTableView>
+
+#include "core/common/Error.h"
+#include "core/exchange/UvozCekova.h"
+#include "gui/app/Okruzenje.h"
+#include "gui/common/ErrorBoundary.h"
+#include "gui/common/Prompts.h"
+#include "gui/common/WaitCursor.h"
+#include "gui/exchange/UvozModel.h"
+
+namespace {
+const QSize pocetnaVelicina(850, 540);
+}
+
+TUvozForm::TUvozForm(QWidget* owner, Okruzenje& okruzenje) : QDialog(owner), okruzenje_(okruzenje) {
+    setObjectName(QStringLiteral("UvozForm"));
+    setWindowTitle(QStringLiteral("Uvoz čekova iz Excel-a"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    resize(pocetnaVelicina);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+
+    StatusLabel = new QLabel(QStringLiteral("Izaberite Excel fajl za uvoz."), this);
+    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    QFont bold = StatusLabel->font();
+    bold.setBold(true);
+    StatusLabel->setFont(bold);
+    StatusLabel->move(16, 18);
+
+    model_ = new UvozModel(this);
+    Grid = new QTableView(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setModel(model_);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setWordWrap(false);
+    Grid->verticalHeader()->hide();
+    Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid->verticalHeader()->setDefaultSectionSize(22);
+    postaviSirine();
+
+    SablonButton = new QPushButton(QStringLiteral("Sačuvaj šablon"), this);
+    SablonButton->setObjectName(QStringLiteral("SablonButton"));
+    UveziButton = new QPushButton(QStringLiteral("Uvezi"), this);
+    UveziButton->setObjectName(QStringLiteral("UveziButton"));
+    UveziButton->setEnabled(false);
+    OtkaziButton = new QPushButton(QStringLiteral("Otkaži"), this);
+    OtkaziButton->setObjectName(QStringLiteral("OtkaziButton"));
+
+    connect(SablonButton, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TUvozForm::SacuvajSablon));
+    connect(UveziButton, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TUvozForm::UveziRedove));
+    connect(OtkaziButton, &QPushButton::clicked, this, &QDialog::reject);
+    rasporedi();
+}
+
+void TUvozForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    rasporedi();
+}
+
+void TUvozForm::rasporedi() {
+    // The grid takes every side; the buttons keep to the bottom, "Uvezi" and
+    // "Otkaži" to the right.
+    const int dw = width() - pocetnaVelicina.width();
+    const int dh = height() - pocetnaVelicina.height();
+    Grid->setGeometry(16, 56, 810 + dw, 370 + dh);
+    SablonButton->setGeometry(16, 450 + dh, 150, 25);
+    UveziButton->setGeometry(610 + dw, 450 + dh, 100, 25);
+    OtkaziButton->setGeometry(720 + dw, 450 + dh, 100, 25);
+}
+
+bool TUvozForm::UcitajExcel(const QString& fileName) {
+    Redovi.clear();
+    const WaitCursor wait;
+    Redovi = UvozCekova::UcitajExcel(okruzenje_.SQLite3Konekcija, fileName);
+    return !Redovi.empty();
+}
+
+void TUvozForm::postaviSirine() {
+    // The designed widths, or wider where a caption or a status message
+    // would be cut; the few distinct messages are measured, not the rows.
+    const int sirine[] = {160, 110, 150, 115, 100, 90, 170};
+    const QFontMetrics glava(Grid->horizontalHeader()->font());
+    const QFontMetrics celija(Grid->font());
+    const int razmak = 2 * Grid->style()->pixelMetric(QStyle::PM_HeaderMargin) + 12;
+    QSet<QString> poruke;
+    for (const TUvozRed& r : Redovi) {
+        poruke.insert(r.Greska);
+    }
+    for (int i = 0; i < 7; ++i) {
+        int sirina = std::max(
+            sirine[i], glava.horizontalAdvance(
+                           model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                           razmak);
+        if (i == 6) {
+            for (const QString& p : poruke) {
+                sirina = std::max(sirina, celija.horizontalAdvance(p) + razmak);
+            }
+        }
+        Grid->setColumnWidth(i, sirina);
+    }
+}
+
+void TUvozForm::PrikaziRedove() {
+    model_->postavi(&Redovi);
+    postaviSirine();
+    StatusLabel->setText(UvozCekova::statusLinija(Redovi));
+    StatusLabel->adjustSize();
+    UveziButton->setEnabled(UvozCekova::brojGresaka(Redovi) == 0);
+}
+
+void TUvozForm::SacuvajSablon() {
+    QString path = okruzenje_.prompts.saveFileName(
+        QStringLiteral("Sačuvaj šablon"),
+        QDir(okruzenje_.folderPrograma)
+            .absoluteFilePath(QStringLiteral("sablon-za-uvoz-cekova.xlsx")),
+        QStringLiteral("Excel fajl (*.xlsx)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".xlsx");
+    }
+    UvozCekova::SacuvajSablon(path);
+    okruzenje_.prompts.message(QStringLiteral("Šablon je sačuvan."));
+}
+
+void TUvozForm::UveziRedove() {
+    if (!okruzenje_.prompts.question(
+            QStringLiteral("Uvoz čekova"),
+            QStringLiteral("Biće upisano %1 čekova. Nastaviti?").arg(Redovi.size()),
+            Prompts::Question::ConfirmYesNo)) {
+        return;
+    }
+    {
+        const WaitCursor wait;
+        UvozCekova::UveziRedove(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, Redovi);
+    }
+    accept();
+}
+
+bool UveziIzExcela(QWidget* owner, Okruzenje& okruzenje) {
+    const QString path = okruzenje.prompts.openFileName(
+        QStringLiteral("Izaberite Excel fajl za uvoz"), okruzenje.folderPrograma,
+        QStringLiteral("Excel fajl (*.xlsx *.xls)"));
+    if (path.isEmpty()) {
+        return false;
+    }
+    TUvozForm form(owner, okruzenje);
+    bool procitano = false;
+    bool uvezeno = false;
+    const std::optional<QString> failure = failureOf([&] {
+        procitano = form.UcitajExcel(path);
+        if (procitano) {
+            form.PrikaziRedove();
+            uvezeno = okruzenje.prompts.exec(form) == QDialog::Accepted;
+        }
+    });
+    if (failure) {
+        okruzenje.prompts.error(QStringLiteral("Uvoz nije moguć"), *failure);
+        return false;
+    }
+    if (!procitano) {
+        okruzenje.prompts.message(QStringLiteral("Excel fajl nema podatke za uvoz."));
+    }
+    return uvezeno;
+}
