@@ -1,7 +1,12 @@
 #include "BenchDatabase.h"
 
+#include <malloc.h>
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <fstream>
+#include <map>
+#include <string>
 
 #include "core/data/Connection.h"
 #include "core/data/DemoData.h"
@@ -40,4 +45,62 @@ QString freshCopy(const QString& source) {
     QFile::remove(copy);
     QFile::copy(source, copy);
     return copy;
+}
+
+const QString& registerDatabase(int cheques) {
+    static QTemporaryDir dir;
+    static std::map<int, QString> paths;
+    auto it = paths.find(cheques);
+    if (it == paths.end()) {
+        const QString file = dir.filePath(QStringLiteral("register-%1.db").arg(cheques));
+        DemoData::Options options;
+        options.cheques = cheques;
+        DemoData::napraviBazu(file, options);
+        Connection c;
+        c.setDatabaseName(file);
+        Transaction t(c);
+        KreirajIndekse(c, t);
+        it = paths.emplace(cheques, file).first;
+    }
+    return it->second;
+}
+
+void registerSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+
+namespace {
+
+// A line "Name:   123 kB" of /proc/self/status, in megabytes.
+double statusMegabytes(const char* name) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(name) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0) {
+            return std::stod(line.substr(key.size())) / 1024;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+double residentMegabytes() {
+    return statusMegabytes("VmRSS");
+}
+
+double peakResidentMegabytes() {
+    return statusMegabytes("VmHWM");
+}
+
+void resetPeakResident() {
+    // Free heap pages go back first, so the peak counts live memory only.
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double heapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);
 }

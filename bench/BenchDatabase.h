@@ -1,5 +1,7 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QString>
 
 // A sample database of 100,000 cheques, made once per run of the benchmarks.
@@ -10,3 +12,17 @@ const QString& benchDatabaseWithIndexes();
 // A fresh copy of a database, for work that changes it; each call replaces
 // the copy of the call before.
 QString freshCopy(const QString& source);
+
+// The sample register at a given size (10,000 / 100,000 / 1,000,000
+// cheques) with the program's indexes, made once per size and run.
+const QString& registerDatabase(int cheques);
+// The register sizes every size-dependent benchmark runs at.
+void registerSizes(benchmark::internal::Benchmark* b);
+
+// Memory as the system and the allocator see it.
+double residentMegabytes();
+// The process's peak resident memory since resetPeakResident().
+double peakResidentMegabytes();
+void resetPeakResident();
+// Bytes the allocator has handed out and not got back.
+double heapBytes();

@@ -1,7 +1,9 @@
 #include <QCoreApplication>
 #include <cstdio>
+#include <memory>
 
 #include "app/Program.h"
+#include "app/QuietPrompts.h"
 #include "gui/app/OrvaksApplication.h"
 #include "gui/common/QtPrompts.h"
 
@@ -27,15 +29,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     OrvaksApplication app(argc, argv);
-    QtPrompts prompts;
+    // --startup-benchmark: the whole start-up, boxes written to standard
+    // error instead of shown, and the end as soon as the main window shows.
+    const bool startupBenchmark =
+        QCoreApplication::arguments().contains(QStringLiteral("--startup-benchmark"));
+    QtPrompts qtPrompts;
+    QuietPrompts quietPrompts;
+    Prompts& prompts = startupBenchmark ? static_cast<Prompts&>(quietPrompts) : qtPrompts;
     app.setErrorHandler(
         [&prompts](const QString& text) { prompts.error(QStringLiteral("Greška"), text); });
 
     Program program(QCoreApplication::applicationDirPath(), prompts);
-    prompts.setParentWindow(&program.Pocetna);
+    qtPrompts.setParentWindow(&program.Pocetna);
     if (!program.Pocetna.FormCreate()) {
         return 1;
     }
     program.Pocetna.show();
+    if (startupBenchmark) {
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
     return app.exec();
 }

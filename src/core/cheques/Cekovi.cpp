@@ -21,10 +21,6 @@ QString likeContains(const QString& text) {
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-QString orSpace(const QString& text) {
-    return text.isEmpty() ? QStringLiteral(" ") : text;
-}
-
 void readBack(Query& q, TCekovi& c) {
     q.open();
     if (!q.eof()) {
@@ -78,7 +74,7 @@ QString sqlListe(const Filter& f) {
     return lines.join(QLatin1Char('\n'));
 }
 
-std::vector<TCekovi> UcitajCekove(Connection& db, const Filter& f) {
+void UcitajCekove(Connection& db, const Filter& f, ListaCekova& lista) {
     Query q(db);
     q.setSql(sqlListe(f));
     if (!f.serBr.isEmpty()) {
@@ -89,39 +85,17 @@ std::vector<TCekovi> UcitajCekove(Connection& db, const Filter& f) {
     q.bindDate(QStringLiteral("ddOD"), f.ddOD);
     q.bindDate(QStringLiteral("ddDO"), f.ddDO);
     q.open();
-    const int id = q.column(u"id");
-    const int idFirme = q.column(u"id_firme");
-    const int idRadnje = q.column(u"id_radnje");
-    const int idBanke = q.column(u"id_banke");
-    const int realizovano = q.column(u"realizovano");
-    const int dRealizacije = q.column(u"d_realizacije");
-    const int dPrijema = q.column(u"d_prijema");
-    const int dDospeca = q.column(u"d_dospeca");
-    const int serBr = q.column(u"ser_br");
-    const int firma = q.column(u"firma");
-    const int oznaka = q.column(u"oznaka");
-    const int brRn = q.column(u"br_rn");
-    const int iznos = q.column(u"iznos");
-    std::vector<TCekovi> rows;
-    for (; !q.eof(); q.next()) {
-        TCekovi c;
-        c.id = q.asInteger(id);
-        c.id_firme = q.asInteger(idFirme);
-        c.id_radnje = q.asInteger(idRadnje);
-        c.id_banke = q.asInteger(idBanke);
-        c.realizovano = q.asFlag(realizovano);
-        c.d_realizacije = q.asDateTime(dRealizacije);
-        c.d_prijema = q.asDateTime(dPrijema);
-        c.d_dospeca = q.asDateTime(dDospeca);
-        c.ser_br = q.asText(serBr);
-        c.firma = q.asText(firma);
-        c.oznaka = orSpace(q.asText(oznaka));
-        c.br_rn = orSpace(q.asText(brRn));
-        c.iznos = q.asDouble(iznos);
-        rows.push_back(std::move(c));
+    const ListaCekova::Kolone k{
+        q.column(u"id"),        q.column(u"id_firme"),    q.column(u"id_radnje"),
+        q.column(u"id_banke"),  q.column(u"realizovano"), q.column(u"d_realizacije"),
+        q.column(u"d_prijema"), q.column(u"d_dospeca"),   q.column(u"ser_br"),
+        q.column(u"firma"),     q.column(u"oznaka"),      q.column(u"br_rn"),
+        q.column(u"iznos")};
+    lista.clear();
+    for (int broj = 1; !q.eof(); q.next(), ++broj) {
+        lista.dodajRed(q, k, broj);
     }
     q.close();
-    return rows;
 }
 
 void dodajCek(Connection& db, Transaction& t, TCekovi& c) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <vector>
 
+#include "core/cheques/ListaCekova.h"
 #include "core/cheques/TCekovi.h"
 #include "core/common/Format.h"
 
@@ -25,8 +26,10 @@ struct Filter {
 
 // The statement of the list, in its lines; the serial number is bound.
 QString sqlListe(const Filter& f);
-// The rows for the list, newest due date first.
-std::vector<TCekovi> UcitajCekove(Connection& c, const Filter& f);
+// The rows for the list, newest due date first, numbered from 1. The list is
+// emptied only once the statement has opened: a statement that fails leaves
+// it as it was.
+void UcitajCekove(Connection& c, const Filter& f, ListaCekova& lista);
 
 // Inserts the cheque and reads back its id, firm name and unit mark.
 void dodajCek(Connection& db, Transaction& t, TCekovi& c);

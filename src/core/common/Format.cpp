@@ -53,49 +53,72 @@ QString hundredths(double magnitude) {
     return kept;
 }
 
-// The text of an amount given in hundredths.
-QString iznosIzStotih(qint64 cents, bool negative, const Separators& separators) {
-    char digits[24];
+}  // namespace
+
+int iznosKratko(double value, const Separators& separators, char16_t* out, int capacity) {
+    // Below a billion, a value whose hundredths are within a millionth of a
+    // whole number has that number as its rounded hundredths too.
+    const double magnitude = std::fabs(value);
+    if (!std::isfinite(value) || magnitude >= 1e9) {
+        return -1;
+    }
+    const double scaled = magnitude * 100;
+    const double whole = std::nearbyint(scaled);
+    if (std::fabs(scaled - whole) >= 1e-6) {
+        return -1;
+    }
+    auto cents = static_cast<qint64>(whole);
+    char digits[16];
     int n = 0;
     do {
         digits[n++] = static_cast<char>('0' + cents % 10);
         cents /= 10;
     } while (cents > 0 || n < 3);
     // digits holds the number backwards: two decimals, then the whole part.
-    QString text;
-    text.reserve(n + n / 3 * separators.group.size() + separators.decimal.size() + 1);
-    if (negative && !(n == 3 && digits[0] == '0' && digits[1] == '0' && digits[2] == '0')) {
-        text.append(QLatin1Char('-'));
+    int length = 0;
+    const auto put = [&](QStringView text) {
+        for (const QChar c : text) {
+            if (length == capacity) {
+                return false;
+            }
+            out[length++] = c.unicode();
+        }
+        return true;
+    };
+    const auto putDigit = [&](char d) {
+        if (length == capacity) {
+            return false;
+        }
+        out[length++] = static_cast<char16_t>(d);
+        return true;
+    };
+    if (value < 0 && !(n == 3 && digits[0] == '0' && digits[1] == '0' && digits[2] == '0') &&
+        !putDigit('-')) {
+        return -1;
     }
     for (int i = n - 1; i >= 2; --i) {
-        text.append(QLatin1Char(digits[i]));
-        if (i > 2 && (i - 2) % 3 == 0) {
-            text.append(separators.group);
+        if (!putDigit(digits[i]) || (i > 2 && (i - 2) % 3 == 0 && !put(separators.group))) {
+            return -1;
         }
     }
-    text.append(separators.decimal);
-    text.append(QLatin1Char(digits[1]));
-    text.append(QLatin1Char(digits[0]));
-    return text;
+    if (!put(separators.decimal) || !putDigit(digits[1]) || !putDigit(digits[0])) {
+        return -1;
+    }
+    return length;
 }
-
-}  // namespace
 
 QString iznos(double value, const Separators& separators) {
     if (!std::isfinite(value)) {
         return QString::number(value);
     }
-    // Every amount a list shows goes through here. Below a billion, a value
-    // whose hundredths are within a millionth of a whole number has that
-    // number as its rounded hundredths too: no text round trip for it.
-    const double magnitude = std::fabs(value);
-    if (magnitude < 1e9) {
-        const double scaled = magnitude * 100;
-        const double whole = std::nearbyint(scaled);
-        if (std::fabs(scaled - whole) < 1e-6) {
-            return iznosIzStotih(static_cast<qint64>(whole), value < 0, separators);
-        }
+    // Every amount a list shows goes through here: the common amounts
+    // without a text round trip.
+    char16_t buffer[64];
+    const int length = iznosKratko(value, separators, buffer, 64);
+    if (length >= 0) {
+        return QString(reinterpret_cast<const QChar*>(buffer), length);
     }
+    const double magnitude = std::fabs(value);
     QString cents = hundredths(magnitude);
     while (cents.size() < 3) {
         cents.prepend(QLatin1Char('0'));

@@ -20,6 +20,10 @@ Separators regionalSeparators();
 // person reads the amount (1.005 shows as 1.01).
 QString iznos(double value, const Separators& separators);
 QString iznos(double value);
+// The same text written into out for the common amounts (below a billion,
+// whole hundredths): its length, or -1 when the amount needs iznos() or the
+// text would pass capacity.
+int iznosKratko(double value, const Separators& separators, char16_t* out, int capacity);
 // An amount as a person types it, with either separator: where both occur
 // the last is the decimal one; a lone separator followed by one or two
 // digits is decimal, otherwise it groups thousands. Spaces are ignored.

@@ -21,6 +21,24 @@ void Connection::setDatabaseName(const QString& path) {
     databaseName_ = path;
 }
 
+void Connection::setReadOnly(bool readOnly) {
+    if (connected()) {
+        throw Error(QStringLiteral("Baza je već otvorena: način otvaranja se ne može menjati."));
+    }
+    readOnly_ = readOnly;
+}
+
+void Connection::setBusyHandler(std::function<bool(int)> handler) {
+    busyHandler_ = std::move(handler);
+    if (db_) {
+        sqlite3_busy_handler(db_, busyHandler_ ? &Connection::busy : nullptr, this);
+    }
+}
+
+int Connection::busy(void* self, int count) {
+    return static_cast<Connection*>(self)->busyHandler_(count) ? 1 : 0;
+}
+
 void Connection::open() {
     if (connected()) {
         return;
@@ -32,7 +50,8 @@ void Connection::open() {
     }
     sqlite3* db = nullptr;
     const QByteArray path = QFile::encodeName(databaseName_);
-    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(
+        path.constData(), &db, readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -42,6 +61,9 @@ void Connection::open() {
     }
     sqlite3_extended_result_codes(db, 1);
     db_ = db;
+    if (busyHandler_) {
+        sqlite3_busy_handler(db_, &Connection::busy, this);
+    }
     try {
         execDirect(QStringLiteral("BEGIN"));
     } catch (...) {

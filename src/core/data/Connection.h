@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 struct sqlite3;
@@ -19,6 +20,13 @@ public:
 
     void setDatabaseName(const QString& path);
     const QString& databaseName() const { return databaseName_; }
+    // Opens the file for reading only (before the first use): a connection
+    // that can never write, for checks run beside the main one.
+    void setReadOnly(bool readOnly);
+    // Asked when another connection holds the lock this one waits for, with
+    // the number of times asked so far for this wait; true tries again. Set
+    // before or after opening.
+    void setBusyHandler(std::function<bool(int)> handler);
 
     bool connected() const { return db_ != nullptr; }
     void open();
@@ -45,7 +53,11 @@ private:
     void attach(Query* query);
     void detach(Query* query);
 
+    static int busy(void* self, int count);
+
     QString databaseName_;
+    bool readOnly_ = false;
+    std::function<bool(int)> busyHandler_;
     sqlite3* db_ = nullptr;
     std::vector<Query*> queries_;
     quint64 statementsRun_ = 0;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/common/Error.h"
+#include "core/common/Format.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
@@ -15,15 +17,33 @@ struct Grupa {
     int idBanke;
     int idRadnje;
     double vrednost;
+    // The group's cheques, read in the same pass as its sum.
+    std::vector<int> cekovi;
 };
+
+std::vector<int> idIzListe(QStringView lista) {
+    std::vector<int> ids;
+    for (const QStringView id : lista.tokenize(QLatin1Char(','))) {
+        bool ok = false;
+        ids.push_back(id.toInt(&ok));
+        if (!ok) {
+            throw Error(QStringLiteral("Neispravan id čeka: ") + id.toString());
+        }
+    }
+    return ids;
+}
 
 std::vector<Grupa> grupe(Query& q, const Ulaz& u) {
     q.close();
     q.clear();
+    // The one pass over the due range: each group's sum and its cheques.
     if (u.poBankama) {
-        q.add(QStringLiteral("select id_banke,sum(iznos) as vrednost from Cekovi C"));
+        q.add(QStringLiteral(
+            "select id_banke,sum(iznos) as vrednost,group_concat(id) as cekovi from Cekovi C"));
     } else {
-        q.add(QStringLiteral("select id_banke,id_radnje,sum(iznos) as vrednost from Cekovi C"));
+        q.add(
+            QStringLiteral("select id_banke,id_radnje,sum(iznos) as vrednost,group_concat(id) "
+                           "as cekovi from Cekovi C"));
     }
     q.add(
         QStringLiteral("where realizovano=false and (d_dospeca>=:dod and d_dospeca<=:ddo) and "
@@ -37,7 +57,7 @@ std::vector<Grupa> grupe(Query& q, const Ulaz& u) {
     std::vector<Grupa> result;
     for (q.open(); !q.eof(); q.next()) {
         result.push_back({q.asInteger(u"id_banke"), u.poBankama ? 0 : q.asInteger(u"id_radnje"),
-                          q.asDouble(u"vrednost")});
+                          q.asDouble(u"vrednost"), idIzListe(q.asText(u"cekovi"))});
     }
     q.close();
     return result;
@@ -68,28 +88,19 @@ void zapisiGrupu(Query& q, const Ulaz& u, const Grupa& g) {
 
     const int idSpec = Query::lastInsertRowId(q.connection(), QStringLiteral("broj"));
 
+    // The group's cheques by their ids: the rows the group was summed from,
+    // found by key instead of another scan of the due range per bank.
     q.clear();
     q.add(QStringLiteral("UPDATE cekovi SET id_spec=:id_spec,realizovano=true,d_realizacije=:dr"));
     if (u.korekcijaDatuma) {
         q.add(QStringLiteral(",d_dospeca=:d_dospeca"));
     }
-    q.add(QStringLiteral("where realizovano=false and (d_dospeca >=:dod and d_dospeca <=:ddo)"));
-    q.add(u.poBankama
-              ? QStringLiteral("and id_firme=:id_firme and id_banke=:id_banke")
-              : QStringLiteral(
-                    "and id_firme=:id_firme and id_banke=:id_banke and id_radnje=:id_radnje"));
+    q.add(QStringLiteral("where id in (") + Format::listaId(g.cekovi) + QLatin1Char(')'));
     if (u.korekcijaDatuma) {
         q.bindDate(QStringLiteral("d_dospeca"), u.valutaNaloga);
     }
-    q.bindInt(QStringLiteral("id_banke"), g.idBanke);
-    if (!u.poBankama) {
-        q.bindInt(QStringLiteral("id_radnje"), g.idRadnje);
-    }
-    q.bindInt(QStringLiteral("id_firme"), u.idFirme);
     q.bindInt(QStringLiteral("id_spec"), idSpec);
     q.bindDate(QStringLiteral("dr"), u.valutaNaloga);
-    q.bindDate(QStringLiteral("dod"), u.dod);
-    q.bindDate(QStringLiteral("ddo"), u.ddo);
     q.exec();
 }
 

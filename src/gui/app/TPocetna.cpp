@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -32,6 +33,7 @@
 #include "core/data/DatotekaBaze.h"
 #include "core/data/Indeksi.h"
 #include "core/data/ProveraBaze.h"
+#include "core/data/ProveraUPozadini.h"
 #include "gui/app/TInfoStrana.h"
 #include "gui/app/TOpcijeStrana.h"
 #include "gui/app/Tucitavanje.h"
@@ -81,6 +83,9 @@ TPocetna::TPocetna(Okruzenje& okruzenje, IniFile& podesavanja, QWidget* parent)
 }
 
 TPocetna::~TPocetna() {
+    // The check stops before the connection it gives way to loses its handler.
+    okruzenje_.SQLite3Konekcija.setBusyHandler({});
+    delete proveraBaze_;
     UpisiPodesavanja();
     okruzenje_.ucitavanje = nullptr;
     okruzenje_.statusPoruka = nullptr;
@@ -257,7 +262,38 @@ void TPocetna::NapraviPocetnuKopiju() {
 }
 
 void TPocetna::AutomatskaProveraBaze() {
-    for (const ProveraBaze::Poruka& p : ProveraBaze::automatska(okruzenje_.SQLite3Konekcija)) {
+    // A full integrity check of a large file takes seconds: it runs on its
+    // own read-only connection while the window is used. When the program's
+    // connection must write, the check's read lock would refuse the commit;
+    // the check then gives way and the write goes on.
+    proveraBaze_ = new ProveraUPozadini(this);
+    connect(proveraBaze_, &ProveraUPozadini::gotovo, this, &TPocetna::prikaziProveruBaze);
+    okruzenje_.SQLite3Konekcija.setBusyHandler([this](int count) {
+        if (proveraBaze_->radi()) {
+            proveraBaze_->prekini();
+        }
+        QThread::msleep(10);
+        return count < 200;
+    });
+    // Started once the window has shown: the first paint does not share
+    // the machine with it.
+    proveraBaze_->zakazi(okruzenje_.putanjaBaze());
+}
+
+void TPocetna::sacekajProveruBaze() {
+    if (proveraBaze_) {
+        proveraBaze_->sacekaj();
+    }
+}
+
+void TPocetna::prikaziProveruBaze(const std::vector<ProveraBaze::Poruka>& poruke, bool prekinuta) {
+    if (prekinuta) {
+        statusBar()->showMessage(QStringLiteral(
+            "Automatska provera baze je prekinuta zbog upisa u bazu; pokrenite Opcije → "
+            "Proveri bazu."));
+        return;
+    }
+    for (const ProveraBaze::Poruka& p : poruke) {
         if (p.vrsta == ProveraBaze::Poruka::Vrsta::Greska) {
             okruzenje_.prompts.error(QStringLiteral("Provera baze"), p.tekst);
         } else {

@@ -3,9 +3,11 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "core/data/ProveraBaze.h"
 #include "gui/app/Okruzenje.h"
 
 class IniFile;
+class ProveraUPozadini;
 class QFrame;
 class QLabel;
 class QTabWidget;
@@ -35,7 +37,10 @@ public:
     bool FormCreate();
     void StraniceChange(int index);
     void UcitajInfo();
+    // Starts the database check beside the window; its boxes come when it
+    // is done (sacekajProveruBaze waits for them).
     void AutomatskaProveraBaze();
+    void sacekajProveruBaze();
     void UpozorenjeODospecu();
     // "Uvoz Excel" on the cheque tab: the import, then every list that
     // shows cheques is read again.
@@ -74,8 +79,10 @@ private:
     void PrijaviNeupotrebljivuBazu(const QString& opis);
     void SpeedButton7Click();
     void Label2Click();
+    void prikaziProveruBaze(const std::vector<ProveraBaze::Poruka>& poruke, bool prekinuta);
 
     Okruzenje& okruzenje_;
     IniFile& podesavanja_;
     bool bazaNeupotrebljiva_ = false;
+    ProveraUPozadini* proveraBaze_ = nullptr;
 };

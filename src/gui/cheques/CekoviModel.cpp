@@ -1,5 +1,6 @@
 #include "gui/cheques/CekoviModel.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <numeric>
 
@@ -7,7 +8,7 @@ CekoviModel::CekoviModel(QObject* parent)
     : QAbstractTableModel(parent), separators_(Format::regionalSeparators()) {}
 
 int CekoviModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(redovi_.size());
 }
 
 int CekoviModel::columnCount(const QModelIndex& parent) const {
@@ -15,9 +16,7 @@ int CekoviModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString CekoviModel::text(int row, Cekovi::Kolona column) const {
-    const Red& r = rows_[row];
-    return column == Cekovi::Kolona::Br ? Format::redniBroj(r.broj)
-                                        : Cekovi::tekstKolone(r.cek, column, separators_);
+    return lista_.tekst(static_cast<int>(redovi_[row]), static_cast<int>(column), separators_);
 }
 
 QVariant CekoviModel::data(const QModelIndex& index, int role) const {
@@ -46,57 +45,51 @@ void CekoviModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= columnCount()) {
         return;
     }
-    const int n = rowCount();
-    std::vector<QString> keys(n);
-    for (int i = 0; i < n; ++i) {
-        keys[i] = text(i, static_cast<Cekovi::Kolona>(column));
-    }
-    std::vector<int> order_(n);
-    std::iota(order_.begin(), order_.end(), 0);
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        return order == Qt::AscendingOrder ? keys[a] < keys[b] : keys[b] < keys[a];
-    });
-
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRow(n);
-    std::vector<Red> sorted;
-    sorted.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        newRow[order_[i]] = i;
-        sorted.push_back(std::move(rows_[order_[i]]));
+    // Where each list row stood, to carry the persistent indexes along.
+    std::vector<int> bio(static_cast<std::size_t>(lista_.size()), -1);
+    for (std::size_t r = 0; r < redovi_.size(); ++r) {
+        bio[redovi_[r]] = static_cast<int>(r);
     }
-    rows_ = std::move(sorted);
+    const std::vector<quint32> pre = redovi_;
+    lista_.poredaj(redovi_, column, order == Qt::DescendingOrder, separators_);
+    std::vector<int> novi(redovi_.size());
+    for (std::size_t r = 0; r < redovi_.size(); ++r) {
+        novi[static_cast<std::size_t>(bio[redovi_[r]])] = static_cast<int>(r);
+    }
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());
     for (const QModelIndex& idx : from) {
-        to.append(index(newRow[idx.row()], idx.column()));
+        to.append(index(novi[static_cast<std::size_t>(idx.row())], idx.column()));
     }
     changePersistentIndexList(from, to);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void CekoviModel::setRows(std::vector<TCekovi> rows) {
+void CekoviModel::napuni(const std::function<void(ListaCekova&)>& fill) {
+    const quint32 pre = lista_.generacija();
     beginResetModel();
+    const auto done = qScopeGuard([this, pre] {
+        if (lista_.generacija() != pre) {
+            redovi_.assign(static_cast<std::size_t>(lista_.size()), 0);
+            std::iota(redovi_.begin(), redovi_.end(), 0U);
+        }
+        endResetModel();
+    });
     separators_ = Format::regionalSeparators();
-    rows_.clear();
-    rows_.reserve(rows.size());
-    int broj = 0;
-    for (TCekovi& c : rows) {
-        rows_.push_back({++broj, std::move(c)});
-    }
-    endResetModel();
+    fill(lista_);
 }
 
-void CekoviModel::append(TCekovi c) {
+void CekoviModel::append(const TCekovi& c) {
     const int row = rowCount();
     beginInsertRows({}, row, row);
-    rows_.push_back({row + 1, std::move(c)});
+    redovi_.push_back(static_cast<quint32>(lista_.dodaj(c, row + 1)));
     endInsertRows();
 }
 
 void CekoviModel::replace(int row, const TCekovi& c) {
-    rows_[row].cek = c;
+    lista_.zameni(static_cast<int>(redovi_[row]), c);
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
@@ -113,8 +106,24 @@ void CekoviModel::remove(std::vector<int> rows) {
         const int last = rows[i];
         const int first = rows[j - 1];
         beginRemoveRows({}, first, last);
-        rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+        redovi_.erase(redovi_.begin() + first, redovi_.begin() + last + 1);
         endRemoveRows();
         i = j;
     }
+}
+
+Cekovi::Zbir CekoviModel::zbir(const QItemSelection& selection) const {
+    Cekovi::Zbir z;
+    z.ukupno = rowCount();
+    for (const quint32 r : redovi_) {
+        z.sve += lista_.iznos(static_cast<int>(r));
+    }
+    for (const QItemSelectionRange& range : selection) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            const int r = static_cast<int>(redovi_[static_cast<std::size_t>(row)]);
+            (lista_.realizovano(r) ? z.realizovano : z.nerealizovano) += lista_.iznos(r);
+            ++z.izabrano;
+        }
+    }
+    return z;
 }

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QItemSelection>
+#include <functional>
 #include <vector>
 
 #include "core/cheques/Cekovi.h"
-#include "core/cheques/TCekovi.h"
+#include "core/cheques/ListaCekova.h"
 #include "core/common/Format.h"
 
-// The rows of the cheque list: each holds its TCekovi record and the
-// running number it got when it was loaded or added. Texts are made from
-// the record when shown, so a list of 100,000 cheques costs little more than
-// its records. Columns are Cekovi::Kolona.
+// The rows of the cheque list over a ListaCekova: each keeps the running
+// number it got when it was loaded or added, texts are made when shown, and
+// sorting reorders row numbers only. Columns are Cekovi::Kolona.
 class CekoviModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -20,22 +21,29 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    // Sorts by the shown text of the column.
+    // Sorts by the shown text of the column, ties keeping their order.
     void sort(int column, Qt::SortOrder order) override;
 
-    void setRows(std::vector<TCekovi> rows);
-    void append(TCekovi c);
+    // Refills the list in one reset: fill empties and fills it (see
+    // Cekovi::UcitajCekove), so the old rows are gone before the new ones
+    // come, and a fill that fails before it begins leaves them as they were.
+    void napuni(const std::function<void(ListaCekova&)>& fill);
+    void append(const TCekovi& c);
     void replace(int row, const TCekovi& c);
     // Removes the rows (any order) in one pass per contiguous block.
     void remove(std::vector<int> rows);
-    const TCekovi& record(int row) const { return rows_[row].cek; }
+
+    TCekovi record(int row) const { return lista_.rekord(redovi_[row]); }
+    qint32 id(int row) const { return lista_.id(redovi_[row]); }
+    bool realizovano(int row) const { return lista_.realizovano(redovi_[row]); }
     QString text(int row, Cekovi::Kolona column) const;
+    ListaCekova::Najduze najduze() const { return lista_.najduze(redovi_); }
+    // The totals line's figures: every row, and the rows of the selection.
+    Cekovi::Zbir zbir(const QItemSelection& selection) const;
 
 private:
-    struct Red {
-        int broj;
-        TCekovi cek;
-    };
-    std::vector<Red> rows_;
+    ListaCekova lista_;
+    // The list's rows in shown order.
+    std::vector<quint32> redovi_;
     Format::Separators separators_;
 };

@@ -262,29 +262,15 @@ void TCekoviStrana::prilagodiKolone() {
     // 100,000 made strings: the longest serial, account and mark, the largest
     // amount.
     using K = Cekovi::Kolona;
-    QString serBr, brRn, oznaka;
-    double najveci = 0;
-    for (int r = 0; r < model_->rowCount(); ++r) {
-        const TCekovi& c = model_->record(r);
-        if (c.ser_br.size() > serBr.size()) {
-            serBr = c.ser_br;
-        }
-        if (c.br_rn.size() > brRn.size()) {
-            brRn = c.br_rn;
-        }
-        if (c.oznaka.size() > oznaka.size()) {
-            oznaka = c.oznaka;
-        }
-        najveci = std::max(najveci, std::abs(c.iznos));
-    }
+    const ListaCekova::Najduze n = model_->najduze();
     const std::pair<K, QString> widest[] = {
         {K::Br, Format::redniBroj(std::max(model_->rowCount(), 999))},
-        {K::SerBr, serBr + QStringLiteral("00")},
-        {K::BrRn, brRn.isEmpty() ? QStringLiteral("000-0000000000000-00") : brRn},
-        {K::Ozn, oznaka},
+        {K::SerBr, n.serBr + QStringLiteral("00")},
+        {K::BrRn, n.brRn.isEmpty() ? QStringLiteral("000-0000000000000-00") : n.brRn},
+        {K::Ozn, n.oznaka},
         {K::DPrijema, QStringLiteral("00.00.0000.")},
         {K::DDospeca, QStringLiteral("00.00.0000.")},
-        {K::Iznos, QStringLiteral("-") + Format::iznos(std::max(najveci, 99999.99))},
+        {K::Iznos, QStringLiteral("-") + Format::iznos(std::max(n.najveciIznos, 99999.99))},
         {K::R, QStringLiteral("(x)")},
     };
     const QFontMetrics text = ListaCekovi->fontMetrics();
@@ -342,7 +328,10 @@ Cekovi::Filter TCekoviStrana::filter() const {
 
 void TCekoviStrana::UcitajCekove() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
-    model_->setRows(Cekovi::UcitajCekove(okruzenje_.SQLite3Konekcija, filter()));
+    const Cekovi::Filter f = filter();
+    model_->napuni([this, &f](ListaCekova& lista) {
+        Cekovi::UcitajCekove(okruzenje_.SQLite3Konekcija, f, lista);
+    });
     prilagodiKolone();
     sortColumn_ = -1;
     StatusCekovi->setText(Cekovi::pocetniStatus());
@@ -374,19 +363,8 @@ int TCekoviStrana::brojIzabranih() const {
 }
 
 void TCekoviStrana::OsveziStatusCekova() {
-    Cekovi::Zbir z;
-    z.ukupno = model_->rowCount();
-    for (int r = 0; r < z.ukupno; ++r) {
-        z.sve += model_->record(r).iznos;
-    }
-    for (const QItemSelectionRange& range : ListaCekovi->selectionModel()->selection()) {
-        for (int r = range.top(); r <= range.bottom(); ++r) {
-            const TCekovi& c = model_->record(r);
-            (c.realizovano ? z.realizovano : z.nerealizovano) += c.iznos;
-            ++z.izabrano;
-        }
-    }
-    StatusCekovi->setText(Cekovi::tekstStatusa(z, Format::regionalSeparators()));
+    StatusCekovi->setText(Cekovi::tekstStatusa(
+        model_->zbir(ListaCekovi->selectionModel()->selection()), Format::regionalSeparators()));
 }
 
 void TCekoviStrana::ListaCekoviClick() {
@@ -520,15 +498,14 @@ void TCekoviStrana::BitBtn11Click() {
     std::vector<int> ids;
     std::vector<int> removed;
     for (const int r : rows) {
-        const TCekovi& c = model_->record(r);
-        if (c.realizovano) {
+        if (model_->realizovano(r)) {
             okruzenje_.prompts.error(
                 QStringLiteral("Greška"),
                 QStringLiteral(
                     "Ček sa ser.brojem: \"%1\" je realizovan, brisanje nije dozvoljeno!!!")
-                    .arg(c.ser_br));
+                    .arg(model_->text(r, Cekovi::Kolona::SerBr)));
         } else {
-            ids.push_back(c.id);
+            ids.push_back(model_->id(r));
             removed.push_back(r);
         }
     }
@@ -542,7 +519,7 @@ void TCekoviStrana::BitBtn11Click() {
 std::vector<int> TCekoviStrana::izabraniCekovi() const {
     std::vector<int> ids;
     for (const int r : izabraniRedovi()) {
-        ids.push_back(model_->record(r).id);
+        ids.push_back(model_->id(r));
     }
     return ids;
 }

@@ -103,8 +103,10 @@ protected:
     }
     std::vector<int> ids(const Cekovi::Filter& f) {
         std::vector<int> out;
-        for (const TCekovi& c : Cekovi::UcitajCekove(db.connection, f)) {
-            out.push_back(c.id);
+        ListaCekova lista;
+        Cekovi::UcitajCekove(db.connection, f, lista);
+        for (int i = 0; i < lista.size(); ++i) {
+            out.push_back(lista.id(i));
         }
         return out;
     }
@@ -186,13 +188,15 @@ TEST_F(CekoviTest, RowsReadBackAndShownTexts) {
                   "select id_radnje || '|' || realizovano || '|' || quote(id_spec) from cekovi")),
               QStringLiteral("-1|0|NULL"));
 
-    const std::vector<TCekovi> rows = Cekovi::UcitajCekove(db.connection, filter());
-    ASSERT_EQ(rows.size(), 1u);
+    ListaCekova rows;
+    Cekovi::UcitajCekove(db.connection, filter(), rows);
+    ASSERT_EQ(rows.size(), 1);
     using K = Cekovi::Kolona;
     QStringList shown;
     for (const K k :
          {K::SerBr, K::BrRn, K::Firma, K::Ozn, K::DPrijema, K::DDospeca, K::Iznos, K::R}) {
-        shown << Cekovi::tekstKolone(rows[0], k, serbian);
+        shown << Cekovi::tekstKolone(rows.rekord(0), k, serbian);
+        EXPECT_EQ(rows.tekst(0, static_cast<int>(k), serbian), shown.last());
     }
     EXPECT_EQ(shown, (QStringList{"S1", " ", "Firma A", " ", "03.02.2026.", "05.03.2026.",
                                   "1.234,50", "(  )"}));

@@ -3,7 +3,9 @@
 #include <QFile>
 
 #include "core/common/Error.h"
+#include "core/data/Indeksi.h"
 #include "core/data/ProveraBaze.h"
+#include "core/data/Query.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -114,6 +116,45 @@ TEST_F(ProveraBazeTest, DueDateWarningTexts) {
         warning(),
         QStringLiteral(
             "U narednih 7 dana dospeva 2 nerealizovanih čekova u ukupnom iznosu 300,25 RSD."));
+}
+
+TEST_F(ProveraBazeTest, DueDateWarningUsesTheIndexAndCountsAsBefore) {
+    // Realised as NULL, 0, 0.0, '0', 1, 2 and a word, on equal due dates.
+    const char* const values[] = {"NULL", "0", "0.0", "'0'", "1", "2", "'da'"};
+    for (int i = 0; i < 70; ++i) {
+        cheque(1, 1, today.addDays(i % 14 - 6), 10 + i, values[i % 7]);
+    }
+    KreirajIndekse(db.connection, db.transaction);
+    // What the warning counted with coalesce(realizovano,0)=0.
+    Query before(db.connection);
+    before.setSql(QString(ProveraBaze::sqlUpozorenja())
+                      .replace(QStringLiteral("(realizovano=0 or realizovano is null)"),
+                               QStringLiteral("coalesce(realizovano,0)=0")));
+    Query now(db.connection);
+    now.setSql(ProveraBaze::sqlUpozorenja());
+    for (Query* q : {&before, &now}) {
+        q->bindDate(QStringLiteral("danas"), today);
+        q->bindDate(QStringLiteral("do"), today.addDays(7));
+        q->open();
+    }
+    for (int col = 0; col < 4; ++col) {
+        EXPECT_EQ(now.asText(col), before.asText(col)) << col;
+    }
+    EXPECT_NE(now.asInteger(0), 0);
+    // Each of its four sub-selects searches the (realizovano, d_dospeca) index.
+    Query plan(db.connection);
+    plan.setSql(QStringLiteral("explain query plan ") + ProveraBaze::sqlUpozorenja());
+    plan.bindDate(QStringLiteral("danas"), today);
+    plan.bindDate(QStringLiteral("do"), today);
+    QStringList steps;
+    for (plan.open(); !plan.eof(); plan.next()) {
+        steps << plan.asText(u"detail");
+    }
+    EXPECT_EQ(steps.filter(QStringLiteral("SEARCH cekovi USING")).size(), 8)
+        << steps.join(u'\n').toStdString();
+    EXPECT_TRUE(steps.filter(QStringLiteral("idx_cekovi_filter")).size() == 8);
+    EXPECT_TRUE(steps.filter(QStringLiteral("SCAN cekovi")).isEmpty())
+        << steps.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -217,4 +217,141 @@ TEST_F(SpecifikacijeTest, ListFilterAndStatus) {
                   "Broj selektovanih specifikacija = [0/2]       vrednost = [ 0.00 / 30.00 rsd ]"));
 }
 
+// The run as it was written before the group's cheques were read with its
+// sum: after the group statement, one UPDATE per group over the whole due
+// range. The faster run must leave the very same tables.
+void kreirajKaoPre(Connection& c, const KreiranjeSpecifikacija::Ulaz& u) {
+    Query g(c);
+    g.setSql(QStringLiteral("select id_banke,%1sum(iznos) as vrednost from Cekovi C where "
+                            "realizovano=false and (d_dospeca>=:dod and d_dospeca<=:ddo) and "
+                            "id_firme=:id_firme GROUP BY ID_BANKE%2")
+                 .arg(u.poBankama ? QString() : QStringLiteral("id_radnje,"),
+                      u.poBankama ? QString() : QStringLiteral(",ID_RADNJE")));
+    g.bindInt(QStringLiteral("id_firme"), u.idFirme);
+    g.bindDate(QStringLiteral("dod"), u.dod);
+    g.bindDate(QStringLiteral("ddo"), u.ddo);
+    struct Grupa {
+        int banka, radnja;
+        double vrednost;
+    };
+    std::vector<Grupa> grupe;
+    for (g.open(); !g.eof(); g.next()) {
+        grupe.push_back({g.asInteger(u"id_banke"), u.poBankama ? 0 : g.asInteger(u"id_radnje"),
+                         g.asDouble(u"vrednost")});
+    }
+    g.close();
+    Query q(c);
+    for (const Grupa& gr : grupe) {
+        q.setSql(QStringLiteral("select MAX(br) as broj from specifikacije where id_firme=:f"));
+        q.bindInt(QStringLiteral("f"), u.idFirme);
+        q.open();
+        const int br = q.asInteger(0) + 1;
+        q.setSql(QStringLiteral(
+            "INSERT INTO specifikacije (br,id_trasata,id_firme,id_prijemno,datum,vrednost,dospece) "
+            "VALUES (:br,:t,:f,:p,:datum,:v,:dospece)"));
+        q.bindInt(QStringLiteral("br"), br);
+        q.bindInt(QStringLiteral("t"), gr.banka);
+        q.bindInt(QStringLiteral("f"), u.idFirme);
+        q.bindInt(QStringLiteral("p"), u.idPrijemno);
+        q.bindDate(QStringLiteral("datum"), u.datumKreiranja);
+        q.bindDate(QStringLiteral("dospece"), u.valutaNaloga);
+        q.bindDouble(QStringLiteral("v"), gr.vrednost);
+        q.exec();
+        const int spec = Query::lastInsertRowId(c);
+        q.setSql(QStringLiteral("UPDATE cekovi SET id_spec=:s,realizovano=true,d_realizacije=:dr%1 "
+                                "where realizovano=false and (d_dospeca >=:dod and d_dospeca "
+                                "<=:ddo) and id_firme=:f and id_banke=:b%2")
+                     .arg(u.korekcijaDatuma ? QStringLiteral(",d_dospeca=:dr") : QString(),
+                          u.poBankama ? QString() : QStringLiteral(" and id_radnje=:r")));
+        q.bindInt(QStringLiteral("s"), spec);
+        q.bindDate(QStringLiteral("dr"), u.valutaNaloga);
+        q.bindDate(QStringLiteral("dod"), u.dod);
+        q.bindDate(QStringLiteral("ddo"), u.ddo);
+        q.bindInt(QStringLiteral("f"), u.idFirme);
+        q.bindInt(QStringLiteral("b"), gr.banka);
+        if (!u.poBankama) {
+            q.bindInt(QStringLiteral("r"), gr.radnja);
+        }
+        q.exec();
+    }
+}
+
+QString dump(TestDatabase& db, const char* table) {
+    return db.scalar(QStringLiteral("select group_concat(r, char(10)) from (select quote(id)||'|'||"
+                                    "%1 as r from %2 order by id)")
+                         .arg(QLatin1String(table) == QLatin1String("cekovi")
+                                  ? QStringLiteral("quote(id_spec)||'|'||quote(realizovano)||'|'||"
+                                                   "quote(d_realizacije)||'|'||quote(d_dospeca)")
+                                  : QStringLiteral("br||'|'||id_trasata||'|'||id_firme||'|'||"
+                                                   "id_prijemno||'|'||quote(datum)||'|'||"
+                                                   "quote(vrednost)||'|'||quote(dospece)"),
+                              QLatin1String(table)));
+}
+
+TEST(KreiranjeSpecifikacija, OnePassLeavesWhatOnePassPerBankLeft) {
+    for (const bool poBankama : {true, false}) {
+        for (const bool korekcija : {true, false}) {
+            SCOPED_TRACE(poBankama ? "po bankama" : "po bankama i jedinicama");
+            SCOPED_TRACE(korekcija ? "s korekcijom" : "bez korekcije");
+            TestDatabase pre;
+            TestDatabase sada;
+            for (TestDatabase* db : {&pre, &sada}) {
+                // Fifteen banks, three units, realised as 0, NULL, 1 and 2,
+                // many cheques on one day, some outside the range or of
+                // another firm, amounts with cents.
+                Query q(db->connection);
+                q.setSql(QStringLiteral(
+                    "insert into cekovi (id_firme, id_radnje, id_banke, iznos, d_prijema, "
+                    "d_dospeca, realizovano) values (:f, :r, :b, :i, :d, :d, :z)"));
+                for (int i = 0; i < 900; ++i) {
+                    q.bindInt(QStringLiteral("f"), i % 11 == 0 ? 2 : 1);
+                    q.bindInt(QStringLiteral("r"), 1 + (i / 15) % 3);
+                    q.bindInt(QStringLiteral("b"), 1 + (i * 7) % 15);
+                    q.bindDouble(QStringLiteral("i"), 100 + (i * 37) % 1000 + (i % 100) / 100.0);
+                    q.bindDate(QStringLiteral("d"), today.addDays(-(i % 10 < 6 ? 2 : i % 10)));
+                    if (i % 17 == 0) {
+                        q.bindNull(QStringLiteral("z"));
+                    } else {
+                        q.bindInt(QStringLiteral("z"), i % 13 == 0 ? 1 + i % 2 : 0);
+                    }
+                    q.exec();
+                }
+                db->connection.execDirect(QStringLiteral(
+                    "insert into specifikacije (br, id_firme) values (41, 1), (3, 2)"));
+            }
+            KreiranjeSpecifikacija::Ulaz u;
+            u.idFirme = 1;
+            u.idPrijemno = 16;
+            u.dod = today.addDays(-7);
+            u.ddo = today;
+            u.datumKreiranja = today;
+            u.valutaNaloga = today.addDays(1);
+            u.poBankama = poBankama;
+            u.korekcijaDatuma = korekcija;
+            kreirajKaoPre(pre.connection, u);
+            EXPECT_EQ(KreiranjeSpecifikacija::kreiraj(sada.connection, sada.transaction, u),
+                      poBankama ? 15 : 45);
+            EXPECT_EQ(dump(sada, "specifikacije"), dump(pre, "specifikacije"));
+            EXPECT_EQ(dump(sada, "cekovi"), dump(pre, "cekovi"));
+            EXPECT_NE(dump(sada, "cekovi"), QString());
+        }
+    }
+}
+
+TEST_F(SpecifikacijeTest, ACheckWithoutAUnitGoesWithTheSumItIsCountedIn) {
+    // Its unit is NULL: the group of NULL units sums it, and it is the
+    // group's cheque (it used to be counted in the sum and left out).
+    const int bez = cheque(1, 1, 1, today, 100);
+    db.connection.execDirect(
+        QStringLiteral("update cekovi set id_radnje=null where id=%1").arg(bez));
+    const int sa = cheque(1, 1, 1, today, 50);
+    KreiranjeSpecifikacija::Ulaz u = ulaz(1);
+    u.poBankama = false;
+    EXPECT_EQ(run(u), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(vrednost || ':' || (select "
+                                       "group_concat(c.id) from cekovi c where c.id_spec=s.id), "
+                                       "' ') from specifikacije s")),
+              QStringLiteral("100.0:%1 50.0:%2").arg(bez).arg(sa));
+}
+
 }  // namespace

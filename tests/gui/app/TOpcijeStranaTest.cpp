@@ -264,10 +264,13 @@ TEST(Opcije, StartUpReportsOrphansAndGoesOnWithoutABackupFolder) {
     Program app(program.path(), prompts);
     TPocetna& w = app.Pocetna;
     ASSERT_TRUE(w.FormCreate());
+    // The check runs beside the window; its box comes when it is done.
+    w.sacekajProveruBaze();
     ASSERT_GE(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("warning"));
-    EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Provera baze"));
-    EXPECT_TRUE(prompts.shown[0].text.startsWith(
+    const ScriptedPrompts::Shown& box = prompts.shown.back();
+    EXPECT_EQ(box.kind, QStringLiteral("warning"));
+    EXPECT_EQ(box.title, QStringLiteral("Provera baze"));
+    EXPECT_TRUE(box.text.startsWith(
         QStringLiteral("Automatska provera je pronašla zapise bez povezane firme ili banke.")));
 }
 

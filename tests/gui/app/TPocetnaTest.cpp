@@ -12,7 +12,9 @@
 #include <QToolButton>
 
 #include "app/Program.h"
+#include "core/cheques/Cekovi.h"
 #include "core/common/Error.h"
+#include "core/data/Query.h"
 #include "gui/app/OrvaksApplication.h"
 #include "gui/app/TInfoStrana.h"
 #include "gui/app/TPocetna.h"
@@ -188,6 +190,34 @@ TEST(TPocetna, DatabaseMissingATableStillStarts) {
     EXPECT_TRUE(w.FormCreate());
     EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty())
         << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST(TPocetna, TheDatabaseCheckRunsBesideTheWindowAndGivesWayToAWrite) {
+    // Large enough that the integrity check is still reading when the
+    // program's own connection commits a new cheque.
+    ProgramFolder program(200000);
+    ScriptedPrompts prompts;
+    Program app(program.path(), prompts);
+    ASSERT_TRUE(app.Pocetna.FormCreate());
+    // The check starts once the window's event loop runs.
+    QCoreApplication::processEvents();
+    TCekovi c;
+    c.id_firme = 1;
+    c.id_banke = 1;
+    c.iznos = 10;
+    c.ser_br = QStringLiteral("ZA-VREME-PROVERE");
+    Cekovi::dodajCek(app.SQLite3Konekcija, app.Transakcije, c);  // commits
+    app.Pocetna.sacekajProveruBaze();
+    EXPECT_TRUE(app.Pocetna.statusBar()->currentMessage().startsWith(
+        QStringLiteral("Automatska provera baze je prekinuta zbog upisa u bazu")));
+    EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty());
+    // The write is in the file, seen by another connection.
+    Connection other;
+    other.setDatabaseName(program.db());
+    Query q(other);
+    q.setSql(QStringLiteral("select count(*) from cekovi where ser_br='ZA-VREME-PROVERE'"));
+    q.open();
+    EXPECT_EQ(q.asInteger(0), 1);
 }
 
 TEST(TPocetna, HelpButtonOpensHelpBesideTheProgram) {

@@ -1,0 +1,63 @@
+#include "app/QuietPrompts.h"
+
+#include <QDialog>
+#include <QUrl>
+#include <cstdio>
+
+namespace {
+
+void line(const char* kind, const QString& title, const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::fprintf(stderr, "orvaks: %s: %s: %s\n", kind, title.toUtf8().constData(),
+                 t.toUtf8().constData());
+}
+
+}  // namespace
+
+void QuietPrompts::message(const QString& text) {
+    line("poruka", {}, text);
+}
+
+void QuietPrompts::warning(const QString& title, const QString& text) {
+    line("upozorenje", title, text);
+}
+
+void QuietPrompts::error(const QString& title, const QString& text) {
+    line("greška", title, text);
+}
+
+void QuietPrompts::information(const QString& title, const QString& text) {
+    line("informacija", title, text);
+}
+
+std::optional<QString> QuietPrompts::inputText(const QString& title, const QString& label,
+                                               const QString&) {
+    line("unos", title, label);
+    return std::nullopt;
+}
+
+QString QuietPrompts::openFileName(const QString& title, const QString&, const QString&) {
+    line("datoteka", title, {});
+    return {};
+}
+
+QString QuietPrompts::saveFileName(const QString& title, const QString&, const QString&) {
+    line("datoteka", title, {});
+    return {};
+}
+
+int QuietPrompts::exec(QDialog& dialog) {
+    line("prozor", dialog.windowTitle(), {});
+    return QDialog::Rejected;
+}
+
+void QuietPrompts::openUrl(const QUrl& url) {
+    line("adresa", {}, url.toString());
+}
+
+bool QuietPrompts::ask(const QString& title, const QString& text, Question) {
+    line("pitanje", title, text);
+    return false;
+}

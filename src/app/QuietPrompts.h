@@ -1,0 +1,25 @@
+#pragma once
+
+#include "gui/common/Prompts.h"
+
+// Prompts for a run nobody watches (the start-up benchmark): every box is
+// one line on standard error, every question answered no, every dialog
+// cancelled, so the run never waits for a click.
+class QuietPrompts final : public Prompts {
+public:
+    void message(const QString& text) override;
+    void warning(const QString& title, const QString& text) override;
+    void error(const QString& title, const QString& text) override;
+    void information(const QString& title, const QString& text) override;
+    std::optional<QString> inputText(const QString& title, const QString& label,
+                                     const QString& initial) override;
+    QString openFileName(const QString& title, const QString& folder,
+                         const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& suggested,
+                         const QString& filter) override;
+    int exec(QDialog& dialog) override;
+    void openUrl(const QUrl& url) override;
+
+protected:
+    bool ask(const QString& title, const QString& text, Question kind) override;
+};

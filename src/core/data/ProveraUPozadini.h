@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/data/ProveraBaze.h"
+
+struct sqlite3;
+
+// The start-up check of the database file (ProveraBaze::automatska) on a
+// thread and a read-only connection of its own, so the main window does not
+// wait for a full integrity check of a large file. The result comes back
+// on the owner's thread through `gotovo`, once.
+class ProveraUPozadini final : public QObject {
+    Q_OBJECT
+public:
+    explicit ProveraUPozadini(QObject* parent = nullptr);
+    // Stops a running check and waits for its thread.
+    ~ProveraUPozadini() override;
+
+    // The path is taken by value: it may be the scheduled one, cleared here.
+    void pokreni(QString putanjaBaze);
+    // Starts it once the owner's thread is back in its event loop (after the
+    // main window has shown), or at sacekaj(), whichever comes first.
+    void zakazi(const QString& putanjaBaze);
+    // Stops a running check, e.g. when the program's own connection must
+    // write and the check's read lock is in the way. It reports as stopped.
+    void prekini();
+    bool radi() const;
+    // Waits for the check and delivers its result now, if not yet delivered.
+    void sacekaj();
+
+Q_SIGNALS:
+    // prekinuta: the check was stopped before it finished; poruke are then
+    // empty.
+    void gotovo(const std::vector<ProveraBaze::Poruka>& poruke, bool prekinuta);
+
+private:
+    void isporuci();
+
+    std::thread nit_;
+    QString zakazano_;
+    mutable std::mutex m_;
+    sqlite3* handle_ = nullptr;
+    bool prekid_ = false;
+    bool gotova_ = false;
+    bool isporucena_ = false;
+    bool prekinuta_ = false;
+    std::vector<ProveraBaze::Poruka> poruke_;
+};
