@@ -28,6 +28,7 @@
 #include "core/data/Connection.h"
 #include "core/data/ProveraBaze.h"
 #include "core/data/RezervnaKopija.h"
+#include "gui/app/Tucitavanje.h"
 #include "gui/common/ErrorBoundary.h"
 #include "gui/common/Hint.h"
 #include "gui/common/Prompts.h"
@@ -360,7 +361,12 @@ void TOpcijeStrana::RestoreBackupClick() {
 void TOpcijeStrana::ProveriBazuClick() {
     guarded(okruzenje_.prompts, QStringLiteral("Provera baze"),
             QStringLiteral("Provera nije uspela:\r\n"), [this] {
-                okruzenje_.prompts.information(QStringLiteral("Provera baze"),
-                                               ProveraBaze::izvestaj(okruzenje_.SQLite3Konekcija));
+                QString izvestaj;
+                {
+                    // A full integrity check of a large file takes seconds.
+                    const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
+                    izvestaj = ProveraBaze::izvestaj(okruzenje_.SQLite3Konekcija);
+                }
+                okruzenje_.prompts.information(QStringLiteral("Provera baze"), izvestaj);
             });
 }
