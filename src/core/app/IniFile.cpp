@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "core/common/CommitSaveFile.h"
 #include "core/common/Error.h"
 
 namespace {
@@ -71,9 +72,13 @@ QByteArray IniFile::serialize() const {
 
 void IniFile::save() const {
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(serialize()) < 0 || !file.commit()) {
-        throw Error(
-            QStringLiteral("Datoteka '%1' se ne može upisati: %2").arg(path_, file.errorString()));
+    try {
+        if (!file.open(QIODevice::WriteOnly) || file.write(serialize()) < 0) {
+            throw Error(file.errorString());
+        }
+        commitSaveFile(file);
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("Datoteka '%1' se ne može upisati: %2").arg(path_, e.text()));
     }
 }
 

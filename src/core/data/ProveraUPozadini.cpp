@@ -49,6 +49,13 @@ void ProveraUPozadini::pokreni(QString putanjaBaze) {
             {
                 const std::lock_guard lock(m_);
                 handle_ = c.rawHandle();
+                sqlite3_progress_handler(
+                    handle_, 1000,
+                    [](void* self) {
+                        static_cast<ProveraUPozadini*>(self)->cita_.store(true);
+                        return 0;
+                    },
+                    this);
                 if (prekid_) {
                     sqlite3_interrupt(handle_);
                 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     // write and the check's read lock is in the way. It reports as stopped.
     void prekini();
     bool radi() const;
+    // True once the check is reading the file (and so holds its read lock).
+    bool cita() const { return cita_.load(); }
     // Waits for the check and delivers its result now, if not yet delivered.
     void sacekaj();
 
@@ -46,6 +49,7 @@ private:
     mutable std::mutex m_;
     sqlite3* handle_ = nullptr;
     bool prekid_ = false;
+    std::atomic<bool> cita_{false};
     bool gotova_ = false;
     bool isporucena_ = false;
     bool prekinuta_ = false;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/common/CommitSaveFile.h"
 #include "core/common/Error.h"
 #include "core/common/Format.h"
 #include "core/data/DatotekaBaze.h"
@@ -44,9 +45,7 @@ void copyFile(const QString& from, const QString& to) {
             throw Error(why);
         }
     }
-    if (!out.commit()) {
-        throw Error(out.errorString());
-    }
+    commitSaveFile(out);
 }
 
 // Why a file is not a usable database, or the empty text when it is one.

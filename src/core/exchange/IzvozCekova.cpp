@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 
+#include "core/common/CommitSaveFile.h"
 #include "core/common/Error.h"
 #include "core/common/ReplacingFile.h"
 #include "core/data/Connection.h"
@@ -102,9 +103,10 @@ void ExportCSV(Connection& c, int idFirme, const QString& path, const Format::Se
         text += "\r\n";
     });
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
         throw Error(file.errorString());
     }
+    commitSaveFile(file);
     verify(path, QStringLiteral("CSV fajl nije kreiran."), QStringLiteral("CSV fajl je prazan."));
 }
 
@@ -126,6 +128,11 @@ void ExportXLSX(Connection& c, int idFirme, const QString& path, const QDateTime
             workbook_close(book);
         }
     });
+    // The creation time is the export's own, not the clock's at writing: the
+    // same export gives the same bytes (from the window or the command line).
+    lxw_doc_properties properties{};
+    properties.created = static_cast<time_t>(now.toSecsSinceEpoch());
+    workbook_set_properties(book, &properties);
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Čekovi");
     lxw_format* datum = workbook_add_format(book);
     format_set_num_format(datum, "dd.mm.yyyy.");

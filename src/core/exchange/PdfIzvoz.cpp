@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "core/common/CommitSaveFile.h"
 #include "core/common/Error.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
@@ -388,9 +389,7 @@ void ExportPDF(Connection& c, int idFirme, const QString& firma, const QString& 
                  rows.push_back(procitajRed(q, s));
              }
          });
-    if (!file.commit()) {
-        throw Error(file.errorString());
-    }
+    commitSaveFile(file);
     if (!QFileInfo::exists(path)) {
         throw Error(QStringLiteral("PDF fajl nije kreiran."));
     }

@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include "core/common/CommitSaveFile.h"
 #include "core/common/Error.h"
 #include "core/report/ReportFonts.h"
 
@@ -110,9 +111,7 @@ void writePdf(const PreparedReport& report, const QString& path, const std::vect
         }
         painter.end();
     }
-    if (!file.commit()) {
-        throw Error(file.errorString());
-    }
+    commitSaveFile(file);
 }
 
 }  // namespace ReportPainter

@@ -284,6 +284,17 @@ TEST_F(IzvozTest, AFailedWriteLeavesTheOldFileWhole) {
         // No temporary file is left behind either.
         EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden, QDir::Name), present) << name;
     }
+    // A file small enough to sit in the write buffer fails only at the last
+    // flush: still an error, and the old file stays.
+    {
+        QFile filler(QDir(full).filePath(QStringLiteral("punjenje")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(512, 'x')) == 512) {
+        }
+    }
+    const QString small = QDir(full).filePath(QStringLiteral("izvoz.csv"));
+    EXPECT_THROW(IzvozCekova::ExportCSV(db.connection, 99, small, serbian), Error);
+    EXPECT_EQ(contents(small), old);
     run(QStringLiteral("umount"), {full});
 }
 

@@ -3,17 +3,20 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 #include "app/Program.h"
 #include "core/cheques/Cekovi.h"
 #include "core/common/Error.h"
+#include "core/data/ProveraUPozadini.h"
 #include "core/data/Query.h"
 #include "gui/app/OrvaksApplication.h"
 #include "gui/app/TInfoStrana.h"
@@ -199,8 +202,16 @@ TEST(TPocetna, TheDatabaseCheckRunsBesideTheWindowAndGivesWayToAWrite) {
     ScriptedPrompts prompts;
     Program app(program.path(), prompts);
     ASSERT_TRUE(app.Pocetna.FormCreate());
-    // The check starts once the window's event loop runs.
+    // The check starts once the window's event loop runs; the write must
+    // come while it reads, however slowly the thread gets going.
     QCoreApplication::processEvents();
+    auto* provera = app.Pocetna.findChild<ProveraUPozadini*>();
+    ASSERT_NE(provera, nullptr);
+    QDeadlineTimer rok(20000);
+    while (!provera->cita() && !rok.hasExpired()) {
+        QThread::msleep(1);
+    }
+    ASSERT_TRUE(provera->cita());
     TCekovi c;
     c.id_firme = 1;
     c.id_banke = 1;
