@@ -3,6 +3,7 @@
 #include "core/app/Opcije.h"
 #include "core/app/ZapamceniId.h"
 #include "core/data/Connection.h"
+#include "core/data/Migracije.h"
 #include "core/data/Transaction.h"
 #include "core/print/RawPrinter.h"
 #include "gui/app/Okruzenje.h"
@@ -33,6 +34,8 @@ public:
         connection.setDatabaseName(program.db());
         okruzenje.statusPoruka = [this](const QString& text) { status = text; };
         okruzenje.sirovaStampa = &rawPrinter;
+        // As the program does when it opens the file.
+        Migracije::PrimeniMigracije(connection, transaction);
     }
 
     ProgramFolder program;

@@ -17,6 +17,7 @@
 #include "core/data/Schema.h"
 #include "core/data/Transaction.h"
 #include "core/exchange/IzvozCekova.h"
+#include "core/exchange/IzvozVracenih.h"
 #include "core/exchange/PdfIzvoz.h"
 #include "core/exchange/UvozCekova.h"
 #include "core/exchange/Wings.h"
@@ -32,6 +33,8 @@ void usage() {
         "      baza sa primerom podataka (podrazumevano 400 čekova)\n"
         "  orvaks-db export csv|xlsx|pdf BAZA DATOTEKA [--firma ID]\n"
         "      izvoz čekova firme (bez --firma: svih firmi), isto kao iz programa\n"
+        "  orvaks-db returns csv|xlsx BAZA DATOTEKA [--firma ID] [--od D.M.GGGG] [--do D.M.GGGG]\n"
+        "      vraćeni čekovi po datumu vraćanja (bez perioda: svi), isto kao iz programa\n"
         "  orvaks-db wings BAZA --spec ID[,ID...]\n"
         "      Wings transfer čekova specifikacija na standardni izlaz\n"
         "  orvaks-db import BAZA DATOTEKA [--check]\n"
@@ -144,6 +147,53 @@ int exportCheques(QStringList args) {
     return 0;
 }
 
+QDate date(const QString& text) {
+    const QDate d = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+    if (!d.isValid()) {
+        throw Usage{};
+    }
+    return d;
+}
+
+int exportReturns(QStringList args) {
+    if (args.size() < 3) {
+        throw Usage{};
+    }
+    const QString format = args.takeFirst();
+    const QString database = args.takeFirst();
+    const QString file = args.takeFirst();
+    int firma = -1;
+    QDate od(1900, 1, 1);
+    QDate do_(9999, 12, 30);
+    while (!args.isEmpty()) {
+        const QString option = args.takeFirst();
+        if (args.isEmpty()) {
+            throw Usage{};
+        }
+        const QString value = args.takeFirst();
+        if (option == QLatin1String("--firma")) {
+            firma = number(value);
+        } else if (option == QLatin1String("--od")) {
+            od = date(value);
+        } else if (option == QLatin1String("--do")) {
+            do_ = date(value);
+        } else {
+            throw Usage{};
+        }
+    }
+    Connection c;
+    open(c, database);
+    if (format == QLatin1String("csv")) {
+        IzvozVracenih::ExportCSV(c, firma, od, do_, file, Format::regionalSeparators());
+    } else if (format == QLatin1String("xlsx")) {
+        IzvozVracenih::ExportXLSX(c, firma, od, do_, file, QDateTime::currentDateTime());
+    } else {
+        throw Usage{};
+    }
+    std::printf("%s\n", file.toLocal8Bit().constData());
+    return 0;
+}
+
 int wings(QStringList args) {
     if (args.size() != 3 || args[1] != QLatin1String("--spec")) {
         throw Usage{};
@@ -205,6 +255,9 @@ int main(int argc, char** argv) {
         }
         if (command == QLatin1String("export")) {
             return exportCheques(args);
+        }
+        if (command == QLatin1String("returns")) {
+            return exportReturns(args);
         }
         if (command == QLatin1String("wings")) {
             return wings(args);

@@ -61,6 +61,9 @@ QString sqlListe(const Filter& f) {
     if (f.samoNerealizovani) {
         uslov += QStringLiteral(" and C.realizovano=false");
     }
+    if (f.samoVraceni) {
+        uslov += QStringLiteral(" and C.id in (select id_ceka from vraceni_cekovi)");
+    }
     QStringList lines{QStringLiteral("select *,"),
                       QStringLiteral("(select naziv from firme where id=C.id_firme) as firma,"),
                       QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"),

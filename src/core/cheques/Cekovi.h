@@ -21,6 +21,8 @@ struct Filter {
     int idRadnje = -1;
     int idBanke = -1;
     bool samoNerealizovani = true;
+    // Only cheques the bank returned (the table of returns must exist).
+    bool samoVraceni = false;
     QDate dpOD, dpDO, ddOD, ddDO;
 };
 

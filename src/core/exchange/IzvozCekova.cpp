@@ -18,26 +18,6 @@ namespace IzvozCekova {
 
 namespace {
 
-// A field in double quotes, its quotes doubled.
-void quoted(QByteArray& out, QByteArrayView value) {
-    out += '"';
-    for (qsizetype quote = value.indexOf('"'); quote >= 0; quote = value.indexOf('"')) {
-        out.append(value.first(quote + 1)).append('"');
-        value = value.sliced(quote + 1);
-    }
-    out.append(value).append('"');
-}
-
-void verify(const QString& path, const QString& missing, const QString& empty) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        throw Error(missing);
-    }
-    if (info.size() == 0) {
-        throw Error(empty);
-    }
-}
-
 void check(lxw_error error) {
     if (error != LXW_NO_ERROR) {
         throw Error(QString::fromUtf8(lxw_strerror(error)));
@@ -50,6 +30,25 @@ const char* cString(QByteArrayView text) {
 }
 
 }  // namespace
+
+void dodajPolje(QByteArray& out, QByteArrayView value) {
+    out += '"';
+    for (qsizetype quote = value.indexOf('"'); quote >= 0; quote = value.indexOf('"')) {
+        out.append(value.first(quote + 1)).append('"');
+        value = value.sliced(quote + 1);
+    }
+    out.append(value).append('"');
+}
+
+void proveriFajl(const QString& path, const QString& nema, const QString& prazan) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        throw Error(nema);
+    }
+    if (info.size() == 0) {
+        throw Error(prazan);
+    }
+}
 
 QString sqlIzvoza(int idFirme) {
     QString sql = QStringLiteral(
@@ -89,17 +88,17 @@ void ExportCSV(Connection& c, int idFirme, const QString& path, const Format::Se
         if (text.capacity() - text.size() < 512) {
             text.reserve(text.capacity() * 2);
         }
-        quoted(text, r.firma);
+        dodajPolje(text, r.firma);
         text += ';';
-        quoted(text, r.serBr);
+        dodajPolje(text, r.serBr);
         text += ';';
-        quoted(text, r.brRn);
+        dodajPolje(text, r.brRn);
         text += ';';
-        quoted(text, r.dospece ? Format::datum(*r.dospece).toLatin1() : QByteArray());
+        dodajPolje(text, r.dospece ? Format::datum(*r.dospece).toLatin1() : QByteArray());
         text += ';';
-        quoted(text, Format::iznos(r.iznos, s).toUtf8());
+        dodajPolje(text, Format::iznos(r.iznos, s).toUtf8());
         text += ';';
-        quoted(text, status(r.realizovano));
+        dodajPolje(text, status(r.realizovano));
         text += "\r\n";
     });
     QSaveFile file(path);
@@ -107,7 +106,8 @@ void ExportCSV(Connection& c, int idFirme, const QString& path, const Format::Se
         throw Error(file.errorString());
     }
     commitSaveFile(file);
-    verify(path, QStringLiteral("CSV fajl nije kreiran."), QStringLiteral("CSV fajl je prazan."));
+    proveriFajl(path, QStringLiteral("CSV fajl nije kreiran."),
+                QStringLiteral("CSV fajl je prazan."));
 }
 
 void ExportXLSX(Connection& c, int idFirme, const QString& path, const QDateTime& now) {
@@ -160,7 +160,8 @@ void ExportXLSX(Connection& c, int idFirme, const QString& path, const QDateTime
     closed = true;
     check(workbook_close(book));
     temp.replaceTarget();
-    verify(path, QStringLiteral("XLSX fajl nije kreiran."), QStringLiteral("XLSX fajl je prazan."));
+    proveriFajl(path, QStringLiteral("XLSX fajl nije kreiran."),
+                QStringLiteral("XLSX fajl je prazan."));
 }
 
 QString predlozenNaziv(const QString& prefix, const QString& ekstenzija, const QDateTime& now) {

@@ -31,6 +31,10 @@ struct Red {
 QString sqlIzvoza(int idFirme);
 // Runs the selection and hands each row over in order.
 void zaSvakiRed(Connection& c, int idFirme, const std::function<void(const Red&)>& uradi);
+// A CSV field in double quotes, its quotes doubled.
+void dodajPolje(QByteArray& out, QByteArrayView value);
+// Throws when a written file is missing or empty.
+void proveriFajl(const QString& path, const QString& nema, const QString& prazan);
 // "Realizovan" or "Nerealizovan".
 QByteArrayView status(bool realizovano);
 

@@ -228,6 +228,10 @@ QByteArray PdfPage(int p, int pages, std::span<const Red> redovi, const QByteArr
     QByteArray page(bound, Qt::Uninitialized);
     char* o = page.data();
     const auto put = [&o](QByteArrayView bytes) {
+        // An empty (null) text has no bytes to copy; memcpy wants a pointer.
+        if (bytes.isEmpty()) {
+            return;
+        }
         std::memcpy(o, bytes.data(), static_cast<size_t>(bytes.size()));
         o += bytes.size();
     };

@@ -3,6 +3,9 @@
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
+#include "core/returns/VraceniCekovi.h"
+
+#include <QSet>
 
 namespace Kalendar {
 
@@ -53,7 +56,27 @@ std::vector<Red> OsveziKalendar(Connection& c, int firma, const Period& p, bool 
     return redovi;
 }
 
+void OznaciVracene(Connection& c, std::vector<Red>& redovi) {
+    if (redovi.empty() || !VraceniCekovi::imaTabelu(c)) {
+        return;
+    }
+    Query q(c);
+    q.setSql(QStringLiteral(
+        "select c.ser_br,c.d_dospeca from vraceni_cekovi v join cekovi c on c.id=v.id_ceka "
+        "where v.izmirenje is null"));
+    QSet<std::pair<QString, double>> vraceni;
+    for (q.open(); !q.eof(); q.next()) {
+        vraceni.insert({q.asText(0), q.asDateTime(1)});
+    }
+    for (Red& r : redovi) {
+        r.vracen = vraceni.contains({r.serBr, r.dDospeca});
+    }
+}
+
 Status status(const Red& r, const QDate& danas) {
+    if (r.vracen) {
+        return Status::Vracen;
+    }
     if (r.realizovano) {
         return Status::Realizovan;
     }
@@ -74,6 +97,8 @@ QString tekstStatusa(Status s) {
             return QStringLiteral("Predstoji");
         case Status::Realizovan:
             return QStringLiteral("Realizovan");
+        case Status::Vracen:
+            return QStringLiteral("Vraćen");
     }
     return {};
 }

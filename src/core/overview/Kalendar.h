@@ -32,13 +32,18 @@ struct Red {
     QString serBr;
     double iznos = 0;
     bool realizovano = false;
+    // Returned by the bank and not yet settled.
+    bool vracen = false;
 };
 
 // The exact statement of the calendar; firma 0 means all firms.
 QString sqlKalendara(bool samoNerealizovani);
 std::vector<Red> OsveziKalendar(Connection& c, int firma, const Period& p, bool samoNerealizovani);
+// Marks the rows of unsettled returns (found by serial number and due date:
+// the calendar's statement reads no ids).
+void OznaciVracene(Connection& c, std::vector<Red>& redovi);
 
-enum class Status { Kasni, Danas, Predstoji, Realizovan };
+enum class Status { Kasni, Danas, Predstoji, Realizovan, Vracen };
 // Judged against today, not against the period.
 Status status(const Red& r, const QDate& danas);
 QString tekstStatusa(Status s);

@@ -5,6 +5,8 @@
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
+#include "core/data/SqlDate.h"
+#include "core/returns/VraceniCekovi.h"
 
 namespace Izvestaji {
 
@@ -117,6 +119,27 @@ ReportData listaCekova(Connection& c, const std::vector<int>& idCekova, int idFi
         q.bindDate(QStringLiteral("ddo"), do_);
         return read(q);
     };
+    return data;
+}
+
+ReportData vraceniCekovi(Connection& c, int idFirme, const QDate& od, const QDate& do_) {
+    ReportData data;
+    data.datasets[master] = firma(c, idFirme);
+    std::vector<ReportDataset::Row> rows;
+    const auto dan = [](const QDate& d) {
+        return d.isValid() ? QVariant(SqlDate::serialFromDate(d)) : QVariant();
+    };
+    for (const VraceniCekovi::Red& r : VraceniCekovi::lista(c, idFirme, od, do_)) {
+        rows.push_back({r.oznaka, r.serBr, r.brRn, r.iznos, dan(r.dospece), dan(r.vracen), r.razlog,
+                        r.napomena, r.izmirenje, dan(r.izmiren)});
+    }
+    ReportDataset povracaji(
+        {QStringLiteral("oznaka"), QStringLiteral("ser_br"), QStringLiteral("br_rn"),
+         QStringLiteral("iznos"), QStringLiteral("d_dospeca"), QStringLiteral("d_vracanja"),
+         QStringLiteral("razlog"), QStringLiteral("napomena"), QStringLiteral("izmirenje"),
+         QStringLiteral("d_izmirenja")},
+        std::move(rows));
+    data.details = [povracaji](const ReportDataset&, int) { return povracaji; };
     return data;
 }
 

@@ -35,6 +35,10 @@ ReportData listaCekova(Connection& c, const std::vector<int>& idCekova, int idFi
 ReportData rekapitulacijaCekova(Connection& c, const std::vector<int>& idCekova, int idFirme,
                                 const QDate& od, const QDate& do_);
 
+// "vraceni-cekovi.lrf": the firm, and its cheques returned by the bank with
+// a return date in the range (see VraceniCekovi::lista).
+ReportData vraceniCekovi(Connection& c, int idFirme, const QDate& od, const QDate& do_);
+
 // The statement lines of the specification list reports (for the payment
 // orders too), with BrojC for the summary.
 QString sqlSpecifikacija(const std::vector<int>& idSpec, const Specifikacije::Filter& f,

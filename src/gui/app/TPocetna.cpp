@@ -32,6 +32,7 @@
 #include "core/data/Connection.h"
 #include "core/data/DatotekaBaze.h"
 #include "core/data/Indeksi.h"
+#include "core/data/Migracije.h"
 #include "core/data/ProveraBaze.h"
 #include "core/data/ProveraUPozadini.h"
 #include "gui/app/TInfoStrana.h"
@@ -363,6 +364,9 @@ bool TPocetna::OtvoriBazu() {
         return false;
     }
     KreirajIndekse(SQLite3Konekcija, okruzenje_.Transakcije);
+    // A file of an older build gets the tables added since; one that cannot
+    // take them (read-only) is used without them.
+    Migracije::PrimeniMigracije(SQLite3Konekcija, okruzenje_.Transakcije);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "gui/cheques/CekoviModel.h"
 
+#include <QColor>
 #include <QScopeGuard>
 #include <algorithm>
 #include <numeric>
@@ -25,6 +26,17 @@ QVariant CekoviModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::DisplayRole) {
         return text(index.row(), static_cast<Cekovi::Kolona>(index.column()));
+    }
+    if (role == Qt::BackgroundRole && !vraceni_.isEmpty()) {
+        switch (stanje(index.row())) {
+            case VraceniCekovi::Stanje::Neizmiren:
+                return QColor(255, 214, 214);
+            case VraceniCekovi::Stanje::Izmiren:
+                return QColor(255, 240, 200);
+            case VraceniCekovi::Stanje::Nije:
+                break;
+        }
+        return {};
     }
     if (role == Qt::TextAlignmentRole &&
         index.column() == static_cast<int>(Cekovi::Kolona::Iznos)) {
@@ -79,6 +91,23 @@ void CekoviModel::napuni(const std::function<void(ListaCekova&)>& fill) {
     });
     separators_ = Format::regionalSeparators();
     fill(lista_);
+}
+
+void CekoviModel::postaviVracene(QHash<qint32, VraceniCekovi::Stanje> vraceni) {
+    vraceni_ = std::move(vraceni);
+    if (rowCount() > 0) {
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                           {Qt::BackgroundRole});
+    }
+}
+
+void CekoviModel::postaviStanje(int row, VraceniCekovi::Stanje stanje) {
+    if (stanje == VraceniCekovi::Stanje::Nije) {
+        vraceni_.remove(id(row));
+    } else {
+        vraceni_.insert(id(row), stanje);
+    }
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::BackgroundRole});
 }
 
 void CekoviModel::append(const TCekovi& c) {

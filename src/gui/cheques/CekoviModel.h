@@ -8,6 +8,7 @@
 #include "core/cheques/Cekovi.h"
 #include "core/cheques/ListaCekova.h"
 #include "core/common/Format.h"
+#include "core/returns/VraceniCekovi.h"
 
 // The rows of the cheque list over a ListaCekova: each keeps the running
 // number it got when it was loaded or added, texts are made when shown, and
@@ -38,6 +39,13 @@ public:
     bool realizovano(int row) const { return lista_.realizovano(redovi_[row]); }
     QString text(int row, Cekovi::Kolona column) const;
     ListaCekova::Najduze najduze() const { return lista_.najduze(redovi_); }
+    // Returned cheques by id: their rows are coloured (unsettled red,
+    // settled amber).
+    void postaviVracene(QHash<qint32, VraceniCekovi::Stanje> vraceni);
+    void postaviStanje(int row, VraceniCekovi::Stanje stanje);
+    VraceniCekovi::Stanje stanje(int row) const {
+        return vraceni_.value(id(row), VraceniCekovi::Stanje::Nije);
+    }
     // The totals line's figures: every row, and the rows of the selection.
     Cekovi::Zbir zbir(const QItemSelection& selection) const;
 
@@ -46,4 +54,5 @@ private:
     // The list's rows in shown order.
     std::vector<quint32> redovi_;
     Format::Separators separators_;
+    QHash<qint32, VraceniCekovi::Stanje> vraceni_;
 };

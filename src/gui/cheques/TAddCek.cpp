@@ -21,6 +21,7 @@
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
 #include "core/registers/Registri.h"
+#include "core/returns/VraceniCekovi.h"
 #include "gui/app/Okruzenje.h"
 #include "gui/common/AmountField.h"
 #include "gui/common/Buttons.h"
@@ -240,6 +241,11 @@ void TAddCek::postaviCek(const TCekovi& c) {
     dPrijema->setDate(SqlDate::dateFromSerial(c.d_prijema));
     ser_br->setText(c.ser_br);
     br_rn->setText(c.br_rn);
+    idCeka_ = c.id;
+    // A stored cheque's own account is not news to anyone.
+    if (c.id != 0) {
+        proverenRacun_ = c.br_rn;
+    }
 }
 
 void TAddCek::preuzmiCek(TCekovi& c) const {
@@ -283,14 +289,35 @@ void TAddCek::BitBtn1Click() {
 }
 
 void TAddCek::br_rnExit() {
-    if (!okruzenje_.opcije.vrednosti().ProveraBanke) {
+    if (okruzenje_.opcije.vrednosti().ProveraBanke) {
+        const QString typed = br_rn->text();
+        br_rn->setText(ProveriRacunBanke(typed));
+        // A refused number is typed again where it was refused.
+        if (!typed.isEmpty() && br_rn->text().isEmpty()) {
+            br_rn->setFocus();
+            return;
+        }
+    }
+    UpozoriNaIstorijuRacuna();
+}
+
+void TAddCek::UpozoriNaIstorijuRacuna() {
+    const QString racun = br_rn->text();
+    if (racun.isEmpty() || racun == proverenRacun_) {
         return;
     }
-    const QString typed = br_rn->text();
-    br_rn->setText(ProveriRacunBanke(typed));
-    // A refused number is typed again where it was refused.
-    if (!typed.isEmpty() && br_rn->text().isEmpty()) {
-        br_rn->setFocus();
+    proverenRacun_ = racun;
+    const VraceniCekovi::Istorija i =
+        VraceniCekovi::istorijaRacuna(okruzenje_.SQLite3Konekcija, racun, idCeka_);
+    if (i.vraceni == 0 && i.otvoreni == 0) {
+        return;
+    }
+    if (!okruzenje_.prompts.question(
+            QStringLiteral("Istorija računa"),
+            VraceniCekovi::tekstIstorije(i, Format::regionalSeparators()) +
+                QStringLiteral("\r\n\r\nNastaviti unos čeka?"),
+            i.vraceni > 0 ? Prompts::Question::WarningYesNo : Prompts::Question::ConfirmYesNo)) {
+        reject();
     }
 }
 

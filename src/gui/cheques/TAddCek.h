@@ -34,6 +34,10 @@ public:
     void cbFirmaChange();
     void br_rnExit();
     QString ProveriRacunBanke(const QString& typed);
+    // Once an account number is accepted: its unsettled returns and open
+    // cheques, in one question; the clerk goes on or stops (the dialog
+    // closes without saving). Asked once per number.
+    void UpozoriNaIstorijuRacuna();
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButton4Click();
@@ -69,4 +73,8 @@ private:
     Okruzenje& okruzenje_;
     // The firm whose units the unit box holds.
     int firmaJedinica_ = -1;
+    // The cheque being corrected (0 for a new one) and the account last
+    // looked up, so the same number is not asked about again.
+    int idCeka_ = 0;
+    QString proverenRacun_;
 };

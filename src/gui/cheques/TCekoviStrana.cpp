@@ -27,9 +27,11 @@
 #include "core/data/SqlDate.h"
 #include "core/print/Izvestaji.h"
 #include "core/registers/Registri.h"
+#include "core/returns/VraceniCekovi.h"
 #include "gui/app/Tucitavanje.h"
 #include "gui/cheques/CekoviModel.h"
 #include "gui/cheques/TAddCek.h"
+#include "gui/cheques/TVracenCek.h"
 #include "gui/common/Buttons.h"
 #include "gui/common/DateField.h"
 #include "gui/common/ErrorBoundary.h"
@@ -76,6 +78,11 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     bold.setBold(true);
     Realizovani->setFont(bold);
     Realizovani->setChecked(true);
+    SamoVraceni = new QCheckBox(QStringLiteral("Samo vraćeni"), GroupBox5);
+    SamoVraceni->setObjectName(QStringLiteral("SamoVraceni"));
+    SamoVraceni->setLayoutDirection(Qt::RightToLeft);
+    setHint(SamoVraceni, QStringLiteral("Samo čekovi koje je banka vratila (crveno: neizmireni, "
+                                        "žuto: izmireni)"));
     SpeedButton1 = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload),
                                    QStringLiteral("Filter"), GroupBox5);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -103,6 +110,7 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     // The bold caption is wider than "do" and a date together; it also takes
     // the buttons' column so the boxes keep their room at 840 pixels.
     grid->addWidget(Realizovani, 2, 4, 1, 3, Qt::AlignRight);
+    grid->addWidget(SamoVraceni, 3, 4, 1, 3, Qt::AlignRight);
     grid->addWidget(SpeedButton1, 0, 6);
     grid->addWidget(UveziExcel, 1, 6);
     grid->setColumnStretch(1, 1);
@@ -147,6 +155,13 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     item(rekap, "MenuItem14", QStringLiteral("Štampa selktovanog"),
          &TCekoviStrana::MenuItem14Click);
     item(rekap, "MenuItem15", QStringLiteral("Štampa cele liste"), &TCekoviStrana::MenuItem15Click);
+    PopupMenu2->addSeparator();
+    item(PopupMenu2, "MenuVracen", QStringLiteral("Označi kao vraćen od banke..."),
+         &TCekoviStrana::OznaciVracenClick);
+    item(PopupMenu2, "MenuIzmiren", QStringLiteral("Izmirenje vraćenog čeka..."),
+         &TCekoviStrana::IzmiriVracenClick);
+    item(PopupMenu2, "MenuPonistiVracanje", QStringLiteral("Poništi vraćanje"),
+         &TCekoviStrana::PonistiVracanjeClick);
     ListaCekovi->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListaCekovi, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu2->popup(ListaCekovi->viewport()->mapToGlobal(at));
@@ -185,6 +200,8 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     }
     connect(Realizovani, &QCheckBox::clicked, this,
             guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::RealizovaniChange));
+    connect(SamoVraceni, &QCheckBox::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::SamoVraceniChange));
     connect(ser_br, &QLineEdit::textEdited, this,
             guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::RealizovaniChange));
     connect(SpeedButton1, &QPushButton::clicked, this,
@@ -231,6 +248,8 @@ void TCekoviStrana::PopuniFilterCekova() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
     IdCombo::fillWithAll(cbFirma, Registri::naziviFirmi(okruzenje_.SQLite3Konekcija));
     IdCombo::fillWithAll(cbBanke, Registri::naziviBanaka(okruzenje_.SQLite3Konekcija));
+    // A file that could not take the table of returns has none to show.
+    SamoVraceni->setEnabled(VraceniCekovi::imaTabelu(okruzenje_.SQLite3Konekcija));
     cbFirmaChange();
     UcitajCekove();
 }
@@ -248,6 +267,15 @@ void TCekoviStrana::cbFirmaChange() {
     if (okruzenje_.autoFil()) {
         UcitajCekove();
     }
+}
+
+void TCekoviStrana::SamoVraceniChange() {
+    // Returned cheques are realised ones: the unrealised-only filter would
+    // hide them all.
+    if (SamoVraceni->isChecked()) {
+        Realizovani->setChecked(false);
+    }
+    RealizovaniChange();
 }
 
 void TCekoviStrana::RealizovaniChange() {
@@ -319,6 +347,7 @@ Cekovi::Filter TCekoviStrana::filter() const {
     f.idRadnje = IdCombo::selectedId(cbJedinica);
     f.idBanke = IdCombo::selectedId(cbBanke);
     f.samoNerealizovani = Realizovani->isChecked();
+    f.samoVraceni = SamoVraceni->isChecked() && SamoVraceni->isEnabled();
     f.dpOD = dpOD->date();
     f.dpDO = dpDO->date();
     f.ddOD = ddOD->date();
@@ -332,6 +361,7 @@ void TCekoviStrana::UcitajCekove() {
     model_->napuni([this, &f](ListaCekova& lista) {
         Cekovi::UcitajCekove(okruzenje_.SQLite3Konekcija, f, lista);
     });
+    model_->postaviVracene(VraceniCekovi::stanja(okruzenje_.SQLite3Konekcija));
     prilagodiKolone();
     sortColumn_ = -1;
     StatusCekovi->setText(Cekovi::pocetniStatus());
@@ -370,7 +400,21 @@ void TCekoviStrana::OsveziStatusCekova() {
 void TCekoviStrana::ListaCekoviClick() {
     const QModelIndex current = ListaCekovi->currentIndex();
     if (current.isValid() && ListaCekovi->selectionModel()->isRowSelected(current.row(), {})) {
-        okruzenje_.prikaziStatus(Cekovi::tekstRealizacije(model_->record(current.row())));
+        const TCekovi c = model_->record(current.row());
+        QString text = Cekovi::tekstRealizacije(c);
+        if (model_->stanje(current.row()) != VraceniCekovi::Stanje::Nije) {
+            if (const auto p = VraceniCekovi::povracajCeka(okruzenje_.SQLite3Konekcija, c.id)) {
+                text += QStringLiteral("   Vraćen od banke ") + Format::datum(p->datum) +
+                        QStringLiteral(" (") + VraceniCekovi::tekstRazloga(p->razlog) +
+                        QStringLiteral(")") +
+                        (p->izmirenje
+                             ? QStringLiteral(", izmiren ") + Format::datum(p->datumIzmirenja) +
+                                   QStringLiteral(" (") +
+                                   VraceniCekovi::tekstIzmirenja(p->izmirenje) + QStringLiteral(")")
+                             : QStringLiteral(", nije izmiren"));
+            }
+        }
+        okruzenje_.prikaziStatus(text);
     }
 }
 
@@ -456,16 +500,20 @@ void TCekoviStrana::BitBtn10Click() {
     } while (pokreniPonovo_);
 }
 
-void TCekoviStrana::BitBtn12Click() {
-    QModelIndex current = ListaCekovi->currentIndex();
-    if (!current.isValid() || !ListaCekovi->selectionModel()->isRowSelected(current.row(), {})) {
-        const std::vector<int> rows = izabraniRedovi();
-        if (rows.empty()) {
-            return;
-        }
-        current = model_->index(rows.front(), 0);
+int TCekoviStrana::tekuciRed() const {
+    const QModelIndex current = ListaCekovi->currentIndex();
+    if (current.isValid() && ListaCekovi->selectionModel()->isRowSelected(current.row(), {})) {
+        return current.row();
     }
-    const int row = current.row();
+    const std::vector<int> rows = izabraniRedovi();
+    return rows.empty() ? -1 : rows.front();
+}
+
+void TCekoviStrana::BitBtn12Click() {
+    const int row = tekuciRed();
+    if (row < 0) {
+        return;
+    }
     TCekovi c = model_->record(row);
     if (c.realizovano) {
         okruzenje_.prompts.error(QStringLiteral("Greška"),
@@ -497,8 +545,21 @@ void TCekoviStrana::BitBtn11Click() {
     okruzenje_.NapraviKopijuPreBrisanja();
     std::vector<int> ids;
     std::vector<int> removed;
+    // Read from the file, not the list: a return may be newer than the list.
+    std::vector<int> izabrani;
     for (const int r : rows) {
-        if (model_->realizovano(r)) {
+        izabrani.push_back(model_->id(r));
+    }
+    const std::vector<int> vraceni =
+        VraceniCekovi::saPovracajem(okruzenje_.SQLite3Konekcija, izabrani);
+    for (const int r : rows) {
+        if (std::binary_search(vraceni.begin(), vraceni.end(), model_->id(r))) {
+            okruzenje_.prompts.error(
+                QStringLiteral("Greška"),
+                QStringLiteral("Ček sa ser.brojem: \"%1\" ima zabeleženo vraćanje od banke, "
+                               "brisanje nije dozvoljeno!")
+                    .arg(model_->text(r, Cekovi::Kolona::SerBr)));
+        } else if (model_->realizovano(r)) {
             okruzenje_.prompts.error(
                 QStringLiteral("Greška"),
                 QStringLiteral(
@@ -592,4 +653,109 @@ void TCekoviStrana::StampajRekapitulacijuCekova() {
                                            Format::datumIzvestaja(dpDO->date()));
     stampa.PrikaziIStampaj(t, data, QStringLiteral("Rekapitulacija čekova po prodavnicama"), 1,
                            okruzenje_.opcije.stampacIzvestaja());
+}
+
+QString TCekoviStrana::opisCeka(const TCekovi& c) const {
+    return QStringLiteral("Ček ser.broj „%1“, račun %2, iznos %3 RSD, dospeće %4")
+        .arg(c.ser_br, c.br_rn, Format::iznos(c.iznos, Format::regionalSeparators()),
+             Format::datum(SqlDate::dateFromSerial(c.d_dospeca)));
+}
+
+void TCekoviStrana::OznaciVracenClick() {
+    const int row = tekuciRed();
+    if (row < 0) {
+        return;
+    }
+    const TCekovi c = model_->record(row);
+    Connection& db = okruzenje_.SQLite3Konekcija;
+    // The plain refusals come before the dialog: nothing is asked in vain.
+    QString razlog;
+    if (!c.realizovano) {
+        razlog = QStringLiteral("Ček nije realizovan: banka može vratiti samo realizovan ček.");
+    } else if (const auto bio = VraceniCekovi::povracajCeka(db, c.id)) {
+        razlog =
+            QStringLiteral("Ček je već označen kao vraćen (%1).").arg(Format::datum(bio->datum));
+    }
+    if (razlog.isEmpty()) {
+        TVracenCek dlg(TVracenCek::Vrsta::Vracanje, opisCeka(c), QDate::currentDate(), window());
+        if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
+            return;
+        }
+        VraceniCekovi::Povracaj p;
+        p.idCeka = c.id;
+        p.datum = dlg.Datum->date();
+        p.razlog = dlg.izbor();
+        p.napomena = dlg.Napomena->text();
+        razlog = VraceniCekovi::oznaciVracen(db, okruzenje_.Transakcije, p);
+    }
+    if (!razlog.isEmpty()) {
+        okruzenje_.prompts.warning(QStringLiteral("Vraćen ček"), razlog);
+        return;
+    }
+    model_->postaviStanje(row, VraceniCekovi::Stanje::Neizmiren);
+    okruzenje_.prikaziStatus(
+        QStringLiteral(" Ček „%1“ je zabeležen kao vraćen od banke.").arg(c.ser_br));
+}
+
+void TCekoviStrana::IzmiriVracenClick() {
+    const int row = tekuciRed();
+    if (row < 0) {
+        return;
+    }
+    const TCekovi c = model_->record(row);
+    Connection& db = okruzenje_.SQLite3Konekcija;
+    const auto p = VraceniCekovi::povracajCeka(db, c.id);
+    QString razlog;
+    if (!p) {
+        razlog = QStringLiteral("Ček nije označen kao vraćen: prvo zabeležite vraćanje.");
+    } else if (p->izmirenje != 0) {
+        razlog =
+            QStringLiteral("Vraćen ček je već izmiren (%1, %2).")
+                .arg(VraceniCekovi::tekstIzmirenja(p->izmirenje), Format::datum(p->datumIzmirenja));
+    }
+    if (razlog.isEmpty()) {
+        TVracenCek dlg(TVracenCek::Vrsta::Izmirenje,
+                       opisCeka(c) + QStringLiteral("\nVraćen ") + Format::datum(p->datum) +
+                           QStringLiteral(": ") + VraceniCekovi::tekstRazloga(p->razlog),
+                       QDate::currentDate(), window());
+        if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
+            return;
+        }
+        razlog =
+            VraceniCekovi::izmiri(db, okruzenje_.Transakcije, c.id, dlg.izbor(), dlg.Datum->date());
+    }
+    if (!razlog.isEmpty()) {
+        okruzenje_.prompts.warning(QStringLiteral("Vraćen ček"), razlog);
+        return;
+    }
+    model_->postaviStanje(row, VraceniCekovi::Stanje::Izmiren);
+    okruzenje_.prikaziStatus(QStringLiteral(" Vraćen ček „%1“ je izmiren.").arg(c.ser_br));
+}
+
+void TCekoviStrana::PonistiVracanjeClick() {
+    const int row = tekuciRed();
+    if (row < 0) {
+        return;
+    }
+    const TCekovi c = model_->record(row);
+    Connection& db = okruzenje_.SQLite3Konekcija;
+    if (!VraceniCekovi::povracajCeka(db, c.id)) {
+        okruzenje_.prompts.warning(QStringLiteral("Vraćen ček"),
+                                   QStringLiteral("Ček nije označen kao vraćen."));
+        return;
+    }
+    if (!okruzenje_.prompts.question(
+            QStringLiteral("Provera"),
+            QStringLiteral("Sigurno želite poništiti vraćanje čeka „%1“? Zapis o vraćanju i "
+                           "izmirenju biće obrisan.")
+                .arg(c.ser_br))) {
+        return;
+    }
+    okruzenje_.NapraviKopijuPreBrisanja();
+    const QString razlog = VraceniCekovi::ponisti(db, okruzenje_.Transakcije, c.id);
+    if (!razlog.isEmpty()) {
+        okruzenje_.prompts.warning(QStringLiteral("Vraćen ček"), razlog);
+        return;
+    }
+    model_->postaviStanje(row, VraceniCekovi::Stanje::Nije);
 }

@@ -47,6 +47,13 @@ public:
     void BitBtn10Click();
     void BitBtn12Click();
     void BitBtn11Click();
+    // The bank's returns, from the list's context menu, for the current
+    // cheque: mark it returned, record the settlement, undo the return
+    // (after a backup copy, like every deletion).
+    void OznaciVracenClick();
+    void IzmiriVracenClick();
+    void PonistiVracanjeClick();
+    void SamoVraceniChange();
 
     // Printing from the context menu: 17 and 15 select every row first.
     void MenuItem17Click();
@@ -75,6 +82,7 @@ public:
     QDateEdit* ddDO = nullptr;
     QLineEdit* ser_br = nullptr;
     QCheckBox* Realizovani = nullptr;
+    QCheckBox* SamoVraceni = nullptr;
     QPushButton* SpeedButton1 = nullptr;
     QPushButton* UveziExcel = nullptr;
     QTableView* ListaCekovi = nullptr;
@@ -93,6 +101,9 @@ private:
     // The selected rows in list order.
     std::vector<int> izabraniRedovi() const;
     int brojIzabranih() const;
+    // The current row when it is selected, else the first selected; -1: none.
+    int tekuciRed() const;
+    QString opisCeka(const TCekovi& c) const;
 
     Okruzenje& okruzenje_;
     CekoviModel* model_ = nullptr;

@@ -22,6 +22,8 @@ Boje boje(Kalendar::Status s) {
             return {QColor(255, 255, 229), QColor(0, 0, 255)};
         case Kalendar::Status::Realizovan:
             return {QColor(233, 245, 232), QColor(0, 128, 0)};
+        case Kalendar::Status::Vracen:
+            return {QColor(255, 214, 214), QColor(160, 0, 0)};
         case Kalendar::Status::Predstoji:
             break;
     }

@@ -200,6 +200,7 @@ void TKalendarForm::OsveziKalendar() {
     const Kalendar::Period period = Kalendar::period(prikaz, Mesec->selectedDate(), danas);
     std::vector<Kalendar::Red> redovi = Kalendar::OsveziKalendar(
         *connection_, IzabranaFirma(), period, cbSamoNerealizovane->isChecked());
+    Kalendar::OznaciVracene(*connection_, redovi);
     const Kalendar::Zbir z = Kalendar::zbir(redovi);
     // One reset of the model: the grid paints once, whatever the count.
     model_->postavi(std::move(redovi), danas);

@@ -17,20 +17,27 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
+#include "core/app/Opcije.h"
 #include "core/app/ZapamceniId.h"
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
 #include "core/exchange/IzvozCekova.h"
+#include "core/exchange/IzvozVracenih.h"
 #include "core/exchange/PdfIzvoz.h"
 #include "core/overview/Pregled.h"
+#include "core/print/Izvestaji.h"
+#include "core/returns/VraceniCekovi.h"
 #include "gui/common/DateField.h"
 #include "gui/common/ErrorBoundary.h"
 #include "gui/common/Hint.h"
 #include "gui/common/IdCombo.h"
 #include "gui/common/Prompts.h"
+#include "gui/common/WaitCursor.h"
 #include "gui/overview/GrafikonDospeca.h"
 #include "gui/overview/TKalendarForm.h"
+#include "gui/print/Stampa.h"
 
 TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     : QWidget(parent), okruzenje_(okruzenje) {
@@ -56,6 +63,12 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     DashLista = new QTreeWidget(podaci);
     DashLista->setObjectName(QStringLiteral("DashLista"));
     Grafikon = new GrafikonDospeca(podaci);
+    DashVraceni = new QLabel(podaci);
+    DashVraceni->setObjectName(QStringLiteral("DashVraceni"));
+    DashVraceniStampa = new QPushButton(QStringLiteral("Vraćeni čekovi..."), podaci);
+    DashVraceniStampa->setObjectName(QStringLiteral("DashVraceniStampa"));
+    setHint(DashVraceniStampa,
+            QStringLiteral("Štampa čekova koje je banka vratila u periodu (po datumu vraćanja)"));
     grid->addWidget(new QLabel(QStringLiteral("Izaberite firmu:"), podaci), 0, 0);
     grid->addWidget(DashFirma, 0, 1, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Period dospeća:"), podaci), 1, 0);
@@ -65,6 +78,8 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     grid->setColumnStretch(4, 1);
     grid->addWidget(DashLista, 2, 0, 1, 5);
     grid->addWidget(Grafikon, 3, 0, 1, 5);
+    grid->addWidget(DashVraceni, 4, 0, 1, 4);
+    grid->addWidget(DashVraceniStampa, 4, 4, Qt::AlignRight);
     grid->setRowStretch(3, 1);
     layout->addWidget(podaci, 1);
 
@@ -107,6 +122,17 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
         connect(button, &QPushButton::clicked, this,
                 guardedSlot(okruzenje_.prompts, this, handler));
     }
+    IzvozMeni->addSeparator();
+    const std::tuple<const char*, QString, Handler> vraceni[] = {
+        {"DashExportVraceniCSV", QStringLiteral("Vraćeni čekovi u CSV"),
+         &TPregledStrana::DashExportVraceniCSVClick},
+        {"DashExportVraceniXLSX", QStringLiteral("Vraćeni čekovi u Excel"),
+         &TPregledStrana::DashExportVraceniXLSXClick}};
+    for (const auto& [name, text, handler] : vraceni) {
+        QAction* item = IzvozMeni->addAction(text);
+        item->setObjectName(QLatin1String(name));
+        connect(item, &QAction::triggered, this, guardedSlot(okruzenje_.prompts, this, handler));
+    }
     row->addWidget(DashBaze);
     row->addWidget(DashRefresh);
     row->addStretch(1);
@@ -130,6 +156,8 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
             [this](const QPoint& at) { IzvozMeni->popup(Izvoz->mapToGlobal(at)); });
     connect(KalendarDospeca, &QPushButton::clicked, this,
             guardedSlot(p, this, &TPregledStrana::KalendarDospecaClick));
+    connect(DashVraceniStampa, &QPushButton::clicked, this,
+            guardedSlot(p, this, &TPregledStrana::DashVraceniStampaClick));
 }
 
 void TPregledStrana::PripremiDashListu() {
@@ -183,9 +211,11 @@ void TPregledStrana::OsveziPregled() {
     const QDate danas = QDate::currentDate();
     Pregled::Pokazatelji p;
     Pregled::Nedelje nedelje;
+    VraceniCekovi::Zbir vraceni;
     const auto error = failureOf([&] {
         p = Pregled::OsveziPregled(okruzenje_.SQLite3Konekcija, idFirme, od, do_, danas);
         nedelje = Pregled::dospecePoNedeljama(okruzenje_.SQLite3Konekcija, idFirme, danas);
+        vraceni = VraceniCekovi::neizmireni(okruzenje_.SQLite3Konekcija, idFirme);
     });
     // What is left from the last refresh stays, greyed, under the failure.
     DashLista->setEnabled(!error);
@@ -204,6 +234,11 @@ void TPregledStrana::OsveziPregled() {
     DashLista->setColumnWidth(0, std::max(300, DashLista->columnWidth(0)));
     DashLista->setUpdatesEnabled(true);
     Grafikon->postavi(nedelje, danas);
+    DashVraceni->setText(QStringLiteral("Vraćeni neizmireni čekovi: %1 — %2 RSD")
+                             .arg(vraceni.broj)
+                             .arg(Format::iznos(vraceni.iznos, Format::regionalSeparators())));
+    DashVraceni->setStyleSheet(vraceni.broj > 0 ? QStringLiteral("color: rgb(176, 0, 0);")
+                                                : QString());
     DashBaze->setText(QStringLiteral("Podaci su osveženi: ") +
                       Format::datumVreme(QDateTime::currentDateTime()));
 }
@@ -290,4 +325,50 @@ void TPregledStrana::KalendarDospecaClick() {
                 PrikaziKalendar(window(), okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije,
                                 okruzenje_.prompts);
             });
+}
+
+void TPregledStrana::DashVraceniStampaClick() {
+    const int idFirme = izabranaFirma();
+    if (idFirme <= 0) {
+        okruzenje_.prompts.warning(
+            QStringLiteral("Upozorenje"),
+            QStringLiteral("U koliko želite listu vraćenih čekova, morate izabrati firmu!"));
+        return;
+    }
+    const QDate od = DashPeriodFrom->date();
+    const QDate do_ = DashPeriodTo->date();
+    const Stampa stampa(okruzenje_, window());
+    ReportData data;
+    ReportTemplate t;
+    {
+        const WaitCursor cekanje;
+        data = Izvestaji::vraceniCekovi(okruzenje_.SQLite3Konekcija, idFirme, od, do_);
+        t = stampa.UcitajSablon(QStringLiteral("vraceni-cekovi.lrf"));
+    }
+    t.setText(QStringLiteral("Period"), QStringLiteral("vraćeni od banke u periodu od ") +
+                                            Format::datumIzvestaja(od) + QStringLiteral(" do ") +
+                                            Format::datumIzvestaja(do_));
+    stampa.PrikaziIStampaj(t, data, QStringLiteral("Vraćeni čekovi"), 1,
+                           okruzenje_.opcije.stampacIzvestaja());
+}
+
+void TPregledStrana::DashExportVraceniCSVClick() {
+    izvezi(QStringLiteral("CSV za Excel (*.csv)"), QStringLiteral("csv"),
+           QStringLiteral("vraceni-cekovi-"),
+           QStringLiteral("Lista vraćenih čekova je sačuvana u:"),
+           QStringLiteral("CSV fajl nije moguće sačuvati:"), [this](const QString& path) {
+               IzvozVracenih::ExportCSV(okruzenje_.SQLite3Konekcija, izabranaFirma(),
+                                        DashPeriodFrom->date(), DashPeriodTo->date(), path,
+                                        Format::regionalSeparators());
+           });
+}
+
+void TPregledStrana::DashExportVraceniXLSXClick() {
+    izvezi(QStringLiteral("Excel radna sveska (*.xlsx)"), QStringLiteral("xlsx"),
+           QStringLiteral("vraceni-cekovi-"), QStringLiteral("Excel fajl je sačuvan u:"),
+           QStringLiteral("XLSX fajl nije moguće sačuvati:"), [this](const QString& path) {
+               IzvozVracenih::ExportXLSX(okruzenje_.SQLite3Konekcija, izabranaFirma(),
+                                         DashPeriodFrom->date(), DashPeriodTo->date(), path,
+                                         QDateTime::currentDateTime());
+           });
 }

@@ -37,6 +37,11 @@ public:
     void DashExportCSVClick();
     void DashExportXLSXClick();
     void DashExportPDFClick();
+    // The firm's cheques returned by the bank in the period: printed
+    // through the report engine, or exported.
+    void DashVraceniStampaClick();
+    void DashExportVraceniCSVClick();
+    void DashExportVraceniXLSXClick();
 
     QLabel* DashHeader = nullptr;
     QComboBox* DashFirma = nullptr;
@@ -45,6 +50,8 @@ public:
     QPushButton* DashApplyPeriod = nullptr;
     QTreeWidget* DashLista = nullptr;
     GrafikonDospeca* Grafikon = nullptr;
+    QLabel* DashVraceni = nullptr;
+    QPushButton* DashVraceniStampa = nullptr;
     QLabel* DashBaze = nullptr;
     QPushButton* DashRefresh = nullptr;
     QPushButton* KalendarDospeca = nullptr;

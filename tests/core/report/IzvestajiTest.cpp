@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/data/Migracije.h"
 #include "core/data/Query.h"
 #include "core/print/Izvestaji.h"
 #include "core/report/ReportEngine.h"
 #include "core/report/ReportTemplate.h"
+#include "core/returns/VraceniCekovi.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -148,6 +150,41 @@ TEST_F(IzvestajiTest, TheShippedTemplatesReadAndFill) {
                 : Izvestaji::rekapitulacijaSpecifikacija(db.connection, {spec1}, 1);
         EXPECT_EQ(engine.prepare(t, data).pageCount(), 1) << file.toStdString();
     }
+}
+
+TEST_F(IzvestajiTest, TheReturnedChequesReport) {
+    ASSERT_TRUE(Migracije::PrimeniMigracije(db.connection, db.transaction));
+    // Two realised cheques of firm 1 returned in June, one of them settled.
+    for (const auto& [cek, razlog] : {std::pair{1, 1}, {2, 3}}) {
+        VraceniCekovi::Povracaj p;
+        p.idCeka = cek;
+        p.datum = danas.addDays(cek);
+        p.razlog = razlog;
+        ASSERT_EQ(VraceniCekovi::oznaciVracen(db.connection, db.transaction, p), QString());
+    }
+    ASSERT_EQ(VraceniCekovi::izmiri(db.connection, db.transaction, 2, 1, danas.addDays(5)),
+              QString());
+    const ReportData data =
+        Izvestaji::vraceniCekovi(db.connection, 1, QDate(2026, 6, 1), QDate(2026, 6, 30));
+    const ReportDataset rows = data.details(data.datasets.at(QStringLiteral("frDBDataSet1")), 0);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_DOUBLE_EQ(at(rows, 0, "iznos").toDouble(), 100);
+    EXPECT_EQ(at(rows, 1, "razlog").toString(), QStringLiteral("neispravan potpis"));
+    EXPECT_EQ(at(rows, 1, "izmirenje").toString(), QStringLiteral("naplaćen gotovinom"));
+    EXPECT_FALSE(at(rows, 0, "d_izmirenja").isValid());
+
+    const ReportEngine engine({QStringLiteral(","), QStringLiteral(".")}, danas);
+    ReportTemplate t =
+        ReportTemplate::load(QStringLiteral(ORVAKS_TEMPLATES_DIR) + "/vraceni-cekovi.lrf");
+    t.setText(QStringLiteral("Period"), QStringLiteral("jun"));
+    const PreparedReport r = engine.prepare(t, data);
+    ASSERT_EQ(r.pageCount(), 1);
+    const QString page = r.texts(0).join(QLatin1Char('|'));
+    EXPECT_TRUE(page.contains(QStringLiteral("VRAĆENI ČEKOVI|jun"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("16.06.2026.|nedovoljno sredstava")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("naplaćen gotovinom|20.06.2026.|250,00")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Ukupno vraćenih čekova: 2|350,00")));
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(TPocetna, StartsWithHeaderTabsCaptionAndInfo) {
     q.setSql(QStringLiteral(
         "select count(*) from sqlite_master where type='index' and name like 'idx_%'"));
     q.open();
-    EXPECT_EQ(q.asInteger(0), 8);
+    EXPECT_EQ(q.asInteger(0), 9);  // eight of the register, one of the account check
     // The sample holds overdue cheques: the due-date warning is the only box.
     ASSERT_EQ(prompts.shown.size(), 1u) << prompts.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Upozorenje o dospeću"));

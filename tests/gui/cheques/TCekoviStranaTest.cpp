@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -14,9 +18,11 @@
 #include <QTest>
 
 #include "core/data/SqlDate.h"
+#include "core/returns/VraceniCekovi.h"
 #include "gui/cheques/CekoviModel.h"
 #include "gui/cheques/TAddCek.h"
 #include "gui/cheques/TCekoviStrana.h"
+#include "gui/cheques/TVracenCek.h"
 #include "gui/common/AmountField.h"
 #include "gui/common/IdCombo.h"
 #include "gui/common/TotalsBar.h"
@@ -435,6 +441,157 @@ TEST_F(CekoviStrana, ANewChequeIsSelectedAndInView) {
     EXPECT_EQ(c->ListaCekovi->selectionModel()->selectedRows().size(), 1);
     EXPECT_TRUE(c->ListaCekovi->viewport()->rect().intersects(
         c->ListaCekovi->visualRect(c->model()->index(last, 0))));
+}
+
+QAction* action(QObject* menu, const char* name) {
+    auto* a = menu->findChild<QAction*>(QLatin1String(name));
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+}
+
+TEST_F(CekoviStrana, ABankReturnFromTheContextMenuToItsUndoing) {
+    cheque(QStringLiteral("R1"), today.addDays(-3), 800, true);
+    cheque(QStringLiteral("O1"), today, 100);
+    start();
+    c->Realizovani->click();
+    ASSERT_EQ(serials(), (QStringList{"O1", "R1"}));
+    const auto background = [this](int row) {
+        return c->model()->data(c->model()->index(row, 1), Qt::BackgroundRole);
+    };
+
+    // An unrealised cheque is refused before anything is asked.
+    selectRows({0});
+    action(c->PopupMenu2, "MenuVracen")->trigger();
+    EXPECT_EQ(prompts.texts(QStringLiteral("warning")),
+              QStringList{"Ček nije realizovan: banka može vratiti samo realizovan ček."});
+
+    selectRows({1});
+    prompts.shown.clear();
+    prompts.dialogs.push_back([this](QDialog& d) {
+        auto& dlg = dynamic_cast<TVracenCek&>(d);
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Ček vraćen od banke"));
+        EXPECT_TRUE(dlg.Opis->text().contains(QStringLiteral("„R1“")));
+        EXPECT_EQ(dlg.Izbor->count(), 5);
+        dlg.Datum->setDate(today.addDays(-1));
+        dlg.Izbor->setCurrentIndex(2);
+        dlg.Napomena->setText(QStringLiteral("potpis se ne slaže"));
+        dlg.BtnPotvrdi->click();
+    });
+    action(c->PopupMenu2, "MenuVracen")->trigger();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select razlog||'|'||napomena||'|'||coalesce(izmirenje,'-') "
+                                    "from vraceni_cekovi")),
+              QStringLiteral("3|potpis se ne slaže|-"));
+    EXPECT_EQ(background(1).value<QColor>(), QColor(255, 214, 214));
+    EXPECT_FALSE(background(0).isValid());
+
+    // Marked twice: refused; settled: amber.
+    action(c->PopupMenu2, "MenuVracen")->trigger();
+    EXPECT_EQ(prompts.texts(QStringLiteral("warning")).size(), 1);
+    EXPECT_TRUE(prompts.texts(QStringLiteral("warning"))[0].startsWith(
+        QStringLiteral("Ček je već označen kao vraćen")));
+    prompts.dialogs.push_back([this](QDialog& d) {
+        auto& dlg = dynamic_cast<TVracenCek&>(d);
+        EXPECT_EQ(dlg.Napomena, nullptr);
+        dlg.Izbor->setCurrentIndex(1);
+        dlg.Datum->setDate(today);
+        dlg.BtnPotvrdi->click();
+    });
+    action(c->PopupMenu2, "MenuIzmiren")->trigger();
+    EXPECT_EQ(scalar(QStringLiteral("select izmirenje from vraceni_cekovi")), QStringLiteral("2"));
+    EXPECT_EQ(background(1).value<QColor>(), QColor(255, 240, 200));
+
+    // Only returned ones: the unrealised-only filter gives way.
+    c->Realizovani->click();
+    ASSERT_TRUE(c->Realizovani->isChecked());
+    c->SamoVraceni->click();
+    EXPECT_FALSE(c->Realizovani->isChecked());
+    c->UcitajCekove();
+    EXPECT_EQ(serials(), QStringList{"R1"});
+    c->SamoVraceni->click();
+    c->UcitajCekove();
+
+    // Undone only by its own command, after a backup copy.
+    selectRows({1});
+    const int copies = QDir(program.file(QStringLiteral("backups")))
+                           .entryList(QDir::Files | QDir::NoDotAndDotDot)
+                           .size();
+    prompts.shown.clear();
+    prompts.answers.push_back(true);
+    action(c->PopupMenu2, "MenuPonistiVracanje")->trigger();
+    EXPECT_EQ(prompts.texts(QStringLiteral("question")).size(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from vraceni_cekovi")), QStringLiteral("0"));
+    EXPECT_EQ(QDir(program.file(QStringLiteral("backups")))
+                  .entryList(QDir::Files | QDir::NoDotAndDotDot)
+                  .size(),
+              copies + 1);
+    EXPECT_FALSE(background(1).isValid());
+}
+
+TEST_F(CekoviStrana, AChequeWithAReturnIsNotDeleted) {
+    // Its specification was deleted after the return: unrealised again.
+    cheque(QStringLiteral("V1"), today, 100);
+    cheque(QStringLiteral("V2"), today, 200);
+    env.connection.execDirect(QStringLiteral(
+        "insert into vraceni_cekovi (id_ceka, d_vracanja, razlog) select id, 46000, 1 from "
+        "cekovi where ser_br='V1'"));
+    env.transaction.commitRetaining();
+    start();
+    ASSERT_EQ(serials(), (QStringList{"V1", "V2"}));
+    selectRows({0, 1});
+    prompts.answers.push_back(true);
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Delete);
+    EXPECT_EQ(prompts.texts(QStringLiteral("error")),
+              QStringList{"Ček sa ser.brojem: \"V1\" ima zabeleženo vraćanje od banke, brisanje "
+                          "nije dozvoljeno!"});
+    EXPECT_EQ(serials(), QStringList{"V1"});
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(ser_br) from cekovi")),
+              QStringLiteral("V1"));
+}
+
+TEST_F(CekoviStrana, TheCounterWarnsOfTheAccountsHistoryAndTheClerkDecides) {
+    // fillValid's account: one unsettled return, two open cheques.
+    const QString racun = QStringLiteral("160-12345-95");
+    for (const auto& [serial, realised] : {std::pair{"H1", true}, {"H2", false}, {"H3", false}}) {
+        cheque(QLatin1String(serial), today, 1000, realised);
+    }
+    env.connection.execDirect(QStringLiteral("update cekovi set br_rn='%1'").arg(racun));
+    env.connection.execDirect(QStringLiteral(
+        "insert into vraceni_cekovi (id_ceka, d_vracanja, razlog) select id, 46000, 1 from "
+        "cekovi where ser_br='H1'"));
+    env.transaction.commitRetaining();
+    start();
+    const auto enter = [this](const QString& serial) {
+        prompts.dialogs.push_back([serial](QDialog& d) {
+            auto& dlg = dynamic_cast<TAddCek&>(d);
+            fillValid(dlg, serial);
+            bool stopped = false;
+            QObject::connect(&dlg, &QDialog::rejected, [&stopped] { stopped = true; });
+            Q_EMIT dlg.br_rn->editingFinished();
+            if (!stopped) {
+                // Asked once for the same number.
+                Q_EMIT dlg.br_rn->editingFinished();
+                dlg.BitBtn1Click();
+            }
+        });
+    };
+    prompts.answers.push_back(false);
+    enter(QStringLiteral("STOP"));
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Insert);
+    ASSERT_EQ(prompts.texts(QStringLiteral("question")),
+              QStringList{"Za ovaj račun: 1 vraćen ček (1.000,00 RSD), 2 otvorena (2.000,00 "
+                          "RSD)\r\n\r\nNastaviti unos čeka?"});
+    EXPECT_EQ(prompts.lastQuestion, Prompts::Question::WarningYesNo);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cekovi where ser_br='STOP'")),
+              QStringLiteral("0"));
+
+    prompts.shown.clear();
+    prompts.answers.push_back(true);
+    enter(QStringLiteral("DALJE"));
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Insert);
+    EXPECT_EQ(prompts.texts(QStringLiteral("question")).size(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cekovi where ser_br='DALJE'")),
+              QStringLiteral("1"));
 }
 
 }  // namespace

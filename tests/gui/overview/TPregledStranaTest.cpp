@@ -191,9 +191,36 @@ TEST_F(PregledStrana, ACalendarThatCannotOpenSaysWhy) {
         << env.prompts.shown[0].text.toStdString();
 }
 
+TEST_F(PregledStrana, UnsettledReturnsOfTheFirmAreCounted) {
+    // Two realised cheques of the first firm in the list returned, one settled.
+    env.connection.execDirect(QStringLiteral(
+        "insert into vraceni_cekovi (id_ceka, d_vracanja, razlog, izmirenje, d_izmirenja) "
+        "select id, 46000, 1, case when id = (select min(id) from cekovi where id_firme=2 and "
+        "realizovano) then 1 end, case when id = (select min(id) from cekovi where id_firme=2 "
+        "and realizovano) then 46001 end from cekovi where id_firme=2 and realizovano order by "
+        "id limit 2"));
+    env.transaction.commitRetaining();
+    start();
+    ASSERT_EQ(IdCombo::selectedId(tab->DashFirma), 2);
+    const QString sum = Format::iznos(
+        scalar(QStringLiteral("select iznos from cekovi where id = (select max(id_ceka) from "
+                              "vraceni_cekovi)"))
+            .toDouble(),
+        Format::regionalSeparators());
+    EXPECT_EQ(tab->DashVraceni->text(),
+              QStringLiteral("Vraćeni neizmireni čekovi: 1 — %1 RSD").arg(sum));
+    // Another firm has none.
+    IdCombo::select(tab->DashFirma, 3);
+    tab->DashFirmaChange();
+    EXPECT_EQ(tab->DashVraceni->text(),
+              QStringLiteral("Vraćeni neizmireni čekovi: 0 — 0,00 RSD")
+                  .replace(QLatin1Char(','), Format::regionalSeparators().decimal));
+}
+
 TEST_F(PregledStrana, ExportsThroughTheSaveDialog) {
     start();
-    ASSERT_EQ(tab->IzvozMeni->actions().size(), 3);
+    // Three exports of the register, a separator, two of the returns.
+    ASSERT_EQ(tab->IzvozMeni->actions().size(), 6);
     QAction* xlsx = tab->IzvozMeni->actions()[0];
     QAction* csv = tab->IzvozMeni->actions()[1];
     QAction* pdf = tab->IzvozMeni->actions()[2];

@@ -1,0 +1,67 @@
+#include "core/data/Migracije.h"
+
+#include <QStringList>
+
+#include "core/common/Error.h"
+#include "core/data/Connection.h"
+#include "core/data/Query.h"
+#include "core/data/Savepoint.h"
+#include "core/data/Transaction.h"
+
+namespace Migracije {
+
+namespace {
+
+// Step n is korak[n - 1]; its last statement sets user_version to n.
+const std::vector<QStringList>& koraci() {
+    static const std::vector<QStringList> steps{
+        // 1: cheques returned unpaid by the bank, and the account index the
+        // counter's history check runs on.
+        {QStringLiteral("CREATE TABLE IF NOT EXISTS vraceni_cekovi (\n"
+                        "    id INTEGER PRIMARY KEY,\n"
+                        "    id_ceka INTEGER NOT NULL UNIQUE,\n"
+                        "    d_vracanja REAL NOT NULL,\n"
+                        "    razlog INTEGER NOT NULL CHECK (razlog BETWEEN 1 AND 5),\n"
+                        "    napomena TEXT,\n"
+                        "    izmirenje INTEGER CHECK (izmirenje BETWEEN 1 AND 3),\n"
+                        "    d_izmirenja REAL,\n"
+                        "    CHECK ((izmirenje IS NULL) = (d_izmirenja IS NULL))\n"
+                        ")"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_racun ON cekovi(br_rn)"),
+         QStringLiteral("PRAGMA user_version = 1")},
+    };
+    return steps;
+}
+
+}  // namespace
+
+int verzija() {
+    return static_cast<int>(koraci().size());
+}
+
+int verzijaBaze(Connection& c) {
+    Query q(c);
+    q.setSql(QStringLiteral("PRAGMA user_version"));
+    q.open();
+    return q.asInteger(0);
+}
+
+bool PrimeniMigracije(Connection& c, Transaction& t) {
+    try {
+        for (int step = verzijaBaze(c); step < verzija(); ++step) {
+            Savepoint sp(c);
+            for (const QString& sql : koraci()[static_cast<std::size_t>(step)]) {
+                c.execDirect(sql);
+            }
+            sp.release();
+            if (t.active()) {
+                t.commitRetaining();
+            }
+        }
+    } catch (const Error&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Migracije

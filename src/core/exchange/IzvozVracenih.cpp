@@ -1,0 +1,123 @@
+#include "core/exchange/IzvozVracenih.h"
+
+#include <xlsxwriter.h>
+
+#include <QFile>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <array>
+
+#include "core/common/CommitSaveFile.h"
+#include "core/common/Error.h"
+#include "core/common/ReplacingFile.h"
+#include "core/data/SqlDate.h"
+#include "core/exchange/IzvozCekova.h"
+#include "core/returns/VraceniCekovi.h"
+
+namespace IzvozVracenih {
+
+namespace {
+
+constexpr std::array<const char*, 11> naslovi{
+    "Firma",          "Oznaka", "Serijski broj", "Broj računa", "Iznos (RSD)",    "Datum dospeća",
+    "Datum vraćanja", "Razlog", "Napomena",      "Izmirenje",   "Datum izmirenja"};
+
+QString datum(const QDate& d) {
+    return d.isValid() ? Format::datum(d) : QString();
+}
+
+}  // namespace
+
+void ExportCSV(Connection& c, int idFirme, const QDate& od, const QDate& do_, const QString& path,
+               const Format::Separators& s) {
+    QByteArray text("\xEF\xBB\xBF");
+    text += "sep=;\r\n";
+    for (std::size_t i = 0; i < naslovi.size(); ++i) {
+        text += naslovi[i];
+        text += i + 1 < naslovi.size() ? ";" : "\r\n";
+    }
+    for (const VraceniCekovi::Red& r : VraceniCekovi::lista(c, idFirme, od, do_)) {
+        const QString polja[] = {
+            r.firma,          r.oznaka,        r.serBr,  r.brRn,     Format::iznos(r.iznos, s),
+            datum(r.dospece), datum(r.vracen), r.razlog, r.napomena, r.izmirenje,
+            datum(r.izmiren)};
+        bool prvo = true;
+        for (const QString& polje : polja) {
+            if (!prvo) {
+                text += ';';
+            }
+            prvo = false;
+            IzvozCekova::dodajPolje(text, polje.toUtf8());
+        }
+        text += "\r\n";
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+        throw Error(file.errorString());
+    }
+    commitSaveFile(file);
+    IzvozCekova::proveriFajl(path, QStringLiteral("CSV fajl nije kreiran."),
+                             QStringLiteral("CSV fajl je prazan."));
+}
+
+void ExportXLSX(Connection& c, int idFirme, const QDate& od, const QDate& do_, const QString& path,
+                const QDateTime& now) {
+    const std::vector<VraceniCekovi::Red> redovi = VraceniCekovi::lista(c, idFirme, od, do_);
+    ReplacingFile temp(path);
+    const QByteArray name = QFile::encodeName(temp.path());
+    lxw_workbook* book = workbook_new(name.constData());
+    if (!book) {
+        throw Error(QStringLiteral("Radnu svesku nije moguće napraviti."));
+    }
+    bool closed = false;
+    const auto close = qScopeGuard([&] {
+        if (!closed) {
+            workbook_close(book);
+        }
+    });
+    lxw_doc_properties properties{};
+    properties.created = static_cast<time_t>(now.toSecsSinceEpoch());
+    workbook_set_properties(book, &properties);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Vraćeni čekovi");
+    lxw_format* datumCelija = workbook_add_format(book);
+    format_set_num_format(datumCelija, "dd.mm.yyyy.");
+    lxw_format* broj = workbook_add_format(book);
+    format_set_num_format(broj, "0.00");
+    for (lxw_col_t col = 0; col < naslovi.size(); ++col) {
+        worksheet_write_string(sheet, 0, col, naslovi[col], nullptr);
+    }
+    const auto tekst = [sheet](lxw_row_t row, lxw_col_t col, const QString& value) {
+        worksheet_write_string(sheet, row, col, value.toUtf8().constData(), nullptr);
+    };
+    const auto dan = [sheet, datumCelija](lxw_row_t row, lxw_col_t col, const QDate& value) {
+        if (value.isValid()) {
+            worksheet_write_number(sheet, row, col, SqlDate::serialFromDate(value), datumCelija);
+        }
+    };
+    lxw_row_t row = 1;
+    for (const VraceniCekovi::Red& r : redovi) {
+        tekst(row, 0, r.firma);
+        tekst(row, 1, r.oznaka);
+        tekst(row, 2, r.serBr);
+        tekst(row, 3, r.brRn);
+        worksheet_write_number(sheet, row, 4, r.iznos, broj);
+        dan(row, 5, r.dospece);
+        dan(row, 6, r.vracen);
+        tekst(row, 7, r.razlog);
+        tekst(row, 8, r.napomena);
+        tekst(row, 9, r.izmirenje);
+        dan(row, 10, r.izmiren);
+        ++row;
+    }
+    tekst(row + 1, 0, QStringLiteral("Izvezeno: ") + Format::datumVreme(now));
+    closed = true;
+    const lxw_error error = workbook_close(book);
+    if (error != LXW_NO_ERROR) {
+        throw Error(QString::fromUtf8(lxw_strerror(error)));
+    }
+    temp.replaceTarget();
+    IzvozCekova::proveriFajl(path, QStringLiteral("XLSX fajl nije kreiran."),
+                             QStringLiteral("XLSX fajl je prazan."));
+}
+
+}  // namespace IzvozVracenih

@@ -1,0 +1,304 @@
+#include "core/returns/VraceniCekovi.h"
+
+#include "core/data/Connection.h"
+#include "core/data/Query.h"
+#include "core/data/Transaction.h"
+
+namespace VraceniCekovi {
+
+namespace {
+
+// Serbian plural forms: 1, 21 ... / 2-4, 22-24 ... / the rest (and 11-14).
+int oblik(int n) {
+    const int d = n % 10;
+    const int s = n % 100;
+    if (d == 1 && s != 11) {
+        return 0;
+    }
+    if (d >= 2 && d <= 4 && (s < 12 || s > 14)) {
+        return 1;
+    }
+    return 2;
+}
+
+QString bezTabele() {
+    return QStringLiteral(
+        "Baza nema tabelu vraćenih čekova: datoteka je samo za čitanje ili je iz novije "
+        "verzije programa.");
+}
+
+}  // namespace
+
+QStringList razlozi() {
+    return {QStringLiteral("nedovoljno sredstava"), QStringLiteral("ugašen račun"),
+            QStringLiteral("neispravan potpis"), QStringLiteral("opozvan ček"),
+            QStringLiteral("drugo")};
+}
+
+QStringList izmirenja() {
+    return {QStringLiteral("naplaćen gotovinom"), QStringLiteral("ponovo realizovan"),
+            QStringLiteral("otpisan")};
+}
+
+QString tekstRazloga(int razlog) {
+    const QStringList all = razlozi();
+    return razlog >= 1 && razlog <= all.size() ? all[razlog - 1] : QString();
+}
+
+QString tekstIzmirenja(int izmirenje) {
+    const QStringList all = izmirenja();
+    return izmirenje >= 1 && izmirenje <= all.size() ? all[izmirenje - 1] : QString();
+}
+
+bool imaTabelu(Connection& c) {
+    Query q(c);
+    q.setSql(QStringLiteral(
+        "select count(*) from sqlite_master where type='table' and name='vraceni_cekovi'"));
+    q.open();
+    return q.asInteger(0) > 0;
+}
+
+std::optional<Povracaj> povracajCeka(Connection& c, int idCeka) {
+    if (!imaTabelu(c)) {
+        return std::nullopt;
+    }
+    Query q(c);
+    q.setSql(QStringLiteral(
+        "select d_vracanja,razlog,napomena,izmirenje,d_izmirenja from vraceni_cekovi "
+        "where id_ceka=:id"));
+    q.bindInt(QStringLiteral("id"), idCeka);
+    q.open();
+    if (q.eof()) {
+        return std::nullopt;
+    }
+    Povracaj p;
+    p.idCeka = idCeka;
+    p.datum = q.asDate(0);
+    p.razlog = q.asInteger(1);
+    p.napomena = q.asText(2);
+    p.izmirenje = q.isNull(3) ? 0 : q.asInteger(3);
+    if (!q.isNull(4)) {
+        p.datumIzmirenja = q.asDate(4);
+    }
+    return p;
+}
+
+QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p) {
+    if (!imaTabelu(c)) {
+        return bezTabele();
+    }
+    Query q(c);
+    q.setSql(QStringLiteral("select realizovano,d_realizacije from cekovi where id=:id"));
+    q.bindInt(QStringLiteral("id"), p.idCeka);
+    q.open();
+    if (q.eof()) {
+        return QStringLiteral("Ček ne postoji u evidenciji.");
+    }
+    if (!q.asFlag(0)) {
+        return QStringLiteral("Ček nije realizovan: banka može vratiti samo realizovan ček.");
+    }
+    const QDate realizovan = q.isNull(1) ? QDate() : q.asDate(1);
+    q.close();
+    if (const auto bio = povracajCeka(c, p.idCeka)) {
+        return QStringLiteral("Ček je već označen kao vraćen (%1).").arg(Format::datum(bio->datum));
+    }
+    if (tekstRazloga(p.razlog).isEmpty()) {
+        return QStringLiteral("Izaberite razlog vraćanja.");
+    }
+    if (!p.datum.isValid()) {
+        return QStringLiteral("Unesite datum vraćanja.");
+    }
+    if (realizovan.isValid() && p.datum < realizovan) {
+        return QStringLiteral("Datum vraćanja ne može biti pre datuma realizacije (%1).")
+            .arg(Format::datum(realizovan));
+    }
+    q.setSql(
+        QStringLiteral("insert into vraceni_cekovi (id_ceka,d_vracanja,razlog,napomena) "
+                       "values (:id,:datum,:razlog,:napomena)"));
+    q.bindInt(QStringLiteral("id"), p.idCeka);
+    q.bindDate(QStringLiteral("datum"), p.datum);
+    q.bindInt(QStringLiteral("razlog"), p.razlog);
+    q.bindText(QStringLiteral("napomena"), p.napomena.trimmed());
+    q.exec();
+    t.commitRetaining();
+    return {};
+}
+
+QString izmiri(Connection& c, Transaction& t, int idCeka, int izmirenje, const QDate& datum) {
+    if (!imaTabelu(c)) {
+        return bezTabele();
+    }
+    const auto p = povracajCeka(c, idCeka);
+    if (!p) {
+        return QStringLiteral("Ček nije označen kao vraćen: prvo zabeležite vraćanje.");
+    }
+    if (p->izmirenje != 0) {
+        return QStringLiteral("Vraćen ček je već izmiren (%1, %2).")
+            .arg(tekstIzmirenja(p->izmirenje), Format::datum(p->datumIzmirenja));
+    }
+    if (tekstIzmirenja(izmirenje).isEmpty()) {
+        return QStringLiteral("Izaberite način izmirenja.");
+    }
+    if (!datum.isValid()) {
+        return QStringLiteral("Unesite datum izmirenja.");
+    }
+    if (datum < p->datum) {
+        return QStringLiteral("Datum izmirenja ne može biti pre datuma vraćanja (%1).")
+            .arg(Format::datum(p->datum));
+    }
+    Query q(c);
+    q.setSql(QStringLiteral(
+        "update vraceni_cekovi set izmirenje=:izmirenje,d_izmirenja=:datum where id_ceka=:id"));
+    q.bindInt(QStringLiteral("izmirenje"), izmirenje);
+    q.bindDate(QStringLiteral("datum"), datum);
+    q.bindInt(QStringLiteral("id"), idCeka);
+    q.exec();
+    t.commitRetaining();
+    return {};
+}
+
+QString ponisti(Connection& c, Transaction& t, int idCeka) {
+    if (!povracajCeka(c, idCeka)) {
+        return QStringLiteral("Ček nije označen kao vraćen.");
+    }
+    Query q(c);
+    q.setSql(QStringLiteral("delete from vraceni_cekovi where id_ceka=:id"));
+    q.bindInt(QStringLiteral("id"), idCeka);
+    q.exec();
+    t.commitRetaining();
+    return {};
+}
+
+QHash<qint32, Stanje> stanja(Connection& c) {
+    QHash<qint32, Stanje> result;
+    if (!imaTabelu(c)) {
+        return result;
+    }
+    Query q(c);
+    q.setSql(QStringLiteral("select id_ceka,izmirenje is not null from vraceni_cekovi"));
+    for (q.open(); !q.eof(); q.next()) {
+        result.insert(q.asInteger(0), q.asFlag(1) ? Stanje::Izmiren : Stanje::Neizmiren);
+    }
+    return result;
+}
+
+std::vector<int> saPovracajem(Connection& c, const std::vector<int>& ids) {
+    std::vector<int> result;
+    if (ids.empty() || !imaTabelu(c)) {
+        return result;
+    }
+    Query q(c);
+    q.setSql(QStringLiteral("select id_ceka from vraceni_cekovi where id_ceka in (") +
+             Format::listaId(ids) + QStringLiteral(") order by id_ceka"));
+    for (q.open(); !q.eof(); q.next()) {
+        result.push_back(q.asInteger(0));
+    }
+    return result;
+}
+
+Istorija istorijaRacuna(Connection& c, const QString& brRn, int bez) {
+    Istorija i;
+    if (brRn.isEmpty()) {
+        return i;
+    }
+    // One pass over the account's cheques on idx_cekovi_racun; the return of
+    // each is found by its unique cheque id.
+    Query q(c);
+    if (imaTabelu(c)) {
+        q.setSql(QStringLiteral(
+            "select coalesce(sum(v.id is not null and v.izmirenje is null),0),"
+            "total(case when v.id is not null and v.izmirenje is null then c.iznos end),"
+            "coalesce(sum(coalesce(c.realizovano,0)=0),0),"
+            "total(case when coalesce(c.realizovano,0)=0 then c.iznos end) "
+            "from cekovi c left join vraceni_cekovi v on v.id_ceka=c.id "
+            "where c.br_rn=:rn and c.id<>:bez"));
+    } else {
+        q.setSql(
+            QStringLiteral("select 0,0,coalesce(sum(coalesce(c.realizovano,0)=0),0),"
+                           "total(case when coalesce(c.realizovano,0)=0 then c.iznos end) "
+                           "from cekovi c where c.br_rn=:rn and c.id<>:bez"));
+    }
+    q.bindText(QStringLiteral("rn"), brRn);
+    q.bindInt(QStringLiteral("bez"), bez);
+    q.open();
+    i.vraceni = q.asInteger(0);
+    i.iznosVracenih = q.asDouble(1);
+    i.otvoreni = q.asInteger(2);
+    i.iznosOtvorenih = q.asDouble(3);
+    return i;
+}
+
+QString tekstIstorije(const Istorija& i, const Format::Separators& s) {
+    static const char* const vraceni[] = {"vraćen ček", "vraćena čeka", "vraćenih čekova"};
+    static const char* const otvoreni[] = {"otvoren", "otvorena", "otvorenih"};
+    return QStringLiteral("Za ovaj račun: %1 %2 (%3 RSD), %4 %5 (%6 RSD)")
+        .arg(QString::number(i.vraceni), QString::fromUtf8(vraceni[oblik(i.vraceni)]),
+             Format::iznos(i.iznosVracenih, s), QString::number(i.otvoreni),
+             QString::fromUtf8(otvoreni[oblik(i.otvoreni)]), Format::iznos(i.iznosOtvorenih, s));
+}
+
+Zbir neizmireni(Connection& c, int idFirme) {
+    Zbir z;
+    if (!imaTabelu(c)) {
+        return z;
+    }
+    Query q(c);
+    QString sql = QStringLiteral(
+        "select count(*),total(c.iznos) from vraceni_cekovi v join cekovi c on c.id=v.id_ceka "
+        "where v.izmirenje is null");
+    if (idFirme > 0) {
+        sql += QStringLiteral(" and c.id_firme=") + QString::number(idFirme);
+    }
+    q.setSql(sql);
+    q.open();
+    z.broj = q.asInteger(0);
+    z.iznos = q.asDouble(1);
+    return z;
+}
+
+QString sqlListe(int idFirme) {
+    QString sql = QStringLiteral(
+        "select coalesce(f.naziv,'') as firma,coalesce(r.oznaka,'') as oznaka,c.ser_br,c.br_rn,"
+        "c.iznos,c.d_dospeca,v.d_vracanja,v.razlog,coalesce(v.napomena,'') as napomena,"
+        "v.izmirenje,v.d_izmirenja from vraceni_cekovi v join cekovi c on c.id=v.id_ceka "
+        "left join firme f on f.id=c.id_firme left join radnje r on r.id=c.id_radnje "
+        "where v.d_vracanja>=:od and v.d_vracanja<:dodat");
+    if (idFirme > 0) {
+        sql += QStringLiteral(" and c.id_firme=") + QString::number(idFirme);
+    }
+    return sql + QStringLiteral(" order by v.d_vracanja,c.id");
+}
+
+std::vector<Red> lista(Connection& c, int idFirme, const QDate& od, const QDate& do_) {
+    std::vector<Red> redovi;
+    if (!imaTabelu(c)) {
+        return redovi;
+    }
+    Query q(c);
+    q.setSql(sqlListe(idFirme));
+    q.bindDate(QStringLiteral("od"), od);
+    // The last day counts whole.
+    q.bindDate(QStringLiteral("dodat"), do_.addDays(1));
+    for (q.open(); !q.eof(); q.next()) {
+        Red r;
+        r.firma = q.asText(0);
+        r.oznaka = q.asText(1);
+        r.serBr = q.asText(2);
+        r.brRn = q.asText(3);
+        r.iznos = q.asDouble(4);
+        if (!q.isNull(5)) {
+            r.dospece = q.asDate(5);
+        }
+        r.vracen = q.asDate(6);
+        r.razlog = tekstRazloga(q.asInteger(7));
+        r.napomena = q.asText(8);
+        if (!q.isNull(9)) {
+            r.izmirenje = tekstIzmirenja(q.asInteger(9));
+            r.izmiren = q.asDate(10);
+        }
+        redovi.push_back(std::move(r));
+    }
+    return redovi;
+}
+
+}  // namespace VraceniCekovi

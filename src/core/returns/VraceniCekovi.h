@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "core/common/Format.h"
+
+class Connection;
+class Transaction;
+
+// Cheques the bank returned unpaid: the return (date, reason, note) and its
+// later settlement, in the table vraceni_cekovi beside the register (one
+// return per cheque). A database without that table (an older file that
+// could not be brought up to date) has no returns.
+namespace VraceniCekovi {
+
+// Reasons 1..5 and settlements 1..3, as stored.
+QStringList razlozi();
+QStringList izmirenja();
+QString tekstRazloga(int razlog);
+QString tekstIzmirenja(int izmirenje);
+
+struct Povracaj {
+    int idCeka = 0;
+    QDate datum;
+    int razlog = 0;
+    QString napomena;
+    int izmirenje = 0;  // 0: not settled
+    QDate datumIzmirenja;
+};
+
+bool imaTabelu(Connection& c);
+std::optional<Povracaj> povracajCeka(Connection& c, int idCeka);
+
+// Each command checks its rule first and returns why it refuses (nothing is
+// written then), or an empty text when it went through and was committed.
+QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p);
+QString izmiri(Connection& c, Transaction& t, int idCeka, int izmirenje, const QDate& datum);
+// Removes the return and its settlement; the caller makes the backup copy.
+QString ponisti(Connection& c, Transaction& t, int idCeka);
+
+// The row colours of the cheque list: for every returned cheque, whether
+// its return is settled.
+enum class Stanje : quint8 { Nije, Neizmiren, Izmiren };
+QHash<qint32, Stanje> stanja(Connection& c);
+// Of the given cheques, those that have a return (they may not be deleted).
+std::vector<int> saPovracajem(Connection& c, const std::vector<int>& ids);
+
+// What the counter sees when an account number is typed: the account's
+// unsettled returns and its open (unrealised) cheques, the cheque being
+// corrected (bez) left out.
+struct Istorija {
+    int vraceni = 0;
+    double iznosVracenih = 0;
+    int otvoreni = 0;
+    double iznosOtvorenih = 0;
+};
+Istorija istorijaRacuna(Connection& c, const QString& brRn, int bez = 0);
+// "Za ovaj račun: 2 vraćena čeka (8.400,00 RSD), 5 otvorenih (21.000,00 RSD)"
+QString tekstIstorije(const Istorija& i, const Format::Separators& s);
+
+// The dashboard's figure: the firm's unsettled returns (0 or less: all).
+struct Zbir {
+    int broj = 0;
+    double iznos = 0;
+};
+Zbir neizmireni(Connection& c, int idFirme);
+
+// The list of returns by return date and firm (0 or less: all), for the
+// report and the exports, ordered by return date.
+struct Red {
+    QString firma;
+    QString oznaka;
+    QString serBr;
+    QString brRn;
+    double iznos = 0;
+    QDate dospece;
+    QDate vracen;
+    QString razlog;
+    QString napomena;
+    QString izmirenje;  // empty: not settled
+    QDate izmiren;
+};
+QString sqlListe(int idFirme);
+std::vector<Red> lista(Connection& c, int idFirme, const QDate& od, const QDate& do_);
+
+}  // namespace VraceniCekovi
