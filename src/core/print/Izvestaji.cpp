@@ -130,14 +130,16 @@ ReportData vraceniCekovi(Connection& c, int idFirme, const QDate& od, const QDat
         return d.isValid() ? QVariant(SqlDate::serialFromDate(d)) : QVariant();
     };
     for (const VraceniCekovi::Red& r : VraceniCekovi::lista(c, idFirme, od, do_)) {
+        const QString opis =
+            r.napomena.isEmpty() ? r.razlog : r.razlog + QStringLiteral(" — ") + r.napomena;
         rows.push_back({r.oznaka, r.serBr, r.brRn, r.iznos, dan(r.dospece), dan(r.vracen), r.razlog,
-                        r.napomena, r.izmirenje, dan(r.izmiren)});
+                        r.napomena, opis, r.izmirenje, dan(r.izmiren)});
     }
     ReportDataset povracaji(
         {QStringLiteral("oznaka"), QStringLiteral("ser_br"), QStringLiteral("br_rn"),
          QStringLiteral("iznos"), QStringLiteral("d_dospeca"), QStringLiteral("d_vracanja"),
-         QStringLiteral("razlog"), QStringLiteral("napomena"), QStringLiteral("izmirenje"),
-         QStringLiteral("d_izmirenja")},
+         QStringLiteral("razlog"), QStringLiteral("napomena"), QStringLiteral("opis"),
+         QStringLiteral("izmirenje"), QStringLiteral("d_izmirenja")},
         std::move(rows));
     data.details = [povracaji](const ReportDataset&, int) { return povracaji; };
     return data;

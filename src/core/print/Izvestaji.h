@@ -36,7 +36,8 @@ ReportData rekapitulacijaCekova(Connection& c, const std::vector<int>& idCekova,
                                 const QDate& od, const QDate& do_);
 
 // "vraceni-cekovi.lrf": the firm, and its cheques returned by the bank with
-// a return date in the range (see VraceniCekovi::lista).
+// a return date in the range (see VraceniCekovi::lista); "opis" is the
+// reason with the note.
 ReportData vraceniCekovi(Connection& c, int idFirme, const QDate& od, const QDate& do_);
 
 // The statement lines of the specification list reports (for the payment

@@ -2,9 +2,11 @@
 
 #include <freexl.h>
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/common/Apart.h"
 #include "core/common/Error.h"
 #include "core/data/SqlDate.h"
 
@@ -13,6 +15,10 @@ namespace {
 Error encrypted() {
     return Error(QStringLiteral(
         "Excel fajl je zaštićen lozinkom. Sačuvajte ga bez lozinke pa ponovite uvoz."));
+}
+
+Error damaged() {
+    return Error(QStringLiteral("Excel fajl je oštećen i ne može se pročitati (XLS)."));
 }
 
 // An encrypted XLSX is a compound file holding the stream "EncryptedPackage"
@@ -39,14 +45,61 @@ bool isEncryptedPackage(const QString& path) {
     return f.read(qint64{1} << shift).contains(name);
 }
 
+// libfreexl's handle, closed however the work ends.
+class Handle {
+public:
+    explicit Handle(const QString& path) {
+        rc_ = freexl_open(QFile::encodeName(path).constData(), &handle_);
+    }
+    ~Handle() {
+        if (handle_) {
+            freexl_close(handle_);
+        }
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    int rc() const { return rc_; }
+    const void* get() const { return handle_; }
+
+private:
+    const void* handle_ = nullptr;
+    int rc_ = FREEXL_OK;
+};
+
+// What the child reports of the cells: a kind, the place, the value.
+enum class Kind : quint8 { Number, Text, Date };
+
 }  // namespace
 
-XlsReader::XlsReader(const QString& path) {
+XlsReader::XlsReader(const QString& path) : path_(path) {
     if (QFileInfo(path).size() > sizeLimit) {
         throw Error(QStringLiteral("Excel fajl je prevelik za uvoz: prelazi %1 MB.")
                         .arg(sizeLimit / (1024 * 1024)));
     }
-    const int rc = freexl_open(QFile::encodeName(path).constData(), &handle_);
+    const auto opened = runApart([&path] {
+        const Handle h(path);
+        unsigned password = 0;
+        unsigned sheets = 0;
+        if (h.rc() == FREEXL_OK) {
+            freexl_get_info(h.get(), FREEXL_BIFF_PASSWORD, &password);
+            freexl_get_info(h.get(), FREEXL_BIFF_SHEET_COUNT, &sheets);
+        }
+        QByteArray out;
+        QDataStream s(&out, QIODevice::WriteOnly);
+        s << qint32(h.rc()) << quint8(password == FREEXL_BIFF_OBFUSCATED) << quint32(sheets);
+        return out;
+    });
+    if (!opened) {
+        throw damaged();
+    }
+    QDataStream s(*opened);
+    qint32 rc = 0;
+    quint8 obfuscated = 0;
+    quint32 sheets = 0;
+    s >> rc >> obfuscated >> sheets;
+    if (s.status() != QDataStream::Ok) {
+        throw damaged();
+    }
     if (rc != FREEXL_OK) {
         if (isEncryptedPackage(path)) {
             throw encrypted();
@@ -54,18 +107,10 @@ XlsReader::XlsReader(const QString& path) {
         throw Error(QStringLiteral("Excel fajl je oštećen i ne može se pročitati (XLS, greška %1).")
                         .arg(rc));
     }
-    unsigned value = 0;
-    if (freexl_get_info(handle_, FREEXL_BIFF_PASSWORD, &value) == FREEXL_OK &&
-        value == FREEXL_BIFF_OBFUSCATED) {
+    if (obfuscated) {
         throw encrypted();
     }
-    freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &sheets_);
-}
-
-XlsReader::~XlsReader() {
-    if (handle_) {
-        freexl_close(handle_);
-    }
+    sheets_ = sheets;
 }
 
 int XlsReader::sheetCount() const {
@@ -73,53 +118,87 @@ int XlsReader::sheetCount() const {
 }
 
 Sheet XlsReader::readSheet(int index) {
-    if (index < 0 || index >= sheetCount() ||
-        freexl_select_active_worksheet(handle_, static_cast<unsigned short>(index)) != FREEXL_OK) {
+    if (index < 0 || index >= sheetCount()) {
         throw Error(QStringLiteral("Radni list ne postoji."));
     }
-    unsigned rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK) {
-        throw Error(QStringLiteral("Excel fajl je oštećen i ne može se pročitati (XLS)."));
-    }
-    Sheet sheet;
-    // The dimensions are counts, not last indexes.
-    for (unsigned r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue v;
-            if (freexl_get_cell_value(handle_, r, c, &v) != FREEXL_OK) {
-                continue;
-            }
-            const int row = static_cast<int>(r);
-            switch (v.type) {
-                case FREEXL_CELL_INT:
-                    sheet.addNumber(row, c, v.value.int_value);
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    sheet.addNumber(row, c, v.value.double_value);
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                    sheet.addText(row, c, sheet.addString(QString::fromUtf8(v.value.text_value)));
-                    break;
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME: {
-                    const QString text = QString::fromUtf8(v.value.text_value);
-                    if (const auto serial = SqlDate::serialFromIsoText(text)) {
-                        sheet.addDate(row, c, *serial);
-                    } else {
-                        sheet.addText(row, c, sheet.addString(text));
-                    }
-                    break;
+    const QString path = path_;
+    const auto cells = runApart([path, index]() -> QByteArray {
+        const Handle h(path);
+        unsigned rows = 0;
+        unsigned short columns = 0;
+        if (h.rc() != FREEXL_OK ||
+            freexl_select_active_worksheet(h.get(), static_cast<unsigned short>(index)) !=
+                FREEXL_OK ||
+            freexl_worksheet_dimensions(h.get(), &rows, &columns) != FREEXL_OK) {
+            throw Error(QString());
+        }
+        QByteArray out;
+        QDataStream s(&out, QIODevice::WriteOnly);
+        // The dimensions are counts, not last indexes.
+        for (unsigned r = 0; r < rows; ++r) {
+            for (unsigned short c = 0; c < columns; ++c) {
+                FreeXL_CellValue v;
+                if (freexl_get_cell_value(h.get(), r, c, &v) != FREEXL_OK) {
+                    continue;
                 }
-                case FREEXL_CELL_TIME:
+                switch (v.type) {
+                    case FREEXL_CELL_INT:
+                        s << quint8(Kind::Number) << quint32(r) << quint16(c)
+                          << double(v.value.int_value);
+                        break;
+                    case FREEXL_CELL_DOUBLE:
+                        s << quint8(Kind::Number) << quint32(r) << quint16(c)
+                          << v.value.double_value;
+                        break;
+                    case FREEXL_CELL_TEXT:
+                    case FREEXL_CELL_SST_TEXT:
                     // A time of day alone is no date.
-                    sheet.addText(row, c, sheet.addString(QString::fromUtf8(v.value.text_value)));
-                    break;
-                default:
-                    break;
+                    case FREEXL_CELL_TIME:
+                        s << quint8(Kind::Text) << quint32(r) << quint16(c)
+                          << QByteArray(v.value.text_value);
+                        break;
+                    case FREEXL_CELL_DATE:
+                    case FREEXL_CELL_DATETIME:
+                        s << quint8(Kind::Date) << quint32(r) << quint16(c)
+                          << QByteArray(v.value.text_value);
+                        break;
+                    default:
+                        break;
+                }
             }
         }
+        return out;
+    });
+    if (!cells) {
+        throw damaged();
+    }
+    Sheet sheet;
+    QDataStream s(*cells);
+    while (!s.atEnd()) {
+        quint8 kind = 0;
+        quint32 r = 0;
+        quint16 c = 0;
+        s >> kind >> r >> c;
+        const int row = static_cast<int>(r);
+        if (kind == quint8(Kind::Number)) {
+            double value = 0;
+            s >> value;
+            sheet.addNumber(row, c, value);
+            continue;
+        }
+        QByteArray bytes;
+        s >> bytes;
+        const QString text = QString::fromUtf8(bytes);
+        if (kind == quint8(Kind::Date)) {
+            if (const auto serial = SqlDate::serialFromIsoText(text)) {
+                sheet.addDate(row, c, *serial);
+                continue;
+            }
+        }
+        sheet.addText(row, c, sheet.addString(text));
+    }
+    if (s.status() != QDataStream::Ok) {
+        throw damaged();
     }
     sheet.finish();
     return sheet;
