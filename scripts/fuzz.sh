@@ -23,10 +23,18 @@ for t in "${targets[@]}"; do
   cp -n tests/fuzz/corpus/"$corpus"/* "$work"/ 2>/dev/null || true
   log=build-fuzz/fuzz-$t.log
   # -timeout: a single input taking this long counts as a hang.
-  build-fuzz/bin/fuzz_"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 "$work" >"$log" 2>&1 || {
+  if build-fuzz/bin/fuzz_"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 "$work" >"$log" 2>&1; then
+    # The XLS reader runs libfreexl in a child process; a fault there ends
+    # the child (which leaves its input here) and the reader says "damaged".
+    contained=$(find "$findings" -type f | wc -l)
+    if [ "$contained" -gt 0 ]; then
+      echo "fuzz_$t: $contained inputs upset the library inside the reading child (contained)"
+      find "$findings" -type f -delete
+    fi
+  else
     echo "fuzz_$t: found a problem, see $log and $findings"
-  }
+  fi
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
   echo "fuzz_$t: $runs inputs"
   total=$((total + runs))

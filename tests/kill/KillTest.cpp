@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,6 +25,7 @@
 #include "core/data/Query.h"
 #include "core/data/Transaction.h"
 #include "core/spreadsheet/XlsxReader.h"
+#include "support/RegisterDigest.h"
 
 namespace {
 
@@ -50,25 +50,6 @@ QString scalar(Connection& c, const QString& sql) {
     q.setSql(sql);
     q.open();
     return q.eof() ? QString() : q.asText(0);
-}
-
-// The register's rows, every column, as one digest.
-QByteArray digest(const QString& baza) {
-    Connection c;
-    c.setDatabaseName(baza);
-    QCryptographicHash h(QCryptographicHash::Sha1);
-    for (const char* table : {"cekovi", "specifikacije", "firme", "banke", "radnje"}) {
-        Query q(c);
-        q.setSql(QStringLiteral("select * from %1 order by id").arg(QLatin1String(table)));
-        for (q.open(); !q.eof(); q.next()) {
-            for (int col = 0; col < q.columnCount(); ++col) {
-                h.addData(q.value(col).toString().toUtf8());
-                h.addData("|");
-            }
-            h.addData("\n");
-        }
-    }
-    return h.result();
 }
 
 QString integrity(const QString& baza) {
@@ -172,12 +153,12 @@ protected:
     // The database after the unit's kills is the one of before or of after.
     void preIliPosle(const QString& unit) {
         kopija();
-        const QByteArray pre = digest(put(QStringLiteral("baza.db")));
+        const QByteArray pre = registerDigest(put(QStringLiteral("baza.db")));
         const qint64 trajanje = ceo(unit);
-        const QByteArray posle = digest(put(QStringLiteral("baza.db")));
+        const QByteArray posle = registerDigest(put(QStringLiteral("baza.db")));
         ASSERT_NE(pre, posle);
         ubijajUz(unit, trajanje, [&] {
-            const QByteArray sada = digest(put(QStringLiteral("baza.db")));
+            const QByteArray sada = registerDigest(put(QStringLiteral("baza.db")));
             EXPECT_TRUE(sada == pre || sada == posle);
         });
     }
@@ -221,16 +202,16 @@ TEST_F(Kill, ChequeInsertsAreWholeAndInOrder) {
 
 TEST_F(Kill, ADeletionWithItsBackupCopy) {
     kopija();
-    const QByteArray prvobitna = digest(put(QStringLiteral("baza.db")));
+    const QByteArray prvobitna = registerDigest(put(QStringLiteral("baza.db")));
     const qint64 trajanje = ceo(KillUnits::brisanje);
-    const QByteArray posle = digest(put(QStringLiteral("baza.db")));
+    const QByteArray posle = registerDigest(put(QStringLiteral("baza.db")));
     ubijajUz(KillUnits::brisanje, trajanje, [&] {
-        const QByteArray sada = digest(put(QStringLiteral("baza.db")));
+        const QByteArray sada = registerDigest(put(QStringLiteral("baza.db")));
         EXPECT_TRUE(sada == prvobitna || sada == posle);
         // Every copy under a backup's name is a whole copy of before.
         const QDir backups(put(QStringLiteral("backups")));
         for (const QString& name : backups.entryList({QStringLiteral("baza-*.db")}, QDir::Files)) {
-            EXPECT_EQ(digest(backups.filePath(name)), prvobitna) << name.toStdString();
+            EXPECT_EQ(registerDigest(backups.filePath(name)), prvobitna) << name.toStdString();
         }
     });
 }
@@ -249,14 +230,14 @@ TEST_F(Kill, AnImportOfThousandsOfRows) {
 
 TEST_F(Kill, ARestoreIsDoneOrNotBegun) {
     kopija();
-    const QByteArray stara = digest(put(QStringLiteral("baza.db")));
-    const QByteArray vracena = digest(put(KillUnits::kopija));
+    const QByteArray stara = registerDigest(put(QStringLiteral("baza.db")));
+    const QByteArray vracena = registerDigest(put(KillUnits::kopija));
     const qint64 trajanje = ceo(KillUnits::vracanje);
-    EXPECT_EQ(digest(put(QStringLiteral("baza.db"))), vracena);
+    EXPECT_EQ(registerDigest(put(QStringLiteral("baza.db"))), vracena);
     ubijajUz(KillUnits::vracanje, trajanje, [&] {
-        const QByteArray sada = digest(put(QStringLiteral("baza.db")));
+        const QByteArray sada = registerDigest(put(QStringLiteral("baza.db")));
         EXPECT_TRUE(sada == stara || sada == vracena);
-        EXPECT_EQ(digest(put(KillUnits::kopija)), vracena);  // the chosen copy is untouched
+        EXPECT_EQ(registerDigest(put(KillUnits::kopija)), vracena);  // the chosen copy is untouched
     });
 }
 

@@ -108,13 +108,26 @@ int makeDatabase(const QString& command, QStringList args) {
     return 0;
 }
 
-int exportCheques(QStringList args) {
+// FORMAT DATABASE FILE, taken from the front of an export's arguments.
+struct Export {
+    QString format;
+    QString database;
+    QString file;
+};
+
+Export exportArguments(QStringList& args) {
     if (args.size() < 3) {
         throw Usage{};
     }
-    const QString format = args.takeFirst();
-    const QString database = args.takeFirst();
-    const QString file = args.takeFirst();
+    Export e;
+    e.format = args.takeFirst();
+    e.database = args.takeFirst();
+    e.file = args.takeFirst();
+    return e;
+}
+
+int exportCheques(QStringList args) {
+    const auto [format, database, file] = exportArguments(args);
     int firma = -1;
     while (!args.isEmpty()) {
         if (args.takeFirst() != QLatin1String("--firma") || args.isEmpty()) {
@@ -156,12 +169,7 @@ QDate date(const QString& text) {
 }
 
 int exportReturns(QStringList args) {
-    if (args.size() < 3) {
-        throw Usage{};
-    }
-    const QString format = args.takeFirst();
-    const QString database = args.takeFirst();
-    const QString file = args.takeFirst();
+    const auto [format, database, file] = exportArguments(args);
     int firma = -1;
     QDate od(1900, 1, 1);
     QDate do_(9999, 12, 30);

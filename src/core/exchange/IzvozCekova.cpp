@@ -2,27 +2,19 @@
 
 #include <xlsxwriter.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QScopeGuard>
 
 #include "core/common/CommitSaveFile.h"
 #include "core/common/Error.h"
-#include "core/common/ReplacingFile.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
+#include "core/exchange/XlsxBook.h"
 
 namespace IzvozCekova {
 
 namespace {
-
-void check(lxw_error error) {
-    if (error != LXW_NO_ERROR) {
-        throw Error(QString::fromUtf8(lxw_strerror(error)));
-    }
-}
 
 // libxlsxwriter wants the terminating NUL, which SQLite's texts carry.
 const char* cString(QByteArrayView text) {
@@ -111,33 +103,14 @@ void ExportCSV(Connection& c, int idFirme, const QString& path, const Format::Se
 }
 
 void ExportXLSX(Connection& c, int idFirme, const QString& path, const QDateTime& now) {
-    ReplacingFile temp(path);
-    const QByteArray name = QFile::encodeName(temp.path());
     // Rows go to the file as they are written: a large register does not
-    // sit in memory.
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
-    if (!book) {
-        throw Error(QStringLiteral("Radnu svesku nije moguće napraviti."));
-    }
-    // Closed (and freed) whatever happens below.
-    bool closed = false;
-    const auto close = qScopeGuard([&] {
-        if (!closed) {
-            workbook_close(book);
-        }
-    });
-    // The creation time is the export's own, not the clock's at writing: the
-    // same export gives the same bytes (from the window or the command line).
-    lxw_doc_properties properties{};
-    properties.created = static_cast<time_t>(now.toSecsSinceEpoch());
-    workbook_set_properties(book, &properties);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Čekovi");
-    lxw_format* datum = workbook_add_format(book);
-    format_set_num_format(datum, "dd.mm.yyyy.");
-    lxw_format* broj = workbook_add_format(book);
-    format_set_num_format(broj, "0.00");
+    // sit in memory. The creation time is the export's own, not the clock's
+    // at writing: the same export gives the same bytes (from the window or
+    // the command line).
+    XlsxBook book(path, true, now);
+    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "Čekovi");
+    lxw_format* datum = book.numberFormat("dd.mm.yyyy.");
+    lxw_format* broj = book.numberFormat("0.00");
     const char* const naslovi[] = {"Firma",         "Serijski broj", "Broj računa",
                                    "Datum dospeća", "Iznos (RSD)",   "Status"};
     for (lxw_col_t col = 0; col < 6; ++col) {
@@ -157,9 +130,7 @@ void ExportXLSX(Connection& c, int idFirme, const QString& path, const QDateTime
     });
     const QByteArray izvezeno = (QStringLiteral("Izvezeno: ") + Format::datumVreme(now)).toUtf8();
     worksheet_write_string(sheet, row + 1, 0, izvezeno.constData(), nullptr);
-    closed = true;
-    check(workbook_close(book));
-    temp.replaceTarget();
+    book.finish();
     proveriFajl(path, QStringLiteral("XLSX fajl nije kreiran."),
                 QStringLiteral("XLSX fajl je prazan."));
 }

@@ -2,16 +2,14 @@
 
 #include <xlsxwriter.h>
 
-#include <QFile>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <array>
 
 #include "core/common/CommitSaveFile.h"
 #include "core/common/Error.h"
-#include "core/common/ReplacingFile.h"
 #include "core/data/SqlDate.h"
 #include "core/exchange/IzvozCekova.h"
+#include "core/exchange/XlsxBook.h"
 #include "core/returns/VraceniCekovi.h"
 
 namespace IzvozVracenih {
@@ -63,26 +61,10 @@ void ExportCSV(Connection& c, int idFirme, const QDate& od, const QDate& do_, co
 void ExportXLSX(Connection& c, int idFirme, const QDate& od, const QDate& do_, const QString& path,
                 const QDateTime& now) {
     const std::vector<VraceniCekovi::Red> redovi = VraceniCekovi::lista(c, idFirme, od, do_);
-    ReplacingFile temp(path);
-    const QByteArray name = QFile::encodeName(temp.path());
-    lxw_workbook* book = workbook_new(name.constData());
-    if (!book) {
-        throw Error(QStringLiteral("Radnu svesku nije moguće napraviti."));
-    }
-    bool closed = false;
-    const auto close = qScopeGuard([&] {
-        if (!closed) {
-            workbook_close(book);
-        }
-    });
-    lxw_doc_properties properties{};
-    properties.created = static_cast<time_t>(now.toSecsSinceEpoch());
-    workbook_set_properties(book, &properties);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Vraćeni čekovi");
-    lxw_format* datumCelija = workbook_add_format(book);
-    format_set_num_format(datumCelija, "dd.mm.yyyy.");
-    lxw_format* broj = workbook_add_format(book);
-    format_set_num_format(broj, "0.00");
+    XlsxBook book(path, false, now);
+    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "Vraćeni čekovi");
+    lxw_format* datumCelija = book.numberFormat("dd.mm.yyyy.");
+    lxw_format* broj = book.numberFormat("0.00");
     for (lxw_col_t col = 0; col < naslovi.size(); ++col) {
         worksheet_write_string(sheet, 0, col, naslovi[col], nullptr);
     }
@@ -110,12 +92,7 @@ void ExportXLSX(Connection& c, int idFirme, const QDate& od, const QDate& do_, c
         ++row;
     }
     tekst(row + 1, 0, QStringLiteral("Izvezeno: ") + Format::datumVreme(now));
-    closed = true;
-    const lxw_error error = workbook_close(book);
-    if (error != LXW_NO_ERROR) {
-        throw Error(QString::fromUtf8(lxw_strerror(error)));
-    }
-    temp.replaceTarget();
+    book.finish();
     IzvozCekova::proveriFajl(path, QStringLiteral("XLSX fajl nije kreiran."),
                              QStringLiteral("XLSX fajl je prazan."));
 }

@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 #include <array>
@@ -15,11 +14,11 @@
 #include <limits>
 
 #include "core/common/Error.h"
-#include "core/common/ReplacingFile.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
 #include "core/data/SqlDate.h"
 #include "core/data/Transaction.h"
+#include "core/exchange/XlsxBook.h"
 #include "core/spreadsheet/Sheet.h"
 #include "core/spreadsheet/WorkbookReader.h"
 
@@ -392,18 +391,8 @@ void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi) {
 }
 
 void SacuvajSablon(const QString& path) {
-    ReplacingFile temp(path);
-    lxw_workbook* book = workbook_new(QFile::encodeName(temp.path()).constData());
-    if (!book) {
-        throw Error(QStringLiteral("Radnu svesku nije moguće napraviti."));
-    }
-    bool closed = false;
-    const auto close = qScopeGuard([&] {
-        if (!closed) {
-            workbook_close(book);
-        }
-    });
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Cekovi");
+    XlsxBook book(path);
+    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "Cekovi");
     const char* const naslovi[] = {"Firma",         "Jedinica",    "Banka",
                                    "Serijski broj", "Broj računa", "Datum prijema",
                                    "Datum dospeća", "Iznos",       "Realizovano"};
@@ -415,9 +404,7 @@ void SacuvajSablon(const QString& path) {
             check(worksheet_write_string(sheet, 1, col, primeri[col], nullptr));
         }
     }
-    closed = true;
-    check(workbook_close(book));
-    temp.replaceTarget();
+    book.finish();
 }
 
 }  // namespace UvozCekova

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -28,6 +27,7 @@
 #include "gui/specifications/TAddSpec.h"
 #include "gui/specifications/TSpecifikacijeStrana.h"
 #include "support/FaultVfs.h"
+#include "support/RegisterDigest.h"
 #include "support/ScriptedPrompts.h"
 
 namespace {
@@ -80,24 +80,6 @@ private:
     QString path_;
     bool ok_ = false;
 };
-
-QByteArray digest(const QString& baza) {
-    Connection c;
-    c.setDatabaseName(baza);
-    c.setReadOnly(true);
-    QCryptographicHash h(QCryptographicHash::Sha1);
-    for (const char* table : {"cekovi", "specifikacije"}) {
-        Query q(c);
-        q.setSql(QStringLiteral("select * from %1 order by id").arg(QLatin1String(table)));
-        for (q.open(); !q.eof(); q.next()) {
-            for (int col = 0; col < q.columnCount(); ++col) {
-                h.addData(q.value(col).toString().toUtf8());
-                h.addData("|");
-            }
-        }
-    }
-    return h.result();
-}
 
 // The whole program over a folder, at the cheque tab with its list loaded.
 class Kvarovi : public ::testing::Test {
@@ -173,7 +155,7 @@ TEST_F(Kvarovi, AFullDiskIsToldAndLeavesTheRegisterAsItWas) {
     DemoData::napraviBazu(baza, o);
     pokreni(folder);
     disk.fill();
-    const QByteArray pre = digest(baza);
+    const QByteArray pre = registerDigest(baza);
 
     for (const auto& [naziv, komanda] : std::vector<std::pair<const char*, std::function<void()>>>{
              {"ispravka", [this] { ispravka(); }},
@@ -185,7 +167,7 @@ TEST_F(Kvarovi, AFullDiskIsToldAndLeavesTheRegisterAsItWas) {
         prompts.shown.clear();
         komanda();
         EXPECT_EQ(greske().size(), 1) << naziv << "\n" << sve();
-        EXPECT_EQ(digest(baza), pre) << naziv << ": " << prva().toStdString();
+        EXPECT_EQ(registerDigest(baza), pre) << naziv << ": " << prva().toStdString();
     }
     // Space again: the program goes on and the same command works.
     disk.free();
@@ -212,7 +194,7 @@ TEST_F(Kvarovi, AReadOnlyProgramFolderWritesNothing) {
     const QString folder = dir.filePath(QStringLiteral("program"));
     const QString baza = folder + QStringLiteral("/baza.db");
     DemoData::napraviBazu(baza, {});
-    const QByteArray pre = digest(baza);
+    const QByteArray pre = registerDigest(baza);
     ASSERT_TRUE(disk.readOnly(true));
     app = std::make_unique<Program>(folder, prompts);
     ASSERT_TRUE(app->Pocetna.FormCreate());
@@ -234,7 +216,7 @@ TEST_F(Kvarovi, AReadOnlyProgramFolderWritesNothing) {
     app.reset();
     EXPECT_EQ(greske().size(), 1);  // the settings
     ASSERT_TRUE(disk.readOnly(false));
-    EXPECT_EQ(digest(baza), pre);
+    EXPECT_EQ(registerDigest(baza), pre);
     EXPECT_FALSE(QDir(folder + QStringLiteral("/backups")).exists());
 }
 
@@ -248,10 +230,10 @@ TEST_F(Kvarovi, ABackupFolderThatCannotBeWrittenStopsTheDeletion) {
         GTEST_SKIP() << "needs root to mount a small file system";
     }
     pokreni(folder);
-    const QByteArray pre = digest(baza);
+    const QByteArray pre = registerDigest(baza);
     brisanje();
     ASSERT_EQ(greske().size(), 1);
-    EXPECT_EQ(digest(baza), pre);
+    EXPECT_EQ(registerDigest(baza), pre);
 }
 
 TEST_F(Kvarovi, ADatabaseLockedByAnotherProgram) {
@@ -259,7 +241,7 @@ TEST_F(Kvarovi, ADatabaseLockedByAnotherProgram) {
     const QString baza = dir.filePath(QStringLiteral("baza.db"));
     DemoData::napraviBazu(baza, {});
     pokreni(dir.path());
-    const QByteArray pre = digest(baza);
+    const QByteArray pre = registerDigest(baza);
     QProcess drugi;
     drugi.setProcessChannelMode(QProcess::MergedChannels);
     drugi.start(QStringLiteral("sqlite3"), {baza});
@@ -274,7 +256,7 @@ TEST_F(Kvarovi, ADatabaseLockedByAnotherProgram) {
     EXPECT_TRUE(prva().contains(QStringLiteral("koristi drugi program"))) << prva().toStdString();
     drugi.write("COMMIT;\n.quit\n");
     drugi.waitForFinished(10000);
-    EXPECT_EQ(digest(baza), pre);
+    EXPECT_EQ(registerDigest(baza), pre);
     prompts.shown.clear();
     ispravka();
     EXPECT_TRUE(greske().isEmpty()) << prva().toStdString();
@@ -288,7 +270,7 @@ TEST_F(Kvarovi, ADiskThatTurnsReadOnlyMidWorkCommitsNothingHalf) {
     DemoData::napraviBazu(baza, o);
     const FaultVfs vfs;
     pokreni(dir.path());
-    const QByteArray pre = digest(baza);
+    const QByteArray pre = registerDigest(baza);
     int specifikacija = 0;
     {
         Connection c;
@@ -307,7 +289,7 @@ TEST_F(Kvarovi, ADiskThatTurnsReadOnlyMidWorkCommitsNothingHalf) {
         komanda();
         FaultVfs::failWith() = 0;
         EXPECT_EQ(greske().size(), 1) << naziv << "\n" << sve();
-        EXPECT_EQ(digest(baza), pre) << naziv;
+        EXPECT_EQ(registerDigest(baza), pre) << naziv;
     }
     // The next command commits; what failed before must not come with it.
     prompts.shown.clear();

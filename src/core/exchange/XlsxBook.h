@@ -1,0 +1,30 @@
+#pragma once
+
+#include <xlsxwriter.h>
+
+#include <QDateTime>
+#include <QString>
+
+#include "core/common/ReplacingFile.h"
+
+// A workbook written with libxlsxwriter into a temporary file beside its
+// target: finish() closes it, checks libxlsxwriter's answer and renames it
+// over the target; a workbook left unfinished is closed and removed.
+class XlsxBook {
+public:
+    // constantMemory: rows go to the file as they are written. created, when
+    // valid, is the workbook's creation time (else the clock's at writing).
+    explicit XlsxBook(const QString& target, bool constantMemory = false,
+                      const QDateTime& created = {});
+    ~XlsxBook();
+    XlsxBook(const XlsxBook&) = delete;
+    XlsxBook& operator=(const XlsxBook&) = delete;
+
+    lxw_workbook* get() const { return book_; }
+    lxw_format* numberFormat(const char* pattern);
+    void finish();
+
+private:
+    ReplacingFile temp_;
+    lxw_workbook* book_ = nullptr;
+};
