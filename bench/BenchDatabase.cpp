@@ -11,6 +11,7 @@
 #include "core/data/Connection.h"
 #include "core/data/DemoData.h"
 #include "core/data/Indeksi.h"
+#include "core/data/Migracije.h"
 #include "core/data/Transaction.h"
 
 const QString& benchDatabase() {
@@ -34,6 +35,7 @@ const QString& benchDatabaseWithIndexes() {
         c.setDatabaseName(file);
         Transaction t(c);
         KreirajIndekse(c, t);
+        Migracije::PrimeniMigracije(c, t);
         return file;
     }();
     return path;
@@ -60,6 +62,7 @@ const QString& registerDatabase(int cheques) {
         c.setDatabaseName(file);
         Transaction t(c);
         KreirajIndekse(c, t);
+        Migracije::PrimeniMigracije(c, t);
         it = paths.emplace(cheques, file).first;
     }
     return it->second;

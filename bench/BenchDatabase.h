@@ -7,14 +7,15 @@
 // A sample database of 100,000 cheques, made once per run of the benchmarks.
 inline constexpr int benchCheques = 100000;
 const QString& benchDatabase();
-// A copy of it with the program's indexes, for work that reads the list.
+// A copy of it as the program leaves it after a start (indexes, added
+// tables), for work that reads the list.
 const QString& benchDatabaseWithIndexes();
 // A fresh copy of a database, for work that changes it; each call replaces
 // the copy of the call before.
 QString freshCopy(const QString& source);
 
 // The sample register at a given size (10,000 / 100,000 / 1,000,000
-// cheques) with the program's indexes, made once per size and run.
+// cheques) as the program leaves it after a start, made once per size and run.
 const QString& registerDatabase(int cheques);
 // The register sizes every size-dependent benchmark runs at.
 void registerSizes(benchmark::internal::Benchmark* b);
