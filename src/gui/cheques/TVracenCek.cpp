@@ -54,6 +54,10 @@ TVracenCek::TVracenCek(Vrsta vrsta, const QString& opis, const QDate& datum, QWi
     buttons->addWidget(BtnOdustani);
     layout->addLayout(buttons);
     connect(BtnPotvrdi, &QPushButton::clicked, this, &QDialog::accept);
+    // Nothing is chosen for the clerk: saving waits for a choice.
+    BtnPotvrdi->setEnabled(Izbor->currentIndex() >= 0);
+    connect(Izbor, &QComboBox::currentIndexChanged, this,
+            [this](int index) { BtnPotvrdi->setEnabled(index >= 0); });
     connect(BtnOdustani, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -493,6 +493,7 @@ TEST_F(CekoviStrana, ABankReturnFromTheContextMenuToItsUndoing) {
     prompts.dialogs.push_back([this](QDialog& d) {
         auto& dlg = dynamic_cast<TVracenCek&>(d);
         EXPECT_EQ(dlg.Napomena, nullptr);
+        EXPECT_FALSE(dlg.BtnPotvrdi->isEnabled());  // no settlement chosen yet
         dlg.Izbor->setCurrentIndex(1);
         dlg.Datum->setDate(today);
         dlg.BtnPotvrdi->click();
