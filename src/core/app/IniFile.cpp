@@ -192,5 +192,11 @@ void IniFile::writeDecimal(const QString& section, const QString& key, double va
 }
 
 void IniFile::writeText(const QString& section, const QString& key, const QString& value) {
-    setValue(section, key, value);
+    // Reading trims the value and takes off one pair of surrounding quotes;
+    // a text that would lose something that way is written in one more pair.
+    const bool quoted = value.size() >= 2 &&
+                        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+                        value.back() == value.front();
+    const bool spaced = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+    setValue(section, key, quoted || spaced ? QLatin1Char('"') + value + QLatin1Char('"') : value);
 }

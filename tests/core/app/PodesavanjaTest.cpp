@@ -65,6 +65,34 @@ TEST(IniFile, ReadsValuesByTheRulesOfTheFile) {
     EXPECT_DOUBLE_EQ(p.CekLimitMax, 1234.5);
 }
 
+TEST(IniFile, ATextReadsBackAsItWasWritten) {
+    // Reading trims and takes off one pair of quotes: texts that would lose
+    // something are written in one more pair (found by fuzzing).
+    const std::pair<const char*, const char*> cases[] = {
+        {"Promet robe", "Promet robe"},
+        {"\"Promet robe\"", "\"\"Promet robe\"\""},
+        {"'x'", "\"'x'\""},
+        {"''SvrhaPl=''", "\"''SvrhaPl=''\""},
+        {"  uvuceno", "\"  uvuceno\""},
+        {"na kraju ", "\"na kraju \""},
+        {"\"a'", "\"a'"},
+        {"\"", "\""},
+        {"", ""},
+    };
+    for (const auto& [text, written] : cases) {
+        IniFile ini;
+        ini.writeText(QStringLiteral("Opcije"), QStringLiteral("SvrhaPl"), QString::fromUtf8(text));
+        EXPECT_EQ(ini.value(QStringLiteral("Opcije"), QStringLiteral("SvrhaPl")),
+                  QString::fromUtf8(written).trimmed())
+            << text;
+        IniFile again;
+        again.parse(ini.serialize());
+        EXPECT_EQ(again.readText(QStringLiteral("Opcije"), QStringLiteral("SvrhaPl"), {}),
+                  QString::fromUtf8(text))
+            << text;
+    }
+}
+
 TEST(Podesavanja, DefaultsWhenNothingIsThere) {
     const Podesavanja p = Podesavanja::procitaj(parsed({}), QStringLiteral(","));
     EXPECT_EQ(p.IdFirmeDef, -1);
