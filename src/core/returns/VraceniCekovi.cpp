@@ -83,13 +83,13 @@ std::optional<Povracaj> povracajCeka(Connection& c, int idCeka) {
     return p;
 }
 
-QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p) {
+QString zastoNeVracanje(Connection& c, int idCeka) {
     if (!imaTabelu(c)) {
         return bezTabele();
     }
     Query q(c);
-    q.setSql(QStringLiteral("select realizovano,d_realizacije from cekovi where id=:id"));
-    q.bindInt(QStringLiteral("id"), p.idCeka);
+    q.setSql(QStringLiteral("select realizovano from cekovi where id=:id"));
+    q.bindInt(QStringLiteral("id"), idCeka);
     q.open();
     if (q.eof()) {
         return QStringLiteral("Ček ne postoji u evidenciji.");
@@ -97,11 +97,37 @@ QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p) {
     if (!q.asFlag(0)) {
         return QStringLiteral("Ček nije realizovan: banka može vratiti samo realizovan ček.");
     }
-    const QDate realizovan = q.isNull(1) ? QDate() : q.asDate(1);
-    q.close();
-    if (const auto bio = povracajCeka(c, p.idCeka)) {
+    if (const auto bio = povracajCeka(c, idCeka)) {
         return QStringLiteral("Ček je već označen kao vraćen (%1).").arg(Format::datum(bio->datum));
     }
+    return {};
+}
+
+QString zastoNeIzmirenje(Connection& c, int idCeka) {
+    if (!imaTabelu(c)) {
+        return bezTabele();
+    }
+    const auto p = povracajCeka(c, idCeka);
+    if (!p) {
+        return QStringLiteral("Ček nije označen kao vraćen: prvo zabeležite vraćanje.");
+    }
+    if (p->izmirenje != 0) {
+        return QStringLiteral("Vraćen ček je već izmiren (%1, %2).")
+            .arg(tekstIzmirenja(p->izmirenje), Format::datum(p->datumIzmirenja));
+    }
+    return {};
+}
+
+QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p) {
+    if (const QString zasto = zastoNeVracanje(c, p.idCeka); !zasto.isEmpty()) {
+        return zasto;
+    }
+    Query q(c);
+    q.setSql(QStringLiteral("select d_realizacije from cekovi where id=:id"));
+    q.bindInt(QStringLiteral("id"), p.idCeka);
+    q.open();
+    const QDate realizovan = q.isNull(0) ? QDate() : q.asDate(0);
+    q.close();
     if (tekstRazloga(p.razlog).isEmpty()) {
         return QStringLiteral("Izaberite razlog vraćanja.");
     }
@@ -125,17 +151,10 @@ QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p) {
 }
 
 QString izmiri(Connection& c, Transaction& t, int idCeka, int izmirenje, const QDate& datum) {
-    if (!imaTabelu(c)) {
-        return bezTabele();
+    if (const QString zasto = zastoNeIzmirenje(c, idCeka); !zasto.isEmpty()) {
+        return zasto;
     }
     const auto p = povracajCeka(c, idCeka);
-    if (!p) {
-        return QStringLiteral("Ček nije označen kao vraćen: prvo zabeležite vraćanje.");
-    }
-    if (p->izmirenje != 0) {
-        return QStringLiteral("Vraćen ček je već izmiren (%1, %2).")
-            .arg(tekstIzmirenja(p->izmirenje), Format::datum(p->datumIzmirenja));
-    }
     if (tekstIzmirenja(izmirenje).isEmpty()) {
         return QStringLiteral("Izaberite način izmirenja.");
     }

@@ -36,6 +36,11 @@ struct Povracaj {
 bool imaTabelu(Connection& c);
 std::optional<Povracaj> povracajCeka(Connection& c, int idCeka);
 
+// Why the cheque cannot be marked returned, or its return settled, at all
+// (asked before the date and the choice are); empty when it can.
+QString zastoNeVracanje(Connection& c, int idCeka);
+QString zastoNeIzmirenje(Connection& c, int idCeka);
+
 // Each command checks its rule first and returns why it refuses (nothing is
 // written then), or an empty text when it went through and was committed.
 QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p);

@@ -669,13 +669,7 @@ void TCekoviStrana::OznaciVracenClick() {
     const TCekovi c = model_->record(row);
     Connection& db = okruzenje_.SQLite3Konekcija;
     // The plain refusals come before the dialog: nothing is asked in vain.
-    QString razlog;
-    if (!c.realizovano) {
-        razlog = QStringLiteral("Ček nije realizovan: banka može vratiti samo realizovan ček.");
-    } else if (const auto bio = VraceniCekovi::povracajCeka(db, c.id)) {
-        razlog =
-            QStringLiteral("Ček je već označen kao vraćen (%1).").arg(Format::datum(bio->datum));
-    }
+    QString razlog = VraceniCekovi::zastoNeVracanje(db, c.id);
     if (razlog.isEmpty()) {
         TVracenCek dlg(TVracenCek::Vrsta::Vracanje, opisCeka(c), QDate::currentDate(), window());
         if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
@@ -704,16 +698,9 @@ void TCekoviStrana::IzmiriVracenClick() {
     }
     const TCekovi c = model_->record(row);
     Connection& db = okruzenje_.SQLite3Konekcija;
-    const auto p = VraceniCekovi::povracajCeka(db, c.id);
-    QString razlog;
-    if (!p) {
-        razlog = QStringLiteral("Ček nije označen kao vraćen: prvo zabeležite vraćanje.");
-    } else if (p->izmirenje != 0) {
-        razlog =
-            QStringLiteral("Vraćen ček je već izmiren (%1, %2).")
-                .arg(VraceniCekovi::tekstIzmirenja(p->izmirenje), Format::datum(p->datumIzmirenja));
-    }
+    QString razlog = VraceniCekovi::zastoNeIzmirenje(db, c.id);
     if (razlog.isEmpty()) {
+        const auto p = VraceniCekovi::povracajCeka(db, c.id);
         TVracenCek dlg(TVracenCek::Vrsta::Izmirenje,
                        opisCeka(c) + QStringLiteral("\nVraćen ") + Format::datum(p->datum) +
                            QStringLiteral(": ") + VraceniCekovi::tekstRazloga(p->razlog),
