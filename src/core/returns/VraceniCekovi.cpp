@@ -50,6 +50,16 @@ QString tekstIzmirenja(int izmirenje) {
     return izmirenje >= 1 && izmirenje <= all.size() ? all[izmirenje - 1] : QString();
 }
 
+QString tekstStanja(const Povracaj& p) {
+    QString text = QStringLiteral("Vraćen od banke %1 (%2)")
+                       .arg(Format::datum(p.datum), tekstRazloga(p.razlog));
+    if (p.izmirenje == 0) {
+        return text + QStringLiteral(", nije izmiren");
+    }
+    return text + QStringLiteral(", izmiren %1 (%2)")
+                      .arg(Format::datum(p.datumIzmirenja), tekstIzmirenja(p.izmirenje));
+}
+
 bool imaTabelu(Connection& c) {
     Query q(c);
     q.setSql(QStringLiteral(
@@ -58,10 +68,10 @@ bool imaTabelu(Connection& c) {
     return q.asInteger(0) > 0;
 }
 
-std::optional<Povracaj> povracajCeka(Connection& c, int idCeka) {
-    if (!imaTabelu(c)) {
-        return std::nullopt;
-    }
+namespace {
+
+// The cheque's return, the table being there.
+std::optional<Povracaj> procitaj(Connection& c, int idCeka) {
     Query q(c);
     q.setSql(QStringLiteral(
         "select d_vracanja,razlog,napomena,izmirenje,d_izmirenja from vraceni_cekovi "
@@ -83,12 +93,14 @@ std::optional<Povracaj> povracajCeka(Connection& c, int idCeka) {
     return p;
 }
 
-QString zastoNeVracanje(Connection& c, int idCeka) {
+// Why the cheque cannot be returned at all; its realisation date (invalid
+// when not stored) when it can.
+QString odbijVracanje(Connection& c, int idCeka, QDate& realizovan) {
     if (!imaTabelu(c)) {
         return bezTabele();
     }
     Query q(c);
-    q.setSql(QStringLiteral("select realizovano from cekovi where id=:id"));
+    q.setSql(QStringLiteral("select realizovano,d_realizacije from cekovi where id=:id"));
     q.bindInt(QStringLiteral("id"), idCeka);
     q.open();
     if (q.eof()) {
@@ -97,17 +109,16 @@ QString zastoNeVracanje(Connection& c, int idCeka) {
     if (!q.asFlag(0)) {
         return QStringLiteral("Ček nije realizovan: banka može vratiti samo realizovan ček.");
     }
-    if (const auto bio = povracajCeka(c, idCeka)) {
+    realizovan = q.isNull(1) ? QDate() : q.asDate(1);
+    q.close();
+    if (const auto bio = procitaj(c, idCeka)) {
         return QStringLiteral("Ček je već označen kao vraćen (%1).").arg(Format::datum(bio->datum));
     }
     return {};
 }
 
-QString zastoNeIzmirenje(Connection& c, int idCeka) {
-    if (!imaTabelu(c)) {
-        return bezTabele();
-    }
-    const auto p = povracajCeka(c, idCeka);
+// Why the return read (nothing: none) cannot be settled.
+QString odbijIzmirenje(const std::optional<Povracaj>& p) {
     if (!p) {
         return QStringLiteral("Ček nije označen kao vraćen: prvo zabeležite vraćanje.");
     }
@@ -118,16 +129,26 @@ QString zastoNeIzmirenje(Connection& c, int idCeka) {
     return {};
 }
 
+}  // namespace
+
+std::optional<Povracaj> povracajCeka(Connection& c, int idCeka) {
+    return imaTabelu(c) ? procitaj(c, idCeka) : std::nullopt;
+}
+
+QString zastoNeVracanje(Connection& c, int idCeka) {
+    QDate realizovan;
+    return odbijVracanje(c, idCeka, realizovan);
+}
+
+QString zastoNeIzmirenje(Connection& c, int idCeka) {
+    return imaTabelu(c) ? odbijIzmirenje(procitaj(c, idCeka)) : bezTabele();
+}
+
 QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p) {
-    if (const QString zasto = zastoNeVracanje(c, p.idCeka); !zasto.isEmpty()) {
+    QDate realizovan;
+    if (const QString zasto = odbijVracanje(c, p.idCeka, realizovan); !zasto.isEmpty()) {
         return zasto;
     }
-    Query q(c);
-    q.setSql(QStringLiteral("select d_realizacije from cekovi where id=:id"));
-    q.bindInt(QStringLiteral("id"), p.idCeka);
-    q.open();
-    const QDate realizovan = q.isNull(0) ? QDate() : q.asDate(0);
-    q.close();
     if (tekstRazloga(p.razlog).isEmpty()) {
         return QStringLiteral("Izaberite razlog vraćanja.");
     }
@@ -138,6 +159,7 @@ QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p) {
         return QStringLiteral("Datum vraćanja ne može biti pre datuma realizacije (%1).")
             .arg(Format::datum(realizovan));
     }
+    Query q(c);
     q.setSql(
         QStringLiteral("insert into vraceni_cekovi (id_ceka,d_vracanja,razlog,napomena) "
                        "values (:id,:datum,:razlog,:napomena)"));
@@ -151,10 +173,13 @@ QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p) {
 }
 
 QString izmiri(Connection& c, Transaction& t, int idCeka, int izmirenje, const QDate& datum) {
-    if (const QString zasto = zastoNeIzmirenje(c, idCeka); !zasto.isEmpty()) {
+    if (!imaTabelu(c)) {
+        return bezTabele();
+    }
+    const auto p = procitaj(c, idCeka);
+    if (const QString zasto = odbijIzmirenje(p); !zasto.isEmpty()) {
         return zasto;
     }
-    const auto p = povracajCeka(c, idCeka);
     if (tekstIzmirenja(izmirenje).isEmpty()) {
         return QStringLiteral("Izaberite način izmirenja.");
     }

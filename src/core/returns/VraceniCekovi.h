@@ -33,6 +33,11 @@ struct Povracaj {
     QDate datumIzmirenja;
 };
 
+// The status bar's words on a return: "Vraćen od banke 04.08.2026.
+// (nedovoljno sredstava), nije izmiren" or "..., izmiren 13.08.2026.
+// (otpisan)".
+QString tekstStanja(const Povracaj& p);
+
 bool imaTabelu(Connection& c);
 std::optional<Povracaj> povracajCeka(Connection& c, int idCeka);
 

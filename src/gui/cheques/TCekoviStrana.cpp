@@ -404,14 +404,7 @@ void TCekoviStrana::ListaCekoviClick() {
         QString text = Cekovi::tekstRealizacije(c);
         if (model_->stanje(current.row()) != VraceniCekovi::Stanje::Nije) {
             if (const auto p = VraceniCekovi::povracajCeka(okruzenje_.SQLite3Konekcija, c.id)) {
-                text += QStringLiteral("   Vraćen od banke ") + Format::datum(p->datum) +
-                        QStringLiteral(" (") + VraceniCekovi::tekstRazloga(p->razlog) +
-                        QStringLiteral(")") +
-                        (p->izmirenje
-                             ? QStringLiteral(", izmiren ") + Format::datum(p->datumIzmirenja) +
-                                   QStringLiteral(" (") +
-                                   VraceniCekovi::tekstIzmirenja(p->izmirenje) + QStringLiteral(")")
-                             : QStringLiteral(", nije izmiren"));
+                text += QStringLiteral("   ") + VraceniCekovi::tekstStanja(*p);
             }
         }
         okruzenje_.prikaziStatus(text);

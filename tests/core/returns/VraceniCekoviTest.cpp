@@ -189,6 +189,8 @@ TEST_F(VraceniCekoviTest, AReturnIsStoredWholeAndOutlivesItsSpecification) {
     EXPECT_EQ(VraceniCekovi::tekstRazloga(p->razlog), QStringLiteral("opozvan ček"));
     EXPECT_EQ(p->napomena, QStringLiteral("pozvati kupca"));
     EXPECT_EQ(p->izmirenje, 0);
+    EXPECT_EQ(VraceniCekovi::tekstStanja(*p),
+              QStringLiteral("Vraćen od banke 13.03.2026. (opozvan ček), nije izmiren"));
     EXPECT_EQ(VraceniCekovi::stanja(db.connection).value(id), VraceniCekovi::Stanje::Neizmiren);
     EXPECT_EQ(VraceniCekovi::saPovracajem(db.connection, {id, id + 1}), std::vector<int>{id});
 
@@ -201,6 +203,9 @@ TEST_F(VraceniCekoviTest, AReturnIsStoredWholeAndOutlivesItsSpecification) {
     EXPECT_EQ(VraceniCekovi::izmiri(db.connection, db.transaction, id, 2, realizovan.addDays(20)),
               QString());
     EXPECT_EQ(VraceniCekovi::stanja(db.connection).value(id), VraceniCekovi::Stanje::Izmiren);
+    EXPECT_EQ(VraceniCekovi::tekstStanja(*VraceniCekovi::povracajCeka(db.connection, id)),
+              QStringLiteral("Vraćen od banke 13.03.2026. (opozvan ček), izmiren 30.03.2026. "
+                             "(ponovo realizovan)"));
 }
 
 TEST_F(VraceniCekoviTest, TheCounterSeesTheAccountsReturnsAndOpenCheques) {
