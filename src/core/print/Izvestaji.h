@@ -9,7 +9,7 @@
 
 class Connection;
 
-// The queries of the five reports of the specification and cheque lists,
+// The queries of the five reports of the Specifikacije and cheque lists,
 // read into the datasets their templates use: frDBDataSet1 (the master) and
 // frDBDataSet2 (the detail, run again for each master row). Id lists hold
 // only the integers of the lists' own records; filter ids are written as
@@ -40,7 +40,7 @@ ReportData rekapitulacijaCekova(Connection& c, const std::vector<int>& idCekova,
 // reason with the note.
 ReportData vraceniCekovi(Connection& c, int idFirme, const QDate& od, const QDate& do_);
 
-// The statement lines of the specification list reports (for the payment
+// The statement lines of the Specifikacije list reports (for the payment
 // orders too), with BrojC for the summary.
 QString sqlSpecifikacija(const std::vector<int>& idSpec, const Specifikacije::Filter& f,
                          bool brojCekova);

@@ -33,7 +33,7 @@ public:
     QByteArray tok() const;
 
     // The credit reference: the unit's mark when asked, then " spec.br."
-    // and the specification's number when asked.
+    // and the specifikacija's number when asked.
     static QString pozivNaBroj(const QString& oznaka, int brSpecifikacije, bool saOznakom,
                                bool saBrojem);
 };

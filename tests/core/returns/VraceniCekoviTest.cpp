@@ -194,7 +194,7 @@ TEST_F(VraceniCekoviTest, AReturnIsStoredWholeAndOutlivesItsSpecification) {
     EXPECT_EQ(VraceniCekovi::stanja(db.connection).value(id), VraceniCekovi::Stanje::Neizmiren);
     EXPECT_EQ(VraceniCekovi::saPovracajem(db.connection, {id, id + 1}), std::vector<int>{id});
 
-    // Deleting the specification makes the cheque unrealised again; its
+    // Deleting the cheque's specifikacija makes the cheque unrealised again; its
     // return stays with it.
     Specifikacije::obrisiSpecifikacije(db.connection, db.transaction, {1});
     EXPECT_EQ(db.scalar(QStringLiteral("select realizovano from cekovi where id=%1").arg(id)),

@@ -530,7 +530,7 @@ TEST_F(CekoviStrana, ABankReturnFromTheContextMenuToItsUndoing) {
 }
 
 TEST_F(CekoviStrana, AChequeWithAReturnIsNotDeleted) {
-    // Its specification was deleted after the return: unrealised again.
+    // Its specifikacija was deleted after the return: unrealised again.
     cheque(QStringLiteral("V1"), today, 100);
     cheque(QStringLiteral("V2"), today, 200);
     env.connection.execDirect(QStringLiteral(

@@ -28,7 +28,7 @@
 
 namespace {
 
-// The specification tab on the sample database, its templates beside it,
+// The Specifikacije tab on the sample database, its templates beside it,
 // its filter on the first firm over all dates.
 class Stampa : public ::testing::Test {
 protected:

@@ -21,7 +21,7 @@
 
 namespace {
 
-// The specification tab on the sample database, filtered on the first firm
+// The Specifikacije tab on the sample database, filtered on the first firm
 // over all dates, with two specifications selected.
 class VirmaniStrana : public ::testing::Test {
 protected:
