@@ -53,4 +53,27 @@ bool pripadaBanci(const QString& typed, const QString& bankAccount) {
     return typed.left(3) == bankAccount.mid(4, 3);
 }
 
+QString kanonskiRacun(const QString& racun) {
+    QString x = racun;
+    x.remove(QLatin1Char('-')).remove(QLatin1Char(' ')).remove(QLatin1Char('.'));
+    const qsizetype n = x.size();
+    if (n <= 5) {
+        return x;
+    }
+    QStringView middle = QStringView(x).mid(3, n - 5);
+    while (!middle.isEmpty() && middle.front() == QLatin1Char('0')) {
+        middle = middle.mid(1);
+    }
+    return x.left(3) + QLatin1Char('-') + middle.toString() + QLatin1Char('-') + x.right(2);
+}
+
+QString kanonskiRacunSql(const QString& column) {
+    const QString x =
+        QStringLiteral("replace(replace(replace(%1,'-',''),' ',''),'.','')").arg(column);
+    return QStringLiteral(
+               "(case when length(%1)>5 then substr(%1,1,3)||'-'||ltrim(substr(%1,4,length(%1)-5),"
+               "'0')||'-'||substr(%1,length(%1)-1) else %1 end)")
+        .arg(x);
+}
+
 }  // namespace KontrolaRacuna

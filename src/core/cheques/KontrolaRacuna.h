@@ -26,4 +26,15 @@ QString ProveriKontrolniBroj(const QString& typed);
 // characters 5 to 7 of the bank's own account number.
 bool pripadaBanci(const QString& typed, const QString& bankAccount);
 
+// One written form for every way an account is typed or stored, for finding
+// a drawer's cheques: hyphens, spaces and dots dropped, then the bank code,
+// the account part without its leading zeros and the control digits, joined
+// with hyphens ("160000000001234595", "160-12345-95" and
+// "160-0000000012345-95" are all "160-12345-95"). A text of five characters
+// or fewer stays as it is without the separators.
+QString kanonskiRacun(const QString& racun);
+// The same rule as an SQL expression over a column, written with functions
+// both SQLite and PostgreSQL have, so an index on it serves the lookup.
+QString kanonskiRacunSql(const QString& column);
+
 }  // namespace KontrolaRacuna

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/cheques/KontrolaRacuna.h"
 #include "core/common/Error.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
@@ -29,6 +30,12 @@ const std::vector<QStringList>& koraci() {
                         ")"),
          QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_racun ON cekovi(br_rn)"),
          QStringLiteral("PRAGMA user_version = 1")},
+        // 2: the counter finds a drawer's cheques however the account was
+        // written, so its index is on the account's one written form.
+        {QStringLiteral("DROP INDEX IF EXISTS idx_cekovi_racun"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_kanon ON cekovi") +
+             KontrolaRacuna::kanonskiRacunSql(QStringLiteral("br_rn")),
+         QStringLiteral("PRAGMA user_version = 2")},
     };
     return steps;
 }

@@ -33,8 +33,8 @@ std::vector<Registri::Naziv> UcitajFirme(Connection& c) {
 
 QString sqlKalendara(bool samoNerealizovani) {
     QString sql = QStringLiteral(
-        "select c.d_dospeca,c.ser_br,c.iznos,c.realizovano,coalesce(f.naziv,'') firma from cekovi "
-        "c left join firme f on f.id=c.id_firme where (:firma=0 or c.id_firme=:firma) and "
+        "select c.d_dospeca,c.ser_br,c.iznos,c.realizovano,coalesce(f.naziv,'') firma,c.id from "
+        "cekovi c left join firme f on f.id=c.id_firme where (:firma=0 or c.id_firme=:firma) and "
         "((c.d_dospeca>=:od and c.d_dospeca<=:dodat) or (coalesce(c.realizovano,0)=0 and "
         "c.d_dospeca<:od))");
     if (samoNerealizovani) {
@@ -51,7 +51,9 @@ std::vector<Red> OsveziKalendar(Connection& c, int firma, const Period& p, bool 
     q.bindDate(QStringLiteral("dodat"), p.dodat);
     std::vector<Red> redovi;
     for (q.open(); !q.eof(); q.next()) {
-        redovi.push_back({q.asDateTime(0), q.asText(4), q.asText(1), q.asDouble(2), q.asFlag(3)});
+        redovi.push_back(
+            {q.value(5).toLongLong(), q.asDateTime(0), q.asText(4), q.asText(1), q.asDouble(2),
+             q.asFlag(3)});
     }
     return redovi;
 }
@@ -61,15 +63,13 @@ void OznaciVracene(Connection& c, std::vector<Red>& redovi) {
         return;
     }
     Query q(c);
-    q.setSql(QStringLiteral(
-        "select c.ser_br,c.d_dospeca from vraceni_cekovi v join cekovi c on c.id=v.id_ceka "
-        "where v.izmirenje is null"));
-    QSet<std::pair<QString, double>> vraceni;
+    q.setSql(QStringLiteral("select id_ceka from vraceni_cekovi where izmirenje is null"));
+    QSet<qint64> vraceni;
     for (q.open(); !q.eof(); q.next()) {
-        vraceni.insert({q.asText(0), q.asDateTime(1)});
+        vraceni.insert(q.value(0).toLongLong());
     }
     for (Red& r : redovi) {
-        r.vracen = vraceni.contains({r.serBr, r.dDospeca});
+        r.vracen = vraceni.contains(r.id);
     }
 }
 

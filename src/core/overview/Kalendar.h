@@ -27,6 +27,7 @@ Period period(Prikaz prikaz, const QDate& izabraniDan, const QDate& danas);
 std::vector<Registri::Naziv> UcitajFirme(Connection& c);
 
 struct Red {
+    qint64 id = 0;
     double dDospeca = 0;  // day count since 30 December 1899
     QString firma;
     QString serBr;
@@ -36,11 +37,12 @@ struct Red {
     bool vracen = false;
 };
 
-// The exact statement of the calendar; firma 0 means all firms.
+// The calendar's statement; firma 0 means all firms. The cheque's id is read
+// beside the shown columns so a return is matched to its own cheque.
 QString sqlKalendara(bool samoNerealizovani);
 std::vector<Red> OsveziKalendar(Connection& c, int firma, const Period& p, bool samoNerealizovani);
-// Marks the rows of unsettled returns (found by serial number and due date:
-// the calendar's statement reads no ids).
+// Marks the rows of unsettled returns, by the cheque's id (serial numbers
+// repeat across firms and banks).
 void OznaciVracene(Connection& c, std::vector<Red>& redovi);
 
 enum class Status { Kasni, Danas, Predstoji, Realizovan, Vracen };

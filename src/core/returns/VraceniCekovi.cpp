@@ -1,5 +1,6 @@
 #include "core/returns/VraceniCekovi.h"
 
+#include "core/cheques/KontrolaRacuna.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/Transaction.h"
@@ -240,29 +241,36 @@ std::vector<int> saPovracajem(Connection& c, const std::vector<int>& ids) {
     return result;
 }
 
+QString sqlIstorije(bool saPovracajima) {
+    const QString uslov = QStringLiteral(" where ") +
+                          KontrolaRacuna::kanonskiRacunSql(QStringLiteral("c.br_rn")) +
+                          QStringLiteral("=:rn and c.id<>:bez");
+    if (!saPovracajima) {
+        return QStringLiteral(
+                   "select 0,0,coalesce(sum(coalesce(c.realizovano,0)=0),0),"
+                   "total(case when coalesce(c.realizovano,0)=0 then c.iznos end) "
+                   "from cekovi c") +
+               uslov;
+    }
+    return QStringLiteral(
+               "select coalesce(sum(v.id is not null and v.izmirenje is null),0),"
+               "total(case when v.id is not null and v.izmirenje is null then c.iznos end),"
+               "coalesce(sum(coalesce(c.realizovano,0)=0),0),"
+               "total(case when coalesce(c.realizovano,0)=0 then c.iznos end) "
+               "from cekovi c left join vraceni_cekovi v on v.id_ceka=c.id") +
+           uslov;
+}
+
 Istorija istorijaRacuna(Connection& c, const QString& brRn, int bez) {
     Istorija i;
     if (brRn.isEmpty()) {
         return i;
     }
-    // One pass over the account's cheques on idx_cekovi_racun; the return of
-    // each is found by its unique cheque id.
+    // One pass over the account's cheques on the index of the account's
+    // written form; the return of each is found by its unique cheque id.
     Query q(c);
-    if (imaTabelu(c)) {
-        q.setSql(QStringLiteral(
-            "select coalesce(sum(v.id is not null and v.izmirenje is null),0),"
-            "total(case when v.id is not null and v.izmirenje is null then c.iznos end),"
-            "coalesce(sum(coalesce(c.realizovano,0)=0),0),"
-            "total(case when coalesce(c.realizovano,0)=0 then c.iznos end) "
-            "from cekovi c left join vraceni_cekovi v on v.id_ceka=c.id "
-            "where c.br_rn=:rn and c.id<>:bez"));
-    } else {
-        q.setSql(
-            QStringLiteral("select 0,0,coalesce(sum(coalesce(c.realizovano,0)=0),0),"
-                           "total(case when coalesce(c.realizovano,0)=0 then c.iznos end) "
-                           "from cekovi c where c.br_rn=:rn and c.id<>:bez"));
-    }
-    q.bindText(QStringLiteral("rn"), brRn);
+    q.setSql(sqlIstorije(imaTabelu(c)));
+    q.bindText(QStringLiteral("rn"), KontrolaRacuna::kanonskiRacun(brRn));
     q.bindInt(QStringLiteral("bez"), bez);
     q.open();
     i.vraceni = q.asInteger(0);

@@ -69,7 +69,10 @@ struct Istorija {
     int otvoreni = 0;
     double iznosOtvorenih = 0;
 };
+// Accounts are compared in their one written form (KontrolaRacuna::
+// kanonskiRacun), on both sides.
 Istorija istorijaRacuna(Connection& c, const QString& brRn, int bez = 0);
+QString sqlIstorije(bool saPovracajima);
 // "Za ovaj račun: 2 vraćena čeka (8.400,00 RSD), 5 otvorenih (21.000,00 RSD)"
 QString tekstIstorije(const Istorija& i, const Format::Separators& s);
 

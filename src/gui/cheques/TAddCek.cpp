@@ -81,6 +81,9 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     ser_br->setObjectName(QStringLiteral("ser_br"));
     br_rn = new QLineEdit(this);
     br_rn->setObjectName(QStringLiteral("br_rn"));
+    IstorijaRacuna = new QLabel(this);
+    IstorijaRacuna->setObjectName(QStringLiteral("IstorijaRacuna"));
+    IstorijaRacuna->setWordWrap(true);
     pPonovo = new QCheckBox(QStringLiteral("Pokreni ponovo"), this);
     pPonovo->setObjectName(QStringLiteral("pPonovo"));
 
@@ -112,9 +115,10 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     grid->addLayout(dates, 4, 1);
     row(5, label(this, QStringLiteral("Ser.broj:"), false), ser_br, nullptr);
     row(6, label(this, QStringLiteral("Broj računa:"), false), br_rn, nullptr);
+    grid->addWidget(IstorijaRacuna, 7, 1, 1, 2);
     QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
     buttons->insertWidget(0, pPonovo);
-    grid->addLayout(buttons, 7, 0, 1, 3);
+    grid->addLayout(buttons, 8, 0, 1, 3);
 
     setTabOrder(cbFirma, cbJedinica);
     setTabOrder(cbJedinica, cbBanke);
@@ -245,6 +249,7 @@ void TAddCek::postaviCek(const TCekovi& c) {
     // A stored cheque's own account is not news to anyone.
     if (c.id != 0) {
         proverenRacun_ = c.br_rn;
+        racunPrihvacen_ = true;
     }
 }
 
@@ -283,7 +288,7 @@ void TAddCek::BitBtn1Click() {
         upozori(QStringLiteral("Niste uneli serijski broj čeka!!"), ser_br);
     } else if (br_rn->text().isEmpty()) {
         upozori(QStringLiteral("Niste uneli broj računa čeka!!"), br_rn);
-    } else {
+    } else if (UpozoriNaIstorijuRacuna()) {
         accept();
     }
 }
@@ -301,24 +306,39 @@ void TAddCek::br_rnExit() {
     UpozoriNaIstorijuRacuna();
 }
 
-void TAddCek::UpozoriNaIstorijuRacuna() {
+bool TAddCek::UpozoriNaIstorijuRacuna() {
     const QString racun = br_rn->text();
-    if (racun.isEmpty() || racun == proverenRacun_) {
-        return;
+    if (racun.isEmpty()) {
+        IstorijaRacuna->clear();
+        return true;
     }
-    proverenRacun_ = racun;
-    const VraceniCekovi::Istorija i =
-        VraceniCekovi::istorijaRacuna(okruzenje_.SQLite3Konekcija, racun, idCeka_);
-    if (i.vraceni == 0 && i.otvoreni == 0) {
-        return;
+    if (racun != proverenRacun_) {
+        const VraceniCekovi::Istorija i =
+            VraceniCekovi::istorijaRacuna(okruzenje_.SQLite3Konekcija, racun, idCeka_);
+        proverenRacun_ = racun;
+        racunPrihvacen_ = i.vraceni == 0;
+        // An amount and its currency stay on one line.
+        IstorijaRacuna->setText(
+            i.vraceni == 0 && i.otvoreni == 0
+                ? QString()
+                : VraceniCekovi::tekstIstorije(i, Format::regionalSeparators())
+                      .replace(QStringLiteral(" RSD"), QStringLiteral("\u00a0RSD")));
+        IstorijaRacuna->setStyleSheet(i.vraceni > 0 ? QStringLiteral("color: rgb(176, 0, 0);")
+                                                    : QString());
     }
-    if (!okruzenje_.prompts.question(
-            QStringLiteral("Istorija računa"),
-            VraceniCekovi::tekstIstorije(i, Format::regionalSeparators()) +
-                QStringLiteral("\r\n\r\nNastaviti unos čeka?"),
-            i.vraceni > 0 ? Prompts::Question::WarningYesNo : Prompts::Question::ConfirmYesNo)) {
-        reject();
+    if (racunPrihvacen_) {
+        return true;
     }
+    racunPrihvacen_ = okruzenje_.prompts.question(
+        QStringLiteral("Istorija računa"),
+        IstorijaRacuna->text().replace(QChar(0x00a0), QLatin1Char(' ')) +
+            QStringLiteral("\r\n\r\nNastaviti unos čeka?"),
+        Prompts::Question::WarningYesNo);
+    if (!racunPrihvacen_) {
+        br_rn->setFocus();
+        br_rn->selectAll();
+    }
+    return racunPrihvacen_;
 }
 
 QString TAddCek::ProveriRacunBanke(const QString& typed) {

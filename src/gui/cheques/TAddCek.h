@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -35,9 +36,10 @@ public:
     void br_rnExit();
     QString ProveriRacunBanke(const QString& typed);
     // Once an account number is accepted: its unsettled returns and open
-    // cheques, in one question; the clerk goes on or stops (the dialog
-    // closes without saving). Asked once per number.
-    void UpozoriNaIstorijuRacuna();
+    // cheques, shown on a line under the number. Unsettled returns also ask
+    // whether to go on; "Ne" keeps everything typed and puts the focus back
+    // on the number. False while the clerk has not agreed to go on.
+    bool UpozoriNaIstorijuRacuna();
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButton4Click();
@@ -53,6 +55,7 @@ public:
     QDateEdit* dDospeca = nullptr;
     QLineEdit* ser_br = nullptr;
     QLineEdit* br_rn = nullptr;
+    QLabel* IstorijaRacuna = nullptr;
     QCheckBox* pPonovo = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
@@ -73,8 +76,10 @@ private:
     Okruzenje& okruzenje_;
     // The firm whose units the unit box holds.
     int firmaJedinica_ = -1;
-    // The cheque being corrected (0 for a new one) and the account last
-    // looked up, so the same number is not asked about again.
+    // The cheque being corrected (0 for a new one), the account last looked
+    // up with its history, and whether the clerk went on with it, so the
+    // same number is not asked about again once agreed.
     int idCeka_ = 0;
     QString proverenRacun_;
+    bool racunPrihvacen_ = true;
 };

@@ -662,21 +662,22 @@ void TCekoviStrana::OznaciVracenClick() {
     const TCekovi c = model_->record(row);
     Connection& db = okruzenje_.SQLite3Konekcija;
     // The plain refusals come before the dialog: nothing is asked in vain.
-    QString razlog = VraceniCekovi::zastoNeVracanje(db, c.id);
-    if (razlog.isEmpty()) {
-        TVracenCek dlg(TVracenCek::Vrsta::Vracanje, opisCeka(c), QDate::currentDate(), window());
-        if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
-            return;
-        }
-        VraceniCekovi::Povracaj p;
-        p.idCeka = c.id;
-        p.datum = dlg.Datum->date();
-        p.razlog = dlg.izbor();
-        p.napomena = dlg.Napomena->text();
-        razlog = VraceniCekovi::oznaciVracen(db, okruzenje_.Transakcije, p);
-    }
-    if (!razlog.isEmpty()) {
+    if (const QString razlog = VraceniCekovi::zastoNeVracanje(db, c.id); !razlog.isEmpty()) {
         okruzenje_.prompts.warning(QStringLiteral("Vraćen ček"), razlog);
+        return;
+    }
+    TVracenCek dlg(
+        TVracenCek::Vrsta::Vracanje, opisCeka(c), QDate::currentDate(), okruzenje_.prompts,
+        [this, &db, id = c.id](const TVracenCek& d) {
+            VraceniCekovi::Povracaj p;
+            p.idCeka = id;
+            p.datum = d.Datum->date();
+            p.razlog = d.izbor();
+            p.napomena = d.Napomena->text();
+            return VraceniCekovi::oznaciVracen(db, okruzenje_.Transakcije, p);
+        },
+        window());
+    if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
         return;
     }
     model_->postaviStanje(row, VraceniCekovi::Stanje::Neizmiren);
@@ -691,21 +692,22 @@ void TCekoviStrana::IzmiriVracenClick() {
     }
     const TCekovi c = model_->record(row);
     Connection& db = okruzenje_.SQLite3Konekcija;
-    QString razlog = VraceniCekovi::zastoNeIzmirenje(db, c.id);
-    if (razlog.isEmpty()) {
-        const auto p = VraceniCekovi::povracajCeka(db, c.id);
-        TVracenCek dlg(TVracenCek::Vrsta::Izmirenje,
-                       opisCeka(c) + QStringLiteral("\nVraćen ") + Format::datum(p->datum) +
-                           QStringLiteral(": ") + VraceniCekovi::tekstRazloga(p->razlog),
-                       QDate::currentDate(), window());
-        if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
-            return;
-        }
-        razlog =
-            VraceniCekovi::izmiri(db, okruzenje_.Transakcije, c.id, dlg.izbor(), dlg.Datum->date());
-    }
-    if (!razlog.isEmpty()) {
+    if (const QString razlog = VraceniCekovi::zastoNeIzmirenje(db, c.id); !razlog.isEmpty()) {
         okruzenje_.prompts.warning(QStringLiteral("Vraćen ček"), razlog);
+        return;
+    }
+    const auto p = VraceniCekovi::povracajCeka(db, c.id);
+    TVracenCek dlg(
+        TVracenCek::Vrsta::Izmirenje,
+        opisCeka(c) + QStringLiteral("\nVraćen ") + Format::datum(p->datum) +
+            QStringLiteral(": ") + VraceniCekovi::tekstRazloga(p->razlog),
+        QDate::currentDate(), okruzenje_.prompts,
+        [this, &db, id = c.id](const TVracenCek& d) {
+            return VraceniCekovi::izmiri(db, okruzenje_.Transakcije, id, d.izbor(),
+                                         d.Datum->date());
+        },
+        window());
+    if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
         return;
     }
     model_->postaviStanje(row, VraceniCekovi::Stanje::Izmiren);

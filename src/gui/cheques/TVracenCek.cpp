@@ -11,9 +11,12 @@
 
 #include "core/returns/VraceniCekovi.h"
 #include "gui/common/DateField.h"
+#include "gui/common/ErrorBoundary.h"
+#include "gui/common/Prompts.h"
 
-TVracenCek::TVracenCek(Vrsta vrsta, const QString& opis, const QDate& datum, QWidget* parent)
-    : QDialog(parent), vrsta_(vrsta) {
+TVracenCek::TVracenCek(Vrsta vrsta, const QString& opis, const QDate& datum, Prompts& prompts,
+                       Sacuvaj sacuvaj, QWidget* parent)
+    : QDialog(parent), vrsta_(vrsta), prompts_(prompts), sacuvaj_(std::move(sacuvaj)) {
     const bool vracanje = vrsta == Vrsta::Vracanje;
     setObjectName(QStringLiteral("TVracenCek"));
     setWindowTitle(vracanje ? QStringLiteral("Ček vraćen od banke")
@@ -47,18 +50,30 @@ TVracenCek::TVracenCek(Vrsta vrsta, const QString& opis, const QDate& datum, QWi
     BtnPotvrdi = new QPushButton(QStringLiteral("Sačuvaj"), this);
     BtnPotvrdi->setObjectName(QStringLiteral("BtnPotvrdi"));
     BtnPotvrdi->setDefault(true);
-    BtnOdustani = new QPushButton(QStringLiteral("Odustani"), this);
+    BtnOdustani = new QPushButton(QStringLiteral("Otkaži"), this);
     BtnOdustani->setObjectName(QStringLiteral("BtnOdustani"));
     buttons->addStretch(1);
     buttons->addWidget(BtnPotvrdi);
     buttons->addWidget(BtnOdustani);
     layout->addLayout(buttons);
-    connect(BtnPotvrdi, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnPotvrdi, &QPushButton::clicked, this,
+            guardedSlot(prompts_, this, &TVracenCek::BtnPotvrdiClick));
     // Nothing is chosen for the clerk: saving waits for a choice.
     BtnPotvrdi->setEnabled(Izbor->currentIndex() >= 0);
     connect(Izbor, &QComboBox::currentIndexChanged, this,
             [this](int index) { BtnPotvrdi->setEnabled(index >= 0); });
     connect(BtnOdustani, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TVracenCek::BtnPotvrdiClick() {
+    const QString zasto = sacuvaj_(*this);
+    if (zasto.isEmpty()) {
+        accept();
+        return;
+    }
+    prompts_.warning(QStringLiteral("Vraćen ček"), zasto);
+    // Saving waits for a choice, so what is left to mend is the date.
+    Datum->setFocus();
 }
 
 int TVracenCek::izbor() const {

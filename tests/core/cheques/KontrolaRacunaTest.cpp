@@ -27,3 +27,21 @@ TEST(KontrolaRacuna, WorkedExampleAndRemainders) {
 }
 
 }  // namespace
+
+TEST(KontrolaRacuna, OneWrittenFormForEveryWayOfTyping) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"160-0000000012345-95", "160-12345-95"},
+        {"160000000001234595", "160-12345-95"},
+        {"160-12345-95", "160-12345-95"},
+        {"160 0000000012345 95", "160-12345-95"},
+        {"160.0000000012345.95", "160-12345-95"},
+        {"160-0000000000000-95", "160--95"},
+        {"16095", "16095"},
+        {"", ""},
+    };
+    for (const auto& [typed, canonical] : cases) {
+        EXPECT_EQ(KontrolaRacuna::kanonskiRacun(QString::fromLatin1(typed)),
+                  QString::fromLatin1(canonical))
+            << typed;
+    }
+}

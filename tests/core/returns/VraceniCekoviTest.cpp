@@ -5,6 +5,7 @@
 
 #include "core/data/Migracije.h"
 #include "core/data/Query.h"
+#include "core/data/SqlDate.h"
 #include "core/exchange/IzvozVracenih.h"
 #include "core/overview/Kalendar.h"
 #include "core/returns/VraceniCekovi.h"
@@ -81,7 +82,7 @@ TEST_F(VraceniCekoviTest, AnOlderFileGetsTheTableAndKeepsItsData) {
     EXPECT_EQ(Migracije::verzijaBaze(db.connection), Migracije::verzija());
     EXPECT_TRUE(VraceniCekovi::imaTabelu(db.connection));
     EXPECT_EQ(db.scalar(QStringLiteral(
-                  "select count(*) from sqlite_master where name='idx_cekovi_racun'")),
+                  "select count(*) from sqlite_master where name='idx_cekovi_kanon'")),
               QStringLiteral("1"));
     EXPECT_EQ(db.scalar(dump), before);
     EXPECT_EQ(db.scalar(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
@@ -89,7 +90,7 @@ TEST_F(VraceniCekoviTest, AnOlderFileGetsTheTableAndKeepsItsData) {
     {
         Connection other;
         other.setDatabaseName(db.path());
-        EXPECT_EQ(Migracije::verzijaBaze(other), 1);
+        EXPECT_EQ(Migracije::verzijaBaze(other), Migracije::verzija());
     }
     EXPECT_EQ(vrati(1), QString());
     migrate();
@@ -212,8 +213,9 @@ TEST_F(VraceniCekoviTest, TheCounterSeesTheAccountsReturnsAndOpenCheques) {
     migrate();
     const QString racun = QStringLiteral("160-0000000012345-95");
     const int a = cek(racun, 3000, true);
-    const int b = cek(racun, 5400, true);
-    const int settled = cek(racun, 999, true);
+    // The same drawer's account, stored as other clerks typed it.
+    const int b = cek(QStringLiteral("160000000001234595"), 5400, true);
+    const int settled = cek(QStringLiteral("160-12345-95"), 999, true);
     cek(racun, 777, true);  // realised, not returned: neither
     int last = 0;
     for (const double iznos : {4000.0, 4000.0, 4000.0, 4000.0, 5000.0}) {
@@ -235,6 +237,15 @@ TEST_F(VraceniCekoviTest, TheCounterSeesTheAccountsReturnsAndOpenCheques) {
     EXPECT_EQ(VraceniCekovi::tekstIstorije(i, serbian),
               QStringLiteral("Za ovaj račun: 2 vraćena čeka (8.400,00 RSD), 5 otvorenih "
                              "(21.000,00 RSD)"));
+    // Found however it is typed at the counter.
+    for (const char* typed : {"160000000001234595", "160-12345-95", "160 0000000012345 95",
+                              "160-0000000012345-95"}) {
+        EXPECT_EQ(VraceniCekovi::istorijaRacuna(db.connection, QString::fromLatin1(typed)).vraceni,
+                  2)
+            << typed;
+    }
+    EXPECT_EQ(VraceniCekovi::istorijaRacuna(db.connection, QStringLiteral("160-12346-95")).vraceni,
+              0);
     // The cheque being corrected is not its own history.
     EXPECT_EQ(VraceniCekovi::istorijaRacuna(db.connection, racun, last).otvoreni, 4);
     EXPECT_EQ(VraceniCekovi::istorijaRacuna(db.connection, QStringLiteral("160-7")).otvoreni, 0);
@@ -253,16 +264,16 @@ TEST_F(VraceniCekoviTest, TheCounterSeesTheAccountsReturnsAndOpenCheques) {
             << n;
     }
 
-    // The lookup runs on the account index.
+    // The lookup runs on the index of the account's written form.
     Query plan(db.connection);
-    plan.setSql(QStringLiteral(
-        "explain query plan select count(*) from cekovi c left join vraceni_cekovi v on "
-        "v.id_ceka=c.id where c.br_rn='x' and c.id<>0"));
+    plan.setSql(QStringLiteral("explain query plan ") + VraceniCekovi::sqlIstorije(true));
+    plan.bindText(QStringLiteral("rn"), QStringLiteral("x"));
+    plan.bindInt(QStringLiteral("bez"), 0);
     QString text;
     for (plan.open(); !plan.eof(); plan.next()) {
         text += plan.asText(3) + QLatin1Char('\n');
     }
-    EXPECT_TRUE(text.contains(QStringLiteral("idx_cekovi_racun"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("idx_cekovi_kanon"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("SCAN c"))) << text.toStdString();
 }
 
@@ -376,3 +387,31 @@ print(ws['G2'].number_format, ws['E2'].number_format)
 }
 
 }  // namespace
+
+// Serial numbers repeat across firms: a return marks its own cheque only.
+TEST_F(VraceniCekoviTest, TheCalendarMarksAReturnByItsOwnCheque) {
+    migrate();
+    const QDate dospece = realizovan.addDays(-5);
+    db.connection.execDirect(QStringLiteral(
+        "insert into cekovi (id, id_firme, iznos, d_dospeca, ser_br, br_rn, realizovano, "
+        "d_realizacije, id_spec) values "
+        "(10, 1, 100, %1, 'X1', '160-1', 1, %2, 1),"
+        "(11, 2, 200, %1, 'X1', '160-2', 1, %2, 1),"
+        "(12, 2, 300, %1, 'X1', '160-3', 0, null, 0)")
+                                 .arg(QString::number(SqlDate::toJulian(SqlDate::serialFromDate(dospece)), 'f', 1),
+                                      QString::number(
+                                          SqlDate::toJulian(SqlDate::serialFromDate(realizovan)),
+                                          'f', 1)));
+    ASSERT_EQ(vrati(10), QString());
+    std::vector<Kalendar::Red> redovi =
+        Kalendar::OsveziKalendar(db.connection, 0, {dospece, dospece}, false);
+    Kalendar::OznaciVracene(db.connection, redovi);
+    QStringList statusi;
+    for (const Kalendar::Red& r : redovi) {
+        statusi << QString::number(r.iznos) + QLatin1Char('=') +
+                       Kalendar::tekstStatusa(Kalendar::status(r, realizovan));
+    }
+    statusi.sort();
+    EXPECT_EQ(statusi.join(QLatin1Char(' ')),
+              QStringLiteral("100=Vraćen 200=Realizovan 300=Kasni"));
+}

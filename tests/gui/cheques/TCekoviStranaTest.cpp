@@ -472,13 +472,29 @@ TEST_F(CekoviStrana, ABankReturnFromTheContextMenuToItsUndoing) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Ček vraćen od banke"));
         EXPECT_TRUE(dlg.Opis->text().contains(QStringLiteral("„R1“")));
         EXPECT_EQ(dlg.Izbor->count(), 5);
-        dlg.Datum->setDate(today.addDays(-1));
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        // Before the realisation: refused, and the dialog stays as typed.
+        dlg.Datum->setDate(today.addDays(-10));
         dlg.Izbor->setCurrentIndex(2);
         dlg.Napomena->setText(QStringLiteral("potpis se ne slaže"));
-        dlg.BtnPotvrdi->click();
+        dlg.Napomena->setFocus();
+        QTest::keyClick(dlg.Napomena, Qt::Key_Return);
+        EXPECT_EQ(prompts.texts(QStringLiteral("warning")),
+                  QStringList{QStringLiteral("Datum vraćanja ne može biti pre datuma realizacije "
+                                             "(%1).")
+                                  .arg(today.addDays(-3).toString(QStringLiteral("dd.MM.yyyy.")))});
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_EQ(QApplication::focusWidget(), dlg.Datum);
+        EXPECT_EQ(dlg.Napomena->text(), QStringLiteral("potpis se ne slaže"));
+        dlg.Datum->setDate(today.addDays(-1));
+        QTest::keyClick(dlg.Napomena, Qt::Key_Return);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
     });
     action(c->PopupMenu2, "MenuVracen")->trigger();
-    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(prompts.texts().size(), 1) << prompts.texts().join('|').toStdString();
+    prompts.shown.clear();
     EXPECT_EQ(scalar(QStringLiteral("select razlog||'|'||napomena||'|'||coalesce(izmirenje,'-') "
                                     "from vraceni_cekovi")),
               QStringLiteral("3|potpis se ne slaže|-"));
@@ -551,47 +567,67 @@ TEST_F(CekoviStrana, AChequeWithAReturnIsNotDeleted) {
 }
 
 TEST_F(CekoviStrana, TheCounterWarnsOfTheAccountsHistoryAndTheClerkDecides) {
-    // fillValid's account: one unsettled return, two open cheques.
+    // fillValid's account: one unsettled return, two open cheques; another
+    // account with one open cheque only.
     const QString racun = QStringLiteral("160-12345-95");
     for (const auto& [serial, realised] : {std::pair{"H1", true}, {"H2", false}, {"H3", false}}) {
         cheque(QLatin1String(serial), today, 1000, realised);
     }
-    env.connection.execDirect(QStringLiteral("update cekovi set br_rn='%1'").arg(racun));
+    cheque(QStringLiteral("O1"), today, 700);
+    env.connection.execDirect(QStringLiteral("update cekovi set br_rn='%1' where ser_br<>'O1'")
+                                  .arg(racun));
     env.connection.execDirect(QStringLiteral(
         "insert into vraceni_cekovi (id_ceka, d_vracanja, razlog) select id, 46000, 1 from "
         "cekovi where ser_br='H1'"));
     env.transaction.commitRetaining();
     start();
-    const auto enter = [this](const QString& serial) {
-        prompts.dialogs.push_back([serial](QDialog& d) {
-            auto& dlg = dynamic_cast<TAddCek&>(d);
-            fillValid(dlg, serial);
-            bool stopped = false;
-            QObject::connect(&dlg, &QDialog::rejected, [&stopped] { stopped = true; });
-            Q_EMIT dlg.br_rn->editingFinished();
-            if (!stopped) {
-                // Asked once for the same number.
-                Q_EMIT dlg.br_rn->editingFinished();
-                dlg.BitBtn1Click();
-            }
-        });
-    };
-    prompts.answers.push_back(false);
-    enter(QStringLiteral("STOP"));
-    QTest::keyClick(c->ListaCekovi, Qt::Key_Insert);
-    ASSERT_EQ(prompts.texts(QStringLiteral("question")),
-              QStringList{"Za ovaj račun: 1 vraćen ček (1.000,00 RSD), 2 otvorena (2.000,00 "
-                          "RSD)\r\n\r\nNastaviti unos čeka?"});
-    EXPECT_EQ(prompts.lastQuestion, Prompts::Question::WarningYesNo);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cekovi where ser_br='STOP'")),
-              QStringLiteral("0"));
+    const QString history = QStringLiteral(
+        "Za ovaj račun: 1 vraćen ček (1.000,00 RSD), 2 otvorena (2.000,00 RSD)");
 
-    prompts.shown.clear();
-    prompts.answers.push_back(true);
-    enter(QStringLiteral("DALJE"));
+    // Enter on the number: the question; "Ne" goes back to the number with
+    // everything kept, and a second Enter asks again.
+    prompts.answers = {false, true};
+    prompts.dialogs.push_back([this, history](QDialog& d) {
+        auto& dlg = dynamic_cast<TAddCek&>(d);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        fillValid(dlg, QStringLiteral("DALJE"));
+        dlg.br_rn->setFocus();
+        QTest::keyClick(dlg.br_rn, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), dlg.br_rn);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.ser_br->text(), QStringLiteral("DALJE"));
+        EXPECT_DOUBLE_EQ(dlg.iznos->value(), 1500);
+        EXPECT_EQ(dlg.IstorijaRacuna->text().replace(QChar(0x00a0), QLatin1Char(' ')), history);
+        QTest::keyClick(dlg.br_rn, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), dlg.br_rn);
+        dlg.BitBtn1Click();
+    });
     QTest::keyClick(c->ListaCekovi, Qt::Key_Insert);
-    EXPECT_EQ(prompts.texts(QStringLiteral("question")).size(), 1);
+    EXPECT_EQ(prompts.texts(QStringLiteral("question")),
+              QStringList(2, history + QStringLiteral("\r\n\r\nNastaviti unos čeka?")));
+    EXPECT_EQ(prompts.lastQuestion, Prompts::Question::WarningYesNo);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from cekovi where ser_br='DALJE'")),
+              QStringLiteral("1"));
+
+    // Only open cheques: told on the line, not asked.
+    prompts.shown.clear();
+    prompts.dialogs.push_back([](QDialog& d) {
+        auto& dlg = dynamic_cast<TAddCek&>(d);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        fillValid(dlg, QStringLiteral("OTVOREN"));
+        dlg.br_rn->setText(QStringLiteral("160-1"));
+        dlg.br_rn->setFocus();
+        QTest::keyClick(dlg.br_rn, Qt::Key_Return);
+        EXPECT_EQ(dlg.IstorijaRacuna->text().replace(QChar(0x00a0), QLatin1Char(' ')),
+                  QStringLiteral("Za ovaj račun: 0 vraćenih čekova (0,00 RSD), 1 otvoren "
+                                 "(700,00 RSD)"));
+        dlg.BitBtn1Click();
+    });
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Insert);
+    EXPECT_TRUE(prompts.texts(QStringLiteral("question")).isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cekovi where ser_br='OTVOREN'")),
               QStringLiteral("1"));
 }
 
