@@ -20,17 +20,45 @@ void Opcije::postavi(const VrednostiOpcija& v) {
 
 void Opcije::izmeni(const std::function<void(VrednostiOpcija&)>& change) {
     change(v_);
+    pratiNazive();
     Q_EMIT promenjeno();
 }
 
+void Opcije::pratiNazive() {
+    for (auto [index, naziv] : {std::pair{&v_.Printer, &v_.PrinterNaziv},
+                                std::pair{&v_.PrinterVir, &v_.PrinterVirNaziv}}) {
+        if (uListi(*index, stampaci_.size()) >= 0) {
+            *naziv = stampaci_[*index];
+        }
+    }
+}
+
+void Opcije::nadjiStampac(int& index, QString& naziv) {
+    if (!naziv.isEmpty()) {
+        index = static_cast<int>(stampaci_.indexOf(naziv));
+        if (index < 0 && !nestali_.contains(naziv)) {
+            nestali_ << naziv;
+        }
+        return;
+    }
+    if (index == VrednostiOpcija::podrazumevaniStampac) {
+        // Nothing stored: the system's default, else the first.
+        index = std::max(0, static_cast<int>(stampaci_.indexOf(podrazumevani_)));
+    }
+    index = uListi(index, stampaci_.size());
+    naziv = index >= 0 ? stampaci_[index] : QString();
+}
+
 void Opcije::proveriIndekse() {
-    v_.Printer = uListi(v_.Printer, stampaci_.size());
-    v_.PrinterVir = uListi(v_.PrinterVir, stampaci_.size());
+    nestali_.clear();
+    nadjiStampac(v_.Printer, v_.PrinterNaziv);
+    nadjiStampac(v_.PrinterVir, v_.PrinterVirNaziv);
     v_.PrinterVirTip = uListi(v_.PrinterVirTip, 2);
 }
 
-void Opcije::postaviStampace(const QStringList& names) {
+void Opcije::postaviStampace(const QStringList& names, const QString& podrazumevani) {
     stampaci_ = names;
+    podrazumevani_ = podrazumevani;
     proveriIndekse();
     Q_EMIT promenjeno();
 }

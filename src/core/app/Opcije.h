@@ -24,7 +24,12 @@ public:
     void izmeni(const std::function<void(VrednostiOpcija&)>& change);
 
     const QStringList& stampaci() const { return stampaci_; }
-    void postaviStampace(const QStringList& names);
+    // The system's printers and its default printer (taken when nothing is
+    // stored). A printer remembered by name is found again by its name.
+    void postaviStampace(const QStringList& names, const QString& podrazumevani = {});
+    // The remembered printers that are no longer installed, found when the
+    // values were last taken; their boxes select nothing.
+    const QStringList& nestaliStampaci() const { return nestali_; }
     const QStringList& papiri() const { return papiri_; }
     // The report printer's paper names; nothing is selected afterwards.
     void postaviPapire(const QStringList& names);
@@ -33,8 +38,10 @@ public:
 
     // The printer at an index of the system's list; empty when none.
     QString stampac(int index) const;
-    QString stampacIzvestaja() const { return stampac(v_.Printer); }
-    QString stampacVirmana() const { return stampac(v_.PrinterVir); }
+    // The chosen printers by name: also one that is no longer installed, so
+    // a command can say which printer is missing.
+    QString stampacIzvestaja() const { return v_.PrinterNaziv; }
+    QString stampacVirmana() const { return v_.PrinterVirNaziv; }
     // The chosen paper of the report printer; empty when none.
     QString papir() const;
 
@@ -43,8 +50,13 @@ Q_SIGNALS:
 
 private:
     void proveriIndekse();
+    void nadjiStampac(int& index, QString& naziv);
+    // A printer chosen by its index carries its name.
+    void pratiNazive();
 
     VrednostiOpcija v_;
     QStringList stampaci_;
+    QString podrazumevani_;
+    QStringList nestali_;
     QStringList papiri_;
 };

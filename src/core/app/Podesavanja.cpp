@@ -41,6 +41,8 @@ Podesavanja Podesavanja::procitaj(const IniFile& ini, const QString& decimalSepa
     p.Printer = integer(opcije, "Printer", d.Printer);
     p.PrinterVir = integer(opcije, "PrinterVir", d.PrinterVir);
     p.PrinterVirTip = integer(opcije, "PrinterVirTip", d.PrinterVirTip);
+    p.PrinterNaziv = ini.readText(opcije, QStringLiteral("PrinterNaziv"), d.PrinterNaziv);
+    p.PrinterVirNaziv = ini.readText(opcije, QStringLiteral("PrinterVirNaziv"), d.PrinterVirNaziv);
     p.BrSpecUPozivu = flag(opcije, "BrSpecUPozivu", d.BrSpecUPozivu);
     p.OznakaUPozivu = flag(opcije, "OznakaUPozivu", d.OznakaUPozivu);
     p.KorekcijaDRealizacije = flag(opcije, "KorekcijaDRealizacije", d.KorekcijaDRealizacije);
@@ -84,6 +86,8 @@ void Podesavanja::upisi(IniFile& ini, const QString& decimalSeparator) const {
     integer(opcije, "Printer", Printer);
     integer(opcije, "PrinterVir", PrinterVir);
     integer(opcije, "PrinterVirTip", PrinterVirTip);
+    ini.writeText(opcije, QStringLiteral("PrinterNaziv"), PrinterNaziv);
+    ini.writeText(opcije, QStringLiteral("PrinterVirNaziv"), PrinterVirNaziv);
     integer(opcije, "Papir", Papir);
     flag(opcije, "BrSpecUPozivu", BrSpecUPozivu);
     flag(opcije, "OznakaUPozivu", OznakaUPozivu);

@@ -13,8 +13,15 @@ struct VrednostiOpcija {
     bool AutoFil = true;
     double CekLimitMax = 5000;
     double CekLimitMin = 500;
-    int Printer = 0;
-    int PrinterVir = 0;
+    // Indexes into the system's printer list, as the file always kept them,
+    // and the names of the printers they chose: a queue added or removed
+    // moves the indexes, so the names decide when they are known.
+    // podrazumevaniStampac: nothing stored, the system's default printer.
+    static constexpr int podrazumevaniStampac = -2;
+    int Printer = podrazumevaniStampac;
+    int PrinterVir = podrazumevaniStampac;
+    QString PrinterNaziv;
+    QString PrinterVirNaziv;
     int PrinterVirTip = 1;
     int Papir = 0;
     bool BrSpecUPozivu = true;

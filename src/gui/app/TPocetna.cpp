@@ -182,6 +182,7 @@ bool TPocetna::FormCreate() {
     podesavanja_.load();
     Stranice->setCurrentIndex(StranaPregled);
     UcitajPodesavanja();
+    PrijaviNestaleStampace();
     // A file that is not a usable database is not copied: its copies would
     // push the good ones out of the backup folder.
     const DatotekaBaze::Stanje stanje = QFileInfo(okruzenje_.putanjaBaze()).isFile()
@@ -242,6 +243,22 @@ void TPocetna::UcitajPodesavanja() {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
     opcije->PrimeniPodesavanja(p);
+}
+
+void TPocetna::PrijaviNestaleStampace() {
+    QStringList redovi;
+    for (const QString& naziv : okruzenje_.opcije.nestaliStampaci()) {
+        redovi << QStringLiteral("Štampač „%1“ više nije instaliran na ovom računaru, pa nije "
+                                 "izabran.")
+                      .arg(naziv);
+    }
+    if (!redovi.isEmpty()) {
+        okruzenje_.prompts.warning(
+            QStringLiteral("Štampač"),
+            redovi.join(QStringLiteral("\r\n")) +
+                QStringLiteral("\r\n\r\nIzaberite drugi štampač: kartica „Opcije“, polje "
+                               "„Štampač“."));
+    }
 }
 
 void TPocetna::UpisiPodesavanja() {
@@ -335,7 +352,8 @@ void TPocetna::PodesiPadajuceListe() {
 }
 
 void TPocetna::PopuniStampace() {
-    okruzenje_.opcije.postaviStampace(QPrinterInfo::availablePrinterNames());
+    okruzenje_.opcije.postaviStampace(QPrinterInfo::availablePrinterNames(),
+                                      QPrinterInfo::defaultPrinterName());
 }
 
 void TPocetna::PostaviDatumeFiltera() {

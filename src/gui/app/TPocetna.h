@@ -73,6 +73,8 @@ private:
     void PostaviDatumeFiltera();
     bool OtvoriBazu();
     void UcitajPodesavanja();
+    // Once at start: the remembered printers that are gone.
+    void PrijaviNestaleStampace();
     void UpisiPodesavanja();
     void NapraviPocetnuKopiju();
     // baza.db is there but cannot be used: said once, nothing is loaded.

@@ -14,6 +14,22 @@ bool isInstalled(const QString& printer) {
     return !printer.isEmpty() && QPrinterInfo::availablePrinterNames().contains(printer);
 }
 
+QString zastoNeStampa(const QString& printer) {
+    if (isInstalled(printer)) {
+        return {};
+    }
+    const QString pdf = QStringLiteral(" Izveštaj možete sačuvati kao PDF.");
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        return QStringLiteral("Nijedan štampač nije instaliran, pa štampa nije moguća.") + pdf;
+    }
+    const QString izbor = QStringLiteral(" Izaberite štampač: kartica „Opcije“, polje „Štampač“.");
+    if (printer.isEmpty()) {
+        return QStringLiteral("Štampač nije izabran.") + izbor + pdf;
+    }
+    return QStringLiteral("Štampač „%1“ nije instaliran na ovom računaru.").arg(printer) + izbor +
+           pdf;
+}
+
 std::optional<QSizeF> paperSize(const QString& printer, const QString& paper) {
     if (paper.isEmpty()) {
         return std::nullopt;

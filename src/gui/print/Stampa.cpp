@@ -31,7 +31,7 @@ void Stampa::PrikaziIStampaj(const ReportTemplate& t, const ReportData& data, co
     PreparedReport report =
         ReportEngine(Format::regionalSeparators(), QDate::currentDate()).prepare(t, data);
     report.title = naslov;
-    TPrintPreview preview(report, okruzenje_.prompts, ReportPrinter::isInstalled(printer), parent_);
+    TPrintPreview preview(report, okruzenje_.prompts, printer, parent_);
     preview.PageNumber->setText(QStringLiteral("1-") + QString::number(report.pageCount()));
     preview.Copies->setValue(kopija);
     if (okruzenje_.prompts.exec(preview) != QDialog::Accepted) {

@@ -14,11 +14,12 @@
 #include "core/report/ReportPainter.h"
 #include "gui/common/ErrorBoundary.h"
 #include "gui/common/Prompts.h"
+#include "gui/print/ReportPrinter.h"
 #include "gui/print/ReportView.h"
 
-TPrintPreview::TPrintPreview(const PreparedReport& report, Prompts& prompts, bool imaStampaca,
-                             QWidget* parent)
-    : QDialog(parent), report_(report), prompts_(prompts), imaStampaca_(imaStampaca) {
+TPrintPreview::TPrintPreview(const PreparedReport& report, Prompts& prompts,
+                             const QString& stampac, QWidget* parent)
+    : QDialog(parent), report_(report), prompts_(prompts), stampac_(stampac) {
     setObjectName(QStringLiteral("printpreview"));
     setWindowTitle(QStringLiteral("Pregled štampe"));
     setMinimumSize(896, 662);
@@ -97,23 +98,32 @@ std::vector<int> TPrintPreview::izabraneStrane() const {
     return PageList::parse(PageNumber->text(), report_.pageCount());
 }
 
-void TPrintPreview::bipClick() {
-    std::vector<int> pages;
+bool TPrintPreview::procitajStrane(std::vector<int>& pages) {
     if (const auto error = failureOf([&] { pages = izabraneStrane(); })) {
         prompts_.warning(QStringLiteral("Štampa"), *error);
         PageNumber->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TPrintPreview::bipClick() {
+    std::vector<int> pages;
+    if (!procitajStrane(pages)) {
         return;
     }
-    if (!imaStampaca_) {
-        prompts_.warning(QStringLiteral("Štampa"),
-                         QStringLiteral("Nijedan štampač nije instaliran, pa štampa nije moguća. "
-                                        "Izveštaj možete sačuvati kao PDF."));
+    if (const QString zasto = ReportPrinter::zastoNeStampa(stampac_); !zasto.isEmpty()) {
+        prompts_.warning(QStringLiteral("Štampa"), zasto);
         return;
     }
     accept();
 }
 
 void TPrintPreview::SacuvajPdfClick() {
+    std::vector<int> pages;
+    if (!procitajStrane(pages)) {
+        return;
+    }
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString name = report_.title;
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
@@ -123,7 +133,7 @@ void TPrintPreview::SacuvajPdfClick() {
     if (path.isEmpty()) {
         return;
     }
-    ReportPainter::writePdf(report_, path);
+    ReportPainter::writePdf(report_, path, pages);
     prompts_.information(QStringLiteral("Sačuvaj PDF"),
                          QStringLiteral("PDF je sačuvan u:\r\n") + QDir::toNativeSeparators(path));
 }

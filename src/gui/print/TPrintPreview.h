@@ -14,11 +14,13 @@ class ReportView;
 
 // "Pregled štampe": the prepared pages at a zoom, the pages and copies to
 // print, and the print and PDF buttons. Closes with OK only when the page
-// text names pages to print and a printer is there to print them.
+// text names pages to print and the chosen printer is there to print them;
+// the PDF holds the pages the page text names.
 class TPrintPreview final : public QDialog {
     Q_OBJECT
 public:
-    TPrintPreview(const PreparedReport& report, Prompts& prompts, bool imaStampaca,
+    // stampac: the printer chosen in the options (empty when none).
+    TPrintPreview(const PreparedReport& report, Prompts& prompts, const QString& stampac,
                   QWidget* parent = nullptr);
 
     // The pages the page text names (numbers from 1); throws when it names
@@ -45,7 +47,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The pages the page text names; false (told, the focus on the text)
+    // when it names none.
+    bool procitajStrane(std::vector<int>& pages);
+
     const PreparedReport& report_;
     Prompts& prompts_;
-    bool imaStampaca_;
+    QString stampac_;
 };

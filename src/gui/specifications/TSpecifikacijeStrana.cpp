@@ -630,7 +630,7 @@ void TSpecifikacijeStrana::StampajVirmane() {
     if (o.PrinterVirTip == 0) {
         const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
         Virmani::stampajMatricno(*okruzenje_.sirovaStampa, stampac, nalozi, kopija, o);
-    } else if (o.PrinterVirTip == 1 && kopija > 0) {
+    } else if (o.PrinterVirTip == 1) {
         // The paper of the report printer does not apply to orders.
         ReportTemplate t = ReportTemplate::load(
             QDir(okruzenje_.folderPrograma).absoluteFilePath(QStringLiteral("nalog_prenos.lrf")));

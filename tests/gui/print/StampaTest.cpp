@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -77,7 +78,7 @@ TEST_F(Stampa, ThePreviewAndItsControls) {
             EXPECT_NE(p.result(), QDialog::Accepted) << bad;
         }
         p.PageNumber->setText(QStringLiteral("1"));
-        p.bipClick();  // no printer installed in this environment
+        p.bipClick();  // no printer chosen in the options
         EXPECT_NE(p.result(), QDialog::Accepted);
     });
     // "Štampaj sve" selects every row first, and they stay selected.
@@ -87,7 +88,32 @@ TEST_F(Stampa, ThePreviewAndItsControls) {
               tab->ListaSpecifikacija->topLevelItemCount());
     const QStringList warnings = env.prompts.texts(QStringLiteral("warning"));
     ASSERT_EQ(warnings.size(), 5);
-    EXPECT_TRUE(warnings.last().startsWith(QStringLiteral("Nijedan štampač nije instaliran")));
+    EXPECT_TRUE(warnings.last().startsWith(QPrinterInfo::availablePrinterNames().isEmpty()
+                                               ? QStringLiteral("Nijedan štampač nije instaliran")
+                                               : QStringLiteral("Štampač nije izabran.")))
+        << warnings.last().toStdString();
+}
+
+// "Sačuvaj PDF" saves the pages the page text names, as printing does.
+TEST_F(Stampa, ThePdfHoldsThePagesNamed) {
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty()) {
+        GTEST_SKIP() << "poppler-utils is not installed";
+    }
+    ASSERT_GE(tab->ListaSpecifikacija->topLevelItemCount(), 3);
+    const QString path = env.program.file(QStringLiteral("izbor.pdf"));
+    env.prompts.fileNames.push_back(path);
+    env.prompts.dialogs.push_back([](QDialog& d) {
+        auto& p = dynamic_cast<TPrintPreview&>(d);
+        p.PageNumber->setText(QStringLiteral("1,3"));
+        p.SacuvajPdfClick();
+    });
+    action("MenuItem5")->trigger();
+    QProcess info;
+    info.start(pdfinfo, {path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
 }
 
 TEST_F(Stampa, RequiredFiltersAndAMissingTemplate) {
