@@ -1,8 +1,9 @@
 #include "core/common/Format.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
 namespace Format {
 
@@ -13,12 +14,16 @@ Separators regionalSeparators() {
 
 namespace {
 
-// The value in hundredths as a digit string, rounded from its 15 significant
-// digits, so that binary noise (1.005 is 1.00499999...) does not decide.
+// The value in hundredths as a digit string, rounded half away from zero
+// from the shortest decimal that reads back as the same double, so that
+// binary noise (1.005 is 1.00499999...) does not decide and every amount a
+// double holds to the cent keeps its cents.
 QString hundredths(double magnitude) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", magnitude);
-    // buf: d.dddddddddddddde[+-]xx
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific);
+    *written.ptr = '\0';
+    // buf: d[.ddd]e[+-]xx
     QString digits;
     int i = 0;
     for (; buf[i] && buf[i] != 'e'; ++i) {
@@ -27,7 +32,7 @@ QString hundredths(double magnitude) {
         }
     }
     const int exponent = std::atoi(buf + i + 1);
-    // digits d1..d15 stand for d1.d2...d15 x 10^exponent; hundredths keep
+    // digits d1..dn stand for d1.d2...dn x 10^exponent; hundredths keep
     // exponent + 3 leading digits.
     const int keep = exponent + 3;
     if (keep <= 0) {

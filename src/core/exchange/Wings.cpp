@@ -1,7 +1,6 @@
 #include "core/exchange/Wings.h"
 
 #include <QStringList>
-#include <cmath>
 
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
@@ -10,13 +9,9 @@
 namespace Wings {
 
 QString iznos(double value) {
-    // "0.00" with the point whatever the regional settings; half away from
-    // zero like every amount the program shows.
-    const double cents = std::round(std::fabs(value) * 100 * (1 + 1e-15));
-    const auto whole = static_cast<long long>(cents / 100);
-    const auto fraction = static_cast<int>(cents - static_cast<double>(whole) * 100);
-    return (value < 0 && cents > 0 ? QStringLiteral("-") : QString()) + QString::number(whole) +
-           QLatin1Char('.') + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
+    // "0.00" with the point whatever the regional settings, rounded as every
+    // amount the program shows and exports.
+    return Format::iznos(value, {QStringLiteral("."), QString()});
 }
 
 QString zapis(const QString& partner, double value) {

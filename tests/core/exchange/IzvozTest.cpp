@@ -94,7 +94,19 @@ TEST_F(IzvozTest, WingsRecords) {
     EXPECT_EQ(lines[55], QStringLiteral("ends"));
     EXPECT_EQ(lines[56 + 3], QStringLiteral("par="));  // a unit without a code
     EXPECT_EQ(lines[112 + 45], QStringLiteral("pot=100.00"));
-    EXPECT_EQ(Wings::iznos(-3.456), QStringLiteral("-3.46"));
+    // Rounded exactly as the CSV and the reports, to the largest amounts.
+    const std::pair<double, const char*> amounts[] = {{-3.456, "-3.46"},
+                                                      {1.005, "1.01"},
+                                                      {0.004, "0.00"},
+                                                      {-0.004, "0.00"},
+                                                      {999999999.995, "1000000000.00"},
+                                                      {8e11 + 0.01, "800000000000.01"},
+                                                      {9999999999999.99, "9999999999999.99"},
+                                                      {123456789012345.67, "123456789012345.67"}};
+    for (const auto& [value, text] : amounts) {
+        EXPECT_EQ(Wings::iznos(value), QLatin1String(text)) << text;
+        EXPECT_EQ(Format::iznos(value, {QStringLiteral("."), QString()}), QLatin1String(text));
+    }
     EXPECT_EQ(Wings::tekstTransfera(db.connection, {}), QString());
 }
 
