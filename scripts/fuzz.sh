@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(IniFile Xlsx Xls Uvoz ReportTemplate)
+[ ${#targets[@]} -eq 0 ] && targets=(IniFile Xlsx Xls Biff Uvoz ReportTemplate)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORVAKS_FUZZ=ON -DORVAKS_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target $(printf 'fuzz_%s ' "${targets[@]}")

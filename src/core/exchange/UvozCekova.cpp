@@ -398,11 +398,14 @@ void SacuvajSablon(const QString& path) {
                                    "Datum dospeća", "Iznos",       "Realizovano"};
     const char* const primeri[] = {"Naziv firme", "Oznaka jedinice", "Naziv banke", "",  "",
                                    "dd.mm.yyyy.", "dd.mm.yyyy.",     "0,00",        "NE"};
+    // Serial and account numbers are texts: "0012345" keeps its zeros when
+    // typed into these columns. Their hint cells are empty text cells.
+    lxw_format* tekst = book.numberFormat("@");
+    check(worksheet_set_column(sheet, 3, 4, 18, tekst));
     for (lxw_col_t col = 0; col < 9; ++col) {
         check(worksheet_write_string(sheet, 0, col, naslovi[col], nullptr));
-        if (*primeri[col]) {
-            check(worksheet_write_string(sheet, 1, col, primeri[col], nullptr));
-        }
+        check(*primeri[col] ? worksheet_write_string(sheet, 1, col, primeri[col], nullptr)
+                            : worksheet_write_blank(sheet, 1, col, tekst));
     }
     book.finish();
 }

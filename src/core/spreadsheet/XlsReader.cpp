@@ -9,6 +9,7 @@
 #include "core/common/Apart.h"
 #include "core/common/Error.h"
 #include "core/data/SqlDate.h"
+#include "core/spreadsheet/BiffWorkbook.h"
 
 namespace {
 
@@ -66,8 +67,39 @@ private:
     int rc_ = FREEXL_OK;
 };
 
-// What the child reports of the cells: a kind, the place, the value.
-enum class Kind : quint8 { Number, Text, Date };
+// What the child reports of the cells: a kind, the place, the value (a
+// double, or UTF-8 text for Text and the ISO text of Date).
+enum class Kind : quint8 { Number, Text, Date, Serial, Boolean };
+
+// The formula results of the sheet libfreexl names, which it leaves out.
+void formulas(const void* handle, unsigned short index, const QString& path, QDataStream& s) {
+    const char* name = nullptr;
+    if (freexl_get_worksheet_name(handle, index, &name) != FREEXL_OK || !name) {
+        return;
+    }
+    const BiffWorkbook wb(BiffWorkbook::readStream(path));
+    const auto sheet = wb.sheetNames().indexOf(QString::fromUtf8(name));
+    if (sheet < 0) {
+        return;
+    }
+    for (const BiffWorkbook::Formula& f : wb.formulas(static_cast<int>(sheet))) {
+        using F = BiffWorkbook::Formula::Kind;
+        switch (f.kind) {
+            case F::Number:
+                s << quint8(Kind::Number) << f.row << f.column << f.value;
+                break;
+            case F::Date:
+                s << quint8(Kind::Serial) << f.row << f.column << f.value;
+                break;
+            case F::Boolean:
+                s << quint8(Kind::Boolean) << f.row << f.column << f.value;
+                break;
+            case F::Text:
+                s << quint8(Kind::Text) << f.row << f.column << f.text.toUtf8();
+                break;
+        }
+    }
+}
 
 }  // namespace
 
@@ -77,6 +109,13 @@ XlsReader::XlsReader(const QString& path) : path_(path) {
                         .arg(sizeLimit / (1024 * 1024)));
     }
     const auto opened = runApart([&path] {
+        // libfreexl takes an encrypted workbook for one without sheets.
+        bool filePass = false;
+        try {
+            filePass = BiffWorkbook(BiffWorkbook::readStream(path)).encrypted();
+        } catch (const Error&) {
+            // Not a compound file: libfreexl says what it is.
+        }
         const Handle h(path);
         unsigned password = 0;
         unsigned sheets = 0;
@@ -86,7 +125,8 @@ XlsReader::XlsReader(const QString& path) : path_(path) {
         }
         QByteArray out;
         QDataStream s(&out, QIODevice::WriteOnly);
-        s << qint32(h.rc()) << quint8(password == FREEXL_BIFF_OBFUSCATED) << quint32(sheets);
+        s << qint32(h.rc()) << quint8(password == FREEXL_BIFF_OBFUSCATED || filePass)
+          << quint32(sheets);
         return out;
     });
     if (!opened) {
@@ -100,15 +140,15 @@ XlsReader::XlsReader(const QString& path) : path_(path) {
     if (s.status() != QDataStream::Ok) {
         throw damaged();
     }
+    if (obfuscated) {
+        throw encrypted();
+    }
     if (rc != FREEXL_OK) {
         if (isEncryptedPackage(path)) {
             throw encrypted();
         }
         throw Error(QStringLiteral("Excel fajl je oštećen i ne može se pročitati (XLS, greška %1).")
                         .arg(rc));
-    }
-    if (obfuscated) {
-        throw encrypted();
     }
     sheets_ = sheets;
 }
@@ -167,6 +207,7 @@ Sheet XlsReader::readSheet(int index) {
                 }
             }
         }
+        formulas(h.get(), static_cast<unsigned short>(index), path, s);
         return out;
     });
     if (!cells) {
@@ -180,10 +221,17 @@ Sheet XlsReader::readSheet(int index) {
         quint16 c = 0;
         s >> kind >> r >> c;
         const int row = static_cast<int>(r);
-        if (kind == quint8(Kind::Number)) {
+        if (kind == quint8(Kind::Number) || kind == quint8(Kind::Serial) ||
+            kind == quint8(Kind::Boolean)) {
             double value = 0;
             s >> value;
-            sheet.addNumber(row, c, value);
+            if (kind == quint8(Kind::Serial)) {
+                sheet.addDate(row, c, value);
+            } else if (kind == quint8(Kind::Boolean)) {
+                sheet.addBoolean(row, c, value != 0);
+            } else {
+                sheet.addNumber(row, c, value);
+            }
             continue;
         }
         QByteArray bytes;

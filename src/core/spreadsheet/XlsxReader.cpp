@@ -496,7 +496,9 @@ Sheet XlsxReader::readSheet(int index) {
                     inInlineText = false;
                 } else if (name == u"is") {
                     inInline = false;
-                } else if (name == u"c" && hasValue) {
+                } else if (name == u"c" && hasValue && !value.trimmed().isEmpty()) {
+                    // A formula without its stored result (as openpyxl
+                    // writes them) is an empty cell.
                     dodaj();
                 }
                 break;

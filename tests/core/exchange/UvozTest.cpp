@@ -289,6 +289,8 @@ ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
 print(ws.title)
 for row in ws.iter_rows():
     print([(c.data_type, c.value) for c in row])
+d = ws.column_dimensions['D']
+print(ws['D2'].number_format, ws['E2'].number_format, d.number_format, d.min, d.max)
 )PY"),
                                      {sablon});
     ASSERT_EQ(read.code, 0) << read.output.toStdString();
@@ -300,7 +302,8 @@ for row in ws.iter_rows():
                   "'Iznos'), ('s', 'Realizovano')]\n"
                   "[('s', 'Naziv firme'), ('s', 'Oznaka jedinice'), ('s', 'Naziv banke'), ('n', "
                   "None), ('n', None), ('s', 'dd.mm.yyyy.'), ('s', 'dd.mm.yyyy.'), ('s', '0,00'), "
-                  "('s', 'NE')]\n"));
+                  "('s', 'NE')]\n"
+                  "@ @ @ 4 5\n"));
     // Unchanged it has no data; with one row filled in it imports.
     EXPECT_TRUE(UvozCekova::UcitajExcel(db.connection, sablon).empty());
     const PythonRun fill = runPython(QStringLiteral(R"PY(

@@ -258,4 +258,48 @@ with zipfile.ZipFile(src) as zin, zipfile.ZipFile(sys.argv[1], 'w') as zout:
     }
 }
 
+// Workbooks saved by LibreOffice (fixtures/make_fixtures.py): formula cells
+// read as their stored results in both formats, and a workbook with a
+// password is refused as such.
+TEST(WorkbookReader, FormulaResultsOfLibreOfficeWorkbooks) {
+    const QString dir = QStringLiteral(ORVAKS_FIXTURES_DIR "/");
+    const auto xls = WorkbookReader::open(dir + QStringLiteral("formule-lo.xls"));
+    const auto xlsx = WorkbookReader::open(dir + QStringLiteral("formule-lo.xlsx"));
+    const Sheet a = xls->readSheet(0);
+    const Sheet b = xlsx->readSheet(0);
+    EXPECT_EQ(a.text(2, 3), QStringLiteral("AB0002"));
+    EXPECT_EQ(a.date(2, 5), SqlDate::serialFromDate(QDate(2026, 1, 5)));
+    EXPECT_EQ(a.date(2, 6), SqlDate::serialFromDate(QDate(2026, 2, 5)));
+    EXPECT_EQ(a.text(2, 7), QStringLiteral("1234.5"));
+    ASSERT_EQ(a.lastRow(), b.lastRow());
+    ASSERT_EQ(a.lastColumn(), b.lastColumn());
+    for (int r = 0; r <= a.lastRow(); ++r) {
+        for (int c = 0; c <= a.lastColumn(); ++c) {
+            EXPECT_EQ(a.text(r, c), b.text(r, c)) << r << "," << c;
+        }
+    }
+    try {
+        WorkbookReader::open(dir + QStringLiteral("lozinka-lo.xls"))->readSheet(0);
+        ADD_FAILURE() << "a workbook with a password was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("zaštićen lozinkom"))) << e.text().toStdString();
+    }
+}
+
+TEST_F(WorkbookReaderTest, AFormulaWithoutItsResultIsAnEmptyCell) {
+    const QString path = make("openpyxl-formula.xlsx", QStringLiteral(R"PY(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+wb.active.append(['Serijski broj', 'Iznos'])
+wb.active.append(['=CONCATENATE("A","1")', '=SUM(1,2)'])
+wb.active.append(['B2', 7])
+wb.save(sys.argv[1])
+)PY"));
+    const Sheet s = WorkbookReader::open(path)->readSheet(0);
+    EXPECT_EQ(s.text(1, 0), QString());
+    EXPECT_EQ(s.text(1, 1), QString());
+    EXPECT_EQ(s.text(2, 0), QStringLiteral("B2"));
+    EXPECT_EQ(s.text(2, 1), QStringLiteral("7"));
+}
+
 }  // namespace
