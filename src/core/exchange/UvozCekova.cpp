@@ -19,6 +19,7 @@
 #include "core/data/SqlDate.h"
 #include "core/data/Transaction.h"
 #include "core/exchange/XlsxBook.h"
+#include "core/registers/Pretraga.h"
 #include "core/spreadsheet/Sheet.h"
 #include "core/spreadsheet/WorkbookReader.h"
 
@@ -105,27 +106,39 @@ std::optional<QDate> datumSaTackama(const QString& text) {
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
-// Lookups of names and codes repeat across rows; each distinct value is
-// asked of the database once.
+// The names (or codes) of a register in the form they are compared in, each
+// with the first id that has it.
+QHash<QString, qint32> imenik(Connection& c, const QString& table, const QString& column) {
+    Query q(c);
+    q.setSql(QStringLiteral("select id,") + column + QStringLiteral(" from ") + table +
+             QStringLiteral(" order by id"));
+    QHash<QString, qint32> ids;
+    for (q.open(); !q.eof(); q.next()) {
+        const QString key = kljucNaziva(q.asText(1));
+        if (!key.isEmpty() && !ids.contains(key)) {
+            ids.insert(key, q.asInteger(0));
+        }
+    }
+    return ids;
+}
+
+// Firms, units and banks are few and repeat across rows: each register is
+// read once per import.
 class Pretraga {
 public:
     explicit Pretraga(Connection& c) : c_(c) {}
 
     qint32 id(const QString& table, const QString& column, const QString& value) {
-        QHash<QString, qint32>& cache = caches_[table];
-        const QString key = trimControl(value);
-        const auto it = cache.constFind(key);
-        if (it != cache.constEnd()) {
-            return *it;
+        auto it = imenici_.find(table);
+        if (it == imenici_.end()) {
+            it = imenici_.insert(table, imenik(c_, table, column));
         }
-        const qint32 found = NadjiId(c_, table, column, value);
-        cache.insert(key, found);
-        return found;
+        return it->value(kljucNaziva(value), 0);
     }
 
 private:
     Connection& c_;
-    QHash<QString, QHash<QString, qint32>> caches_;
+    QHash<QString, QHash<QString, qint32>> imenici_;
 };
 
 // The rows whose serial number is already stored, of any firm. One pass over
@@ -209,9 +222,12 @@ qint32 NadjiId(Connection& c, const QString& table, const QString& column, const
     if (v.isEmpty()) {
         return 0;
     }
+    if (table != QStringLiteral("cekovi")) {
+        return imenik(c, table, column).value(kljucNaziva(v), 0);
+    }
     Query q(c);
-    q.setSql(QStringLiteral("select id from ") + table + QStringLiteral(" where lower(trim(") +
-             column + QStringLiteral("))=lower(trim(:v)) limit 1"));
+    q.setSql(QStringLiteral(
+        "select id from cekovi where lower(trim(ser_br))=lower(trim(:v)) limit 1"));
     q.bindText(QStringLiteral("v"), v);
     q.open();
     return q.eof() ? 0 : q.asInteger(0);

@@ -1,11 +1,30 @@
 #include "core/registers/Pretraga.h"
 
+QString kljucNaziva(const QString& text) {
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    QString key;
+    key.reserve(composed.size());
+    bool space = false;
+    for (const QChar c : composed) {
+        if (c.isSpace()) {
+            space = !key.isEmpty();
+            continue;
+        }
+        if (space) {
+            key.append(QLatin1Char(' '));
+            space = false;
+        }
+        key.append(c);
+    }
+    return key.toCaseFolded();
+}
+
 std::vector<StavkaPretrage> filtrirajStavke(const std::vector<StavkaPretrage>& stavke,
                                             const QString& filter) {
-    const QString needle = filter.toLower();
+    const QString needle = kljucNaziva(filter);
     std::vector<StavkaPretrage> result;
     for (const StavkaPretrage& s : stavke) {
-        if (needle.isEmpty() || s.tekst.toLower().contains(needle)) {
+        if (needle.isEmpty() || kljucNaziva(s.tekst).contains(needle)) {
             result.push_back(s);
         }
     }

@@ -3,9 +3,15 @@
 #include <QString>
 #include <vector>
 
+// The form in which names of firms, units and banks are compared, wherever
+// a typed or imported name is matched: composed (NFC), every kind of space
+// as one plain space with none at either end, and Unicode case-folded, so
+// "TRGOVINA ČAČAK", "Trgovina Čačak" and a decomposed č match.
+QString kljucNaziva(const QString& text);
+
 // The search picker's filtering: entries whose text contains the filter
-// anywhere, compared in lower case (Unicode-aware, so Č finds č), in the
-// order given. An empty filter keeps all of them.
+// anywhere, compared in the form above, in the order given. An empty
+// filter keeps all of them.
 struct StavkaPretrage {
     QString tekst;
     int id = 0;

@@ -153,8 +153,14 @@ TEST_F(UvozTest, EachRowGetsTheMessageOfItsLastFailingCheck) {
     const std::vector<std::pair<std::vector<QVariant>, const char*>> cases{
         {red(), ""},
         {red(0, t("Nepoznata")), "Firma ne postoji"},
-        {red(0, t(" market čubura ")), "Firma ne postoji"},  // č must match in case
-        {red(0, t(" MARKET Čubura ")), ""},
+        // Names match in any letter case of any letter, composed or not,
+        // with any kind of space around and between the words.
+        {red(0, t(" market čubura ")), ""},
+        {red(0, t("MARKET ČUBURA")), ""},
+        {red(0, t("Market c\u030Cubura")), ""},
+        {red(0, t("\u00A0Market\u00A0\u00A0Čubura\t")), ""},
+        {red(2, t("DUNAVSKA BANKA")), ""},
+        {red(0, t("Market Cubura")), "Firma ne postoji"},
         {red(2, t("Nema banke")), "Banka ne postoji"},
         {red(1, t("P99")), "Jedinica ne postoji"},
         {red(6, t("32.01.2026")), "Neispravan datum dospeća"},
@@ -198,9 +204,9 @@ TEST_F(UvozTest, EachRowGetsTheMessageOfItsLastFailingCheck) {
     EXPECT_EQ(ok.DPrijema, SqlDate::serialFromDate(QDate(2026, 1, 5)));
     EXPECT_EQ(ok.DDospeca, SqlDate::serialFromDate(QDate(2026, 2, 5)));
     EXPECT_FALSE(ok.Realizovano);
-    EXPECT_TRUE(std::isnan(r[8].Iznos));
+    EXPECT_TRUE(std::isnan(r[12].Iznos));
     EXPECT_EQ(UvozCekova::statusLinija(r),
-              QStringLiteral("Učitano redova: 15 | Grešaka: 12 — uvoz nije dozvoljen dok se "
+              QStringLiteral("Učitano redova: 19 | Grešaka: 12 — uvoz nije dozvoljen dok se "
                              "greške ne isprave."));
 }
 

@@ -45,6 +45,8 @@ TEST(Pretraga, FiltersByContainedTextInAnyCase) {
         {"čač", {3}},
         {"ČAČ", {3}},
         {"š", {5}},
+        {"c\u030Ca\u010D", {3}},  // č decomposed
+        {"banka\u00A0sever", {1}},
         {"xyz", {}},
         {"<", {-1}},
     };
