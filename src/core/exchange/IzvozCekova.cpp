@@ -32,6 +32,16 @@ void dodajPolje(QByteArray& out, QByteArrayView value) {
     out.append(value).append('"');
 }
 
+void dodajTekst(QByteArray& out, QByteArrayView value) {
+    if (!value.isEmpty() && QByteArrayView("=+-@\t\r").contains(value.front())) {
+        QByteArray safe("'");
+        safe.append(value);
+        dodajPolje(out, safe);
+        return;
+    }
+    dodajPolje(out, value);
+}
+
 void proveriFajl(const QString& path, const QString& nema, const QString& prazan) {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -80,11 +90,11 @@ void ExportCSV(Connection& c, int idFirme, const QString& path, const Format::Se
         if (text.capacity() - text.size() < 512) {
             text.reserve(text.capacity() * 2);
         }
-        dodajPolje(text, r.firma);
+        dodajTekst(text, r.firma);
         text += ';';
-        dodajPolje(text, r.serBr);
+        dodajTekst(text, r.serBr);
         text += ';';
-        dodajPolje(text, r.brRn);
+        dodajTekst(text, r.brRn);
         text += ';';
         dodajPolje(text, r.dospece ? Format::datum(*r.dospece).toLatin1() : QByteArray());
         text += ';';

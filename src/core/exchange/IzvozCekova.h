@@ -33,6 +33,10 @@ QString sqlIzvoza(int idFirme);
 void zaSvakiRed(Connection& c, int idFirme, const std::function<void(const Red&)>& uradi);
 // A CSV field in double quotes, its quotes doubled.
 void dodajPolje(QByteArray& out, QByteArrayView value);
+// A text field (never an amount or a date): one that a spreadsheet would
+// take for a formula (it starts with =, +, -, @, a tab or a carriage return)
+// gets a leading apostrophe, so opening the file runs nothing.
+void dodajTekst(QByteArray& out, QByteArrayView value);
 // Throws when a written file is missing or empty.
 void proveriFajl(const QString& path, const QString& nema, const QString& prazan);
 // "Realizovan" or "Nerealizovan".

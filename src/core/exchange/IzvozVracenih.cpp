@@ -39,13 +39,16 @@ void ExportCSV(Connection& c, int idFirme, const QDate& od, const QDate& do_, co
             r.firma,          r.oznaka,        r.serBr,  r.brRn,     Format::iznos(r.iznos, s),
             datum(r.dospece), datum(r.vracen), r.razlog, r.napomena, r.izmirenje,
             datum(r.izmiren)};
-        bool prvo = true;
-        for (const QString& polje : polja) {
-            if (!prvo) {
+        // The amount (4) and the dates (5, 6, 10) are no texts.
+        for (std::size_t i = 0; i < std::size(polja); ++i) {
+            if (i > 0) {
                 text += ';';
             }
-            prvo = false;
-            IzvozCekova::dodajPolje(text, polje.toUtf8());
+            if (i == 4 || i == 5 || i == 6 || i == 10) {
+                IzvozCekova::dodajPolje(text, polja[i].toUtf8());
+            } else {
+                IzvozCekova::dodajTekst(text, polja[i].toUtf8());
+            }
         }
         text += "\r\n";
     }

@@ -13,6 +13,8 @@
 #include "core/exchange/IzvozCekova.h"
 #include "core/exchange/PdfIzvoz.h"
 #include "core/exchange/Wings.h"
+#include "support/LibreOffice.h"
+#include "support/Python.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -138,6 +140,45 @@ TEST_F(IzvozTest, CsvBytes) {
     EXPECT_EQ(IzvozCekova::predlozenNaziv(QStringLiteral("cekovi-"), QStringLiteral("csv"),
                                           QDateTime(QDate(2026, 2, 3), QTime(14, 32))),
               QStringLiteral("cekovi-20260203-1432.csv"));
+}
+
+// Texts a spreadsheet would run as formulas are written as texts: with a
+// leading apostrophe in CSV, as string cells in XLSX; amounts and dates as
+// they are. Read back by LibreOffice and openpyxl.
+TEST_F(IzvozTest, NoTextBecomesAFormula) {
+    const char* const dangerous[] = {"=HYPERLINK(\"http://example.com\";\"klik\")", "+381", "-12",
+                                     "@SUM(A1)", "\tTAB", "\rCR"};
+    for (const char* serial : dangerous) {
+        cek(1, QDate(2025, 3, 5), -7, 0, QString::fromUtf8(serial));
+    }
+    IzvozCekova::ExportCSV(db.connection, 1, file("a.csv"), serbian);
+    const QByteArray csv = contents(file("a.csv"));
+    for (const char* serial : dangerous) {
+        QByteArray field("\"'");
+        field += QByteArray(serial).replace('"', "\"\"");
+        EXPECT_TRUE(csv.contains(field)) << serial;
+    }
+    EXPECT_TRUE(csv.contains("\"-7,00\""));
+    EXPECT_FALSE(csv.contains("'-7,00"));
+
+    IzvozCekova::ExportXLSX(db.connection, 1, file("a.xlsx"), QDateTime::currentDateTime());
+    if (!hasLibreOffice() || runPython(QStringLiteral("import openpyxl")).code != 0) {
+        GTEST_SKIP() << "LibreOffice (libreoffice-calc-nogui) and python3-openpyxl are needed";
+    }
+    const QString converted = libreOfficeConvert(file("a.csv"), QStringLiteral("xlsx"),
+                                                 db.folder.file(QStringLiteral("lo")));
+    ASSERT_FALSE(converted.isEmpty());
+    const PythonRun read = runPython(QStringLiteral(R"PY(
+import sys, openpyxl
+for path in sys.argv[1:]:
+    for row in openpyxl.load_workbook(path).worksheets[0].iter_rows(min_row=2):
+        for c in row:
+            if c.data_type == 'f':
+                print('formula', path, c.coordinate, c.value)
+    print('read', path.rsplit('/', 1)[1])
+)PY"),
+                                     {converted, file("a.xlsx")});
+    EXPECT_EQ(read.output, QStringLiteral("read a.xlsx\nread a.xlsx\n"));
 }
 
 TEST_F(IzvozTest, XlsxReadByOpenpyxl) {

@@ -326,9 +326,20 @@ TEST_F(VraceniCekoviTest, ExportsReadByOpenpyxlAndTheCommandLine) {
     migrate();
     const int a = cek(QStringLiteral("160-1"), 1234.5, true, 1);
     cek(QStringLiteral("160-2"), 99, true, 2);
+    const int formula = cek(QStringLiteral("=1+2"), 5, true, 1);
     ASSERT_EQ(vrati(a, QDate(2026, 3, 12), 2), QString());
     ASSERT_EQ(vrati(2, QDate(2026, 3, 14)), QString());
     db.transaction.commitRetaining();
+    // A text that reads as a formula is written as a text.
+    {
+        ASSERT_EQ(vrati(formula, QDate(2026, 4, 14)), QString());
+        const QString path = db.folder.file(QStringLiteral("f.csv"));
+        IzvozVracenih::ExportCSV(db.connection, 1, QDate(2026, 4, 1), QDate(2026, 4, 30), path,
+                                 serbian);
+        QFile in(path);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(in.readAll().contains(";\"'=1+2\";\"5,00\";"));
+    }
 
     const QString csv = db.folder.file(QStringLiteral("v.csv"));
     IzvozVracenih::ExportCSV(db.connection, 1, QDate(2026, 3, 1), QDate(2026, 3, 31), csv, serbian);
