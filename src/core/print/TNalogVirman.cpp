@@ -18,9 +18,11 @@ QByteArray T(const QString& text) {
     return Cp850::encode(text);
 }
 
-// Sent without conversion.
+// Codes, the amount, the accounts and the payment reference are ASCII as a
+// rule and go out as they are; a unit mark with a Serbian letter ("Š1")
+// is written as the texts are, never as UTF-8 bytes the printer cannot show.
 QByteArray raw(const QString& text) {
-    return text.toUtf8();
+    return Cp850::encode(text);
 }
 
 QByteArray date(const QDate& d) {

@@ -4,8 +4,8 @@
 An independent reading of the matrix payment-order layout, so that the
 program's stream is checked against a second implementation, not itself:
 ESC @, ESC C NUL 4, ESC l 1; LF only; S(n) blanks; left texts after L
-columns, right items at R+43 / R+50 / R+16; texts in code page 850 with
-Serbian letters written as c, c, dj, s, z; the value date only after
+columns, right items at R+43 / R+50 / R+16; texts (and the payment
+reference) in code page 850 with Serbian letters written as c, c, dj, s, z; the value date only after
 1 January 2000; a form feed at the end.
 """
 import json
@@ -45,7 +45,9 @@ def S(n):
 
 
 def raw(text):
-    return text.encode("utf-8")
+    # Codes, amount, accounts and the reference: as they are, a Serbian
+    # letter of a unit mark written as the texts are.
+    return T(text)
 
 
 def ddmmyy(iso):
