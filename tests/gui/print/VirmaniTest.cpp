@@ -122,6 +122,12 @@ TEST_F(VirmaniStrana, TheLaserOrderShowsPurposeAndReferenceAsAsked) {
         tab->MenuItem9Click();
         EXPECT_TRUE(env.prompts.dialogs.empty());
     }
+    // No copies asked: the preview still shows, its box at its least.
+    env.prompts.inputs.push_back(QStringLiteral("0"));
+    env.prompts.dialogs.push_back(
+        [](QDialog& d) { EXPECT_EQ(dynamic_cast<TPrintPreview&>(d).Copies->value(), 1); });
+    tab->MenuItem9Click();
+    EXPECT_TRUE(env.prompts.dialogs.empty());
     EXPECT_TRUE(env.rawPrinter.jobs.empty());
 }
 
