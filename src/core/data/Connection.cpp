@@ -5,6 +5,7 @@
 #include <QFile>
 #include <algorithm>
 
+#include "core/common/ZasticeneDatoteke.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/Query.h"
 
@@ -61,6 +62,8 @@ void Connection::open() {
     }
     sqlite3_extended_result_codes(db, 1);
     db_ = db;
+    // From now on no export or copy may be written over it.
+    ZasticeneDatoteke::zastitiRegistar(databaseName_);
     if (busyHandler_) {
         sqlite3_busy_handler(db_, &Connection::busy, this);
     }

@@ -3,10 +3,9 @@
 #include <xlsxwriter.h>
 
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include "core/common/CommitSaveFile.h"
 #include "core/common/Error.h"
+#include "core/common/ReplacingFile.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
@@ -103,11 +102,9 @@ void ExportCSV(Connection& c, int idFirme, const QString& path, const Format::Se
         dodajPolje(text, status(r.realizovano));
         text += "\r\n";
     });
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
-        throw Error(file.errorString());
-    }
-    commitSaveFile(file);
+    ReplacingFile file(path);
+    file.write(text);
+    file.replaceTarget();
     proveriFajl(path, QStringLiteral("CSV fajl nije kreiran."),
                 QStringLiteral("CSV fajl je prazan."));
 }

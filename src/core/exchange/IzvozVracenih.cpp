@@ -2,11 +2,10 @@
 
 #include <xlsxwriter.h>
 
-#include <QSaveFile>
 #include <array>
 
-#include "core/common/CommitSaveFile.h"
 #include "core/common/Error.h"
+#include "core/common/ReplacingFile.h"
 #include "core/data/SqlDate.h"
 #include "core/exchange/IzvozCekova.h"
 #include "core/exchange/XlsxBook.h"
@@ -52,11 +51,9 @@ void ExportCSV(Connection& c, int idFirme, const QDate& od, const QDate& do_, co
         }
         text += "\r\n";
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
-        throw Error(file.errorString());
-    }
-    commitSaveFile(file);
+    ReplacingFile file(path);
+    file.write(text);
+    file.replaceTarget();
     IzvozCekova::proveriFajl(path, QStringLiteral("CSV fajl nije kreiran."),
                              QStringLiteral("CSV fajl je prazan."));
 }

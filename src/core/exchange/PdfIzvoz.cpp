@@ -2,13 +2,12 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstring>
 #include <functional>
 #include <map>
 
-#include "core/common/CommitSaveFile.h"
 #include "core/common/Error.h"
+#include "core/common/ReplacingFile.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 
@@ -383,17 +382,14 @@ void ExportPDF(Connection& c, int idFirme, const QString& firma, const QString& 
         QStringLiteral("select c.ser_br,c.br_rn,c.d_dospeca,c.iznos,c.realizovano from cekovi c") +
         uslov(idFirme) + QStringLiteral(" order by c.d_dospeca,c.id"));
     q.open();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw Error(file.errorString());
-    }
-    pisi(file, brojRedova, idFirme > 0 ? PdfText(firma) : QString(),
+    ReplacingFile file(path);
+    pisi(file.device(), brojRedova, idFirme > 0 ? PdfText(firma) : QString(),
          [&q, &s](std::vector<Red>& rows) {
              for (; !q.eof() && rows.size() < redovaPoStrani; q.next()) {
                  rows.push_back(procitajRed(q, s));
              }
          });
-    commitSaveFile(file);
+    file.replaceTarget();
     if (!QFileInfo::exists(path)) {
         throw Error(QStringLiteral("PDF fajl nije kreiran."));
     }

@@ -4,10 +4,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
-#include "core/common/CommitSaveFile.h"
 #include "core/common/Error.h"
+#include "core/common/ReplacingFile.h"
 #include "core/report/ReportFonts.h"
 
 namespace ReportPainter {
@@ -82,19 +81,15 @@ void paint(const PreparedPage& page, QPainter& painter, double dotsPerMm) {
 }
 
 void writePdf(const PreparedReport& report, const QString& path, const std::vector<int>& pages) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw Error(file.errorString());
-    }
+    ReplacingFile file(path);
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&file.device());
         pdf.setTitle(report.title);
         pdf.setCreator(QStringLiteral("ORVAKS"));
         pdf.setPageLayout(QPageLayout(QPageSize(report.pageSize, QPageSize::Millimeter),
                                       QPageLayout::Portrait, QMarginsF()));
         QPainter painter;
         if (!painter.begin(&pdf)) {
-            file.cancelWriting();
             throw Error(QStringLiteral("PDF nije moguće napraviti."));
         }
         const double dotsPerMm = pdf.resolution() / 25.4;
@@ -111,7 +106,7 @@ void writePdf(const PreparedReport& report, const QString& path, const std::vect
         }
         painter.end();
     }
-    commitSaveFile(file);
+    file.replaceTarget();
 }
 
 }  // namespace ReportPainter

@@ -23,6 +23,7 @@
 #include "gui/overview/TKalendarForm.h"
 #include "gui/overview/TPregledStrana.h"
 #include "support/ErrorsToPrompts.h"
+#include "support/RegisterDigest.h"
 #include "support/TabEnvironment.h"
 
 namespace {
@@ -261,6 +262,18 @@ TEST_F(PregledStrana, ExportsThroughTheSaveDialog) {
     xlsx->trigger();
     EXPECT_EQ(env.prompts.shown.back().text, QStringLiteral("Excel fajl je sačuvan u:\r\n") +
                                                  env.program.file(QStringLiteral("izvoz.xlsx")));
+
+    // The register's own name typed and the replace confirmed: refused, and
+    // the register stays a register.
+    const QByteArray digest = registerDigest(env.program.db());
+    env.prompts.shown.clear();
+    env.prompts.fileNames.push_back(env.program.db());
+    csv->trigger();
+    ASSERT_EQ(env.prompts.shown.size(), 2u);
+    EXPECT_EQ(env.prompts.shown[1].kind, QStringLiteral("error"));
+    EXPECT_TRUE(env.prompts.shown[1].text.contains(QStringLiteral("baza programa")))
+        << env.prompts.shown[1].text.toStdString();
+    EXPECT_EQ(registerDigest(env.program.db()), digest);
 }
 
 }  // namespace
