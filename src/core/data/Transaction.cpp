@@ -12,7 +12,15 @@ bool Transaction::active() const {
 
 void Transaction::commitRetaining() {
     if (active()) {
-        connection_.execDirect(QStringLiteral("COMMIT"));
+        try {
+            connection_.execDirect(QStringLiteral("COMMIT"));
+        } catch (...) {
+            // The command is told it failed: what it wrote must not ride in
+            // with the next command's commit.
+            sqlite3_exec(connection_.rawHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(connection_.rawHandle(), "BEGIN", nullptr, nullptr, nullptr);
+            throw;
+        }
     }
     connection_.execDirect(QStringLiteral("BEGIN"));
 }

@@ -262,6 +262,34 @@ TEST_F(Kvarovi, ADatabaseLockedByAnotherProgram) {
     EXPECT_TRUE(greske().isEmpty()) << prva().toStdString();
 }
 
+// Another program reading the file keeps the deletion's commit out; the
+// deletion told as failed is not committed by the next command either.
+TEST_F(Kvarovi, ACommandToldAsFailedIsNeverCommittedLater) {
+    QTemporaryDir dir;
+    const QString baza = dir.filePath(QStringLiteral("baza.db"));
+    DemoData::napraviBazu(baza, {});
+    pokreni(dir.path());
+    const int redova = cekovi()->model()->rowCount();
+    const QByteArray pre = registerDigest(baza);
+    QProcess drugi;
+    drugi.setProcessChannelMode(QProcess::MergedChannels);
+    drugi.start(QStringLiteral("sqlite3"), {baza});
+    ASSERT_TRUE(drugi.waitForStarted());
+    drugi.write("BEGIN;\nselect count(*)>0 from cekovi;\n");
+    ASSERT_TRUE(drugi.waitForReadyRead(10000));
+    ASSERT_EQ(drugi.readAll(), QByteArray("1\n"));
+    brisanje();
+    ASSERT_EQ(greske().size(), 1) << sve();
+    EXPECT_TRUE(prva().contains(QStringLiteral("koristi drugi program"))) << prva().toStdString();
+    EXPECT_EQ(cekovi()->model()->rowCount(), redova);
+    drugi.write("COMMIT;\n.quit\n");
+    drugi.waitForFinished(10000);
+    prompts.shown.clear();
+    ispravka();
+    EXPECT_TRUE(greske().isEmpty()) << prva().toStdString();
+    EXPECT_EQ(registerDigest(baza), pre);
+}
+
 TEST_F(Kvarovi, ADiskThatTurnsReadOnlyMidWorkCommitsNothingHalf) {
     QTemporaryDir dir;
     const QString baza = dir.filePath(QStringLiteral("baza.db"));
