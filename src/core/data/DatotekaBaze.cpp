@@ -14,7 +14,9 @@ namespace DatotekaBaze {
 
 namespace {
 
-// The tables and columns every statement of the program relies on.
+// The tables and columns every statement of the program relies on, then
+// the tables the program adds itself (they may be missing from an older
+// file).
 const std::vector<std::pair<QString, QStringList>>& sema() {
     static const std::vector<std::pair<QString, QStringList>> tables{
         {QStringLiteral("firme"), {"id", "naziv", "adresa", "mesto", "br_rn", "lista_rn", "id_rn"}},
@@ -30,22 +32,57 @@ const std::vector<std::pair<QString, QStringList>>& sema() {
     return tables;
 }
 
+const std::vector<std::pair<QString, QStringList>>& naseTabele() {
+    static const std::vector<std::pair<QString, QStringList>> tables{
+        {QStringLiteral("vraceni_cekovi"),
+         {"id", "id_ceka", "d_vracanja", "razlog", "napomena", "izmirenje", "d_izmirenja"}},
+    };
+    return tables;
+}
+
+QStringList kolone(Query& q, const QString& table) {
+    // table_xinfo also lists hidden and generated columns.
+    q.setSql(QStringLiteral("PRAGMA table_xinfo(") + table + QLatin1Char(')'));
+    QStringList present;
+    for (q.open(); !q.eof(); q.next()) {
+        present << q.asText(u"name").toLower();
+    }
+    return present;
+}
+
 }  // namespace
 
 Stanje proveri(const QString& path) {
-    Connection c;
-    c.setDatabaseName(path);
     try {
+        Connection c;
+        c.setDatabaseName(path);
+        c.setReadOnly(true);
         Query q(c);
         q.setSql(QStringLiteral("PRAGMA schema_version"));
         q.open();
+    } catch (const DatabaseError& e) {
+        const int code = e.code() & 0xff;
+        return {code == SQLITE_BUSY || code == SQLITE_LOCKED ? Stanje::Vrsta::Zauzeta
+                                                             : Stanje::Vrsta::Neupotrebljiva,
+                e.text()};
+    }
+    try {
+        if (const QString zasto = zastoNijeRegistar(path); !zasto.isEmpty()) {
+            return {Stanje::Vrsta::Neupotrebljiva, zasto};
+        }
+        Connection c;
+        c.setDatabaseName(path);
+        c.open();
         if (c.readOnly()) {
             return {Stanje::Vrsta::SamoZaCitanje,
                     DatabaseError::sentence(SQLITE_READONLY) + QStringLiteral("\r\n") +
                         QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY))};
         }
     } catch (const DatabaseError& e) {
-        return {Stanje::Vrsta::Neupotrebljiva, e.text()};
+        const int code = e.code() & 0xff;
+        return {code == SQLITE_BUSY || code == SQLITE_LOCKED ? Stanje::Vrsta::Zauzeta
+                                                             : Stanje::Vrsta::Neupotrebljiva,
+                e.text()};
     }
     return {};
 }
@@ -53,19 +90,53 @@ Stanje proveri(const QString& path) {
 QString nedostajeSema(const QString& path) {
     Connection c;
     c.setDatabaseName(path);
+    c.setReadOnly(true);
     Query q(c);
     for (const auto& [table, columns] : sema()) {
-        q.setSql(QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')'));
-        QStringList present;
-        for (q.open(); !q.eof(); q.next()) {
-            present << q.asText(u"name").toLower();
-        }
+        const QStringList present = kolone(q, table);
         if (present.isEmpty()) {
             return QStringLiteral("tabela ") + table;
         }
         for (const QString& column : columns) {
             if (!present.contains(column)) {
                 return QStringLiteral("kolona ") + table + QLatin1Char('.') + column;
+            }
+        }
+    }
+    return {};
+}
+
+QString zastoNijeRegistar(const QString& path) {
+    if (const QString missing = nedostajeSema(path); !missing.isEmpty()) {
+        return QStringLiteral("Datoteka nije baza ovog programa: nedostaje %1.").arg(missing);
+    }
+    Connection c;
+    c.setDatabaseName(path);
+    c.setReadOnly(true);
+    Query q(c);
+    q.setSql(
+        QStringLiteral("select type,name,coalesce(sql,'') from sqlite_master where type in "
+                       "('trigger','view') or (type='table' and sql like 'create virtual%')"));
+    q.open();
+    if (!q.eof()) {
+        const QString type = q.asText(0);
+        const QString what = type == QLatin1String("trigger") ? QStringLiteral("okidač (trigger)")
+                             : type == QLatin1String("view")  ? QStringLiteral("pogled (view)")
+                                                              : QStringLiteral("virtuelnu tabelu");
+        return QStringLiteral(
+                   "Datoteka sadrži %1 „%2“, a baza ovog programa ih nema; takva "
+                   "datoteka se ne koristi.")
+            .arg(what, q.asText(1));
+    }
+    std::vector<std::pair<QString, QStringList>> all = sema();
+    all.insert(all.end(), naseTabele().begin(), naseTabele().end());
+    for (const auto& [table, columns] : all) {
+        for (const QString& column : kolone(q, table)) {
+            if (!columns.contains(column)) {
+                return QStringLiteral(
+                           "Datoteka nije baza ovog programa: tabela %1 ima kolonu %2 "
+                           "koju program ne poznaje.")
+                    .arg(table, column);
             }
         }
     }

@@ -11,7 +11,8 @@ struct Stanje {
     enum class Vrsta {
         Ispravna,        // readable and writable
         SamoZaCitanje,   // readable; the system refuses writes
-        Neupotrebljiva,  // not a database, damaged, locked or unreadable
+        Zauzeta,         // another program holds it locked
+        Neupotrebljiva,  // not a register of this program, damaged or unreadable
     };
     Vrsta vrsta = Vrsta::Ispravna;
     // Why, in Serbian followed by SQLite's text; empty when sound.
@@ -19,12 +20,20 @@ struct Stanje {
 };
 
 // Opens the file on a connection of its own (never creating it) and reads
-// its header and schema.
+// its header and schema (see zastoNijeRegistar).
 Stanje proveri(const QString& path);
 
 // The first table or column of the program's schema that the file lacks, as
 // "tabela cekovi" or "kolona cekovi.iznos"; empty when the schema is whole.
 // Throws when the file cannot be read.
 QString nedostajeSema(const QString& path);
+
+// Why a readable file is no register of this program, or the empty text: a
+// table or column of ours is missing or is a view, a table of ours has
+// columns of someone else's, or the file holds triggers, views or virtual
+// tables (the program makes none: a trigger could rewrite every cheque
+// saved, a view or virtual table could read another file). Throws when the
+// file cannot be read.
+QString zastoNijeRegistar(const QString& path);
 
 }  // namespace DatotekaBaze

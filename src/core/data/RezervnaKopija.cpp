@@ -5,73 +5,116 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "core/common/CommitSaveFile.h"
 #include "core/common/Error.h"
 #include "core/common/Format.h"
+#include "core/data/DatabaseError.h"
 #include "core/data/DatotekaBaze.h"
 
 namespace RezervnaKopija {
 
 namespace {
 
-// Copies a whole file through a temporary file renamed at the end.
-void copyFile(const QString& from, const QString& to) {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
-        throw Error(in.errorString());
-    }
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) {
-        throw Error(out.errorString());
-    }
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0) {
-            out.cancelWriting();
-            throw Error(in.errorString());
+// An SQLite handle closed however the work ends.
+class Handle {
+public:
+    Handle(const QString& path, int flags) {
+        rc_ = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
+        if (rc_ != SQLITE_OK) {
+            fail(rc_);
         }
-        if (n == 0) {
-            break;
-        }
-        if (out.write(buffer.constData(), n) != n) {
-            const QString why = out.errorString();
-            out.cancelWriting();
-            throw Error(why);
+        sqlite3_extended_result_codes(db_, 1);
+    }
+    ~Handle() { sqlite3_close_v2(db_); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    sqlite3* get() const { return db_; }
+    [[noreturn]] void fail(int rc) const {
+        throw DatabaseError::fromSqlite(rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
+                                                : QString::fromUtf8(sqlite3_errstr(rc)));
+    }
+    void exec(const char* sql) const {
+        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            fail(rc);
         }
     }
-    commitSaveFile(out);
+
+private:
+    sqlite3* db_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+// Copies a register through SQLite's backup interface: a consistent whole
+// register whatever its journal mode (a WAL file's last commits included),
+// written as one self-contained file in the rollback-journal mode.
+void copyDatabase(const QString& from, const QString& to) {
+    const Handle source(from, SQLITE_OPEN_READONLY);
+    const Handle target(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // The target is a temporary file thrown away on failure: no journal.
+    target.exec("PRAGMA journal_mode=OFF");
+    sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
+    if (!backup) {
+        target.fail(sqlite3_errcode(target.get()));
+    }
+    const int step = sqlite3_backup_step(backup, -1);
+    const int rc = sqlite3_backup_finish(backup);
+    if (step != SQLITE_DONE) {
+        // The failure is the source's (busy, damaged) or the target's (full).
+        source.fail(step);
+    }
+    if (rc != SQLITE_OK) {
+        target.fail(rc);
+    }
+    target.exec("PRAGMA journal_mode=DELETE");
 }
 
 // Why a file is not a usable database, or the empty text when it is one.
 QString checkDatabase(const QString& path) {
-    sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QString problem;
-    if (rc == SQLITE_OK) {
+    try {
+        const Handle db(path, SQLITE_OPEN_READONLY);
         sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
-        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        QString problem;
+        if (sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             const QString result = QString::fromUtf8(text ? text : "");
             if (result != QLatin1String("ok")) {
                 problem = result;
             }
         } else {
-            problem = QString::fromUtf8(sqlite3_errmsg(db));
+            problem = QString::fromUtf8(sqlite3_errmsg(db.get()));
         }
         sqlite3_finalize(st);
-    } else {
-        problem = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        return problem;
+    } catch (const DatabaseError& e) {
+        return e.text();
     }
-    sqlite3_close_v2(db);
-    return problem;
+}
+
+// Temporary files of copies a killed program could not finish.
+const QString ostatak = QStringLiteral(".orvaks-tmp");
+
+void obrisiOstatke(const QDir& folder) {
+    for (const QString& name : folder.entryList(
+             {QStringLiteral("*") + ostatak + QStringLiteral("*")}, QDir::Files | QDir::Hidden)) {
+        QFile::remove(folder.absoluteFilePath(name));
+    }
+}
+
+// The copy's name; a second copy within the same second gets "_2", "_3",
+// which sort after it, so no copy ever replaces another.
+QString slobodnoIme(const QDir& folder, const QDateTime& when) {
+    const QString base = nazivKopije(when);
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(folder.absoluteFilePath(name)); ++n) {
+        name = base.chopped(3) + QStringLiteral("_%1.db").arg(n);
+    }
+    return folder.absoluteFilePath(name);
 }
 
 }  // namespace
@@ -85,13 +128,37 @@ QString napravi(const QString& databasePath, const QString& folder, int keep,
     if (!QFileInfo(databasePath).isFile()) {
         return {};
     }
+    const QFileInfo folderInfo(folder);
+    if (folderInfo.exists() && !folderInfo.isDir()) {
+        throw Error(QStringLiteral("Rezervna kopija baze nije napravljena: „%1“ je datoteka, a "
+                                   "ne folder. Premestite ili preimenujte tu datoteku.")
+                        .arg(QDir::toNativeSeparators(folder)));
+    }
     if (!QDir().mkpath(folder)) {
         return {};
     }
-    const QString copy = QDir(folder).absoluteFilePath(nazivKopije(now));
+    const QDir dir(folder);
+    obrisiOstatke(dir);
+    // A copy of a file that is no sound register would push good copies out.
+    if (const DatotekaBaze::Stanje s = DatotekaBaze::proveri(databasePath);
+        s.vrsta == DatotekaBaze::Stanje::Vrsta::Neupotrebljiva ||
+        s.vrsta == DatotekaBaze::Stanje::Vrsta::Zauzeta) {
+        throw Error(QStringLiteral("Rezervna kopija baze nije napravljena: baza nije "
+                                   "upotrebljiva.\r\n%1")
+                        .arg(s.opis));
+    }
+    const QString copy = slobodnoIme(dir, now);
+    const QString temp = copy + ostatak;
     try {
-        copyFile(databasePath, copy);
+        copyDatabase(databasePath, temp);
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(temp).toStdString(),
+                                QFile::encodeName(copy).toStdString(), ec);
+        if (ec) {
+            throw Error(QString::fromLocal8Bit(ec.message().c_str()));
+        }
     } catch (const Error& e) {
+        QFile::remove(temp);
         throw Error(QStringLiteral("Rezervna kopija baze nije napravljena (%1):\r\n%2")
                         .arg(QDir::toNativeSeparators(copy), e.text()));
     }
@@ -125,21 +192,34 @@ QString pripremiVracanje(const QString& source, const QString& databasePath) {
             "Izabrana datoteka je trenutna baza programa. Izaberite rezervnu kopiju iz foldera "
             "backups."));
     }
-    const QString staged = databasePath + QStringLiteral(".vracanje");
-    QFile::remove(staged);
+    // Staged under a name of its own, made new here: no file of the user's
+    // can be taken for it, and the source is never touched.
+    QTemporaryFile stage(
+        to.absoluteDir().absoluteFilePath(QStringLiteral(".orvaks-vracanje-XXXXXX")));
+    stage.setAutoRemove(false);
+    if (!stage.open()) {
+        throw Error(stage.errorString());
+    }
+    const QString staged = stage.fileName();
+    stage.close();
     try {
-        copyFile(source, staged);
+        copyDatabase(source, staged);
         const QString problem = checkDatabase(staged);
         if (!problem.isEmpty()) {
             throw Error(
                 QStringLiteral("Izabrana datoteka nije ispravna SQLite baza (%1).").arg(problem));
         }
-        // A sound SQLite file (an empty one is) may still hold other data.
-        const QString missing = DatotekaBaze::nedostajeSema(staged);
-        if (!missing.isEmpty()) {
-            throw Error(QStringLiteral("Izabrana datoteka nije baza ovog programa: nedostaje %1.")
-                            .arg(missing));
+        if (const QString zasto = DatotekaBaze::zastoNijeRegistar(staged); !zasto.isEmpty()) {
+            throw Error(QStringLiteral("Izabrana datoteka nije vraćena. ") + zasto);
         }
+    } catch (const DatabaseError& e) {
+        QFile::remove(staged);
+        const int code = e.code() & 0xff;
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
+            throw Error(
+                QStringLiteral("Izabrana datoteka nije ispravna SQLite baza (%1).").arg(e.text()));
+        }
+        throw;
     } catch (...) {
         QFile::remove(staged);
         throw;
@@ -148,6 +228,11 @@ QString pripremiVracanje(const QString& source, const QString& databasePath) {
 }
 
 void zavrsiVracanje(const QString& staged, const QString& databasePath) {
+    // The journal files of the replaced file must not be applied to the new
+    // one (the program's connection is closed by now).
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        QFile::remove(databasePath + QLatin1String(suffix));
+    }
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(staged).toStdString(),
                             QFile::encodeName(databasePath).toStdString(), ec);

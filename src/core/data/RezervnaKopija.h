@@ -11,9 +11,13 @@ namespace RezervnaKopija {
 QString nazivKopije(const QDateTime& when);
 
 // Copies the database into the folder (created when missing) and prunes the
-// folder to the newest `keep` copies (at least one). Returns the copy's path,
-// or the empty text when there is no database file or the folder cannot be
-// made. A failing copy throws an Error and leaves no partial copy behind.
+// folder to the newest `keep` copies (at least one). The copy is made through
+// SQLite, so it is a consistent, whole register whatever the journal mode;
+// a second copy within a second gets a name of its own. Returns the copy's
+// path, or the empty text when there is no database file or the folder
+// cannot be made. Throws an Error, copying and pruning nothing, when the
+// folder's name is taken by a file, the database is no sound register of
+// this program, or the copy fails (no partial copy is left behind).
 QString napravi(const QString& databasePath, const QString& folder, int keep,
                 const QDateTime& now = QDateTime::currentDateTime());
 
@@ -22,12 +26,14 @@ QString napravi(const QString& databasePath, const QString& folder, int keep,
 void obrisiVisak(const QString& folder, int keep);
 
 // Replacing the database with a chosen copy, in two steps. pripremiVracanje
-// copies the chosen file beside the database under another name and checks
-// that it is a sound SQLite database; zavrsiVracanje renames it over the
-// database. Any failure leaves the database as it was and throws an Error
-// with the reason. The database file itself is refused as a source.
-// Staging first also keeps the chosen copy safe from the backup copy and
-// pruning that run between the two steps.
+// copies the chosen file (through SQLite, a WAL file whole) beside the
+// database under a new name of its own and checks that it is a sound
+// register of this program (DatotekaBaze::zastoNijeRegistar);
+// zavrsiVracanje renames it over the database. Any failure leaves the
+// database as it was and throws an Error with the reason; the chosen file
+// is only read. The database file itself is refused as a source. Staging
+// first also keeps the chosen copy safe from the backup copy and pruning
+// that run between the two steps.
 QString pripremiVracanje(const QString& source, const QString& databasePath);
 void zavrsiVracanje(const QString& staged, const QString& databasePath);
 void vrati(const QString& source, const QString& databasePath);

@@ -183,21 +183,23 @@ bool TPocetna::FormCreate() {
     Stranice->setCurrentIndex(StranaPregled);
     UcitajPodesavanja();
     PrijaviNestaleStampace();
-    // A file that is not a usable database is not copied: its copies would
-    // push the good ones out of the backup folder.
+    // Only a sound register is copied: a broken file's copies would push
+    // the good ones out of the backup folder.
     const DatotekaBaze::Stanje stanje = QFileInfo(okruzenje_.putanjaBaze()).isFile()
                                             ? DatotekaBaze::proveri(okruzenje_.putanjaBaze())
                                             : DatotekaBaze::Stanje{};
-    if (stanje.vrsta != DatotekaBaze::Stanje::Vrsta::Neupotrebljiva) {
+    const bool upotrebljiva = stanje.vrsta == DatotekaBaze::Stanje::Vrsta::Ispravna ||
+                              stanje.vrsta == DatotekaBaze::Stanje::Vrsta::SamoZaCitanje;
+    if (upotrebljiva) {
         NapraviPocetnuKopiju();
     }
     PostaviDatumeFiltera();
-    if (!OtvoriBazu()) {
+    if (!OtvoriBazu(upotrebljiva)) {
         return false;
     }
     pregled->PripremiDashListu();
-    if (stanje.vrsta == DatotekaBaze::Stanje::Vrsta::Neupotrebljiva) {
-        PrijaviNeupotrebljivuBazu(stanje.opis);
+    if (!upotrebljiva) {
+        PrijaviNeupotrebljivuBazu(stanje);
     } else {
         if (stanje.vrsta == DatotekaBaze::Stanje::Vrsta::SamoZaCitanje) {
             okruzenje_.prompts.warning(
@@ -207,7 +209,8 @@ bool TPocetna::FormCreate() {
                                "Proverite dozvole za datoteku i fasciklu programa.")
                     .arg(QDir::toNativeSeparators(okruzenje_.putanjaBaze()), stanje.opis));
         }
-        pregled->UcitajFirmePregleda();
+        // A failure of a start-up step is told and the start goes on.
+        guarded(okruzenje_.prompts, [this] { pregled->UcitajFirmePregleda(); });
         AutomatskaProveraBaze();
         UpozorenjeODospecu();
     }
@@ -218,15 +221,26 @@ bool TPocetna::FormCreate() {
     return true;
 }
 
-void TPocetna::PrijaviNeupotrebljivuBazu(const QString& opis) {
-    // Said once; the lists stay empty and the Options tab, where a backup
-    // copy is put back, is open.
+void TPocetna::PrijaviNeupotrebljivuBazu(const DatotekaBaze::Stanje& stanje) {
+    // Said once; the lists stay empty and the Options tab is open.
     bazaNeupotrebljiva_ = true;
+    const QString baza = QDir::toNativeSeparators(okruzenje_.putanjaBaze());
+    if (stanje.vrsta == DatotekaBaze::Stanje::Vrsta::Zauzeta) {
+        okruzenje_.prompts.warning(
+            QStringLiteral("Baza podataka"),
+            QStringLiteral("Datoteku baze „%1“ trenutno drži drugi program, pa je ORVAKS ne može "
+                           "koristiti.\r\n%2\r\n\r\nZatvorite taj program, pa ponovo pokrenite "
+                           "ORVAKS.")
+                .arg(baza, stanje.opis));
+        statusBar()->showMessage(
+            QStringLiteral("Bazu drži drugi program; zatvorite ga i ponovo pokrenite ORVAKS."));
+        return;
+    }
     okruzenje_.prompts.warning(
         QStringLiteral("Baza podataka"),
         QStringLiteral("Datoteku baze „%1“ nije moguće koristiti.\r\n%2\r\n\r\nVratite ispravnu "
                        "rezervnu kopiju: kartica „Opcije“, dugme „Vrati rezervnu kopiju“.")
-            .arg(QDir::toNativeSeparators(okruzenje_.putanjaBaze()), opis));
+            .arg(baza, stanje.opis));
     Stranice->setCurrentIndex(StranaOpcije);
     statusBar()->showMessage(
         QStringLiteral("Baza podataka nije upotrebljiva; vratite rezervnu kopiju (Opcije)."));
@@ -248,8 +262,9 @@ void TPocetna::UcitajPodesavanja() {
 void TPocetna::PrijaviNestaleStampace() {
     QStringList redovi;
     for (const QString& naziv : okruzenje_.opcije.nestaliStampaci()) {
-        redovi << QStringLiteral("Štampač „%1“ više nije instaliran na ovom računaru, pa nije "
-                                 "izabran.")
+        redovi << QStringLiteral(
+                      "Štampač „%1“ više nije instaliran na ovom računaru, pa nije "
+                      "izabran.")
                       .arg(naziv);
     }
     if (!redovi.isEmpty()) {
@@ -363,7 +378,7 @@ void TPocetna::PostaviDatumeFiltera() {
     pregled->PostaviPeriod(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
 }
 
-bool TPocetna::OtvoriBazu() {
+bool TPocetna::OtvoriBazu(bool upotrebljiva) {
     const QString path = okruzenje_.putanjaBaze();
     if (!QFileInfo(path).isFile()) {
         okruzenje_.prompts.message(
@@ -380,6 +395,10 @@ bool TPocetna::OtvoriBazu() {
             QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!") +
             QStringLiteral("\r\n") + *error);
         return false;
+    }
+    // Nothing is written into a file that is no sound register.
+    if (!upotrebljiva) {
+        return true;
     }
     KreirajIndekse(SQLite3Konekcija, okruzenje_.Transakcije);
     // A file of an older build gets the tables added since; one that cannot

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "core/data/DatotekaBaze.h"
 #include "core/data/ProveraBaze.h"
 #include "gui/app/Okruzenje.h"
 
@@ -71,14 +72,16 @@ private:
     void PodesiPadajuceListe();
     void PopuniStampace();
     void PostaviDatumeFiltera();
-    bool OtvoriBazu();
+    // upotrebljiva: a sound register, which gets its indexes and
+    // migrations; any other file is opened and left as it is.
+    bool OtvoriBazu(bool upotrebljiva = true);
     void UcitajPodesavanja();
     // Once at start: the remembered printers that are gone.
     void PrijaviNestaleStampace();
     void UpisiPodesavanja();
     void NapraviPocetnuKopiju();
     // baza.db is there but cannot be used: said once, nothing is loaded.
-    void PrijaviNeupotrebljivuBazu(const QString& opis);
+    void PrijaviNeupotrebljivuBazu(const DatotekaBaze::Stanje& stanje);
     void SpeedButton7Click();
     void Label2Click();
     void prikaziProveruBaze(const std::vector<ProveraBaze::Poruka>& poruke, bool prekinuta);

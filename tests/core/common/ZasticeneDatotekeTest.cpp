@@ -55,9 +55,7 @@ TEST(ZasticeneDatoteke, NoWriterReplacesTheRegisterACopyOrASpecialFile) {
              IzvozCekova::ExportXLSX(db.connection, -1, p, QDateTime::currentDateTime());
          }},
         {"pdf",
-         [&](const QString& p) {
-             PdfIzvoz::ExportPDF(db.connection, -1, QString(), p, serbian);
-         }},
+         [&](const QString& p) { PdfIzvoz::ExportPDF(db.connection, -1, QString(), p, serbian); }},
         {"returns csv",
          [&](const QString& p) {
              IzvozVracenih::ExportCSV(db.connection, -1, QDate(2000, 1, 1), QDate(2100, 1, 1), p,
@@ -88,7 +86,8 @@ TEST(ZasticeneDatoteke, NoWriterReplacesTheRegisterACopyOrASpecialFile) {
             {QStringLiteral("export"), QStringLiteral("csv"), db.path(), db.path()});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("baza programa")));
+    EXPECT_TRUE(
+        QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("baza programa")));
     EXPECT_EQ(registerDigest(db.path()), digest);
 }
 

@@ -52,7 +52,7 @@ TEST(DatotekaBaze, TellsASoundFileFromADamagedOrLockedOne) {
     // Another program holds the file exclusively.
     db.connection.execDirect(QStringLiteral("COMMIT; BEGIN EXCLUSIVE"));
     const DatotekaBaze::Stanje locked = DatotekaBaze::proveri(db.path());
-    EXPECT_EQ(locked.vrsta, DatotekaBaze::Stanje::Vrsta::Neupotrebljiva);
+    EXPECT_EQ(locked.vrsta, DatotekaBaze::Stanje::Vrsta::Zauzeta);
     EXPECT_TRUE(locked.opis.startsWith(QStringLiteral("Bazu podataka trenutno koristi")))
         << locked.opis.toStdString();
     db.connection.close();
@@ -71,6 +71,47 @@ TEST(DatotekaBaze, TellsASoundFileFromADamagedOrLockedOne) {
         c.execDirect(QStringLiteral("alter table cekovi rename column iznos to suma; COMMIT"));
     }
     EXPECT_EQ(DatotekaBaze::nedostajeSema(db.path()), QStringLiteral("kolona cekovi.iznos"));
+    EXPECT_EQ(DatotekaBaze::proveri(db.path()).vrsta, DatotekaBaze::Stanje::Vrsta::Neupotrebljiva);
+
+    // A 0-byte file is an empty database, not a register.
+    const QString empty = db.folder.file(QStringLiteral("prazna.db"));
+    writeFile(empty, {});
+    const DatotekaBaze::Stanje nothing = DatotekaBaze::proveri(empty);
+    EXPECT_EQ(nothing.vrsta, DatotekaBaze::Stanje::Vrsta::Neupotrebljiva);
+    EXPECT_EQ(nothing.opis,
+              QStringLiteral("Datoteka nije baza ovog programa: nedostaje tabela firme."));
+}
+
+// What the program does not make is not taken for a register: triggers,
+// views, virtual tables, foreign columns in our tables.
+TEST(DatotekaBaze, ForeignObjectsAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"create trigger t after insert on cekovi begin update cekovi set iznos=0 where "
+         "id=new.id; end",
+         "okidač (trigger) „t“"},
+        {"create view pregled as select * from cekovi", "pogled (view) „pregled“"},
+        {"alter table cekovi add column tudje text", "tabela cekovi ima kolonu tudje"},
+        {"create table vraceni_cekovi (id integer primary key, id_ceka integer, d_vracanja "
+         "real, razlog integer, napomena text, izmirenje integer, d_izmirenja real, skriveno "
+         "text)",
+         "tabela vraceni_cekovi ima kolonu skriveno"},
+        {"alter table firme rename to firme_stare; create view firme as select * from "
+         "firme_stare",
+         "pogled (view) „firme“"},
+    };
+    for (const auto& [sql, why] : cases) {
+        TestDatabase db;
+        db.connection.execDirect(QString::fromUtf8(sql));
+        db.transaction.commitRetaining();
+        db.connection.close();
+        EXPECT_TRUE(DatotekaBaze::zastoNijeRegistar(db.path()).contains(QString::fromUtf8(why)))
+            << sql << ": " << DatotekaBaze::zastoNijeRegistar(db.path()).toStdString();
+        EXPECT_EQ(DatotekaBaze::proveri(db.path()).vrsta,
+                  DatotekaBaze::Stanje::Vrsta::Neupotrebljiva);
+    }
+    TestDatabase sound;
+    sound.connection.close();
+    EXPECT_EQ(DatotekaBaze::zastoNijeRegistar(sound.path()), QString());
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <utility>
 
 #include "core/common/Error.h"
+#include "core/data/Query.h"
 #include "core/data/RezervnaKopija.h"
+#include "core/data/Schema.h"
+#include "support/RegisterDigest.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -38,10 +42,17 @@ TEST(RezervnaKopija, CopyIsNamedByTimeAndPrunedToTheNewest) {
     }
     const QString copy = RezervnaKopija::napravi(db.path(), backups, 3, now);
     EXPECT_EQ(copy, QDir(backups).absoluteFilePath(QStringLiteral("baza-20240315-143005.db")));
-    EXPECT_EQ(contents(copy), contents(db.path()));
+    EXPECT_EQ(registerDigest(copy), registerDigest(db.path()));
     EXPECT_EQ(filesIn(backups),
               (QStringList{"baza-20240104-000000.db", "baza-20240105-000000.db",
                            "baza-20240315-143005.db", "baza-kopija.txt", "beleske.txt"}));
+
+    // A second copy within the same second replaces none; it sorts after.
+    EXPECT_EQ(RezervnaKopija::napravi(db.path(), backups, 3, now),
+              QDir(backups).absoluteFilePath(QStringLiteral("baza-20240315-143005_2.db")));
+    EXPECT_EQ(filesIn(backups),
+              (QStringList{"baza-20240105-000000.db", "baza-20240315-143005.db",
+                           "baza-20240315-143005_2.db", "baza-kopija.txt", "beleske.txt"}));
 
     // Keep-count 0 still keeps the newest copy.
     EXPECT_FALSE(RezervnaKopija::napravi(db.path(), backups, 0, now.addSecs(1)).isEmpty());
@@ -57,22 +68,103 @@ TEST(RezervnaKopija, NoCopyWithoutDatabaseOrFolder) {
     EXPECT_FALSE(QDir(folder.file(QStringLiteral("backups"))).exists());
 
     TestDatabase db;
-    // A file where the folder should be: the folder cannot be made.
+    // A file where the folder should be: told why.
     writeFile(db.folder.file(QStringLiteral("backups")), "x");
-    EXPECT_EQ(
-        RezervnaKopija::napravi(db.path(), db.folder.file(QStringLiteral("backups")), 20, now),
-        QString());
+    try {
+        RezervnaKopija::napravi(db.path(), db.folder.file(QStringLiteral("backups")), 20, now);
+        ADD_FAILURE() << "a copy was made";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("je datoteka, a ne folder"))) << e.what();
+    }
 }
 
 TEST(RezervnaKopija, FailedCopyThrowsAndLeavesNoPartialFile) {
     TestDatabase db;
     const QString backups = db.folder.file(QStringLiteral("backups"));
-    // The copy's name is taken by a folder, so the copy cannot be written.
-    QDir().mkpath(QDir(backups).absoluteFilePath(RezervnaKopija::nazivKopije(now)));
+    QDir().mkpath(backups);
     writeFile(QDir(backups).absoluteFilePath(QStringLiteral("baza-20200101-000000.db")), "x");
+    // A copy a killed program left unfinished is cleared away.
+    writeFile(QDir(backups).absoluteFilePath(QStringLiteral("baza-20200102-000000.db.orvaks-tmp")),
+              "x");
+    // Another program holds the file: the copy cannot be read.
+    db.connection.execDirect(QStringLiteral("COMMIT; BEGIN EXCLUSIVE"));
     EXPECT_THROW(RezervnaKopija::napravi(db.path(), backups, 1, now), Error);
     // Nothing pruned, nothing half-written.
     EXPECT_EQ(filesIn(backups), QStringList{"baza-20200101-000000.db"});
+}
+
+// A broken baza.db is never copied, so it never pushes a good copy out.
+TEST(RezervnaKopija, ABrokenDatabaseIsNotCopiedAndNothingIsPruned) {
+    TempFolder folder;
+    const QString baza = folder.file(QStringLiteral("baza.db"));
+    const QString backups = folder.file(QStringLiteral("backups"));
+    QDir().mkpath(backups);
+    for (const char* good : {"baza-20240101-000000.db", "baza-20240102-000000.db"}) {
+        writeFile(QDir(backups).absoluteFilePath(QLatin1String(good)), "x");
+    }
+    for (const QByteArray& bytes : {QByteArray(), QByteArray(4096, 'x')}) {
+        writeFile(baza, bytes);
+        EXPECT_THROW(RezervnaKopija::napravi(baza, backups, 1, now), Error);
+        EXPECT_EQ(filesIn(backups),
+                  (QStringList{"baza-20240101-000000.db", "baza-20240102-000000.db"}));
+    }
+}
+
+// A register in WAL mode: the copy holds what was committed to the -wal,
+// and it is one file of its own.
+TEST(RezervnaKopija, AWalRegisterIsCopiedAndRestoredWhole) {
+    TestDatabase db;
+    db.connection.execDirect(QStringLiteral("COMMIT; PRAGMA journal_mode=WAL; BEGIN"));
+    db.connection.execDirect(QStringLiteral("insert into banke (naziv) values ('b')"));
+    db.transaction.commitRetaining();
+    db.connection.execDirect(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    for (int i = 0; i < 200; ++i) {
+        db.connection.execDirect(
+            QStringLiteral("insert into cekovi (iznos, ser_br) values (%1, 'S%1')").arg(i));
+    }
+    db.transaction.commitRetaining();
+    ASSERT_GT(QFileInfo(db.path() + QStringLiteral("-wal")).size(), 0);
+    const QString backups = db.folder.file(QStringLiteral("backups"));
+    const QString copy = RezervnaKopija::napravi(db.path(), backups, 5, now);
+    {
+        Connection c;
+        c.setDatabaseName(copy);
+        c.setReadOnly(true);
+        Query q(c);
+        q.setSql(QStringLiteral("select count(*) from cekovi"));
+        q.open();
+        EXPECT_EQ(q.asInteger(0), 200);
+        q.setSql(QStringLiteral("PRAGMA journal_mode"));
+        q.open();
+        EXPECT_EQ(q.asText(0), QStringLiteral("delete"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("-wal")));
+
+    // Restoring a WAL register takes its -wal with it.
+    const QByteArray digest = registerDigest(db.path());
+    TempFolder other;
+    const QString target = other.file(QStringLiteral("baza.db"));
+    Schema::createDatabase(target, false);
+    db.connection.execDirect(QStringLiteral("COMMIT"));
+    RezervnaKopija::vrati(db.path(), target);
+    EXPECT_EQ(registerDigest(target), digest);
+}
+
+// The chosen file is only read, whatever its name.
+TEST(RezervnaKopija, RestoreNeverRemovesItsSource) {
+    TestDatabase db;
+    db.connection.close();
+    for (const char* name : {"baza.db.vracanje", ".orvaks-vracanje-ABCDEF", "tekst.vracanje"}) {
+        const QString source = db.folder.file(QLatin1String(name));
+        if (QLatin1String(name) == QLatin1String("tekst.vracanje")) {
+            writeFile(source, "nije baza");
+            EXPECT_THROW(RezervnaKopija::vrati(source, db.path()), Error);
+        } else {
+            ASSERT_TRUE(QFile::copy(db.path(), source));
+            EXPECT_NO_THROW(RezervnaKopija::vrati(source, db.path()));
+        }
+        EXPECT_TRUE(QFileInfo::exists(source)) << name;
+    }
 }
 
 TEST(RezervnaKopija, RestoreReplacesTheDatabase) {
@@ -86,7 +178,7 @@ TEST(RezervnaKopija, RestoreReplacesTheDatabase) {
     db.connection.close();
 
     RezervnaKopija::vrati(copy, db.path());
-    EXPECT_EQ(contents(db.path()), contents(copy));
+    EXPECT_EQ(registerDigest(db.path()), registerDigest(copy));
     EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(naziv) from banke")),
               QStringLiteral("stara"));
     EXPECT_EQ(filesIn(db.folder.path()), QStringList{"baza.db"});
@@ -110,7 +202,8 @@ TEST(RezervnaKopija, RestoreRefusesWhatWouldHarmTheDatabase) {
                                   db.folder.file(QStringLiteral("nema.db"))}) {
         EXPECT_THROW(RezervnaKopija::vrati(source, db.path()), Error) << source.toStdString();
         EXPECT_EQ(contents(db.path()), live) << source.toStdString();
-        EXPECT_FALSE(QFile::exists(db.path() + QStringLiteral(".vracanje")));
+        EXPECT_EQ(filesIn(db.folder.path()),
+                  (QStringList{"baza.db", "pola.db", "tekst.db", "veza.db"}));
     }
     try {
         RezervnaKopija::vrati(db.path(), db.path());
@@ -146,7 +239,7 @@ TEST(RezervnaKopija, RestoreRefusesASoundFileThatIsNotOurDatabase) {
             EXPECT_TRUE(e.text().contains(why)) << e.what();
         }
         EXPECT_EQ(contents(db.path()), live);
-        EXPECT_FALSE(QFile::exists(db.path() + QStringLiteral(".vracanje")));
+        EXPECT_EQ(filesIn(db.folder.path()), (QStringList{"baza.db", "prazna.db", "tudja.db"}));
     }
 }
 

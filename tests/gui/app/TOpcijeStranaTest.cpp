@@ -272,6 +272,11 @@ TEST(Opcije, StartUpReportsOrphansAndGoesOnWithoutABackupFolder) {
     EXPECT_EQ(box.title, QStringLiteral("Provera baze"));
     EXPECT_TRUE(box.text.startsWith(
         QStringLiteral("Automatska provera je pronašla zapise bez povezane firme ili banke.")));
+    // Why no copy was made, once.
+    const QStringList errors = prompts.texts(QStringLiteral("error"));
+    ASSERT_EQ(errors.size(), 1) << errors.join('|').toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("je datoteka, a ne folder")))
+        << errors[0].toStdString();
 }
 
 }  // namespace

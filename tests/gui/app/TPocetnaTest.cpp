@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -178,21 +179,86 @@ TEST(TPocetna, ADamagedDatabaseIsToldOnceAndLeavesTheWayToARestore) {
     EXPECT_EQ(prompts.shown.size(), 1u) << prompts.texts().join(QLatin1Char('|')).toStdString();
 }
 
-TEST(TPocetna, DatabaseMissingATableStillStarts) {
-    ProgramFolder program;
-    {
-        Connection c;
-        c.setDatabaseName(program.db());
-        Transaction t(c);
-        c.execDirect(QStringLiteral("drop table specifikacije"));
-        t.commitRetaining();
+// A 0-byte file, an SQLite file without our tables, one missing a table:
+// the start goes on and says so, and three starts leave the good backup
+// copies as they were.
+TEST(TPocetna, ABrokenDatabaseStartsAndLeavesTheGoodCopies) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "nedostaje tabela firme"},
+        {"create table beleske (tekst text)", "nedostaje tabela firme"},
+        {"drop table specifikacije", "nedostaje tabela specifikacije"},
+    };
+    for (const auto& [sql, why] : cases) {
+        ProgramFolder program;
+        const QString backups = program.file(QStringLiteral("backups"));
+        QDir().mkpath(backups);
+        for (const char* name :
+             {"baza-20240101-000000.db", "baza-20240102-000000.db", "baza-20240103-000000.db"}) {
+            ASSERT_TRUE(
+                QFile::copy(program.db(), QDir(backups).absoluteFilePath(QLatin1String(name))));
+        }
+        if (QByteArray(sql).startsWith("drop")) {
+            Connection c;
+            c.setDatabaseName(program.db());
+            Transaction t(c);
+            c.execDirect(QString::fromLatin1(sql));
+            t.commitRetaining();
+        } else {
+            QFile::resize(program.db(), 0);
+            if (*sql) {
+                Connection c;
+                c.setDatabaseName(program.db());
+                Transaction t(c);
+                c.execDirect(QString::fromLatin1(sql));
+                t.commitRetaining();
+            }
+        }
+        QFile ini(program.file(QStringLiteral("Opcije.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Opcije]\r\nMaxBkpBaza=3\r\n");
+        ini.close();
+        const QStringList before = QDir(backups).entryList(QDir::Files, QDir::Name);
+        for (int start = 0; start < 3; ++start) {
+            ScriptedPrompts prompts;
+            Program app(program.path(), prompts);
+            TPocetna& w = app.Pocetna;
+            ASSERT_TRUE(w.FormCreate());
+            w.show();
+            EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty())
+                << prompts.texts().join(QLatin1Char('|')).toStdString();
+            const QStringList warnings = prompts.texts(QStringLiteral("warning"));
+            ASSERT_EQ(warnings.size(), 1) << sql;
+            EXPECT_TRUE(warnings[0].contains(QLatin1String(why))) << warnings[0].toStdString();
+            EXPECT_TRUE(warnings[0].contains(QStringLiteral("Vrati rezervnu kopiju")));
+        }
+        EXPECT_EQ(QDir(backups).entryList(QDir::Files, QDir::Name), before) << sql;
     }
-    ScriptedPrompts prompts;
-    Program app(program.path(), prompts);
-    TPocetna& w = app.Pocetna;
-    EXPECT_TRUE(w.FormCreate());
-    EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty())
-        << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Another program holds the file: told so, with the way out that helps.
+TEST(TPocetna, ADatabaseHeldByAnotherProgramIsToldAsSuch) {
+    ProgramFolder program;
+    QProcess drugi;
+    drugi.setProcessChannelMode(QProcess::MergedChannels);
+    drugi.start(QStringLiteral("sqlite3"), {program.db()});
+    ASSERT_TRUE(drugi.waitForStarted());
+    drugi.write("BEGIN EXCLUSIVE;\nselect 'drzim';\n");
+    ASSERT_TRUE(drugi.waitForReadyRead(10000));
+    ASSERT_EQ(drugi.readAll(), QByteArray("drzim\n"));
+    {
+        ScriptedPrompts prompts;
+        Program app(program.path(), prompts);
+        ASSERT_TRUE(app.Pocetna.FormCreate());
+        const QStringList warnings = prompts.texts(QStringLiteral("warning"));
+        ASSERT_EQ(warnings.size(), 1) << prompts.texts().join('|').toStdString();
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("trenutno drži drugi program")))
+            << warnings[0].toStdString();
+        EXPECT_FALSE(warnings[0].contains(QStringLiteral("rezervn")));
+        EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty());
+    }
+    drugi.write("COMMIT;\n.quit\n");
+    drugi.waitForFinished(10000);
+    EXPECT_FALSE(QDir(program.file(QStringLiteral("backups"))).exists());
 }
 
 TEST(TPocetna, TheDatabaseCheckRunsBesideTheWindowAndGivesWayToAWrite) {
