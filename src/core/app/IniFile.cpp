@@ -1,12 +1,12 @@
 #include "core/app/IniFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cmath>
 
-#include "core/common/CommitSaveFile.h"
 #include "core/common/Error.h"
+#include "core/common/ReplacingFile.h"
 
 namespace {
 bool sameName(const QString& a, const QString& b) {
@@ -17,12 +17,27 @@ bool sameName(const QString& a, const QString& b) {
 IniFile::IniFile(const QString& path) : path_(path) {}
 
 void IniFile::load() {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        parse({});
+    parse({});
+    const QFileInfo info(path_);
+    if (!info.exists()) {
         return;
     }
-    parse(file.readAll());
+    // Never waited for (a FIFO) nor read whole when it cannot be ours.
+    if (!info.isFile()) {
+        throw Error(QStringLiteral("Datoteka podešavanja '%1' nije obična datoteka, pa se ne "
+                                   "čita; važe podrazumevana podešavanja.")
+                        .arg(path_));
+    }
+    if (info.size() > sizeLimit) {
+        throw Error(QStringLiteral("Datoteka podešavanja '%1' je veća od %2 KB, pa se ne čita; "
+                                   "važe podrazumevana podešavanja.")
+                        .arg(path_)
+                        .arg(sizeLimit / 1024));
+    }
+    QFile file(path_);
+    if (file.open(QIODevice::ReadOnly)) {
+        parse(file.read(sizeLimit));
+    }
 }
 
 void IniFile::parse(const QByteArray& content) {
@@ -71,12 +86,10 @@ QByteArray IniFile::serialize() const {
 }
 
 void IniFile::save() const {
-    QSaveFile file(path_);
     try {
-        if (!file.open(QIODevice::WriteOnly) || file.write(serialize()) < 0) {
-            throw Error(file.errorString());
-        }
-        commitSaveFile(file);
+        ReplacingFile file(path_);
+        file.write(serialize());
+        file.replaceTarget();
     } catch (const Error& e) {
         throw Error(QStringLiteral("Datoteka '%1' se ne može upisati: %2").arg(path_, e.text()));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <vector>
 
 // A small INI file: "[Section]" headers and "key=value" lines, sections and
@@ -13,8 +14,11 @@ public:
     explicit IniFile(const QString& path);
 
     const QString& path() const { return path_; }
-    // Reads the file; a missing or unreadable file gives an empty one.
+    // Reads the file; a missing or unreadable file gives an empty one. One
+    // that is no regular file (a FIFO) or larger than sizeLimit is not read:
+    // empty, and an Error says why.
     void load();
+    static constexpr qint64 sizeLimit = 1024 * 1024;
     void parse(const QByteArray& content);
     // Throws an Error when the file cannot be written.
     void save() const;

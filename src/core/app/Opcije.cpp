@@ -13,6 +13,7 @@ void Opcije::postavi(const VrednostiOpcija& v) {
     if (v_.DaniUpozorenja < 1) {
         v_.DaniUpozorenja = 7;
     }
+    v_.ogranici();
     v_.Papir = uListi(v_.Papir, papiri_.size());
     proveriIndekse();
     Q_EMIT promenjeno();

@@ -2,6 +2,9 @@
 
 #include "core/app/IniFile.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 const QString program = QStringLiteral("Program");
 const QString opcije = QStringLiteral("Opcije");
@@ -12,6 +15,22 @@ QString VrednostiOpcija::podrazumevanaSvrha() {
         "NAPLAT\xD0\x90 \xC4\x8C"
         "EKOVA GRA\xC4\x90"
         "ANA");
+}
+
+void VrednostiOpcija::ogranici() {
+    const auto whole = [](int& v, Opseg o) {
+        v = std::clamp(v, static_cast<int>(o.min), static_cast<int>(o.max));
+    };
+    const auto decimal = [](double& v, Opseg o) {
+        v = std::isfinite(v) ? std::clamp(v, o.min, o.max) : o.min;
+    };
+    whole(BrKopija, opsegKopija);
+    decimal(CekLimitMax, opsegLimita);
+    decimal(CekLimitMin, opsegLimita);
+    decimal(DesnaMarigina, opsegPozicije);
+    decimal(LevaMarigina, opsegPozicije);
+    whole(MaxBkpBaza, opsegBrojaKopijaBaze);
+    whole(DaniUpozorenja, opsegDanaUpozorenja);
 }
 
 Podesavanja Podesavanja::procitaj(const IniFile& ini, const QString& decimalSeparator) {
@@ -57,6 +76,7 @@ Podesavanja Podesavanja::procitaj(const IniFile& ini, const QString& decimalSepa
     if (p.DaniUpozorenja < 1) {
         p.DaniUpozorenja = 7;
     }
+    p.ogranici();
     return p;
 }
 

@@ -38,6 +38,21 @@ struct VrednostiOpcija {
     // "NAPLATА ČEKOVA GRAĐANA" as printed on payment orders for years: its
     // seventh letter is the Cyrillic А (U+0410). Kept byte for byte.
     static QString podrazumevanaSvrha();
+
+    // The ranges of the numeric fields, the same for the Options tab, the
+    // values read from the file and typed answers: a stored
+    // BrKopija=999999999 must not become a million print jobs.
+    struct Opseg {
+        double min;
+        double max;
+    };
+    static constexpr Opseg opsegKopija{0, 99};
+    static constexpr Opseg opsegLimita{0, 999999999.99};
+    static constexpr Opseg opsegPozicije{0, 500};
+    static constexpr Opseg opsegBrojaKopijaBaze{0, 9999};
+    static constexpr Opseg opsegDanaUpozorenja{1, 3650};
+    // Every numeric value brought into its range.
+    void ogranici();
 };
 
 // Everything "Opcije.ini" keeps: the remembered ids, the window and the

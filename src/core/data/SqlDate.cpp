@@ -14,6 +14,11 @@ double serialFromDate(const QDate& date) {
 }
 
 QDate dateFromSerial(double serial) {
+    // Years 1 to 9999; anything beyond (a damaged or hostile value) is no
+    // date rather than an integer overflow.
+    if (!std::isfinite(serial) || serial < -693593 || serial >= 2958466) {
+        return {};
+    }
     return epoch.addDays(static_cast<qint64>(std::floor(serial)));
 }
 

@@ -1,5 +1,7 @@
 #include "core/print/Virmani.h"
 
+#include <algorithm>
+
 #include <QStringList>
 #include <cmath>
 
@@ -73,12 +75,15 @@ ReportData nalozi(Connection& c, const std::vector<int>& idSpec, const Specifika
 }
 
 int brojKopija(const std::optional<QString>& odgovor, int podrazumevano) {
+    const auto o = VrednostiOpcija::opsegKopija;
+    podrazumevano = std::clamp(podrazumevano, static_cast<int>(o.min), static_cast<int>(o.max));
     if (!odgovor) {
         return podrazumevano;
     }
     bool ok = false;
-    const int n = odgovor->trimmed().toInt(&ok);
-    return ok ? n : podrazumevano;
+    const qlonglong n = odgovor->trimmed().toLongLong(&ok);
+    // The field's range: none or fewer prints nothing, as 0 does.
+    return ok ? static_cast<int>(std::clamp(n, qlonglong(o.min), qlonglong(o.max))) : podrazumevano;
 }
 
 void popuni(TNalogVirman& n, const ReportDataset& d, int row, const VrednostiOpcija& o) {
@@ -117,8 +122,12 @@ int stampajMatricno(RawPrinter& stampac, const QString& imeStampaca, const Repor
     TNalogVirman n;
     n.stampac = o.PrinterVir;
     // The positions are whole columns, their fractions cut off.
-    n.levo = static_cast<qint32>(std::trunc(o.LevaMarigina));
-    n.desno = static_cast<qint32>(std::trunc(o.DesnaMarigina));
+    const auto pozicija = [](double v) {
+        const auto r = VrednostiOpcija::opsegPozicije;
+        return static_cast<qint32>(std::trunc(std::isfinite(v) ? std::clamp(v, r.min, r.max) : 0));
+    };
+    n.levo = pozicija(o.LevaMarigina);
+    n.desno = pozicija(o.DesnaMarigina);
     int poslato = 0;
     for (int row = 0; row < nalozi.size(); ++row) {
         popuni(n, nalozi, row, o);

@@ -51,21 +51,22 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption) {
     return box;
 }
 
-QDoubleSpinBox* numberField(QWidget* parent, const char* name, int decimals, double max) {
+QDoubleSpinBox* numberField(QWidget* parent, const char* name, int decimals,
+                            VrednostiOpcija::Opseg range) {
     auto* field = new QDoubleSpinBox(parent);
     field->setObjectName(QLatin1String(name));
     field->setDecimals(decimals);
-    field->setRange(0, max);
+    field->setRange(range.min, range.max);
     field->setGroupSeparatorShown(true);
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
     field->setAlignment(Qt::AlignRight);
     return field;
 }
 
-QSpinBox* wholeField(QWidget* parent, const char* name, int min, int max) {
+QSpinBox* wholeField(QWidget* parent, const char* name, VrednostiOpcija::Opseg range) {
     auto* field = new QSpinBox(parent);
     field->setObjectName(QLatin1String(name));
-    field->setRange(min, max);
+    field->setRange(static_cast<int>(range.min), static_cast<int>(range.max));
     return field;
 }
 
@@ -113,7 +114,7 @@ TOpcijeStrana::TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent)
         top->addWidget(box);
     }
     auto* days = new QHBoxLayout;
-    DaniUpozorenja = wholeField(this, "DaniUpozorenja", 1, 3650);
+    DaniUpozorenja = wholeField(this, "DaniUpozorenja", VrednostiOpcija::opsegDanaUpozorenja);
     days->addWidget(new QLabel(QStringLiteral("Upozorenje unapred (dana):"), this));
     days->addWidget(DaniUpozorenja);
     days->addStretch(1);
@@ -122,8 +123,8 @@ TOpcijeStrana::TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent)
     auto* positions =
         new QGroupBox(QStringLiteral("Pozicije teksta naloga (matrični štampač)"), this);
     auto* positionsForm = new QFormLayout(positions);
-    LevaMarigina = numberField(positions, "LevaMarigina", 0, 500);
-    DesnaMarigina = numberField(positions, "DesnaMarigina", 0, 500);
+    LevaMarigina = numberField(positions, "LevaMarigina", 0, VrednostiOpcija::opsegPozicije);
+    DesnaMarigina = numberField(positions, "DesnaMarigina", 0, VrednostiOpcija::opsegPozicije);
     LevaMarigina->setMaximumWidth(100);
     DesnaMarigina->setMaximumWidth(100);
     positionsForm->addRow(QStringLiteral("Pozicija leve strane naloga"), LevaMarigina);
@@ -138,7 +139,7 @@ TOpcijeStrana::TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent)
     RestoreBackup->setObjectName(QStringLiteral("RestoreBackup"));
     ProveriBazu = new QPushButton(QStringLiteral("Proveri bazu"), backup);
     ProveriBazu->setObjectName(QStringLiteral("ProveriBazu"));
-    MaxBkpBaza = wholeField(backup, "MaxBkpBaza", 0, 9999);
+    MaxBkpBaza = wholeField(backup, "MaxBkpBaza", VrednostiOpcija::opsegBrojaKopijaBaze);
     backupGrid->addWidget(BackupNow, 0, 0, 1, 2);
     backupGrid->addWidget(RestoreBackup, 1, 0);
     backupGrid->addWidget(ProveriBazu, 1, 1);
@@ -152,8 +153,8 @@ TOpcijeStrana::TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent)
     SvrhaPl = new QLineEdit(this);
     SvrhaPl->setObjectName(QStringLiteral("SvrhaPl"));
     SvrhaPl->setMinimumWidth(240);
-    LimitCekaMax = numberField(this, "LimitCekaMax", 2, 999999999.99);
-    LimitCekaMin = numberField(this, "LimitCekaMin", 2, 999999999.99);
+    LimitCekaMax = numberField(this, "LimitCekaMax", 2, VrednostiOpcija::opsegLimita);
+    LimitCekaMin = numberField(this, "LimitCekaMin", 2, VrednostiOpcija::opsegLimita);
     texts->addRow(QStringLiteral("Svrha plaćanja:"), SvrhaPl);
     texts->addRow(QStringLiteral("Limit čeka - maksimum:"), LimitCekaMax);
     texts->addRow(QStringLiteral("Limit  čeka - minimum:"), LimitCekaMin);
@@ -177,7 +178,7 @@ TOpcijeStrana::TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent)
         {QStringLiteral("Matrični štampač"), QStringLiteral("Laserski štampač")});
     StampacVir = new QComboBox(vir);
     StampacVir->setObjectName(QStringLiteral("StampacVir"));
-    BrKopijaVir = wholeField(vir, "BrKopijaVir", 0, 99);
+    BrKopijaVir = wholeField(vir, "BrKopijaVir", VrednostiOpcija::opsegKopija);
     virForm->addRow(QStringLiteral("Vrsta štampača"), StampacVirTip);
     virForm->addRow(QStringLiteral("Štampač:"), StampacVir);
     virForm->addRow(QStringLiteral("Broj kopija: "), BrKopijaVir);

@@ -179,7 +179,8 @@ bool TPocetna::FormCreate() {
     UcitajInfo();
     PodesiPadajuceListe();
     PopuniStampace();
-    podesavanja_.load();
+    // An unreadable settings file is told; the defaults hold.
+    guarded(okruzenje_.prompts, [this] { podesavanja_.load(); });
     Stranice->setCurrentIndex(StranaPregled);
     UcitajPodesavanja();
     PrijaviNestaleStampace();

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
+#include <cmath>
 
 #include "core/app/IniFile.h"
 #include "core/app/Podesavanja.h"
 #include "core/common/Error.h"
+#include "core/data/SqlDate.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -170,6 +174,55 @@ TEST(IniFile, KeepsForeignLinesAndFailsLoudlyWhenItCannotWrite) {
     TempFolder folder;
     IniFile broken(folder.file(QStringLiteral("nema/Opcije.ini")));
     EXPECT_THROW(broken.save(), Error);
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers from the file are brought into the ranges of their fields; no
+// out-of-range double is ever cast to an integer.
+TEST(Podesavanja, StoredNumbersAreBoundedByTheirFields) {
+    IniFile ini;
+    ini.parse(QByteArray("[Program]\r\nBrKopija=999999999\r\n[Opcije]\r\nLevaMarigina=1e308\r\n"
+                         "DesnaMarigina=-5\r\nMaxBkpBaza=-3\r\nDaniUpozorenja=99999\r\n"
+                         "CekLimitMax=1e308\r\nCekLimitMin=-1\r\n"));
+    const Podesavanja p = Podesavanja::procitaj(ini, QStringLiteral("."));
+    EXPECT_EQ(p.BrKopija, 99);
+    EXPECT_EQ(p.LevaMarigina, 500);
+    EXPECT_EQ(p.DesnaMarigina, 0);
+    EXPECT_EQ(p.MaxBkpBaza, 0);
+    EXPECT_EQ(p.DaniUpozorenja, 3650);
+    EXPECT_EQ(p.CekLimitMax, 999999999.99);
+    EXPECT_EQ(p.CekLimitMin, 0);
+    EXPECT_FALSE(SqlDate::dateFromSerial(1e308).isValid());
+    EXPECT_FALSE(SqlDate::dateFromSerial(-1e308).isValid());
+    EXPECT_FALSE(SqlDate::dateFromSerial(std::nan("")).isValid());
+    EXPECT_EQ(SqlDate::dateFromSerial(2958465), QDate(9999, 12, 31));
+}
+
+// A settings file that is a FIFO is not waited for; one of gigabytes is not
+// read whole. Both are told, and the defaults hold.
+TEST(IniFile, AFifoOrAHugeFileIsNotRead) {
+    TempFolder folder;
+    const QString fifo = folder.file(QStringLiteral("Opcije.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    IniFile a(fifo);
+    EXPECT_THROW(a.load(), Error);
+    EXPECT_EQ(a.value(QStringLiteral("Opcije"), QStringLiteral("Printer")), QString());
+    // Nor is it replaced by a file at the end.
+    EXPECT_THROW(a.save(), Error);
+
+    const QString huge = folder.file(QStringLiteral("velika.ini"));
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Opcije]\r\nBrKopija=5\r\n");
+        ASSERT_TRUE(f.resize(qint64{3} << 30));  // sparse: no disk taken
+    }
+    IniFile b(huge);
+    EXPECT_THROW(b.load(), Error);
+    EXPECT_FALSE(b.contains(QStringLiteral("Opcije"), QStringLiteral("BrKopija")));
 }
 
 }  // namespace

@@ -102,11 +102,14 @@ TEST(Virmani, CopiesAnswers) {
         int copies;
     } cases[] = {{QStringLiteral("3"), 3},  {QStringLiteral(" 4 "), 4}, {QStringLiteral("tri"), 2},
                  {std::nullopt, 2},         {QStringLiteral(""), 2},    {QStringLiteral("0"), 0},
-                 {QStringLiteral("-1"), -1}};
+                 {QStringLiteral("-1"), 0},  {QStringLiteral("999999999"), 99},
+                 {QStringLiteral("99999999999999999999"), 2}};
     for (const auto& c : cases) {
         EXPECT_EQ(Virmani::brojKopija(c.answer, 2), c.copies)
             << c.answer.value_or("cancel").toStdString();
     }
+    // A stored default outside the field's range is brought into it.
+    EXPECT_EQ(Virmani::brojKopija(std::nullopt, 999999999), 99);
 }
 
 class FailingPrinter final : public RawPrinter {

@@ -154,10 +154,21 @@ TEST_F(Kvarovi, AFullDiskIsToldAndLeavesTheRegisterAsItWas) {
     o.cheques = 2000;
     DemoData::napraviBazu(baza, o);
     pokreni(folder);
+    // A copy to restore, made while there was room.
+    const QString kopija = app->okruzenje.NapraviRezervnuKopiju();
+    ASSERT_FALSE(kopija.isEmpty());
     disk.fill();
     const QByteArray pre = registerDigest(baza);
 
     for (const auto& [naziv, komanda] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"vracanje",
+              [this, &kopija] {
+                  prompts.fileNames.push_back(kopija);
+                  prompts.answers.push_back(true);
+                  app->Pocetna.findChild<QPushButton*>(QStringLiteral("RestoreBackup"))->click();
+                  EXPECT_TRUE(prva().contains(QStringLiteral("Na disku nema dovoljno mesta")))
+                      << prva().toStdString();
+              }},
              {"ispravka", [this] { ispravka(); }},
              {"brisanje", [this] { brisanje(); }},
              {"specifikacije", [this] { specifikacije(); }},
