@@ -23,10 +23,10 @@
 
 namespace {
 
-std::vector<int> ids(Connection& c, const QString& sql) {
+std::vector<qint64> ids(Connection& c, const QString& sql) {
     Query q(c);
     q.setSql(sql);
-    std::vector<int> out;
+    std::vector<qint64> out;
     for (q.open(); !q.eof(); q.next()) {
         out.push_back(q.asInteger(0));
     }
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
             Cekovi::dodajCek(c, t, cek);
         }
     } else if (unit == KillUnits::brisanje) {
-        const std::vector<int> zaBrisanje = ids(c, KillUnits::sqlBrisanja());
+        const std::vector<qint64> zaBrisanje = ids(c, KillUnits::sqlBrisanja());
         say("start");
         RezervnaKopija::napravi(baza, folder.absoluteFilePath(QStringLiteral("backups")), 50);
         Cekovi::obrisiCekove(c, t, zaBrisanje);
@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
         say("start");
         KreiranjeSpecifikacija::kreiraj(c, t, KillUnits::ulaz());
     } else if (unit == KillUnits::izdvajanje) {
-        const int spec = ids(c, QStringLiteral("select max(id) from specifikacije")).front();
-        const std::vector<int> cekovi = ids(
+        const qint64 spec = ids(c, QStringLiteral("select max(id) from specifikacije")).front();
+        const std::vector<qint64> cekovi = ids(
             c, QStringLiteral("select id from cekovi where id_spec=%1 and id % 2 = 0").arg(spec));
         say("start");
         Specifikacije::ukloniCekove(c, t, spec, cekovi);

@@ -128,7 +128,7 @@ Export exportArguments(QStringList& args) {
 
 int exportCheques(QStringList args) {
     const auto [format, database, file] = exportArguments(args);
-    int firma = -1;
+    qint64 firma = -1;
     while (!args.isEmpty()) {
         if (args.takeFirst() != QLatin1String("--firma") || args.isEmpty()) {
             throw Usage{};
@@ -170,7 +170,7 @@ QDate date(const QString& text) {
 
 int exportReturns(QStringList args) {
     const auto [format, database, file] = exportArguments(args);
-    int firma = -1;
+    qint64 firma = -1;
     QDate od(1900, 1, 1);
     QDate do_(9999, 12, 30);
     while (!args.isEmpty()) {
@@ -206,7 +206,7 @@ int wings(QStringList args) {
     if (args.size() != 3 || args[1] != QLatin1String("--spec")) {
         throw Usage{};
     }
-    std::vector<int> ids;
+    std::vector<qint64> ids;
     for (const QString& id : args[2].split(QLatin1Char(','))) {
         ids.push_back(number(id));
     }

@@ -157,6 +157,12 @@ int IniFile::readInteger(const QString& section, const QString& key, int fallbac
     return ok ? v : fallback;
 }
 
+qint64 IniFile::readId(const QString& section, const QString& key, qint64 fallback) const {
+    bool ok = false;
+    const qint64 v = value(section, key).toLongLong(&ok);
+    return ok ? v : fallback;
+}
+
 bool IniFile::readBool(const QString& section, const QString& key, bool fallback) const {
     const QString v = value(section, key);
     return v.isEmpty() ? fallback : v.startsWith(QLatin1Char('1'));
@@ -189,7 +195,7 @@ QString IniFile::readText(const QString& section, const QString& key,
     return v;
 }
 
-void IniFile::writeInteger(const QString& section, const QString& key, int value) {
+void IniFile::writeInteger(const QString& section, const QString& key, qint64 value) {
     setValue(section, key, QString::number(value));
 }
 

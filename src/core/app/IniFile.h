@@ -30,12 +30,14 @@ public:
     void setValue(const QString& section, const QString& key, const QString& value);
 
     int readInteger(const QString& section, const QString& key, int fallback) const;
+    // A record's id: 64 bits, as the register keeps them.
+    qint64 readId(const QString& section, const QString& key, qint64 fallback) const;
     bool readBool(const QString& section, const QString& key, bool fallback) const;
     double readDecimal(const QString& section, const QString& key, double fallback,
                        const QString& decimalSeparator) const;
     QString readText(const QString& section, const QString& key, const QString& fallback) const;
 
-    void writeInteger(const QString& section, const QString& key, int value);
+    void writeInteger(const QString& section, const QString& key, qint64 value);
     void writeBool(const QString& section, const QString& key, bool value);
     void writeDecimal(const QString& section, const QString& key, double value,
                       const QString& decimalSeparator);

@@ -45,10 +45,13 @@ Podesavanja Podesavanja::procitaj(const IniFile& ini, const QString& decimalSepa
     auto decimal = [&ini, &decimalSeparator](const char* key, double fallback) {
         return ini.readDecimal(opcije, QLatin1String(key), fallback, decimalSeparator);
     };
-    p.IdFirmeDef = integer(program, "IdFirmeDef", d.IdFirmeDef);
-    p.DashboardFirmaId = integer(program, "DashboardFirmaId", d.DashboardFirmaId);
-    p.IdJediniceDef = integer(program, "IdJediniceDef", d.IdJediniceDef);
-    p.idBankaPMDef = integer(program, "idBankaPMDef", d.idBankaPMDef);
+    auto id = [&ini](const char* key, qint64 fallback) {
+        return ini.readId(program, QLatin1String(key), fallback);
+    };
+    p.IdFirmeDef = id("IdFirmeDef", d.IdFirmeDef);
+    p.DashboardFirmaId = id("DashboardFirmaId", d.DashboardFirmaId);
+    p.IdJediniceDef = id("IdJediniceDef", d.IdJediniceDef);
+    p.idBankaPMDef = id("idBankaPMDef", d.idBankaPMDef);
     p.Height = integer(program, "Height", d.Height);
     p.Width = integer(program, "Width", d.Width);
     p.BrKopija = integer(program, "BrKopija", d.BrKopija);
@@ -81,7 +84,7 @@ Podesavanja Podesavanja::procitaj(const IniFile& ini, const QString& decimalSepa
 }
 
 void Podesavanja::upisi(IniFile& ini, const QString& decimalSeparator) const {
-    auto integer = [&ini](const QString& s, const char* key, int v) {
+    auto integer = [&ini](const QString& s, const char* key, qint64 v) {
         ini.writeInteger(s, QLatin1String(key), v);
     };
     auto flag = [&ini](const QString& s, const char* key, bool v) {

@@ -136,7 +136,7 @@ void izmeniCek(Connection& db, Transaction& t, TCekovi& c) {
     readBack(q, c);
 }
 
-void obrisiCekove(Connection& db, Transaction& t, const std::vector<int>& ids) {
+void obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>& ids) {
     Query q(db);
     if (ids.empty()) {
         return;

@@ -17,9 +17,9 @@ namespace Cekovi {
 // The cheque tab's filter; ids of -1 mean no condition.
 struct Filter {
     QString serBr;
-    int idFirme = -1;
-    int idRadnje = -1;
-    int idBanke = -1;
+    qint64 idFirme = -1;
+    qint64 idRadnje = -1;
+    qint64 idBanke = -1;
     bool samoNerealizovani = true;
     // Only cheques the bank returned (the table of returns must exist).
     bool samoVraceni = false;
@@ -38,7 +38,7 @@ void dodajCek(Connection& db, Transaction& t, TCekovi& c);
 // Updates the cheque and refreshes its firm name and unit mark.
 void izmeniCek(Connection& db, Transaction& t, TCekovi& c);
 // One statement for all the ids; nothing for an empty list.
-void obrisiCekove(Connection& c, Transaction& t, const std::vector<int>& ids);
+void obrisiCekove(Connection& c, Transaction& t, const std::vector<qint64>& ids);
 
 // The columns of the cheque list, in their order.
 enum class Kolona { Br, SerBr, BrRn, Firma, Ozn, DPrijema, DDospeca, Iznos, R };

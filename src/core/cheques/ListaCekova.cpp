@@ -158,7 +158,7 @@ quint32 ListaCekova::naziv(const QString& text) {
     return index;
 }
 
-quint32 ListaCekova::nazivPoId(QHash<qint32, quint32>& poId, qint32 id, QByteArrayView utf8,
+quint32 ListaCekova::nazivPoId(QHash<qint64, quint32>& poId, qint64 id, QByteArrayView utf8,
                                bool razmak) {
     const auto it = poId.constFind(id);
     if (it != poId.constEnd()) {

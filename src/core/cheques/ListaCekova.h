@@ -41,7 +41,7 @@ public:
 
     TCekovi rekord(int i) const;
     int broj(int i) const { return red(i).broj; }
-    qint32 id(int i) const { return red(i).id; }
+    qint64 id(int i) const { return red(i).id; }
     double iznos(int i) const { return red(i).iznos; }
     bool realizovano(int i) const { return red(i).realizovano; }
     // The shown text of a column (Cekovi::Kolona), the running number too.
@@ -62,17 +62,17 @@ public:
                  const Format::Separators& s) const;
 
 private:
-    // 80 bytes a row; texts as places in the store.
+    // 104 bytes a row (ids are 64-bit); texts as places in the store.
     struct Red {
         double d_realizacije;
         double d_prijema;
         double d_dospeca;
         double iznos;
-        qint32 id;
-        qint32 id_firme;
-        qint32 id_spec;
-        qint32 id_radnje;
-        qint32 id_banke;
+        qint64 id;
+        qint64 id_firme;
+        qint64 id_spec;
+        qint64 id_radnje;
+        qint64 id_banke;
         qint32 broj;
         quint32 firma;   // index into nazivi_
         quint32 oznaka;  // index into nazivi_
@@ -82,6 +82,7 @@ private:
         quint16 brRnLen;
         bool realizovano;
     };
+    static_assert(sizeof(Red) == 104);
     static constexpr int redovaUBloku = 1 << 14;
     static constexpr std::size_t bajtovaUBloku = 1 << 20;
 
@@ -92,7 +93,7 @@ private:
     void zapamti(QByteArrayView utf8, quint32& mesto, quint16& duzina);
     QByteArrayView tekstIz(quint32 mesto, quint16 duzina) const;
     quint32 naziv(const QString& text);
-    quint32 nazivPoId(QHash<qint32, quint32>& poId, qint32 id, QByteArrayView utf8, bool razmak);
+    quint32 nazivPoId(QHash<qint64, quint32>& poId, qint64 id, QByteArrayView utf8, bool razmak);
 
     std::vector<std::unique_ptr<Red[]>> blokovi_;
     int size_ = 0;
@@ -105,6 +106,6 @@ private:
     QHash<QString, quint32> naziviPoTekstu_;
     // Names met while loading, by firm and unit id: a firm's name is the
     // same on every row of one statement.
-    QHash<qint32, quint32> firmePoId_;
-    QHash<qint32, quint32> radnjePoId_;
+    QHash<qint64, quint32> firmePoId_;
+    QHash<qint64, quint32> radnjePoId_;
 };

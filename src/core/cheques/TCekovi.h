@@ -13,10 +13,10 @@ struct TCekovi {
     QString firma;
     QString oznaka;
     QString br_rn;
-    qint32 id = 0;
-    qint32 id_firme = 0;
-    qint32 id_spec = 0;
-    qint32 id_radnje = -1;
-    qint32 id_banke = 0;
+    qint64 id = 0;
+    qint64 id_firme = 0;
+    qint64 id_spec = 0;
+    qint64 id_radnje = -1;
+    qint64 id_banke = 0;
     bool realizovano = false;
 };

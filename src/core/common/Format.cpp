@@ -44,7 +44,7 @@ QString hundredths(double magnitude) {
     }
     QString kept = digits.left(keep);
     if (digits[keep] >= QLatin1Char('5')) {
-        int j = kept.size() - 1;
+        qsizetype j = kept.size() - 1;
         while (j >= 0 && kept[j] == QLatin1Char('9')) {
             kept[j] = QLatin1Char('0');
             --j;
@@ -232,9 +232,9 @@ QString redniBroj(int number) {
     return QString::number(number) + QLatin1Char('.');
 }
 
-QString listaId(const std::vector<int>& ids) {
+QString listaId(const std::vector<qint64>& ids) {
     QString text;
-    for (const int id : ids) {
+    for (const qint64 id : ids) {
         if (!text.isEmpty()) {
             text.append(QLatin1Char(','));
         }

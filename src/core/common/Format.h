@@ -40,6 +40,6 @@ QString pecatSekunde(const QDateTime& when);  // yyyymmdd-hhnnss
 QString redniBroj(int number);
 
 // Ids joined with "," for "in (...)"; empty for none, which then matches nothing.
-QString listaId(const std::vector<int>& ids);
+QString listaId(const std::vector<qint64>& ids);
 
 }  // namespace Format

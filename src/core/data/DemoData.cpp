@@ -67,7 +67,7 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
     Query q(connection);
     q.setSql(
         QStringLiteral("insert into banke (naziv, mesto, br_rn) values (:naziv, :mesto, :br_rn)"));
-    std::vector<int> bankIds;
+    std::vector<qint64> bankIds;
     int n = 0;
     for (const Bank& b : banks) {
         q.bindText(QStringLiteral("naziv"), QString::fromUtf8(b.name));
@@ -78,10 +78,10 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
     }
 
     struct Unit {
-        int id;
-        int firm;
+        qint64 id;
+        qint64 firm;
     };
-    std::vector<int> firmIds;
+    std::vector<qint64> firmIds;
     std::vector<Unit> units;
     Query firm(connection);
     firm.add(QStringLiteral("insert into firme (naziv, adresa, mesto, br_rn, lista_rn, id_rn)"));
@@ -106,7 +106,7 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
                       accounts.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         firm.bindInt(QStringLiteral("id_rn"), current);
         firm.exec();
-        const int firmId = Query::lastInsertRowId(connection);
+        const qint64 firmId = Query::lastInsertRowId(connection);
         firmIds.push_back(firmId);
         for (int u = 1; u <= f.units; ++u) {
             ++unitNo;
@@ -130,7 +130,8 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
     // Those due more than 20 days ago went into specifications, bundled per
     // firm, drawee bank and month of the due date.
     struct Cheque {
-        int firm, unit, bankIndex;
+        qint64 firm, unit;
+        int bankIndex;
         double amount;
         QDate received, due;
         QString serial, account;
@@ -138,7 +139,7 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
     std::vector<Cheque> cheques;
     cheques.reserve(options.cheques);
     for (int i = 0; i < options.cheques; ++i) {
-        const Unit& u = units[between(0, units.size() - 1)];
+        const Unit& u = units[between(0, static_cast<int>(units.size()) - 1)];
         const int bi = between(0, std::size(banks) - 1);
         const QDate received = options.today.addDays(-between(0, 300));
         const QDate due = received.addDays(between(0, 90));
@@ -153,7 +154,7 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
     }
 
     const QDate cutoff = options.today.addDays(-20);
-    using Key = std::tuple<int, int, int, int>;  // firm, bank, year, month
+    using Key = std::tuple<qint64, int, int, int>;  // firm, bank, year, month
     std::map<Key, std::vector<int>> groups;
     for (int i = 0; i < static_cast<int>(cheques.size()); ++i) {
         const Cheque& c = cheques[i];
@@ -161,9 +162,9 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
             groups[{c.firm, c.bankIndex, c.due.year(), c.due.month()}].push_back(i);
         }
     }
-    std::vector<int> specOf(cheques.size(), 0);
+    std::vector<qint64> specOf(cheques.size(), 0);
     std::vector<QDate> realisedOn(cheques.size());
-    std::map<int, int> nextNumber;
+    std::map<qint64, int> nextNumber;
     Query spec(connection);
     spec.add(
         QStringLiteral("insert into specifikacije (br, id_trasata, id_firme, id_prijemno, datum, "
@@ -186,7 +187,7 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
         spec.bindDouble(QStringLiteral("vrednost"), total);
         spec.bindDate(QStringLiteral("dospece"), last.addDays(1));
         spec.exec();
-        const int specId = Query::lastInsertRowId(connection);
+        const qint64 specId = Query::lastInsertRowId(connection);
         for (int i : members) {
             specOf[i] = specId;
             realisedOn[i] = last.addDays(1);

@@ -50,7 +50,7 @@ int verzijaBaze(Connection& c) {
     Query q(c);
     q.setSql(QStringLiteral("PRAGMA user_version"));
     q.open();
-    return q.asInteger(0);
+    return q.asInt(0);
 }
 
 bool PrimeniMigracije(Connection& c, Transaction& t) {

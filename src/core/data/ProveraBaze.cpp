@@ -105,8 +105,8 @@ QString upozorenjeODospecu(Connection& connection, const QDate& danas, int dani,
     q.bindDate(QStringLiteral("danas"), danas);
     q.bindDate(QStringLiteral("do"), danas.addDays(dani));
     q.open();
-    const int neizmireno = q.asInteger(QStringLiteral("neizmireno"));
-    const int uskoro = q.asInteger(QStringLiteral("uskoro"));
+    const int neizmireno = q.asInt(QStringLiteral("neizmireno"));
+    const int uskoro = q.asInt(QStringLiteral("uskoro"));
     QString poruka;
     if (neizmireno > 0) {
         poruka = QStringLiteral("Isteklo je %1 nerealizovanih čekova u ukupnom iznosu %2 RSD.")

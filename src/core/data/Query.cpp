@@ -1,5 +1,8 @@
 #include "core/data/Query.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <sqlite3.h>
 
 #include "core/data/Connection.h"
@@ -43,7 +46,7 @@ void Query::setValue(const QString& name, Value value) {
     values_[parameterKey(name)] = std::move(value);
 }
 
-void Query::bindInt(const QString& name, qint32 value) {
+void Query::bindInt(const QString& name, qint64 value) {
     setValue(name, {Kind::Int, value, 0, {}});
 }
 
@@ -152,7 +155,7 @@ void Query::step() {
     }
 }
 
-qint32 Query::lastInsertRowId(Connection& connection, const QString& alias) {
+qint64 Query::lastInsertRowId(Connection& connection, const QString& alias) {
     Query q(connection);
     q.setSql(QStringLiteral("select last_insert_rowid() as ") + alias);
     q.open();
@@ -238,9 +241,14 @@ QVariant Query::value(int column) const {
     }
 }
 
-qint32 Query::asInteger(int column) const {
+qint64 Query::asInteger(int column) const {
     checkRow(column);
-    return static_cast<qint32>(sqlite3_column_int64(stmt_, column));
+    return sqlite3_column_int64(stmt_, column);
+}
+
+int Query::asInt(int column) const {
+    return static_cast<int>(std::clamp<qint64>(asInteger(column), std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
 }
 
 double Query::asDouble(int column) const {

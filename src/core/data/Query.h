@@ -28,7 +28,7 @@ public:
     QString sql() const { return lines_.join(QLatin1Char('\n')); }
     Connection& connection() const { return connection_; }
 
-    void bindInt(const QString& name, qint32 value);
+    void bindInt(const QString& name, qint64 value);
     void bindDouble(const QString& name, double value);
     void bindText(const QString& name, const QString& value);
     void bindDate(const QString& name, const QDate& value);
@@ -39,7 +39,7 @@ public:
 
     // The id of the row this connection inserted last, read the one way
     // every insert reads it: "select last_insert_rowid() as <alias>".
-    static qint32 lastInsertRowId(Connection& connection,
+    static qint64 lastInsertRowId(Connection& connection,
                                   const QString& alias = QStringLiteral("br"));
 
     // Runs the statement and stands on its first row (eof() when none).
@@ -56,7 +56,11 @@ public:
     // Throws when the result has no such column.
     int column(QStringView name) const;
 
-    qint32 asInteger(int column) const;
+    // Ids and other integers as stored: 64 bits.
+    qint64 asInteger(int column) const;
+    // A small integer (a count, a code, a number per firm): 32 bits,
+    // anything beyond them taken to the nearest end.
+    int asInt(int column) const;
     double asDouble(int column) const;
     QString asText(int column) const;
     // The text's UTF-8 bytes as SQLite holds them, valid until the next row;
@@ -70,7 +74,8 @@ public:
     // an invalid QVariant for NULL.
     QVariant value(int column) const;
 
-    qint32 asInteger(QStringView name) const { return asInteger(column(name)); }
+    qint64 asInteger(QStringView name) const { return asInteger(column(name)); }
+    int asInt(QStringView name) const { return asInt(column(name)); }
     double asDouble(QStringView name) const { return asDouble(column(name)); }
     QString asText(QStringView name) const { return asText(column(name)); }
     bool asFlag(QStringView name) const { return asFlag(column(name)); }

@@ -51,7 +51,7 @@ void proveriFajl(const QString& path, const QString& nema, const QString& prazan
     }
 }
 
-QString sqlIzvoza(int idFirme) {
+QString sqlIzvoza(qint64 idFirme) {
     QString sql = QStringLiteral(
         "select coalesce(f.naziv,'') as firma,c.ser_br,c.br_rn,c.d_dospeca,c.iznos,c.realizovano "
         "from cekovi c left join firme f on f.id=c.id_firme");
@@ -61,7 +61,7 @@ QString sqlIzvoza(int idFirme) {
     return sql + QStringLiteral(" order by c.d_dospeca,c.id");
 }
 
-void zaSvakiRed(Connection& c, int idFirme, const std::function<void(const Red&)>& uradi) {
+void zaSvakiRed(Connection& c, qint64 idFirme, const std::function<void(const Red&)>& uradi) {
     Query q(c);
     q.setSql(sqlIzvoza(idFirme));
     Red r;
@@ -80,7 +80,7 @@ QByteArrayView status(bool realizovano) {
     return realizovano ? QByteArrayView("Realizovan") : QByteArrayView("Nerealizovan");
 }
 
-void ExportCSV(Connection& c, int idFirme, const QString& path, const Format::Separators& s) {
+void ExportCSV(Connection& c, qint64 idFirme, const QString& path, const Format::Separators& s) {
     QByteArray text("\xEF\xBB\xBF");
     text += "sep=;\r\n";
     text +=
@@ -109,7 +109,7 @@ void ExportCSV(Connection& c, int idFirme, const QString& path, const Format::Se
                 QStringLiteral("CSV fajl je prazan."));
 }
 
-void ExportXLSX(Connection& c, int idFirme, const QString& path, const QDateTime& now) {
+void ExportXLSX(Connection& c, qint64 idFirme, const QString& path, const QDateTime& now) {
     // Rows go to the file as they are written: a large register does not
     // sit in memory. The creation time is the export's own, not the clock's
     // at writing: the same export gives the same bytes (from the window or

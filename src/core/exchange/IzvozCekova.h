@@ -28,9 +28,9 @@ struct Red {
     bool realizovano = false;
 };
 
-QString sqlIzvoza(int idFirme);
+QString sqlIzvoza(qint64 idFirme);
 // Runs the selection and hands each row over in order.
-void zaSvakiRed(Connection& c, int idFirme, const std::function<void(const Red&)>& uradi);
+void zaSvakiRed(Connection& c, qint64 idFirme, const std::function<void(const Red&)>& uradi);
 // A CSV field in double quotes, its quotes doubled.
 void dodajPolje(QByteArray& out, QByteArrayView value);
 // A text field (never an amount or a date): one that a spreadsheet would
@@ -43,11 +43,11 @@ void proveriFajl(const QString& path, const QString& nema, const QString& prazan
 QByteArrayView status(bool realizovano);
 
 // BOM, "sep=;", the header, the quoted rows, CR LF after every line.
-void ExportCSV(Connection& c, int idFirme, const QString& path, const Format::Separators& s);
+void ExportCSV(Connection& c, qint64 idFirme, const QString& path, const Format::Separators& s);
 
 // The workbook: sheet "Čekovi", text, date ("dd.mm.yyyy.") and number
 // ("0.00") cells, and "Izvezeno: " with the time two rows below the data.
-void ExportXLSX(Connection& c, int idFirme, const QString& path, const QDateTime& now);
+void ExportXLSX(Connection& c, qint64 idFirme, const QString& path, const QDateTime& now);
 
 // "cekovi-yyyymmdd-hhnn.csv" and the like.
 QString predlozenNaziv(const QString& prefix, const QString& ekstenzija, const QDateTime& now);

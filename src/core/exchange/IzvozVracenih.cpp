@@ -25,8 +25,8 @@ QString datum(const QDate& d) {
 
 }  // namespace
 
-void ExportCSV(Connection& c, int idFirme, const QDate& od, const QDate& do_, const QString& path,
-               const Format::Separators& s) {
+void ExportCSV(Connection& c, qint64 idFirme, const QDate& od, const QDate& do_,
+               const QString& path, const Format::Separators& s) {
     QByteArray text("\xEF\xBB\xBF");
     text += "sep=;\r\n";
     for (std::size_t i = 0; i < naslovi.size(); ++i) {
@@ -58,8 +58,8 @@ void ExportCSV(Connection& c, int idFirme, const QDate& od, const QDate& do_, co
                              QStringLiteral("CSV fajl je prazan."));
 }
 
-void ExportXLSX(Connection& c, int idFirme, const QDate& od, const QDate& do_, const QString& path,
-                const QDateTime& now) {
+void ExportXLSX(Connection& c, qint64 idFirme, const QDate& od, const QDate& do_,
+                const QString& path, const QDateTime& now) {
     const std::vector<VraceniCekovi::Red> redovi = VraceniCekovi::lista(c, idFirme, od, do_);
     XlsxBook book(path, false, now);
     lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "Vraćeni čekovi");

@@ -14,11 +14,11 @@ class Connection;
 namespace IzvozVracenih {
 
 // BOM, "sep=;", the header, the quoted rows, CR LF after every line.
-void ExportCSV(Connection& c, int idFirme, const QDate& od, const QDate& do_, const QString& path,
-               const Format::Separators& s);
+void ExportCSV(Connection& c, qint64 idFirme, const QDate& od, const QDate& do_,
+               const QString& path, const Format::Separators& s);
 // Sheet "Vraćeni čekovi": text, date ("dd.mm.yyyy.") and number ("0.00")
 // cells, and "Izvezeno: " with the time two rows below the data.
-void ExportXLSX(Connection& c, int idFirme, const QDate& od, const QDate& do_, const QString& path,
-                const QDateTime& now);
+void ExportXLSX(Connection& c, qint64 idFirme, const QDate& od, const QDate& do_,
+                const QString& path, const QDateTime& now);
 
 }  // namespace IzvozVracenih

@@ -198,7 +198,7 @@ QByteArray winAnsi(const QString& text) {
 
 namespace {
 
-QString uslov(int idFirme) {
+QString uslov(qint64 idFirme) {
     return idFirme > 0 ? QStringLiteral(" where c.id_firme=") + QString::number(idFirme)
                        : QString();
 }
@@ -368,7 +368,7 @@ QByteArray dokument(const std::vector<Red>& redovi, const QString& firma) {
     return buffer.data();
 }
 
-void ExportPDF(Connection& c, int idFirme, const QString& firma, const QString& path,
+void ExportPDF(Connection& c, qint64 idFirme, const QString& firma, const QString& path,
                const Format::Separators& s) {
     // The count and the rows come from the connection's one open
     // transaction: the same snapshot of the register.

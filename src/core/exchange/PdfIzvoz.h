@@ -43,7 +43,7 @@ QByteArray dokument(const std::vector<Red>& redovi, const QString& firma);
 // firma: the firm's name as the dashboard shows it; written only when
 // idFirme > 0. Pages go to a temporary file as they are made; it is renamed
 // over the target when whole.
-void ExportPDF(Connection& c, int idFirme, const QString& firma, const QString& path,
+void ExportPDF(Connection& c, qint64 idFirme, const QString& firma, const QString& path,
                const Format::Separators& s);
 
 }  // namespace PdfIzvoz

@@ -12,9 +12,9 @@ struct TUvozRed {
     QString SerBr;
     QString BrRn;
     QString Greska;
-    qint32 IdFirme = 0;
-    qint32 IdRadnje = 0;
-    qint32 IdBanke = 0;
+    qint64 IdFirme = 0;
+    qint64 IdRadnje = 0;
+    qint64 IdBanke = 0;
     // Days since 30 December 1899, a fraction being the time of day. A date
     // or amount that could not be read is NaN (the row carries the error).
     double DPrijema = 0;

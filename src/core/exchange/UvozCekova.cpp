@@ -108,11 +108,11 @@ std::optional<QDate> datumSaTackama(const QString& text) {
 
 // The names (or codes) of a register in the form they are compared in, each
 // with the first id that has it.
-QHash<QString, qint32> imenik(Connection& c, const QString& table, const QString& column) {
+QHash<QString, qint64> imenik(Connection& c, const QString& table, const QString& column) {
     Query q(c);
     q.setSql(QStringLiteral("select id,") + column + QStringLiteral(" from ") + table +
              QStringLiteral(" order by id"));
-    QHash<QString, qint32> ids;
+    QHash<QString, qint64> ids;
     for (q.open(); !q.eof(); q.next()) {
         const QString key = kljucNaziva(q.asText(1));
         if (!key.isEmpty() && !ids.contains(key)) {
@@ -128,7 +128,7 @@ class Pretraga {
 public:
     explicit Pretraga(Connection& c) : c_(c) {}
 
-    qint32 id(const QString& table, const QString& column, const QString& value) {
+    qint64 id(const QString& table, const QString& column, const QString& value) {
         auto it = imenici_.find(table);
         if (it == imenici_.end()) {
             it = imenici_.insert(table, imenik(c_, table, column));
@@ -138,7 +138,7 @@ public:
 
 private:
     Connection& c_;
-    QHash<QString, QHash<QString, qint32>> imenici_;
+    QHash<QString, QHash<QString, qint64>> imenici_;
 };
 
 // The rows whose serial number is already stored, of any firm. One pass over
@@ -211,7 +211,7 @@ QString NormalizujNaslov(const QString& text) {
     return out;
 }
 
-qint32 NadjiId(Connection& c, const QString& table, const QString& column, const QString& value) {
+qint64 NadjiId(Connection& c, const QString& table, const QString& column, const QString& value) {
     static const QSet<QString> dozvoljeno{
         QStringLiteral("firme.naziv"), QStringLiteral("banke.naziv"),
         QStringLiteral("radnje.oznaka"), QStringLiteral("cekovi.ser_br")};
@@ -226,8 +226,8 @@ qint32 NadjiId(Connection& c, const QString& table, const QString& column, const
         return imenik(c, table, column).value(kljucNaziva(v), 0);
     }
     Query q(c);
-    q.setSql(QStringLiteral(
-        "select id from cekovi where lower(trim(ser_br))=lower(trim(:v)) limit 1"));
+    q.setSql(
+        QStringLiteral("select id from cekovi where lower(trim(ser_br))=lower(trim(:v)) limit 1"));
     q.bindText(QStringLiteral("v"), v);
     q.open();
     return q.eof() ? 0 : q.asInteger(0);

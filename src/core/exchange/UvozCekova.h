@@ -21,7 +21,7 @@ QString NormalizujNaslov(const QString& text);
 // The id of the row of one of the fixed lookups (firme.naziv, banke.naziv,
 // radnje.oznaka, cekovi.ser_br) matching value without regard to surrounding
 // spaces and the case of ASCII letters; 0 when none or value is blank.
-qint32 NadjiId(Connection& c, const QString& table, const QString& column, const QString& value);
+qint64 NadjiId(Connection& c, const QString& table, const QString& column, const QString& value);
 
 // A date cell's value, else the text as dd.mm.yyyy, else in the system's
 // short date format; as a day count.

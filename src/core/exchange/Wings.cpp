@@ -53,7 +53,7 @@ QString zapis(const QString& partner, double value) {
     return out;
 }
 
-QString tekstTransfera(Connection& c, const std::vector<int>& idSpec) {
+QString tekstTransfera(Connection& c, const std::vector<qint64>& idSpec) {
     Query q(c);
     q.add(
         QStringLiteral("select *,(select ozn_wings from radnje where id=CE.id_radnje) as Partner"));

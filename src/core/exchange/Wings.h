@@ -10,7 +10,7 @@ class Connection;
 namespace Wings {
 
 // The cheques of the specifications, in the order the query returns them.
-QString tekstTransfera(Connection& c, const std::vector<int>& idSpec);
+QString tekstTransfera(Connection& c, const std::vector<qint64>& idSpec);
 // One cheque's record: its unit's partner code and its amount.
 QString zapis(const QString& partner, double iznos);
 // The amount as Wings reads it: two decimals, a point, no digit groups.

@@ -43,7 +43,8 @@ QString sqlKalendara(bool samoNerealizovani) {
     return sql + QStringLiteral(" order by c.d_dospeca,c.ser_br");
 }
 
-std::vector<Red> OsveziKalendar(Connection& c, int firma, const Period& p, bool samoNerealizovani) {
+std::vector<Red> OsveziKalendar(Connection& c, qint64 firma, const Period& p,
+                                bool samoNerealizovani) {
     Query q(c);
     q.setSql(sqlKalendara(samoNerealizovani));
     q.bindInt(QStringLiteral("firma"), firma);
@@ -51,9 +52,8 @@ std::vector<Red> OsveziKalendar(Connection& c, int firma, const Period& p, bool 
     q.bindDate(QStringLiteral("dodat"), p.dodat);
     std::vector<Red> redovi;
     for (q.open(); !q.eof(); q.next()) {
-        redovi.push_back(
-            {q.value(5).toLongLong(), q.asDateTime(0), q.asText(4), q.asText(1), q.asDouble(2),
-             q.asFlag(3)});
+        redovi.push_back({q.value(5).toLongLong(), q.asDateTime(0), q.asText(4), q.asText(1),
+                          q.asDouble(2), q.asFlag(3)});
     }
     return redovi;
 }

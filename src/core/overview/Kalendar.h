@@ -40,7 +40,8 @@ struct Red {
 // The calendar's statement; firma 0 means all firms. The cheque's id is read
 // beside the shown columns so a return is matched to its own cheque.
 QString sqlKalendara(bool samoNerealizovani);
-std::vector<Red> OsveziKalendar(Connection& c, int firma, const Period& p, bool samoNerealizovani);
+std::vector<Red> OsveziKalendar(Connection& c, qint64 firma, const Period& p,
+                                bool samoNerealizovani);
 // Marks the rows of unsettled returns, by the cheque's id (serial numbers
 // repeat across firms and banks).
 void OznaciVracene(Connection& c, std::vector<Red>& redovi);

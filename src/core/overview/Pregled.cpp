@@ -21,7 +21,7 @@ std::vector<Registri::Naziv> UcitajFirmePregleda(Connection& c) {
     return firme;
 }
 
-QString sqlPregleda(int idFirme) {
+QString sqlPregleda(qint64 idFirme) {
     const bool firma = idFirme > 0;
     const QString id = QString::number(idFirme);
     const QString uslovFirme = firma ? QStringLiteral(" where id_firme=") + id : QString();
@@ -56,7 +56,7 @@ QString sqlPregleda(int idFirme) {
     return QStringLiteral("select ") + sub.join(QStringLiteral(", "));
 }
 
-Pokazatelji OsveziPregled(Connection& c, int idFirme, const QDate& od, const QDate& do_,
+Pokazatelji OsveziPregled(Connection& c, qint64 idFirme, const QDate& od, const QDate& do_,
                           const QDate& danas) {
     Query q(c);
     q.setSql(sqlPregleda(idFirme));
@@ -65,13 +65,13 @@ Pokazatelji OsveziPregled(Connection& c, int idFirme, const QDate& od, const QDa
     q.bindDate(QStringLiteral("perioddo"), do_);
     q.open();
     Pokazatelji p;
-    p.period_cekovi = q.asInteger(u"period_cekovi");
+    p.period_cekovi = q.asInt(u"period_cekovi");
     p.period_vrednost = q.asDouble(u"period_vrednost");
-    p.period_nerealizovani = q.asInteger(u"period_nerealizovani");
+    p.period_nerealizovani = q.asInt(u"period_nerealizovani");
     p.period_suma_nerealizovani = q.asDouble(u"period_suma_nerealizovani");
-    p.period_realizovani = q.asInteger(u"period_realizovani");
+    p.period_realizovani = q.asInt(u"period_realizovani");
     p.period_suma_realizovani = q.asDouble(u"period_suma_realizovani");
-    p.nerealizovani7 = q.asInteger(u"nerealizovani7");
+    p.nerealizovani7 = q.asInt(u"nerealizovani7");
     p.suma_nerealizovanih7 = q.asDouble(u"suma_nerealizovanih7");
     return p;
 }
@@ -96,7 +96,7 @@ std::vector<std::pair<QString, QString>> redovi(const Pokazatelji& p, const QDat
     };
 }
 
-Nedelje dospecePoNedeljama(Connection& c, int idFirme, const QDate& danas) {
+Nedelje dospecePoNedeljama(Connection& c, qint64 idFirme, const QDate& danas) {
     // One pass over the firm's unrealised cheques due before the ninth week.
     QString sql = QStringLiteral("select coalesce(sum(case when d_dospeca<:d0 then iznos end),0)");
     for (int w = 0; w < 8; ++w) {

@@ -32,8 +32,8 @@ std::vector<Registri::Naziv> UcitajFirmePregleda(Connection& c);
 
 // The one statement of eight sub-selects; the firm id is written into it as
 // the integer it is, the dates are parameters.
-QString sqlPregleda(int idFirme);
-Pokazatelji OsveziPregled(Connection& c, int idFirme, const QDate& od, const QDate& do_,
+QString sqlPregleda(qint64 idFirme);
+Pokazatelji OsveziPregled(Connection& c, qint64 idFirme, const QDate& od, const QDate& do_,
                           const QDate& danas);
 
 // The nine rows of the list: caption and value.
@@ -46,6 +46,6 @@ struct Nedelje {
     double kasni = 0;
     std::array<double, 8> iznosi{};
 };
-Nedelje dospecePoNedeljama(Connection& c, int idFirme, const QDate& danas);
+Nedelje dospecePoNedeljama(Connection& c, qint64 idFirme, const QDate& danas);
 
 }  // namespace Pregled

@@ -20,7 +20,7 @@ ReportDataset read(Query& q) {
     return ReportDataset::fromQuery(q);
 }
 
-ReportDataset firma(Connection& c, int idFirme) {
+ReportDataset firma(Connection& c, qint64 idFirme) {
     Query q(c);
     q.setSql(QStringLiteral("select * from firme where id=:id"));
     q.bindInt(QStringLiteral("id"), idFirme);
@@ -36,7 +36,7 @@ QString grupaPoJedinicama() {
 
 }  // namespace
 
-QString sqlSpecifikacija(const std::vector<int>& idSpec, const Specifikacije::Filter& f,
+QString sqlSpecifikacija(const std::vector<qint64>& idSpec, const Specifikacije::Filter& f,
                          bool brojCekova) {
     QStringList lines{
         QStringLiteral("select *,"),
@@ -62,7 +62,7 @@ QString sqlSpecifikacija(const std::vector<int>& idSpec, const Specifikacije::Fi
     return lines.join(QLatin1Char('\n'));
 }
 
-ReportData specifikacije(Connection& c, const std::vector<int>& idSpec,
+ReportData specifikacije(Connection& c, const std::vector<qint64>& idSpec,
                          const Specifikacije::Filter& f) {
     ReportData data = zbirnaSpecifikacija(c, idSpec, f);
     // Each specification brings its own cheques.
@@ -72,13 +72,13 @@ ReportData specifikacije(Connection& c, const std::vector<int>& idSpec,
             QStringLiteral("select *,(select oznaka from radnje where id=CEK.id_radnje) as "
                            "OZNAKA from cekovi CEK where cek.id_spec=:id"));
         q.bindInt(QStringLiteral("id"),
-                  specs.rows()[row][specs.column(QStringLiteral("id"))].toInt());
+                  specs.rows()[row][specs.column(QStringLiteral("id"))].toLongLong());
         return read(q);
     };
     return data;
 }
 
-ReportData zbirnaSpecifikacija(Connection& c, const std::vector<int>& idSpec,
+ReportData zbirnaSpecifikacija(Connection& c, const std::vector<qint64>& idSpec,
                                const Specifikacije::Filter& f) {
     Query q(c);
     q.setSql(sqlSpecifikacija(idSpec, f, true));
@@ -89,7 +89,8 @@ ReportData zbirnaSpecifikacija(Connection& c, const std::vector<int>& idSpec,
     return data;
 }
 
-ReportData rekapitulacijaSpecifikacija(Connection& c, const std::vector<int>& idSpec, int idFirme) {
+ReportData rekapitulacijaSpecifikacija(Connection& c, const std::vector<qint64>& idSpec,
+                                       qint64 idFirme) {
     ReportData data;
     data.datasets[master] = firma(c, idFirme);
     const QString list = Format::listaId(idSpec);
@@ -103,7 +104,7 @@ ReportData rekapitulacijaSpecifikacija(Connection& c, const std::vector<int>& id
     return data;
 }
 
-ReportData listaCekova(Connection& c, const std::vector<int>& idCekova, int idFirme,
+ReportData listaCekova(Connection& c, const std::vector<qint64>& idCekova, qint64 idFirme,
                        const QDate& od, const QDate& do_) {
     ReportData data;
     data.datasets[master] = firma(c, idFirme);
@@ -122,7 +123,7 @@ ReportData listaCekova(Connection& c, const std::vector<int>& idCekova, int idFi
     return data;
 }
 
-ReportData vraceniCekovi(Connection& c, int idFirme, const QDate& od, const QDate& do_) {
+ReportData vraceniCekovi(Connection& c, qint64 idFirme, const QDate& od, const QDate& do_) {
     ReportData data;
     data.datasets[master] = firma(c, idFirme);
     std::vector<ReportDataset::Row> rows;
@@ -145,7 +146,7 @@ ReportData vraceniCekovi(Connection& c, int idFirme, const QDate& od, const QDat
     return data;
 }
 
-ReportData rekapitulacijaCekova(Connection& c, const std::vector<int>& idCekova, int idFirme,
+ReportData rekapitulacijaCekova(Connection& c, const std::vector<qint64>& idCekova, qint64 idFirme,
                                 const QDate& od, const QDate& do_) {
     ReportData data;
     data.datasets[master] = firma(c, idFirme);

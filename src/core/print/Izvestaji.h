@@ -18,31 +18,32 @@ namespace Izvestaji {
 
 // "spec.lrf": the selected specifications still matching the filter, each
 // with its cheques.
-ReportData specifikacije(Connection& c, const std::vector<int>& idSpec,
+ReportData specifikacije(Connection& c, const std::vector<qint64>& idSpec,
                          const Specifikacije::Filter& f);
 // "zbirna-spec.lrf": the same specifications with their cheque counts.
-ReportData zbirnaSpecifikacija(Connection& c, const std::vector<int>& idSpec,
+ReportData zbirnaSpecifikacija(Connection& c, const std::vector<qint64>& idSpec,
                                const Specifikacije::Filter& f);
 // "zbirna-spec-po-jedinicama.lrf": the firm, and per business unit the
 // number and sum of the cheques of the selected specifications.
-ReportData rekapitulacijaSpecifikacija(Connection& c, const std::vector<int>& idSpec, int idFirme);
+ReportData rekapitulacijaSpecifikacija(Connection& c, const std::vector<qint64>& idSpec,
+                                       qint64 idFirme);
 // "spec-cekova-lista.lrf": the firm, and the selected cheques received in
 // the range.
-ReportData listaCekova(Connection& c, const std::vector<int>& idCekova, int idFirme,
+ReportData listaCekova(Connection& c, const std::vector<qint64>& idCekova, qint64 idFirme,
                        const QDate& od, const QDate& do_);
 // "zbirna-spec-po-jedinicama.lrf" for the cheque list: per business unit the
 // number and sum of the selected cheques received in the range.
-ReportData rekapitulacijaCekova(Connection& c, const std::vector<int>& idCekova, int idFirme,
+ReportData rekapitulacijaCekova(Connection& c, const std::vector<qint64>& idCekova, qint64 idFirme,
                                 const QDate& od, const QDate& do_);
 
 // "vraceni-cekovi.lrf": the firm, and its cheques returned by the bank with
 // a return date in the range (see VraceniCekovi::lista); "opis" is the
 // reason with the note.
-ReportData vraceniCekovi(Connection& c, int idFirme, const QDate& od, const QDate& do_);
+ReportData vraceniCekovi(Connection& c, qint64 idFirme, const QDate& od, const QDate& do_);
 
 // The statement lines of the Specifikacije list reports (for the payment
 // orders too), with BrojC for the summary.
-QString sqlSpecifikacija(const std::vector<int>& idSpec, const Specifikacije::Filter& f,
+QString sqlSpecifikacija(const std::vector<qint64>& idSpec, const Specifikacije::Filter& f,
                          bool brojCekova);
 
 }  // namespace Izvestaji

@@ -39,7 +39,7 @@ QDate date(const ReportDataset& d, int row, const char* column) {
 
 }  // namespace
 
-QString sqlNaloga(const std::vector<int>& idSpec, const Specifikacije::Filter& f) {
+QString sqlNaloga(const std::vector<qint64>& idSpec, const Specifikacije::Filter& f) {
     QStringList lines{
         QStringLiteral("select *,"),
         QStringLiteral("(select naziv from firme where ID=S.ID_FIRME) as firma,"),
@@ -63,7 +63,8 @@ QString sqlNaloga(const std::vector<int>& idSpec, const Specifikacije::Filter& f
     return lines.join(QLatin1Char('\n'));
 }
 
-ReportData nalozi(Connection& c, const std::vector<int>& idSpec, const Specifikacije::Filter& f) {
+ReportData nalozi(Connection& c, const std::vector<qint64>& idSpec,
+                  const Specifikacije::Filter& f) {
     Query q(c);
     q.setSql(sqlNaloga(idSpec, f));
     q.bindDate(QStringLiteral("dod"), f.od);

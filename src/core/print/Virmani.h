@@ -17,8 +17,8 @@ namespace Virmani {
 
 // The order query, line by line; its rows are the dataset frDBDataSetNalog
 // of the laser template.
-QString sqlNaloga(const std::vector<int>& idSpec, const Specifikacije::Filter& f);
-ReportData nalozi(Connection& c, const std::vector<int>& idSpec, const Specifikacije::Filter& f);
+QString sqlNaloga(const std::vector<qint64>& idSpec, const Specifikacije::Filter& f);
+ReportData nalozi(Connection& c, const std::vector<qint64>& idSpec, const Specifikacije::Filter& f);
 
 // The copies asked for: a whole number typed and confirmed, else the
 // default (cancelled, letters, nothing).

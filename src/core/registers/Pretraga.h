@@ -14,7 +14,7 @@ QString kljucNaziva(const QString& text);
 // filter keeps all of them.
 struct StavkaPretrage {
     QString tekst;
-    int id = 0;
+    qint64 id = 0;
 
     bool operator==(const StavkaPretrage&) const = default;
 };

@@ -10,11 +10,11 @@ namespace Registri {
 
 namespace {
 
-int count(Query& q, const QString& sql, int id) {
+int count(Query& q, const QString& sql, qint64 id) {
     q.setSql(sql);
     q.bindInt(QStringLiteral("id"), id);
     q.open();
-    const int n = q.asInteger(QStringLiteral("broj"));
+    const int n = q.asInt(QStringLiteral("broj"));
     q.close();
     return n;
 }
@@ -62,7 +62,7 @@ std::vector<RedFirme> ucitajFirme(Connection& c) {
     return list;
 }
 
-std::vector<Jedinica> ucitajJedinice(Connection& c, int idFirme) {
+std::vector<Jedinica> ucitajJedinice(Connection& c, qint64 idFirme) {
     Query q(c);
     std::vector<Jedinica> list;
     q.setSql(QStringLiteral("select * from radnje where id_firme=:id_firme"));
@@ -98,7 +98,7 @@ std::vector<Naziv> naziviBanaka(Connection& c) {
     return nazivi(q, QStringLiteral("select * from banke"));
 }
 
-std::vector<Naziv> naziviJedinica(Connection& c, int idFirme) {
+std::vector<Naziv> naziviJedinica(Connection& c, qint64 idFirme) {
     std::vector<Naziv> list;
     for (const Jedinica& j : ucitajJedinice(c, idFirme)) {
         list.push_back({j.id, j.naziv});
@@ -106,7 +106,7 @@ std::vector<Naziv> naziviJedinica(Connection& c, int idFirme) {
     return list;
 }
 
-Firma procitajFirmu(Connection& c, int id) {
+Firma procitajFirmu(Connection& c, qint64 id) {
     Query q(c);
     Firma f;
     f.id = id;
@@ -118,14 +118,14 @@ Firma procitajFirmu(Connection& c, int id) {
         f.adresa = q.asText(u"adresa");
         f.mesto = q.asText(u"mesto");
         f.racuni = ListaRacuna::dekodiraj(q.asText(u"lista_rn"));
-        const int idRn = q.asInteger(u"id_rn");
+        const int idRn = q.asInt(u"id_rn");
         f.idRn = idRn >= 0 && idRn < f.racuni.size() ? idRn : -1;
     }
     q.close();
     return f;
 }
 
-int dodajFirmu(Connection& c, Transaction& t, const Firma& f) {
+qint64 dodajFirmu(Connection& c, Transaction& t, const Firma& f) {
     Query q(c);
     q.add(QStringLiteral("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn)"));
     q.add(QStringLiteral("VALUES (:naziv,:adresa,:mesto,:br_rn,:lista_rn,:id_rn)"));
@@ -147,7 +147,7 @@ void izmeniFirmu(Connection& c, Transaction& t, const Firma& f) {
     t.commitRetaining();
 }
 
-int dodajJedinicu(Connection& c, Transaction& t, const Jedinica& j) {
+qint64 dodajJedinicu(Connection& c, Transaction& t, const Jedinica& j) {
     Query q(c);
     q.add(QStringLiteral("INSERT INTO radnje (naziv,adresa,mesto,oznaka,id_firme,ozn_wings)"));
     q.add(QStringLiteral("VALUES (:naziv,:adresa,:mesto,:oznaka,:id_firme,:ozn_wings)"));
@@ -178,7 +178,7 @@ void izmeniJedinicu(Connection& c, Transaction& t, const Jedinica& j) {
     t.commitRetaining();
 }
 
-int dodajBanku(Connection& c, Transaction& t, const Banka& b) {
+qint64 dodajBanku(Connection& c, Transaction& t, const Banka& b) {
     Query q(c);
     q.add(QStringLiteral("INSERT INTO banke (naziv,mesto,br_rn)"));
     q.add(QStringLiteral("VALUES (:naziv,:mesto,:br_rn)"));
@@ -203,7 +203,7 @@ void izmeniBanku(Connection& c, Transaction& t, const Banka& b) {
     t.commitRetaining();
 }
 
-QString obrisiFirmu(Connection& c, Transaction& t, int id) {
+QString obrisiFirmu(Connection& c, Transaction& t, qint64 id) {
     Query q(c);
     if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_firme=:id"), id) >=
         1) {
@@ -226,7 +226,7 @@ QString obrisiFirmu(Connection& c, Transaction& t, int id) {
     return {};
 }
 
-QString obrisiJedinicu(Connection& c, Transaction& t, int id) {
+QString obrisiJedinicu(Connection& c, Transaction& t, qint64 id) {
     Query q(c);
     if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_radnje=:id"), id) >=
         1) {
@@ -239,7 +239,7 @@ QString obrisiJedinicu(Connection& c, Transaction& t, int id) {
     return {};
 }
 
-QString obrisiBanku(Connection& c, Transaction& t, int id) {
+QString obrisiBanku(Connection& c, Transaction& t, qint64 id) {
     Query q(c);
     if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_banke=:id"), id) >=
         1) {

@@ -12,7 +12,7 @@ class Transaction;
 namespace Registri {
 
 struct Firma {
-    int id = 0;
+    qint64 id = 0;
     QString naziv, adresa, mesto;
     QStringList racuni;
     int idRn = -1;  // the current account's position, -1 for none
@@ -23,50 +23,50 @@ struct Firma {
 
 // A firm as its list shows it: the stored current account, not the list.
 struct RedFirme {
-    int id = 0;
+    qint64 id = 0;
     QString naziv, adresa, mesto, brRn;
 };
 
 struct Jedinica {
-    int id = 0;
+    qint64 id = 0;
     QString naziv, adresa, mesto, oznaka, oznWings;
-    int idFirme = 0;
+    qint64 idFirme = 0;
 };
 
 struct Banka {
-    int id = 0;
+    qint64 id = 0;
     QString naziv, mesto, brRn;
 };
 
 // A name with its id, as the filter boxes list them.
 struct Naziv {
-    int id = 0;
+    qint64 id = 0;
     QString naziv;
 };
 
 std::vector<RedFirme> ucitajFirme(Connection& c);
-std::vector<Jedinica> ucitajJedinice(Connection& c, int idFirme);
+std::vector<Jedinica> ucitajJedinice(Connection& c, qint64 idFirme);
 std::vector<Banka> ucitajBanke(Connection& c);
 // Firms or banks in the order the database returns them.
 std::vector<Naziv> naziviFirmi(Connection& c);
 std::vector<Naziv> naziviBanaka(Connection& c);
 // The units of a firm, as the unit boxes list them.
-std::vector<Naziv> naziviJedinica(Connection& c, int idFirme);
+std::vector<Naziv> naziviJedinica(Connection& c, qint64 idFirme);
 
 // The account list and current position of a stored firm.
-Firma procitajFirmu(Connection& c, int id);
+Firma procitajFirmu(Connection& c, qint64 id);
 
-int dodajFirmu(Connection& c, Transaction& t, const Firma& f);
+qint64 dodajFirmu(Connection& c, Transaction& t, const Firma& f);
 void izmeniFirmu(Connection& c, Transaction& t, const Firma& f);
-int dodajJedinicu(Connection& c, Transaction& t, const Jedinica& j);
+qint64 dodajJedinicu(Connection& c, Transaction& t, const Jedinica& j);
 void izmeniJedinicu(Connection& c, Transaction& t, const Jedinica& j);
-int dodajBanku(Connection& c, Transaction& t, const Banka& b);
+qint64 dodajBanku(Connection& c, Transaction& t, const Banka& b);
 void izmeniBanku(Connection& c, Transaction& t, const Banka& b);
 
 // Deletions return the user's reason when the record is still in use (and
 // then change nothing), or the empty text when it was deleted.
-QString obrisiFirmu(Connection& c, Transaction& t, int id);
-QString obrisiJedinicu(Connection& c, Transaction& t, int id);
-QString obrisiBanku(Connection& c, Transaction& t, int id);
+QString obrisiFirmu(Connection& c, Transaction& t, qint64 id);
+QString obrisiJedinicu(Connection& c, Transaction& t, qint64 id);
+QString obrisiBanku(Connection& c, Transaction& t, qint64 id);
 
 }  // namespace Registri

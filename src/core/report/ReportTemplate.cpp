@@ -106,7 +106,7 @@ private:
             mm = {number(QLatin1String("width"), 210), number(QLatin1String("height"), 297)};
         } else {
             bool found = false;
-            for (int id = 0; id <= QPageSize::LastPageSize && !found; ++id) {
+            for (qint64 id = 0; id <= QPageSize::LastPageSize && !found; ++id) {
                 const QPageSize p(static_cast<QPageSize::PageSizeId>(id));
                 if (QString::compare(QPageSize::key(p.id()), size, Qt::CaseInsensitive) == 0) {
                     mm = p.size(QPageSize::Millimeter);

@@ -72,7 +72,7 @@ bool imaTabelu(Connection& c) {
 namespace {
 
 // The cheque's return, the table being there.
-std::optional<Povracaj> procitaj(Connection& c, int idCeka) {
+std::optional<Povracaj> procitaj(Connection& c, qint64 idCeka) {
     Query q(c);
     q.setSql(QStringLiteral(
         "select d_vracanja,razlog,napomena,izmirenje,d_izmirenja from vraceni_cekovi "
@@ -85,9 +85,9 @@ std::optional<Povracaj> procitaj(Connection& c, int idCeka) {
     Povracaj p;
     p.idCeka = idCeka;
     p.datum = q.asDate(0);
-    p.razlog = q.asInteger(1);
+    p.razlog = q.asInt(1);
     p.napomena = q.asText(2);
-    p.izmirenje = q.isNull(3) ? 0 : q.asInteger(3);
+    p.izmirenje = q.isNull(3) ? 0 : q.asInt(3);
     if (!q.isNull(4)) {
         p.datumIzmirenja = q.asDate(4);
     }
@@ -96,7 +96,7 @@ std::optional<Povracaj> procitaj(Connection& c, int idCeka) {
 
 // Why the cheque cannot be returned at all; its realisation date (invalid
 // when not stored) when it can.
-QString odbijVracanje(Connection& c, int idCeka, QDate& realizovan) {
+QString odbijVracanje(Connection& c, qint64 idCeka, QDate& realizovan) {
     if (!imaTabelu(c)) {
         return bezTabele();
     }
@@ -132,16 +132,16 @@ QString odbijIzmirenje(const std::optional<Povracaj>& p) {
 
 }  // namespace
 
-std::optional<Povracaj> povracajCeka(Connection& c, int idCeka) {
+std::optional<Povracaj> povracajCeka(Connection& c, qint64 idCeka) {
     return imaTabelu(c) ? procitaj(c, idCeka) : std::nullopt;
 }
 
-QString zastoNeVracanje(Connection& c, int idCeka) {
+QString zastoNeVracanje(Connection& c, qint64 idCeka) {
     QDate realizovan;
     return odbijVracanje(c, idCeka, realizovan);
 }
 
-QString zastoNeIzmirenje(Connection& c, int idCeka) {
+QString zastoNeIzmirenje(Connection& c, qint64 idCeka) {
     return imaTabelu(c) ? odbijIzmirenje(procitaj(c, idCeka)) : bezTabele();
 }
 
@@ -173,7 +173,7 @@ QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p) {
     return {};
 }
 
-QString izmiri(Connection& c, Transaction& t, int idCeka, int izmirenje, const QDate& datum) {
+QString izmiri(Connection& c, Transaction& t, qint64 idCeka, int izmirenje, const QDate& datum) {
     if (!imaTabelu(c)) {
         return bezTabele();
     }
@@ -202,7 +202,7 @@ QString izmiri(Connection& c, Transaction& t, int idCeka, int izmirenje, const Q
     return {};
 }
 
-QString ponisti(Connection& c, Transaction& t, int idCeka) {
+QString ponisti(Connection& c, Transaction& t, qint64 idCeka) {
     if (!povracajCeka(c, idCeka)) {
         return QStringLiteral("Ček nije označen kao vraćen.");
     }
@@ -214,8 +214,8 @@ QString ponisti(Connection& c, Transaction& t, int idCeka) {
     return {};
 }
 
-QHash<qint32, Stanje> stanja(Connection& c) {
-    QHash<qint32, Stanje> result;
+QHash<qint64, Stanje> stanja(Connection& c) {
+    QHash<qint64, Stanje> result;
     if (!imaTabelu(c)) {
         return result;
     }
@@ -227,8 +227,8 @@ QHash<qint32, Stanje> stanja(Connection& c) {
     return result;
 }
 
-std::vector<int> saPovracajem(Connection& c, const std::vector<int>& ids) {
-    std::vector<int> result;
+std::vector<qint64> saPovracajem(Connection& c, const std::vector<qint64>& ids) {
+    std::vector<qint64> result;
     if (ids.empty() || !imaTabelu(c)) {
         return result;
     }
@@ -261,7 +261,7 @@ QString sqlIstorije(bool saPovracajima) {
            uslov;
 }
 
-Istorija istorijaRacuna(Connection& c, const QString& brRn, int bez) {
+Istorija istorijaRacuna(Connection& c, const QString& brRn, qint64 bez) {
     Istorija i;
     if (brRn.isEmpty()) {
         return i;
@@ -273,9 +273,9 @@ Istorija istorijaRacuna(Connection& c, const QString& brRn, int bez) {
     q.bindText(QStringLiteral("rn"), KontrolaRacuna::kanonskiRacun(brRn));
     q.bindInt(QStringLiteral("bez"), bez);
     q.open();
-    i.vraceni = q.asInteger(0);
+    i.vraceni = q.asInt(0);
     i.iznosVracenih = q.asDouble(1);
-    i.otvoreni = q.asInteger(2);
+    i.otvoreni = q.asInt(2);
     i.iznosOtvorenih = q.asDouble(3);
     return i;
 }
@@ -289,7 +289,7 @@ QString tekstIstorije(const Istorija& i, const Format::Separators& s) {
              QString::fromUtf8(otvoreni[oblik(i.otvoreni)]), Format::iznos(i.iznosOtvorenih, s));
 }
 
-Zbir neizmireni(Connection& c, int idFirme) {
+Zbir neizmireni(Connection& c, qint64 idFirme) {
     Zbir z;
     if (!imaTabelu(c)) {
         return z;
@@ -303,12 +303,12 @@ Zbir neizmireni(Connection& c, int idFirme) {
     }
     q.setSql(sql);
     q.open();
-    z.broj = q.asInteger(0);
+    z.broj = q.asInt(0);
     z.iznos = q.asDouble(1);
     return z;
 }
 
-QString sqlListe(int idFirme) {
+QString sqlListe(qint64 idFirme) {
     QString sql = QStringLiteral(
         "select coalesce(f.naziv,'') as firma,coalesce(r.oznaka,'') as oznaka,c.ser_br,c.br_rn,"
         "c.iznos,c.d_dospeca,v.d_vracanja,v.razlog,coalesce(v.napomena,'') as napomena,"
@@ -321,7 +321,7 @@ QString sqlListe(int idFirme) {
     return sql + QStringLiteral(" order by v.d_vracanja,c.id");
 }
 
-std::vector<Red> lista(Connection& c, int idFirme, const QDate& od, const QDate& do_) {
+std::vector<Red> lista(Connection& c, qint64 idFirme, const QDate& od, const QDate& do_) {
     std::vector<Red> redovi;
     if (!imaTabelu(c)) {
         return redovi;
@@ -342,10 +342,10 @@ std::vector<Red> lista(Connection& c, int idFirme, const QDate& od, const QDate&
             r.dospece = q.asDate(5);
         }
         r.vracen = q.asDate(6);
-        r.razlog = tekstRazloga(q.asInteger(7));
+        r.razlog = tekstRazloga(q.asInt(7));
         r.napomena = q.asText(8);
         if (!q.isNull(9)) {
-            r.izmirenje = tekstIzmirenja(q.asInteger(9));
+            r.izmirenje = tekstIzmirenja(q.asInt(9));
             r.izmiren = q.asDate(10);
         }
         redovi.push_back(std::move(r));

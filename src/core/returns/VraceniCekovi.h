@@ -25,7 +25,7 @@ QString tekstRazloga(int razlog);
 QString tekstIzmirenja(int izmirenje);
 
 struct Povracaj {
-    int idCeka = 0;
+    qint64 idCeka = 0;
     QDate datum;
     int razlog = 0;
     QString napomena;
@@ -39,26 +39,26 @@ struct Povracaj {
 QString tekstStanja(const Povracaj& p);
 
 bool imaTabelu(Connection& c);
-std::optional<Povracaj> povracajCeka(Connection& c, int idCeka);
+std::optional<Povracaj> povracajCeka(Connection& c, qint64 idCeka);
 
 // Why the cheque cannot be marked returned, or its return settled, at all
 // (asked before the date and the choice are); empty when it can.
-QString zastoNeVracanje(Connection& c, int idCeka);
-QString zastoNeIzmirenje(Connection& c, int idCeka);
+QString zastoNeVracanje(Connection& c, qint64 idCeka);
+QString zastoNeIzmirenje(Connection& c, qint64 idCeka);
 
 // Each command checks its rule first and returns why it refuses (nothing is
 // written then), or an empty text when it went through and was committed.
 QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p);
-QString izmiri(Connection& c, Transaction& t, int idCeka, int izmirenje, const QDate& datum);
+QString izmiri(Connection& c, Transaction& t, qint64 idCeka, int izmirenje, const QDate& datum);
 // Removes the return and its settlement; the caller makes the backup copy.
-QString ponisti(Connection& c, Transaction& t, int idCeka);
+QString ponisti(Connection& c, Transaction& t, qint64 idCeka);
 
 // The row colours of the cheque list: for every returned cheque, whether
 // its return is settled.
 enum class Stanje : quint8 { Nije, Neizmiren, Izmiren };
-QHash<qint32, Stanje> stanja(Connection& c);
+QHash<qint64, Stanje> stanja(Connection& c);
 // Of the given cheques, those that have a return (they may not be deleted).
-std::vector<int> saPovracajem(Connection& c, const std::vector<int>& ids);
+std::vector<qint64> saPovracajem(Connection& c, const std::vector<qint64>& ids);
 
 // What the counter sees when an account number is typed: the account's
 // unsettled returns and its open (unrealised) cheques, the cheque being
@@ -71,7 +71,7 @@ struct Istorija {
 };
 // Accounts are compared in their one written form (KontrolaRacuna::
 // kanonskiRacun), on both sides.
-Istorija istorijaRacuna(Connection& c, const QString& brRn, int bez = 0);
+Istorija istorijaRacuna(Connection& c, const QString& brRn, qint64 bez = 0);
 QString sqlIstorije(bool saPovracajima);
 // "Za ovaj račun: 2 vraćena čeka (8.400,00 RSD), 5 otvorenih (21.000,00 RSD)"
 QString tekstIstorije(const Istorija& i, const Format::Separators& s);
@@ -81,7 +81,7 @@ struct Zbir {
     int broj = 0;
     double iznos = 0;
 };
-Zbir neizmireni(Connection& c, int idFirme);
+Zbir neizmireni(Connection& c, qint64 idFirme);
 
 // The list of returns by return date and firm (0 or less: all), for the
 // report and the exports, ordered by return date.
@@ -98,7 +98,7 @@ struct Red {
     QString izmirenje;  // empty: not settled
     QDate izmiren;
 };
-QString sqlListe(int idFirme);
-std::vector<Red> lista(Connection& c, int idFirme, const QDate& od, const QDate& do_);
+QString sqlListe(qint64 idFirme);
+std::vector<Red> lista(Connection& c, qint64 idFirme, const QDate& od, const QDate& do_);
 
 }  // namespace VraceniCekovi

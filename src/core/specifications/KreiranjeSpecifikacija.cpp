@@ -14,15 +14,15 @@ namespace KreiranjeSpecifikacija {
 namespace {
 
 struct Grupa {
-    int idBanke;
-    int idRadnje;
+    qint64 idBanke;
+    qint64 idRadnje;
     double vrednost;
     // The group's cheques, read in the same pass as its sum.
-    std::vector<int> cekovi;
+    std::vector<qint64> cekovi;
 };
 
-std::vector<int> idIzListe(QStringView lista) {
-    std::vector<int> ids;
+std::vector<qint64> idIzListe(QStringView lista) {
+    std::vector<qint64> ids;
     for (const QStringView id : lista.tokenize(QLatin1Char(','))) {
         bool ok = false;
         ids.push_back(id.toInt(&ok));
@@ -69,7 +69,7 @@ void zapisiGrupu(Query& q, const Ulaz& u, const Grupa& g) {
     q.add(QStringLiteral("select MAX(br) as broj from specifikacije where id_firme=:id_firme"));
     q.bindInt(QStringLiteral("id_firme"), u.idFirme);
     q.open();
-    const int br = q.asInteger(u"broj") + 1;  // NULL (no specification yet) reads as 0
+    const int br = q.asInt(u"broj") + 1;  // NULL (no specification yet) reads as 0
     q.close();
 
     q.clear();
@@ -86,7 +86,7 @@ void zapisiGrupu(Query& q, const Ulaz& u, const Grupa& g) {
     q.bindDouble(QStringLiteral("vrednost"), g.vrednost);
     q.exec();
 
-    const int idSpec = Query::lastInsertRowId(q.connection(), QStringLiteral("broj"));
+    const qint64 idSpec = Query::lastInsertRowId(q.connection(), QStringLiteral("broj"));
 
     // The group's cheques by their ids: the rows the group was summed from,
     // found by key instead of another scan of the due range per bank.

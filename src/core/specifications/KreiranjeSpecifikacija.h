@@ -10,8 +10,8 @@ class Transaction;
 namespace KreiranjeSpecifikacija {
 
 struct Ulaz {
-    int idFirme = -1;
-    int idPrijemno = -1;
+    qint64 idFirme = -1;
+    qint64 idPrijemno = -1;
     QDate dod, ddo;               // the cheques' due dates, both included
     QDate datumKreiranja;         // the specifications' date
     QDate valutaNaloga;           // the payment order's due date

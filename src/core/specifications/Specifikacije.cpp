@@ -50,7 +50,7 @@ std::vector<Red> UcitajSpecifikacije(Connection& c, const Filter& f) {
         Red r;
         r.spec = {q.asInteger(u"id"), q.asDouble(u"vrednost")};
         r.datum = q.asDate(u"datum");
-        r.br = q.asInteger(u"br");
+        r.br = q.asInt(u"br");
         r.firma = q.asText(u"firma");
         r.trasat = q.asText(u"trasat");
         r.pmBanka = q.asText(u"pm_banka");
@@ -60,7 +60,7 @@ std::vector<Red> UcitajSpecifikacije(Connection& c, const Filter& f) {
     return rows;
 }
 
-std::vector<Cek> UcitajCekoveSpecifikacije(Connection& c, int idSpec) {
+std::vector<Cek> UcitajCekoveSpecifikacije(Connection& c, qint64 idSpec) {
     Query q(c);
     q.setSql(
         QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn from "
@@ -76,7 +76,7 @@ std::vector<Cek> UcitajCekoveSpecifikacije(Connection& c, int idSpec) {
     return rows;
 }
 
-void obrisiSpecifikacije(Connection& c, Transaction& t, const std::vector<int>& ids) {
+void obrisiSpecifikacije(Connection& c, Transaction& t, const std::vector<qint64>& ids) {
     Query q(c);
     if (ids.empty()) {
         return;
@@ -95,7 +95,8 @@ void obrisiSpecifikacije(Connection& c, Transaction& t, const std::vector<int>& 
     t.commitRetaining();
 }
 
-double ukloniCekove(Connection& c, Transaction& t, int idSpec, const std::vector<int>& cekIds) {
+double ukloniCekove(Connection& c, Transaction& t, qint64 idSpec,
+                    const std::vector<qint64>& cekIds) {
     Query q(c);
     if (cekIds.empty()) {
         return 0;

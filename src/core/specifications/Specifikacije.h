@@ -13,7 +13,7 @@ namespace Specifikacije {
 
 // The record a list row carries: the specifikacija and its value.
 struct TSpec {
-    int id = 0;
+    qint64 id = 0;
     double vrednost = 0;
 };
 
@@ -26,16 +26,16 @@ struct Red {
 
 // The tab's filter; ids of -1 mean no condition.
 struct Filter {
-    int idFirme = -1;
-    int idTrasata = -1;
-    int idPrijemno = -1;
+    qint64 idFirme = -1;
+    qint64 idTrasata = -1;
+    qint64 idPrijemno = -1;
     QDate od, doDatuma;
 };
 
 struct Cek {
-    int id = 0;
+    qint64 id = 0;
     double iznos = 0;
-    int idSpec = 0;
+    qint64 idSpec = 0;
     QString ozn, serBr, brRn;
     QDate dPrijema;
 };
@@ -46,17 +46,18 @@ QString uslovFiltera(const Filter& f);
 QString sqlListe(const Filter& f);
 // Newest first.
 std::vector<Red> UcitajSpecifikacije(Connection& c, const Filter& f);
-std::vector<Cek> UcitajCekoveSpecifikacije(Connection& c, int idSpec);
+std::vector<Cek> UcitajCekoveSpecifikacije(Connection& c, qint64 idSpec);
 
 // Deletes the specifications; their cheques become unrealised with id_spec 0,
 // keeping their dates. One unit of work, committed.
-void obrisiSpecifikacije(Connection& c, Transaction& t, const std::vector<int>& ids);
+void obrisiSpecifikacije(Connection& c, Transaction& t, const std::vector<qint64>& ids);
 
 // Takes the cheques out of their specification and lowers its value by their
 // amounts. Only cheques still in that specification are touched, so a list
 // that is out of date cannot detach a cheque from another one. Returns the
 // amount taken out. One unit of work, committed.
-double ukloniCekove(Connection& c, Transaction& t, int idSpec, const std::vector<int>& cekIds);
+double ukloniCekove(Connection& c, Transaction& t, qint64 idSpec,
+                    const std::vector<qint64>& cekIds);
 
 // "Broj selektovanih specifikacija = [s/n]       vrednost = [ x / y rsd ]"
 QString tekstStatusa(int izabrano, int ukupno, double izabranaVrednost, double ukupnaVrednost);

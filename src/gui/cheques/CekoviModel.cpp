@@ -93,7 +93,7 @@ void CekoviModel::napuni(const std::function<void(ListaCekova&)>& fill) {
     fill(lista_);
 }
 
-void CekoviModel::postaviVracene(QHash<qint32, VraceniCekovi::Stanje> vraceni) {
+void CekoviModel::postaviVracene(QHash<qint64, VraceniCekovi::Stanje> vraceni) {
     vraceni_ = std::move(vraceni);
     if (rowCount() > 0) {
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),

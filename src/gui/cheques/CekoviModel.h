@@ -35,13 +35,13 @@ public:
     void remove(std::vector<int> rows);
 
     TCekovi record(int row) const { return lista_.rekord(redovi_[row]); }
-    qint32 id(int row) const { return lista_.id(redovi_[row]); }
+    qint64 id(int row) const { return lista_.id(redovi_[row]); }
     bool realizovano(int row) const { return lista_.realizovano(redovi_[row]); }
     QString text(int row, Cekovi::Kolona column) const;
     ListaCekova::Najduze najduze() const { return lista_.najduze(redovi_); }
     // Returned cheques by id: their rows are coloured (unsettled red,
     // settled amber).
-    void postaviVracene(QHash<qint32, VraceniCekovi::Stanje> vraceni);
+    void postaviVracene(QHash<qint64, VraceniCekovi::Stanje> vraceni);
     void postaviStanje(int row, VraceniCekovi::Stanje stanje);
     VraceniCekovi::Stanje stanje(int row) const {
         return vraceni_.value(id(row), VraceniCekovi::Stanje::Nije);
@@ -54,5 +54,5 @@ private:
     // The list's rows in shown order.
     std::vector<quint32> redovi_;
     Format::Separators separators_;
-    QHash<qint32, VraceniCekovi::Stanje> vraceni_;
+    QHash<qint64, VraceniCekovi::Stanje> vraceni_;
 };

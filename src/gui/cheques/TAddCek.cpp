@@ -197,9 +197,9 @@ int TAddCek::indeksUnosa(const QComboBox* box) {
     return exact >= 0 ? exact : box->findText(box->currentText(), Qt::MatchFixedString);
 }
 
-int TAddCek::izabraniId(const QComboBox* box) {
+qint64 TAddCek::izabraniId(const QComboBox* box) {
     const int index = indeksUnosa(box);
-    return index < 0 ? IdCombo::all : box->itemData(index).toInt();
+    return index < 0 ? IdCombo::all : box->itemData(index).toLongLong();
 }
 
 void TAddCek::potvrdiUnos(QComboBox* box) {
@@ -217,7 +217,7 @@ void TAddCek::pratiFirmu() {
     }
 }
 
-void TAddCek::izaberi(QComboBox* box, int id) {
+void TAddCek::izaberi(QComboBox* box, qint64 id) {
     const QSignalBlocker blocker(box);
     const int index = box->findData(id);
     box->setCurrentIndex(index);
@@ -342,7 +342,7 @@ bool TAddCek::UpozoriNaIstorijuRacuna() {
 }
 
 QString TAddCek::ProveriRacunBanke(const QString& typed) {
-    const int idBanke = izabraniId(cbBanke);
+    const qint64 idBanke = izabraniId(cbBanke);
     if (idBanke == IdCombo::all) {
         return {};
     }

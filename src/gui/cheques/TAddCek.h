@@ -25,7 +25,7 @@ public:
     void kopirajStavke(const QComboBox* firme, const QComboBox* banke);
     // The id of the box's chosen entry: the one whose text is typed (in any
     // letter case), or -1 ("<sve>" or nothing chosen).
-    static int izabraniId(const QComboBox* box);
+    static qint64 izabraniId(const QComboBox* box);
     // Fills the fields from a cheque; ids not listed leave their box unchosen.
     void postaviCek(const TCekovi& c);
     // Writes the fields into the cheque (ids, amount, dates, texts).
@@ -71,15 +71,15 @@ private:
     // Rebuilds the unit box when typing has named another firm.
     void pratiFirmu();
     void upozori(const QString& text, QWidget* focus);
-    static void izaberi(QComboBox* box, int id);
+    static void izaberi(QComboBox* box, qint64 id);
 
     Okruzenje& okruzenje_;
     // The firm whose units the unit box holds.
-    int firmaJedinica_ = -1;
+    qint64 firmaJedinica_ = -1;
     // The cheque being corrected (0 for a new one), the account last looked
     // up with its history, and whether the clerk went on with it, so the
     // same number is not asked about again once agreed.
-    int idCeka_ = 0;
+    qint64 idCeka_ = 0;
     QString proverenRacun_;
     bool racunPrihvacen_ = true;
 };

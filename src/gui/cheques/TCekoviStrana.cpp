@@ -255,7 +255,7 @@ void TCekoviStrana::PopuniFilterCekova() {
 }
 
 void TCekoviStrana::cbFirmaChange() {
-    const int idFirme = IdCombo::selectedId(cbFirma);
+    const qint64 idFirme = IdCombo::selectedId(cbFirma);
     const bool chosen = idFirme != IdCombo::all;
     IdCombo::fillWithAll(cbJedinica,
                          chosen ? Registri::naziviJedinica(okruzenje_.SQLite3Konekcija, idFirme)
@@ -536,14 +536,14 @@ void TCekoviStrana::BitBtn11Click() {
         return;
     }
     okruzenje_.NapraviKopijuPreBrisanja();
-    std::vector<int> ids;
+    std::vector<qint64> ids;
     std::vector<int> removed;
     // Read from the file, not the list: a return may be newer than the list.
-    std::vector<int> izabrani;
+    std::vector<qint64> izabrani;
     for (const int r : rows) {
         izabrani.push_back(model_->id(r));
     }
-    const std::vector<int> vraceni =
+    const std::vector<qint64> vraceni =
         VraceniCekovi::saPovracajem(okruzenje_.SQLite3Konekcija, izabrani);
     for (const int r : rows) {
         if (std::binary_search(vraceni.begin(), vraceni.end(), model_->id(r))) {
@@ -570,8 +570,8 @@ void TCekoviStrana::BitBtn11Click() {
     model_->remove(removed);
 }
 
-std::vector<int> TCekoviStrana::izabraniCekovi() const {
-    std::vector<int> ids;
+std::vector<qint64> TCekoviStrana::izabraniCekovi() const {
+    std::vector<qint64> ids;
     for (const int r : izabraniRedovi()) {
         ids.push_back(model_->id(r));
     }
@@ -597,7 +597,7 @@ void TCekoviStrana::MenuItem14Click() {
 }
 
 void TCekoviStrana::StampajListuCekova() {
-    const int idFirme = IdCombo::selectedId(cbFirma);
+    const qint64 idFirme = IdCombo::selectedId(cbFirma);
     if (idFirme == IdCombo::all) {
         okruzenje_.prompts.warning(
             QStringLiteral("Upozorenje"),
@@ -622,7 +622,7 @@ void TCekoviStrana::StampajListuCekova() {
 }
 
 void TCekoviStrana::StampajRekapitulacijuCekova() {
-    const int idFirme = IdCombo::selectedId(cbFirma);
+    const qint64 idFirme = IdCombo::selectedId(cbFirma);
     if (idFirme == IdCombo::all) {
         okruzenje_.prompts.warning(
             QStringLiteral("Upozorenje"),
@@ -699,8 +699,8 @@ void TCekoviStrana::IzmiriVracenClick() {
     const auto p = VraceniCekovi::povracajCeka(db, c.id);
     TVracenCek dlg(
         TVracenCek::Vrsta::Izmirenje,
-        opisCeka(c) + QStringLiteral("\nVraćen ") + Format::datum(p->datum) +
-            QStringLiteral(": ") + VraceniCekovi::tekstRazloga(p->razlog),
+        opisCeka(c) + QStringLiteral("\nVraćen ") + Format::datum(p->datum) + QStringLiteral(": ") +
+            VraceniCekovi::tekstRazloga(p->razlog),
         QDate::currentDate(), okruzenje_.prompts,
         [this, &db, id = c.id](const TVracenCek& d) {
             return VraceniCekovi::izmiri(db, okruzenje_.Transakcije, id, d.izbor(),

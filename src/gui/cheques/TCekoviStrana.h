@@ -63,7 +63,7 @@ public:
     void StampajListuCekova();
     void StampajRekapitulacijuCekova();
     // The ids of the selected cheques, in list order.
-    std::vector<int> izabraniCekovi() const;
+    std::vector<qint64> izabraniCekovi() const;
 
     // The "Pokreni ponovo" state, kept for the run of the program.
     bool pokreniPonovo() const { return pokreniPonovo_; }

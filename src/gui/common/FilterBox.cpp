@@ -20,7 +20,7 @@ protected:
         if (event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
             if (box_->count() > 0) {
-                IdCombo::select(box_, box_->itemData(0).toInt());
+                IdCombo::select(box_, box_->itemData(0).toLongLong());
             }
             if (after_) {
                 after_();

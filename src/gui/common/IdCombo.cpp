@@ -9,20 +9,20 @@ void addAll(QComboBox* box) {
     box->addItem(QStringLiteral("<sve>"), all);
 }
 
-void add(QComboBox* box, const QString& text, int id) {
+void add(QComboBox* box, const QString& text, qint64 id) {
     box->addItem(text, id);
 }
 
-int selectedId(const QComboBox* box) {
+qint64 selectedId(const QComboBox* box) {
     const int index = box->currentIndex();
-    return index < 0 ? all : box->itemData(index).toInt();
+    return index < 0 ? all : box->itemData(index).toLongLong();
 }
 
-int indexOf(const QComboBox* box, int id) {
+int indexOf(const QComboBox* box, qint64 id) {
     return box->findData(id);
 }
 
-bool select(QComboBox* box, int id) {
+bool select(QComboBox* box, qint64 id) {
     const QSignalBlocker blocker(box);
     const int index = indexOf(box, id);
     box->setCurrentIndex(index);

@@ -15,13 +15,13 @@ namespace IdCombo {
 inline constexpr int all = -1;
 
 void addAll(QComboBox* box);
-void add(QComboBox* box, const QString& text, int id);
+void add(QComboBox* box, const QString& text, qint64 id);
 // The id of the selected entry; -1 when nothing or "<sve>" is selected.
-int selectedId(const QComboBox* box);
-int indexOf(const QComboBox* box, int id);
+qint64 selectedId(const QComboBox* box);
+int indexOf(const QComboBox* box, qint64 id);
 // Selects the entry with this id (none when absent) without running the box's
 // change handling: a selection from code is not a user change.
-bool select(QComboBox* box, int id);
+bool select(QComboBox* box, qint64 id);
 // Refills the box with "<sve>" and the names, "<sve>" selected, as a change
 // from code.
 void fillWithAll(QComboBox* box, const std::vector<Registri::Naziv>& names);

@@ -46,7 +46,7 @@ RecordList::RecordList(const QString& name, const QList<Column>& columns, QWidge
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { Q_EMIT editRequested(); });
 }
 
-QTreeWidgetItem* RecordList::addRow(int id, const QStringList& texts) {
+QTreeWidgetItem* RecordList::addRow(qint64 id, const QStringList& texts) {
     auto* item =
         new QTreeWidgetItem(QStringList{Format::redniBroj(topLevelItemCount() + 1)} + texts);
     item->setData(0, Qt::UserRole, id);
@@ -54,8 +54,8 @@ QTreeWidgetItem* RecordList::addRow(int id, const QStringList& texts) {
     return item;
 }
 
-int RecordList::rowId(const QTreeWidgetItem* item) {
-    return item->data(0, Qt::UserRole).toInt();
+qint64 RecordList::rowId(const QTreeWidgetItem* item) {
+    return item->data(0, Qt::UserRole).toLongLong();
 }
 
 QTreeWidgetItem* RecordList::selectedRow() const {
@@ -79,7 +79,7 @@ void RecordList::setTexts(QTreeWidgetItem* item, const QStringList& texts) {
     }
 }
 
-void RecordList::fill(const std::vector<std::pair<int, QStringList>>& rows) {
+void RecordList::fill(const std::vector<std::pair<qint64, QStringList>>& rows) {
     setUpdatesEnabled(false);
     clear();
     QList<QTreeWidgetItem*> items;

@@ -20,8 +20,8 @@ public:
     RecordList(const QString& name, const QList<Column>& columns, QWidget* parent = nullptr);
 
     // Appends a row "N." carrying the id; the row is not selected.
-    QTreeWidgetItem* addRow(int id, const QStringList& texts);
-    static int rowId(const QTreeWidgetItem* item);
+    QTreeWidgetItem* addRow(qint64 id, const QStringList& texts);
+    static qint64 rowId(const QTreeWidgetItem* item);
     // The selected row, or null.
     QTreeWidgetItem* selectedRow() const;
     // The selected rows in list order.
@@ -32,7 +32,7 @@ public:
     void setStretchColumn(int column);
 
     // Replaces all rows in one pass, painting frozen.
-    void fill(const std::vector<std::pair<int, QStringList>>& rows);
+    void fill(const std::vector<std::pair<qint64, QStringList>>& rows);
 
 Q_SIGNALS:
     void insertRequested();

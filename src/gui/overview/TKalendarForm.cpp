@@ -186,9 +186,9 @@ void TKalendarForm::UcitajFirmeKalendara() {
     cbFirma->setCurrentIndex(0);
 }
 
-int TKalendarForm::IzabranaFirma() const {
+qint64 TKalendarForm::IzabranaFirma() const {
     const int index = cbFirma->currentIndex();
-    return index >= 0 && index < cbFirma->count() ? cbFirma->itemData(index).toInt() : 0;
+    return index >= 0 && index < cbFirma->count() ? cbFirma->itemData(index).toLongLong() : 0;
 }
 
 void TKalendarForm::OsveziKalendar() {

@@ -26,7 +26,7 @@ public:
     void postaviBazu(Connection* connection, Transaction* transaction);
 
     void UcitajFirmeKalendara();
-    int IzabranaFirma() const;
+    qint64 IzabranaFirma() const;
     void OsveziKalendar();
     void DanasClick();
 

@@ -203,7 +203,7 @@ void TPregledStrana::UcitajFirmePregleda() {
 }
 
 void TPregledStrana::OsveziPregled() {
-    const int idFirme = izabranaFirma();
+    const qint64 idFirme = izabranaFirma();
     okruzenje_.zapamceno.DashboardFirmaId = idFirme;
 
     const QDate od = DashPeriodFrom->date();
@@ -265,9 +265,9 @@ void TPregledStrana::IzvozClick() {
     IzvozMeni->popup(Izvoz->mapToGlobal(QPoint(0, Izvoz->height())));
 }
 
-int TPregledStrana::izabranaFirma() const {
+qint64 TPregledStrana::izabranaFirma() const {
     const int index = DashFirma->currentIndex();
-    return index >= 0 && index < DashFirma->count() ? DashFirma->itemData(index).toInt() : -1;
+    return index >= 0 && index < DashFirma->count() ? DashFirma->itemData(index).toLongLong() : -1;
 }
 
 void TPregledStrana::izvezi(const QString& filter, const QString& ekstenzija, const QString& prefix,
@@ -328,7 +328,7 @@ void TPregledStrana::KalendarDospecaClick() {
 }
 
 void TPregledStrana::DashVraceniStampaClick() {
-    const int idFirme = izabranaFirma();
+    const qint64 idFirme = izabranaFirma();
     if (idFirme <= 0) {
         okruzenje_.prompts.warning(
             QStringLiteral("Upozorenje"),

@@ -63,7 +63,7 @@ public:
 
 private:
     // The id of the firm chosen in DashFirma; -1 when none.
-    int izabranaFirma() const;
+    qint64 izabranaFirma() const;
     // The save dialog in the program's folder, the writer, and the box that
     // says where the file went or why it did not.
     void izvezi(const QString& filter, const QString& ekstenzija, const QString& prefix,

@@ -66,7 +66,7 @@ TBankeStrana::TBankeStrana(Okruzenje& okruzenje, QWidget* parent)
 
 void TBankeStrana::UcitajBanke() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
-    std::vector<std::pair<int, QStringList>> rows;
+    std::vector<std::pair<qint64, QStringList>> rows;
     for (const Registri::Banka& b : Registri::ucitajBanke(okruzenje_.SQLite3Konekcija)) {
         rows.push_back({b.id, tekstoviBanke(b)});
     }
@@ -80,7 +80,7 @@ void TBankeStrana::BitBtn7Click() {
         return;
     }
     const Registri::Banka b = dlg.banka();
-    const int id = Registri::dodajBanku(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, b);
+    const qint64 id = Registri::dodajBanku(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, b);
     ListaBanke->addRow(id, tekstoviBanke(b));
 }
 

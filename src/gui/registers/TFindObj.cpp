@@ -60,9 +60,9 @@ void TFindObj::FilterTextChange() {
     Lista->setUpdatesEnabled(true);
 }
 
-int TFindObj::izabraniId() const {
+qint64 TFindObj::izabraniId() const {
     const QListWidgetItem* item = Lista->currentItem();
-    return item && item->isSelected() ? item->data(Qt::UserRole).toInt() : 0;
+    return item && item->isSelected() ? item->data(Qt::UserRole).toLongLong() : 0;
 }
 
 void TFindObj::BitBtn1Click() {
@@ -100,7 +100,7 @@ bool IzaberiPretragom(Prompts& prompts, QWidget* parent, QComboBox* box, const Q
     picker.setWindowTitle(caption);
     std::vector<StavkaPretrage> stavke;
     for (int i = bezSve ? 1 : 0; i < box->count(); ++i) {
-        stavke.push_back({box->itemText(i), box->itemData(i).toInt()});
+        stavke.push_back({box->itemText(i), box->itemData(i).toLongLong()});
     }
     picker.postaviStavke(std::move(stavke));
     if (prompts.exec(picker) != QDialog::Accepted) {

@@ -20,7 +20,7 @@ public:
     // The entries the filter works on (its own copy).
     void postaviStavke(std::vector<StavkaPretrage> stavke);
     // The id of the selected entry; 0 when none is selected.
-    int izabraniId() const;
+    qint64 izabraniId() const;
 
     void BitBtn1Click();
 

@@ -119,7 +119,7 @@ TFirmeStrana::TFirmeStrana(Okruzenje& okruzenje, QWidget* parent)
 
 void TFirmeStrana::UcitajFirme() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
-    std::vector<std::pair<int, QStringList>> rows;
+    std::vector<std::pair<qint64, QStringList>> rows;
     for (const Registri::RedFirme& f : Registri::ucitajFirme(okruzenje_.SQLite3Konekcija)) {
         rows.push_back({f.id, {f.naziv, f.adresa, f.mesto, f.brRn}});
     }
@@ -127,9 +127,9 @@ void TFirmeStrana::UcitajFirme() {
     ListaFirmeSelectItem();
 }
 
-void TFirmeStrana::UcitajJedinice(int idFirme) {
+void TFirmeStrana::UcitajJedinice(qint64 idFirme) {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
-    std::vector<std::pair<int, QStringList>> rows;
+    std::vector<std::pair<qint64, QStringList>> rows;
     for (const Registri::Jedinica& j :
          Registri::ucitajJedinice(okruzenje_.SQLite3Konekcija, idFirme)) {
         rows.push_back({j.id, tekstoviJedinice(j)});
@@ -152,7 +152,7 @@ void TFirmeStrana::BitBtn1Click() {
         return;
     }
     const Registri::Firma f = dlg.firma();
-    const int id = Registri::dodajFirmu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, f);
+    const qint64 id = Registri::dodajFirmu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, f);
     ListaFirme->addRow(id, tekstoviFirme(f));
 }
 
@@ -161,7 +161,7 @@ void TFirmeStrana::BitBtn3Click() {
     if (!row) {
         return;
     }
-    const int id = RecordList::rowId(row);
+    const qint64 id = RecordList::rowId(row);
     TAddFirme dlg(TAddFirme::Rezim::Firma, okruzenje_.prompts, window());
     dlg.setWindowTitle(QStringLiteral("Korekcija podataka firme"));
     Registri::Firma f = Registri::procitajFirmu(okruzenje_.SQLite3Konekcija, id);
@@ -208,7 +208,8 @@ void TFirmeStrana::BitBtn4Click() {
     }
     Registri::Jedinica j = dlg.jedinica();
     j.idFirme = RecordList::rowId(firma);
-    const int id = Registri::dodajJedinicu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, j);
+    const qint64 id =
+        Registri::dodajJedinicu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, j);
     ListaJedinice->addRow(id, tekstoviJedinice(j));
 }
 

@@ -15,7 +15,7 @@ public:
     explicit TFirmeStrana(Okruzenje& okruzenje, QWidget* parent = nullptr);
 
     void UcitajFirme();
-    void UcitajJedinice(int idFirme);
+    void UcitajJedinice(qint64 idFirme);
 
     void BitBtn1Click();
     void BitBtn3Click();

@@ -309,7 +309,7 @@ void TSpecifikacijeStrana::UcitajSpecifikacije() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
     const std::vector<Specifikacije::Red> rows =
         Specifikacije::UcitajSpecifikacije(okruzenje_.SQLite3Konekcija, filter());
-    std::vector<std::pair<int, QStringList>> texts;
+    std::vector<std::pair<qint64, QStringList>> texts;
     texts.reserve(rows.size());
     for (const Specifikacije::Red& r : rows) {
         texts.push_back({r.spec.id,
@@ -352,8 +352,8 @@ void TSpecifikacijeStrana::OsveziStatusSpec() {
                                                     selected, total));
 }
 
-void TSpecifikacijeStrana::UcitajCekoveSpecifikacije(int idSpec) {
-    std::vector<std::pair<int, QStringList>> texts;
+void TSpecifikacijeStrana::UcitajCekoveSpecifikacije(qint64 idSpec) {
+    std::vector<std::pair<qint64, QStringList>> texts;
     const std::vector<Specifikacije::Cek> rows =
         Specifikacije::UcitajCekoveSpecifikacije(okruzenje_.SQLite3Konekcija, idSpec);
     for (const Specifikacije::Cek& c : rows) {
@@ -439,7 +439,7 @@ void TSpecifikacijeStrana::BitBtn13Click() {
                                    QStringLiteral("Uspešno ste izvršili kreiranje specifikacija."));
 }
 
-std::vector<int> TSpecifikacijeStrana::potvrdiBrisanje(RecordList* list) {
+std::vector<qint64> TSpecifikacijeStrana::potvrdiBrisanje(RecordList* list) {
     const QList<QTreeWidgetItem*> rows = list->selectedRows();
     if (rows.isEmpty() || !okruzenje_.prompts.question(
                               QStringLiteral("Provera"),
@@ -447,7 +447,7 @@ std::vector<int> TSpecifikacijeStrana::potvrdiBrisanje(RecordList* list) {
         return {};
     }
     okruzenje_.NapraviKopijuPreBrisanja();
-    std::vector<int> ids;
+    std::vector<qint64> ids;
     for (const QTreeWidgetItem* item : rows) {
         ids.push_back(RecordList::rowId(item));
     }
@@ -456,7 +456,7 @@ std::vector<int> TSpecifikacijeStrana::potvrdiBrisanje(RecordList* list) {
 
 void TSpecifikacijeStrana::BitBtn14Click() {
     const QList<QTreeWidgetItem*> rows = ListaSpecifikacija->selectedRows();
-    const std::vector<int> ids = potvrdiBrisanje(ListaSpecifikacija);
+    const std::vector<qint64> ids = potvrdiBrisanje(ListaSpecifikacija);
     if (ids.empty()) {
         return;
     }
@@ -467,11 +467,11 @@ void TSpecifikacijeStrana::BitBtn14Click() {
 
 void TSpecifikacijeStrana::BitBtn18Click() {
     const QList<QTreeWidgetItem*> rows = ListaSpecifikacijaCekovi->selectedRows();
-    const std::vector<int> ids = potvrdiBrisanje(ListaSpecifikacijaCekovi);
+    const std::vector<qint64> ids = potvrdiBrisanje(ListaSpecifikacijaCekovi);
     if (ids.empty()) {
         return;
     }
-    const int idSpec = rows.first()->data(0, idSpecRole).toInt();
+    const qint64 idSpec = rows.first()->data(0, idSpecRole).toLongLong();
     const double izn = Specifikacije::ukloniCekove(okruzenje_.SQLite3Konekcija,
                                                    okruzenje_.Transakcije, idSpec, ids);
     for (int i = 0; i < ListaSpecifikacija->topLevelItemCount(); ++i) {
@@ -491,8 +491,8 @@ void TSpecifikacijeStrana::izaberiSveRedove() {
     ListaSpecifikacija->selectAll();
 }
 
-std::vector<int> TSpecifikacijeStrana::izabraneSpecifikacije() const {
-    std::vector<int> ids;
+std::vector<qint64> TSpecifikacijeStrana::izabraneSpecifikacije() const {
+    std::vector<qint64> ids;
     for (const QTreeWidgetItem* row : ListaSpecifikacija->selectedRows()) {
         ids.push_back(RecordList::rowId(row));
     }
@@ -572,7 +572,7 @@ void TSpecifikacijeStrana::StampajZbirnuSpecifikaciju() {
 }
 
 void TSpecifikacijeStrana::StampajRekapitulacijuSpecifikacija() {
-    const int idFirme = IdCombo::selectedId(cbFirmaSpec);
+    const qint64 idFirme = IdCombo::selectedId(cbFirmaSpec);
     if (!trazi(idFirme != IdCombo::all,
                QStringLiteral(
                    "U koliko želite rekapitulaciju po jedinicama, morate izabrati firmu!"))) {

@@ -26,7 +26,7 @@ public:
     void PopuniFilterSpecifikacija();
     void UcitajSpecifikacije();
     void OsveziStatusSpec();
-    void UcitajCekoveSpecifikacije(int idSpec);
+    void UcitajCekoveSpecifikacije(qint64 idSpec);
     Specifikacije::Filter filter() const;
 
     void ListaSpecifikacijaSelectItem();
@@ -52,7 +52,7 @@ public:
     void StampajZbirnuSpecifikaciju();
     void StampajRekapitulacijuSpecifikacija();
     // The ids of the selected specifications, in list order.
-    std::vector<int> izabraneSpecifikacije() const;
+    std::vector<qint64> izabraneSpecifikacije() const;
     void SpeedButton5Click();
     void SpeedButton6Click();
     void SpeedButton8Click();
@@ -85,7 +85,7 @@ private:
     bool trazi(bool uslov, const QString& poruka);
     // The ids of a list's selected rows once the user has confirmed the
     // deletion and the backup copy is made; empty otherwise.
-    std::vector<int> potvrdiBrisanje(RecordList* list);
+    std::vector<qint64> potvrdiBrisanje(RecordList* list);
 
     Okruzenje& okruzenje_;
 };

@@ -184,9 +184,10 @@ namespace {
 // out-of-range double is ever cast to an integer.
 TEST(Podesavanja, StoredNumbersAreBoundedByTheirFields) {
     IniFile ini;
-    ini.parse(QByteArray("[Program]\r\nBrKopija=999999999\r\n[Opcije]\r\nLevaMarigina=1e308\r\n"
-                         "DesnaMarigina=-5\r\nMaxBkpBaza=-3\r\nDaniUpozorenja=99999\r\n"
-                         "CekLimitMax=1e308\r\nCekLimitMin=-1\r\n"));
+    ini.parse(
+        QByteArray("[Program]\r\nBrKopija=999999999\r\n[Opcije]\r\nLevaMarigina=1e308\r\n"
+                   "DesnaMarigina=-5\r\nMaxBkpBaza=-3\r\nDaniUpozorenja=99999\r\n"
+                   "CekLimitMax=1e308\r\nCekLimitMin=-1\r\n"));
     const Podesavanja p = Podesavanja::procitaj(ini, QStringLiteral("."));
     EXPECT_EQ(p.BrKopija, 99);
     EXPECT_EQ(p.LevaMarigina, 500);
@@ -199,6 +200,13 @@ TEST(Podesavanja, StoredNumbersAreBoundedByTheirFields) {
     EXPECT_FALSE(SqlDate::dateFromSerial(-1e308).isValid());
     EXPECT_FALSE(SqlDate::dateFromSerial(std::nan("")).isValid());
     EXPECT_EQ(SqlDate::dateFromSerial(2958465), QDate(9999, 12, 31));
+
+    // Remembered ids are 64-bit and come back whole.
+    Podesavanja big;
+    big.IdFirmeDef = (qint64{1} << 40) + 7;
+    IniFile out;
+    big.upisi(out, QStringLiteral("."));
+    EXPECT_EQ(Podesavanja::procitaj(out, QStringLiteral(".")).IdFirmeDef, big.IdFirmeDef);
 }
 
 // A settings file that is a FIFO is not waited for; one of gigabytes is not

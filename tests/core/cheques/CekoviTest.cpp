@@ -84,8 +84,8 @@ protected:
                            "'P1', 1), (2, 'R2', 'P2', 1);"
                            "insert into banke (id, naziv) values (1, 'B1'), (2, 'B2');"));
     }
-    int cheque(int firm, int unit, int bank, const QDate& received, const QDate& due,
-               const QString& serial, double amount = 1000, bool realised = false) {
+    qint64 cheque(int firm, int unit, int bank, const QDate& received, const QDate& due,
+                  const QString& serial, double amount = 1000, bool realised = false) {
         TCekovi c;
         c.id_firme = firm;
         c.id_radnje = unit;
@@ -101,8 +101,8 @@ protected:
         }
         return c.id;
     }
-    std::vector<int> ids(const Cekovi::Filter& f) {
-        std::vector<int> out;
+    std::vector<qint64> ids(const Cekovi::Filter& f) {
+        std::vector<qint64> out;
         ListaCekova lista;
         Cekovi::UcitajCekove(db.connection, f, lista);
         for (int i = 0; i < lista.size(); ++i) {
@@ -123,22 +123,22 @@ protected:
 
 TEST_F(CekoviTest, FilterBoundsUnitsBanksAndState) {
     const QDate r(2026, 1, 10);
-    const int first = cheque(1, 1, 1, r, QDate(2026, 1, 1), "A1");   // due on the lower bound
-    const int last = cheque(1, 2, 2, r, QDate(2026, 6, 30), "A2");   // due on the upper bound
-    cheque(1, 1, 1, r, QDate(2026, 7, 1), "A3");                     // one day late
-    cheque(2, -1, 1, QDate(2017, 12, 31), QDate(2026, 3, 1), "A4");  // received too early
-    const int realised = cheque(2, -1, 2, r, QDate(2026, 3, 1), "A5", 500, true);
+    const qint64 first = cheque(1, 1, 1, r, QDate(2026, 1, 1), "A1");  // due on the lower bound
+    const qint64 last = cheque(1, 2, 2, r, QDate(2026, 6, 30), "A2");  // due on the upper bound
+    cheque(1, 1, 1, r, QDate(2026, 7, 1), "A3");                       // one day late
+    cheque(2, -1, 1, QDate(2017, 12, 31), QDate(2026, 3, 1), "A4");    // received too early
+    const qint64 realised = cheque(2, -1, 2, r, QDate(2026, 3, 1), "A5", 500, true);
 
-    EXPECT_EQ(ids(filter()), (std::vector<int>{last, first}));  // newest due date first
+    EXPECT_EQ(ids(filter()), (std::vector<qint64>{last, first}));  // newest due date first
     Cekovi::Filter f = filter();
     f.samoNerealizovani = false;
-    EXPECT_EQ(ids(f), (std::vector<int>{last, realised, first}));
+    EXPECT_EQ(ids(f), (std::vector<qint64>{last, realised, first}));
     f.idFirme = 1;
     f.idRadnje = 2;
-    EXPECT_EQ(ids(f), std::vector<int>{last});
+    EXPECT_EQ(ids(f), std::vector<qint64>{last});
     f.idRadnje = -1;
     f.idBanke = 1;
-    EXPECT_EQ(ids(f), std::vector<int>{first});
+    EXPECT_EQ(ids(f), std::vector<qint64>{first});
     f = filter();
     f.ddOD = QDate(2026, 7, 1);  // an inverted range lists nothing
     f.ddDO = QDate(2026, 1, 1);
@@ -147,14 +147,14 @@ TEST_F(CekoviTest, FilterBoundsUnitsBanksAndState) {
 
 TEST_F(CekoviTest, SerialFilterTakesTheTextLiterally) {
     const QDate d(2026, 2, 1);
-    const int plain = cheque(1, 1, 1, d, d, "AB123456");
-    const int apostrophe = cheque(1, 1, 1, d, d, "O'123");
-    const int percent = cheque(1, 1, 1, d, d, "50%X");
-    const int underscore = cheque(1, 1, 1, d, d, "A_1");
+    const qint64 plain = cheque(1, 1, 1, d, d, "AB123456");
+    const qint64 apostrophe = cheque(1, 1, 1, d, d, "O'123");
+    const qint64 percent = cheque(1, 1, 1, d, d, "50%X");
+    const qint64 underscore = cheque(1, 1, 1, d, d, "A_1");
     cheque(1, 1, 1, d, d, "AX1");
     struct Case {
         const char* text;
-        std::vector<int> ids;
+        std::vector<qint64> ids;
     };
     const Case cases[] = {
         {"123", {plain, apostrophe}}, {"'", {apostrophe}},  {"%", {percent}},
@@ -163,7 +163,7 @@ TEST_F(CekoviTest, SerialFilterTakesTheTextLiterally) {
     for (const Case& c : cases) {
         Cekovi::Filter f = filter();
         f.serBr = QString::fromLatin1(c.text);
-        std::vector<int> got = ids(f);
+        std::vector<qint64> got = ids(f);
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, c.ids) << c.text;
     }

@@ -118,12 +118,12 @@ TEST(Query, FlagsAndTheirLiterals) {
     Query q(db.connection);
     q.setSql(QStringLiteral("select id, realizovano from cekovi"));
     q.open();
-    std::map<int, bool> flags;
+    std::map<qint64, bool> flags;
     for (; !q.eof(); q.next()) {
         flags[q.asInteger(0)] = q.asFlag(1);
     }
     EXPECT_EQ(flags,
-              (std::map<int, bool>{{1, true}, {2, false}, {3, true}, {4, true}, {5, false}}));
+              (std::map<qint64, bool>{{1, true}, {2, false}, {3, true}, {4, true}, {5, false}}));
 
     Query w(db.connection);
     w.setSql(QStringLiteral("insert into cekovi (id, realizovano) values (:id, :r)"));

@@ -48,8 +48,8 @@ protected:
             "(2, 1, 'P2', '');"
             "insert into specifikacije (id, br, id_firme) values (1, 1, 1), (2, 2, 1)"));
     }
-    void cek(int firma, const QVariant& due, double iznos, const QVariant& realizovano,
-             const QString& serBr, int spec = 0, int radnja = 1) {
+    void cek(qint64 firma, const QVariant& due, double iznos, const QVariant& realizovano,
+             const QString& serBr, qint64 spec = 0, int radnja = 1) {
         Query q(db.connection);
         q.setSql(
             QStringLiteral("insert into cekovi (id_firme, id_radnje, iznos, d_dospeca, "
@@ -146,8 +146,8 @@ TEST_F(IzvozTest, CsvBytes) {
 // leading apostrophe in CSV, as string cells in XLSX; amounts and dates as
 // they are. Read back by LibreOffice and openpyxl.
 TEST_F(IzvozTest, NoTextBecomesAFormula) {
-    const char* const dangerous[] = {"=HYPERLINK(\"http://example.com\";\"klik\")", "+381", "-12",
-                                     "@SUM(A1)", "\tTAB", "\rCR"};
+    const char* const dangerous[] = {
+        "=HYPERLINK(\"http://example.com\";\"klik\")", "+381", "-12", "@SUM(A1)", "\tTAB", "\rCR"};
     for (const char* serial : dangerous) {
         cek(1, QDate(2025, 3, 5), -7, 0, QString::fromUtf8(serial));
     }

@@ -22,7 +22,7 @@ protected:
                            "'Čaj')"));
     }
     // realizovano: 0, 1 or NULL (QVariant()).
-    void cek(int firma, const QDate& due, double iznos, const QVariant& realizovano = 0,
+    void cek(qint64 firma, const QDate& due, double iznos, const QVariant& realizovano = 0,
              const QString& ser = QStringLiteral("S")) {
         Query q(db.connection);
         q.setSql(QStringLiteral(
@@ -124,7 +124,7 @@ TEST_F(PregledTest, CalendarViewsBoundsAndStatuses) {
     cek(1, danas.addDays(8), 16, 0, QStringLiteral("OSAM"));
     cek(1, danas.addDays(8), 32, 1, QStringLiteral("OSAM-REAL"));
     cek(2, danas.addDays(-3), 64, QVariant(), QStringLiteral("DRUGA"));
-    const auto serials = [this](int firma, const Kalendar::Period& p, bool samo) {
+    const auto serials = [this](qint64 firma, const Kalendar::Period& p, bool samo) {
         QStringList out;
         for (const Kalendar::Red& r : Kalendar::OsveziKalendar(db.connection, firma, p, samo)) {
             out << r.serBr + QLatin1Char(':') + Kalendar::tekstStatusa(Kalendar::status(r, danas));

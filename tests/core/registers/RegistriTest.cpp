@@ -36,7 +36,7 @@ TEST(Pretraga, FiltersByContainedTextInAnyCase) {
                                           {"ABAN", 4},         {"Pošta", 5}};
     struct Case {
         const char* filter;
-        std::vector<int> ids;
+        std::vector<qint64> ids;
     };
     const Case cases[] = {
         {"", {-1, 1, 2, 3, 4, 5}},
@@ -51,7 +51,7 @@ TEST(Pretraga, FiltersByContainedTextInAnyCase) {
         {"<", {-1}},
     };
     for (const Case& c : cases) {
-        std::vector<int> ids;
+        std::vector<qint64> ids;
         for (const StavkaPretrage& s : filtrirajStavke(all, QString::fromUtf8(c.filter))) {
             ids.push_back(s.id);
         }
@@ -70,7 +70,7 @@ protected:
                                      {0, "Banka", "Beograd", "908-16001-11"});
     }
     TestDatabase db;
-    int firma = 0, jedinica = 0, banka = 0;
+    qint64 firma = 0, jedinica = 0, banka = 0;
 };
 
 TEST_F(RegistriTest, FirmStoresItsAccountListTogether) {
@@ -127,7 +127,7 @@ TEST_F(RegistriTest, DeletionsRefuseRecordsInUse) {
 }
 
 TEST_F(RegistriTest, FirmGoesWithItsUnits) {
-    const int other =
+    const qint64 other =
         Registri::dodajFirmu(db.connection, db.transaction, {0, "Druga", "", "", {}, -1});
     Registri::dodajJedinicu(db.connection, db.transaction, {0, "R2", "", "", "", "", firma});
     Registri::dodajJedinicu(db.connection, db.transaction, {0, "R3", "", "", "", "", other});

@@ -36,7 +36,7 @@ protected:
         cek(2, spec1, 40);
         cek(2, spec3, 5);
     }
-    int spec(int firma, int trasat, int prijemno, const QDate& datum) {
+    qint64 spec(qint64 firma, qint64 trasat, qint64 prijemno, const QDate& datum) {
         Query q(db.connection);
         q.setSql(
             QStringLiteral("insert into specifikacije (br, id_firme, id_trasata, "
@@ -49,7 +49,7 @@ protected:
         q.exec();
         return Query::lastInsertRowId(db.connection);
     }
-    int cek(int radnja, int idSpec, double iznos) {
+    qint64 cek(int radnja, qint64 idSpec, double iznos) {
         Query q(db.connection);
         q.setSql(
             QStringLiteral("insert into cekovi (id_firme, id_radnje, id_banke, iznos, "
@@ -66,7 +66,7 @@ protected:
     static QVariant at(const ReportDataset& d, int row, const char* column) {
         return d.rows()[row][d.column(QLatin1String(column))];
     }
-    Specifikacije::Filter filter(int firma) const {
+    Specifikacije::Filter filter(qint64 firma) const {
         Specifikacije::Filter f;
         f.idFirme = firma;
         f.od = QDate(2026, 6, 1);
@@ -75,7 +75,7 @@ protected:
     }
 
     TestDatabase db;
-    int spec1 = 0, spec2 = 0, spec3 = 0;
+    qint64 spec1 = 0, spec2 = 0, spec3 = 0;
 };
 
 TEST_F(IzvestajiTest, SpecificationsFollowTheFilterAndBringTheirCheques) {

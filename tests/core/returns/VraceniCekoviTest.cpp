@@ -28,7 +28,7 @@ protected:
                            "insert into radnje (id, id_firme, oznaka) values (1, 1, 'P1');"
                            "insert into specifikacije (id, br, id_firme) values (1, 1, 1)"));
     }
-    int cek(const QString& racun, double iznos, bool realizovano, int firma = 1) {
+    qint64 cek(const QString& racun, double iznos, bool realizovano, qint64 firma = 1) {
         Query q(db.connection);
         q.setSql(QStringLiteral(
             "insert into cekovi (id_firme, id_radnje, id_banke, iznos, d_dospeca, ser_br, br_rn, "
@@ -50,7 +50,7 @@ protected:
         return Query::lastInsertRowId(db.connection);
     }
     void migrate() { ASSERT_TRUE(Migracije::PrimeniMigracije(db.connection, db.transaction)); }
-    QString vrati(int id, const QDate& datum = realizovan.addDays(3), int razlog = 1) {
+    QString vrati(qint64 id, const QDate& datum = realizovan.addDays(3), int razlog = 1) {
         VraceniCekovi::Povracaj p;
         p.idCeka = id;
         p.datum = datum;
@@ -116,8 +116,8 @@ TEST_F(VraceniCekoviTest, AFileOfANewerBuildOrAReadOnlyFileIsLeftAlone) {
 
 TEST_F(VraceniCekoviTest, TheRulesOfAReturnAndItsSettlement) {
     migrate();
-    const int otvoren = cek(QStringLiteral("160-1"), 100, false);
-    const int realizovanCek = cek(QStringLiteral("160-1"), 200, true);
+    const qint64 otvoren = cek(QStringLiteral("160-1"), 100, false);
+    const qint64 realizovanCek = cek(QStringLiteral("160-1"), 200, true);
     struct Korak {
         const char* sta;
         std::function<QString()> uradi;
@@ -182,7 +182,7 @@ TEST_F(VraceniCekoviTest, TheRulesOfAReturnAndItsSettlement) {
 
 TEST_F(VraceniCekoviTest, AReturnIsStoredWholeAndOutlivesItsSpecification) {
     migrate();
-    const int id = cek(QStringLiteral("160-1"), 200, true);
+    const qint64 id = cek(QStringLiteral("160-1"), 200, true);
     ASSERT_EQ(vrati(id, realizovan.addDays(3), 4), QString());
     auto p = VraceniCekovi::povracajCeka(db.connection, id);
     ASSERT_TRUE(p);
@@ -193,7 +193,7 @@ TEST_F(VraceniCekoviTest, AReturnIsStoredWholeAndOutlivesItsSpecification) {
     EXPECT_EQ(VraceniCekovi::tekstStanja(*p),
               QStringLiteral("Vraćen od banke 13.03.2026. (opozvan ček), nije izmiren"));
     EXPECT_EQ(VraceniCekovi::stanja(db.connection).value(id), VraceniCekovi::Stanje::Neizmiren);
-    EXPECT_EQ(VraceniCekovi::saPovracajem(db.connection, {id, id + 1}), std::vector<int>{id});
+    EXPECT_EQ(VraceniCekovi::saPovracajem(db.connection, {id, id + 1}), std::vector<qint64>{id});
 
     // Deleting the cheque's specifikacija makes the cheque unrealised again; its
     // return stays with it.
@@ -212,12 +212,12 @@ TEST_F(VraceniCekoviTest, AReturnIsStoredWholeAndOutlivesItsSpecification) {
 TEST_F(VraceniCekoviTest, TheCounterSeesTheAccountsReturnsAndOpenCheques) {
     migrate();
     const QString racun = QStringLiteral("160-0000000012345-95");
-    const int a = cek(racun, 3000, true);
+    const qint64 a = cek(racun, 3000, true);
     // The same drawer's account, stored as other clerks typed it.
-    const int b = cek(QStringLiteral("160000000001234595"), 5400, true);
-    const int settled = cek(QStringLiteral("160-12345-95"), 999, true);
+    const qint64 b = cek(QStringLiteral("160000000001234595"), 5400, true);
+    const qint64 settled = cek(QStringLiteral("160-12345-95"), 999, true);
     cek(racun, 777, true);  // realised, not returned: neither
-    int last = 0;
+    qint64 last = 0;
     for (const double iznos : {4000.0, 4000.0, 4000.0, 4000.0, 5000.0}) {
         last = cek(racun, iznos, false);
     }
@@ -238,8 +238,8 @@ TEST_F(VraceniCekoviTest, TheCounterSeesTheAccountsReturnsAndOpenCheques) {
               QStringLiteral("Za ovaj račun: 2 vraćena čeka (8.400,00 RSD), 5 otvorenih "
                              "(21.000,00 RSD)"));
     // Found however it is typed at the counter.
-    for (const char* typed : {"160000000001234595", "160-12345-95", "160 0000000012345 95",
-                              "160-0000000012345-95"}) {
+    for (const char* typed :
+         {"160000000001234595", "160-12345-95", "160 0000000012345 95", "160-0000000012345-95"}) {
         EXPECT_EQ(VraceniCekovi::istorijaRacuna(db.connection, QString::fromLatin1(typed)).vraceni,
                   2)
             << typed;
@@ -279,9 +279,9 @@ TEST_F(VraceniCekoviTest, TheCounterSeesTheAccountsReturnsAndOpenCheques) {
 
 TEST_F(VraceniCekoviTest, DashboardCalendarAndListFigures) {
     migrate();
-    const int a = cek(QStringLiteral("160-1"), 100, true, 1);
-    const int b = cek(QStringLiteral("160-2"), 250.5, true, 1);
-    const int c = cek(QStringLiteral("160-3"), 40, true, 2);
+    const qint64 a = cek(QStringLiteral("160-1"), 100, true, 1);
+    const qint64 b = cek(QStringLiteral("160-2"), 250.5, true, 1);
+    const qint64 c = cek(QStringLiteral("160-3"), 40, true, 2);
     ASSERT_EQ(vrati(a, QDate(2026, 3, 12)), QString());
     ASSERT_EQ(vrati(b, QDate(2026, 3, 31), 5), QString());
     ASSERT_EQ(vrati(c, QDate(2026, 4, 1)), QString());
@@ -324,9 +324,9 @@ TEST_F(VraceniCekoviTest, ExportsReadByOpenpyxlAndTheCommandLine) {
         GTEST_SKIP() << "python3-openpyxl is not installed";
     }
     migrate();
-    const int a = cek(QStringLiteral("160-1"), 1234.5, true, 1);
+    const qint64 a = cek(QStringLiteral("160-1"), 1234.5, true, 1);
     cek(QStringLiteral("160-2"), 99, true, 2);
-    const int formula = cek(QStringLiteral("=1+2"), 5, true, 1);
+    const qint64 formula = cek(QStringLiteral("=1+2"), 5, true, 1);
     ASSERT_EQ(vrati(a, QDate(2026, 3, 12), 2), QString());
     ASSERT_EQ(vrati(2, QDate(2026, 3, 14)), QString());
     db.transaction.commitRetaining();
@@ -403,16 +403,15 @@ print(ws['G2'].number_format, ws['E2'].number_format)
 TEST_F(VraceniCekoviTest, TheCalendarMarksAReturnByItsOwnCheque) {
     migrate();
     const QDate dospece = realizovan.addDays(-5);
-    db.connection.execDirect(QStringLiteral(
-        "insert into cekovi (id, id_firme, iznos, d_dospeca, ser_br, br_rn, realizovano, "
-        "d_realizacije, id_spec) values "
-        "(10, 1, 100, %1, 'X1', '160-1', 1, %2, 1),"
-        "(11, 2, 200, %1, 'X1', '160-2', 1, %2, 1),"
-        "(12, 2, 300, %1, 'X1', '160-3', 0, null, 0)")
-                                 .arg(QString::number(SqlDate::toJulian(SqlDate::serialFromDate(dospece)), 'f', 1),
-                                      QString::number(
-                                          SqlDate::toJulian(SqlDate::serialFromDate(realizovan)),
-                                          'f', 1)));
+    db.connection.execDirect(
+        QStringLiteral(
+            "insert into cekovi (id, id_firme, iznos, d_dospeca, ser_br, br_rn, realizovano, "
+            "d_realizacije, id_spec) values "
+            "(10, 1, 100, %1, 'X1', '160-1', 1, %2, 1),"
+            "(11, 2, 200, %1, 'X1', '160-2', 1, %2, 1),"
+            "(12, 2, 300, %1, 'X1', '160-3', 0, null, 0)")
+            .arg(QString::number(SqlDate::toJulian(SqlDate::serialFromDate(dospece)), 'f', 1),
+                 QString::number(SqlDate::toJulian(SqlDate::serialFromDate(realizovan)), 'f', 1)));
     ASSERT_EQ(vrati(10), QString());
     std::vector<Kalendar::Red> redovi =
         Kalendar::OsveziKalendar(db.connection, 0, {dospece, dospece}, false);

@@ -20,8 +20,8 @@ protected:
             "'R3');"
             "insert into banke (id, naziv) values (1, 'B1'), (2, 'B2'), (3, 'Prijemna');"));
     }
-    int cheque(int firm, int unit, int bank, const QDate& due, double amount,
-               bool realised = false) {
+    qint64 cheque(int firm, int unit, int bank, const QDate& due, double amount,
+                  bool realised = false) {
         Query q(db.connection);
         q.setSql(QStringLiteral(
             "insert into cekovi (id_firme, id_radnje, id_banke, iznos, d_prijema, d_dospeca, "
@@ -91,7 +91,7 @@ TEST_F(SpecifikacijeTest, PerBankOrPerBankAndUnit) {
 }
 
 TEST_F(SpecifikacijeTest, RangeBoundsStateAndOtherFirms) {
-    const int inside = cheque(1, 1, 1, today, 100);
+    const qint64 inside = cheque(1, 1, 1, today, 100);
     cheque(1, 1, 1, today.addDays(1), 1);   // a day after the range
     cheque(1, 1, 1, today.addDays(-8), 2);  // a day before it
     cheque(1, 1, 1, today, 4, true);        // realised already
@@ -109,11 +109,11 @@ TEST_F(SpecifikacijeTest, RangeBoundsStateAndOtherFirms) {
 }
 
 TEST_F(SpecifikacijeTest, DateCorrectionOnAndOff) {
-    const int a = cheque(1, 1, 1, today.addDays(-3), 100);
+    const qint64 a = cheque(1, 1, 1, today.addDays(-3), 100);
     KreiranjeSpecifikacija::Ulaz off = ulaz(1);
     off.korekcijaDatuma = false;
     run(off);
-    auto dates = [this](int id) {
+    auto dates = [this](qint64 id) {
         Query q(db.connection);
         q.setSql(QStringLiteral(
             "select d_dospeca, d_realizacije, realizovano from cekovi where id=:id"));
@@ -122,7 +122,7 @@ TEST_F(SpecifikacijeTest, DateCorrectionOnAndOff) {
         return std::tuple{q.asDate(0), q.asDate(1), q.asFlag(2)};
     };
     EXPECT_EQ(dates(a), std::tuple(today.addDays(-3), today.addDays(1), true));
-    const int b = cheque(1, 1, 1, today.addDays(-2), 100);
+    const qint64 b = cheque(1, 1, 1, today.addDays(-2), 100);
     run(ulaz(1));
     EXPECT_EQ(dates(b), std::tuple(today.addDays(1), today.addDays(1), true));
     EXPECT_EQ(std::get<0>(dates(a)), today.addDays(-3));
@@ -150,11 +150,11 @@ TEST_F(SpecifikacijeTest, FailureMidwayLeavesNothingOfTheRun) {
 }
 
 TEST_F(SpecifikacijeTest, DeletionAndRemovalKeepValuesAndStatesRight) {
-    const int a = cheque(1, 1, 1, today, 100);
-    const int b = cheque(1, 2, 1, today, 200);
-    const int c = cheque(1, 1, 1, today, 300);
+    const qint64 a = cheque(1, 1, 1, today, 100);
+    const qint64 b = cheque(1, 2, 1, today, 200);
+    const qint64 c = cheque(1, 1, 1, today, 300);
     run(ulaz(1));
-    const int spec = db.scalar(QStringLiteral("select id from specifikacije")).toInt();
+    const qint64 spec = db.scalar(QStringLiteral("select id from specifikacije")).toInt();
 
     // Removing one of three lowers the value; a second removal of the same
     // (stale) cheque changes nothing.
@@ -201,11 +201,11 @@ TEST_F(SpecifikacijeTest, ListFilterAndStatus) {
     Specifikacije::Filter f;
     f.od = today.addDays(-1);
     f.doDatuma = today;
-    std::vector<int> ids;
+    std::vector<qint64> ids;
     for (const auto& r : Specifikacije::UcitajSpecifikacije(db.connection, f)) {
         ids.push_back(r.spec.id);
     }
-    EXPECT_EQ(ids, (std::vector<int>{1, 2}));  // the day after the range drops out
+    EXPECT_EQ(ids, (std::vector<qint64>{1, 2}));  // the day after the range drops out
     f.idTrasata = 2;
     EXPECT_EQ(Specifikacije::UcitajSpecifikacije(db.connection, f).size(), 1u);
     const auto rows = Specifikacije::UcitajSpecifikacije(db.connection, f);
@@ -231,7 +231,7 @@ void kreirajKaoPre(Connection& c, const KreiranjeSpecifikacija::Ulaz& u) {
     g.bindDate(QStringLiteral("dod"), u.dod);
     g.bindDate(QStringLiteral("ddo"), u.ddo);
     struct Grupa {
-        int banka, radnja;
+        qint64 banka, radnja;
         double vrednost;
     };
     std::vector<Grupa> grupe;
@@ -245,7 +245,7 @@ void kreirajKaoPre(Connection& c, const KreiranjeSpecifikacija::Ulaz& u) {
         q.setSql(QStringLiteral("select MAX(br) as broj from specifikacije where id_firme=:f"));
         q.bindInt(QStringLiteral("f"), u.idFirme);
         q.open();
-        const int br = q.asInteger(0) + 1;
+        const int br = q.asInt(0) + 1;
         q.setSql(QStringLiteral(
             "INSERT INTO specifikacije (br,id_trasata,id_firme,id_prijemno,datum,vrednost,dospece) "
             "VALUES (:br,:t,:f,:p,:datum,:v,:dospece)"));
@@ -257,7 +257,7 @@ void kreirajKaoPre(Connection& c, const KreiranjeSpecifikacija::Ulaz& u) {
         q.bindDate(QStringLiteral("dospece"), u.valutaNaloga);
         q.bindDouble(QStringLiteral("v"), gr.vrednost);
         q.exec();
-        const int spec = Query::lastInsertRowId(c);
+        const qint64 spec = Query::lastInsertRowId(c);
         q.setSql(QStringLiteral("UPDATE cekovi SET id_spec=:s,realizovano=true,d_realizacije=:dr%1 "
                                 "where realizovano=false and (d_dospeca >=:dod and d_dospeca "
                                 "<=:ddo) and id_firme=:f and id_banke=:b%2")
@@ -341,10 +341,10 @@ TEST(KreiranjeSpecifikacija, OnePassLeavesWhatOnePassPerBankLeft) {
 TEST_F(SpecifikacijeTest, ACheckWithoutAUnitGoesWithTheSumItIsCountedIn) {
     // Its unit is NULL: the group of NULL units sums it, and it is the
     // group's cheque (it used to be counted in the sum and left out).
-    const int bez = cheque(1, 1, 1, today, 100);
+    const qint64 bez = cheque(1, 1, 1, today, 100);
     db.connection.execDirect(
         QStringLiteral("update cekovi set id_radnje=null where id=%1").arg(bez));
-    const int sa = cheque(1, 1, 1, today, 50);
+    const qint64 sa = cheque(1, 1, 1, today, 50);
     KreiranjeSpecifikacija::Ulaz u = ulaz(1);
     u.poBankama = false;
     EXPECT_EQ(run(u), 2);

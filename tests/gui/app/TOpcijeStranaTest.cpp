@@ -231,7 +231,7 @@ TEST(Opcije, RestoreCancelledOrDeclinedChangesNothing) {
     TPocetna& w = app.Pocetna;
     ASSERT_TRUE(w.FormCreate());
     const QByteArray before = contents(program.db());
-    const int copies = backupsIn(program).size();
+    const qsizetype copies = backupsIn(program).size();
     prompts.shown.clear();
     prompts.fileNames.push_back(QString());  // cancelled
     QTest::mouseClick(w.opcije->RestoreBackup, Qt::LeftButton);

@@ -235,7 +235,7 @@ TEST_F(CekoviStrana, NewChequeValidatesInOrderAndRepeats) {
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
     });
     // The chain: a fresh dialog with the same firm and unit, bank "<sve>".
-    prompts.dialogs.push_back([this](QDialog& d) {
+    prompts.dialogs.push_back([](QDialog& d) {
         auto& dlg = dynamic_cast<TAddCek&>(d);
         EXPECT_EQ(TAddCek::izabraniId(dlg.cbFirma), 1);
         EXPECT_EQ(TAddCek::izabraniId(dlg.cbJedinica), 2);
@@ -530,9 +530,9 @@ TEST_F(CekoviStrana, ABankReturnFromTheContextMenuToItsUndoing) {
 
     // Undone only by its own command, after a backup copy.
     selectRows({1});
-    const int copies = QDir(program.file(QStringLiteral("backups")))
-                           .entryList(QDir::Files | QDir::NoDotAndDotDot)
-                           .size();
+    const qsizetype copies = QDir(program.file(QStringLiteral("backups")))
+                                 .entryList(QDir::Files | QDir::NoDotAndDotDot)
+                                 .size();
     prompts.shown.clear();
     prompts.answers.push_back(true);
     action(c->PopupMenu2, "MenuPonistiVracanje")->trigger();
@@ -574,20 +574,20 @@ TEST_F(CekoviStrana, TheCounterWarnsOfTheAccountsHistoryAndTheClerkDecides) {
         cheque(QLatin1String(serial), today, 1000, realised);
     }
     cheque(QStringLiteral("O1"), today, 700);
-    env.connection.execDirect(QStringLiteral("update cekovi set br_rn='%1' where ser_br<>'O1'")
-                                  .arg(racun));
+    env.connection.execDirect(
+        QStringLiteral("update cekovi set br_rn='%1' where ser_br<>'O1'").arg(racun));
     env.connection.execDirect(QStringLiteral(
         "insert into vraceni_cekovi (id_ceka, d_vracanja, razlog) select id, 46000, 1 from "
         "cekovi where ser_br='H1'"));
     env.transaction.commitRetaining();
     start();
-    const QString history = QStringLiteral(
-        "Za ovaj račun: 1 vraćen ček (1.000,00 RSD), 2 otvorena (2.000,00 RSD)");
+    const QString history =
+        QStringLiteral("Za ovaj račun: 1 vraćen ček (1.000,00 RSD), 2 otvorena (2.000,00 RSD)");
 
     // Enter on the number: the question; "Ne" goes back to the number with
     // everything kept, and a second Enter asks again.
     prompts.answers = {false, true};
-    prompts.dialogs.push_back([this, history](QDialog& d) {
+    prompts.dialogs.push_back([history](QDialog& d) {
         auto& dlg = dynamic_cast<TAddCek&>(d);
         dlg.show();
         QApplication::setActiveWindow(&dlg);
@@ -629,6 +629,34 @@ TEST_F(CekoviStrana, TheCounterWarnsOfTheAccountsHistoryAndTheClerkDecides) {
     EXPECT_TRUE(prompts.texts(QStringLiteral("question")).isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from cekovi where ser_br='OTVOREN'")),
               QStringLiteral("1"));
+}
+
+// Ids beyond 32 bits: the cheque shown is the cheque deleted, and one whose
+// id agrees in its low 32 bits is left alone.
+TEST_F(CekoviStrana, IdsBeyondThirtyTwoBitsStandForTheirOwnCheque) {
+    const qint64 velik = (qint64{1} << 32) + 5;
+    env.connection.execDirect(
+        QStringLiteral(
+            "insert into firme (id, naziv) values (%1, 'Velika firma');"
+            "insert into cekovi (id, id_firme, id_radnje, id_banke, iznos, d_prijema, d_dospeca, "
+            "ser_br, br_rn, realizovano) values (5, 1, 1, 1, 100, %2, %2, 'MALI', '160-1', 0), "
+            "(%3, %1, 1, 1, 200, %2, %2, 'VELIKI', '160-1', 0)")
+            .arg(velik + 1)
+            .arg(QString::number(SqlDate::toJulian(SqlDate::serialFromDate(today)), 'f', 1))
+            .arg(velik));
+    env.transaction.commitRetaining();
+    start();
+    const int row = static_cast<int>(serials().indexOf(QStringLiteral("VELIKI")));
+    ASSERT_GE(row, 0) << serials().join(',').toStdString();
+    EXPECT_EQ(c->model()->id(row), velik);
+    EXPECT_EQ(c->model()->record(row).id_firme, velik + 1);
+    EXPECT_EQ(c->model()->text(row, K::Firma), QStringLiteral("Velika firma"));
+    selectRows({row});
+    prompts.answers.push_back(true);
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Delete);
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(id) from cekovi where ser_br in "
+                                    "('MALI','VELIKI')")),
+              QStringLiteral("5"));
 }
 
 }  // namespace

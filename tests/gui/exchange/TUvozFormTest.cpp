@@ -46,7 +46,7 @@ protected:
         Query q(app.SQLite3Konekcija);
         q.setSql(QStringLiteral("select count(*) from cekovi"));
         q.open();
-        return q.asInteger(0);
+        return q.asInt(0);
     }
     void klik() { app.Pocetna.findChild<QPushButton*>(QStringLiteral("UveziExcel"))->click(); }
 

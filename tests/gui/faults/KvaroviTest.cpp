@@ -317,7 +317,7 @@ TEST_F(Kvarovi, ADiskThatTurnsReadOnlyMidWorkCommitsNothingHalf) {
         Query q(c);
         q.setSql(QStringLiteral("select count(*) from specifikacije"));
         q.open();
-        specifikacija = q.asInteger(0);
+        specifikacija = q.asInt(0);
     }
     for (const auto& [naziv, komanda] : std::vector<std::pair<const char*, std::function<void()>>>{
              {"ispravka", [this] { ispravka(); }},

@@ -10,8 +10,8 @@
 #include <QMenu>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -150,7 +150,8 @@ TEST_F(Stampa, ASpecificationPrintsOnARealQueue) {
     const QStringList printers = QPrinterInfo::availablePrinterNames();
     ASSERT_TRUE(printers.contains(queue)) << printers.join(QLatin1Char(',')).toStdString();
     env.opcije.postaviStampace(printers);
-    env.opcije.izmeni([&](VrednostiOpcija& v) { v.Printer = printers.indexOf(queue); });
+    env.opcije.izmeni(
+        [&](VrednostiOpcija& v) { v.Printer = static_cast<int>(printers.indexOf(queue)); });
     QFile::remove(out);
     tab->ListaSpecifikacija->topLevelItem(0)->setSelected(true);
     QString firma = tab->ListaSpecifikacija->topLevelItem(0)->text(3);

@@ -284,7 +284,7 @@ TEST_F(SpecifikacijeStrana, WingsTransferGoesToTheClipboard) {
     QGuiApplication::clipboard()->setText(QStringLiteral("staro"));
     s->ListaSpecifikacija->clearSelection();
     s->ListaSpecifikacija->topLevelItem(0)->setSelected(true);
-    const int idSpec = RecordList::rowId(s->ListaSpecifikacija->topLevelItem(0));
+    const qint64 idSpec = RecordList::rowId(s->ListaSpecifikacija->topLevelItem(0));
     prompts.shown.clear();
     s->MenuItem12Click();
     const QString text = QGuiApplication::clipboard()->text();
