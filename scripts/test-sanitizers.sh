@@ -12,7 +12,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:dete
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Leaks inside the system's font and Qt plugin libraries are theirs.
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export ORVAKS_CUPS_RUN="asan$$"
 eval "$(bash scripts/cups-queues.sh "$PWD/build-asan/cups")"
+trap 'bash scripts/cups-queues.sh --remove "$ORVAKS_CUPS_RUN"' EXIT
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 cd build-asan

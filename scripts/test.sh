@@ -7,7 +7,9 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 # Real CUPS queues for the printing tests; without root or cupsd they skip
 # and say so.
+export ORVAKS_CUPS_RUN="run$$"
 eval "$(bash scripts/cups-queues.sh "$PWD/build/cups")"
+trap 'bash scripts/cups-queues.sh --remove "$ORVAKS_CUPS_RUN"' EXIT
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 cd build

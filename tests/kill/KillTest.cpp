@@ -1,5 +1,8 @@
 // Kill tests: each unit of work runs in a child process (orvaks_kill_worker)
-// killed with SIGKILL at random moments (a fixed seed) while it works.
+// killed with SIGKILL at random moments (a fixed seed) while it writes: the
+// moments are spread over the unit's write phase, from its first written
+// byte (seen in /proc/PID/io) to its end, and a kill that comes after the
+// unit has ended does not count.
 // After every kill the database passes its integrity check and holds the
 // state of before or of after the unit, never a mix, and every file the
 // user relies on is the old one or the whole new one.
@@ -22,6 +25,7 @@
 #include "core/data/Connection.h"
 #include "core/data/DemoData.h"
 #include "core/data/Indeksi.h"
+#include "core/data/Migracije.h"
 #include "core/data/Query.h"
 #include "core/data/Transaction.h"
 #include "core/spreadsheet/XlsxReader.h"
@@ -58,9 +62,25 @@ QString integrity(const QString& baza) {
     return scalar(c, QStringLiteral("PRAGMA integrity_check"));
 }
 
+// Bytes the process has written so far (write calls of any kind), or -1
+// when it has ended.
+qint64 zapisano(qint64 pid) {
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!io.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar:")) {
+            return line.mid(6).trimmed().toLongLong();
+        }
+    }
+    return -1;
+}
+
 // The folder every kill starts from: 30,000 cheques with indexes, one
-// specification of the second firm, a different backup copy to restore, an
-// old export of each kind and a settings file.
+// specification of the second firm, different backup copies to restore (one
+// of them a WAL register with its -wal), the same register as an older
+// build left it, an old export of each kind and a settings file.
 const QString& pocetniFolder() {
     static QTemporaryDir dir;
     static const QString path = [] {
@@ -69,6 +89,7 @@ const QString& pocetniFolder() {
         o.cheques = 30000;
         o.today = QDate(2026, 12, 16);
         DemoData::napraviBazu(baza, o);
+        QFile::copy(baza, dir.filePath(KillUnits::stara));
         {
             Connection c;
             c.setDatabaseName(baza);
@@ -83,6 +104,23 @@ const QString& pocetniFolder() {
             Connection c;
             c.setDatabaseName(dir.filePath(KillUnits::kopija));
             c.execDirect(QStringLiteral("delete from cekovi where id % 7 = 0; COMMIT; BEGIN"));
+        }
+        {
+            // Its last commit only in the -wal: the pair is copied while
+            // the writer still holds it.
+            const QString wal = dir.filePath(QStringLiteral("wal-izvor.db"));
+            QFile::copy(baza, wal);
+            Connection c;
+            c.setDatabaseName(wal);
+            c.execDirect(QStringLiteral(
+                "COMMIT; PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; BEGIN; "
+                "delete from cekovi where id % 5 = 0; COMMIT; BEGIN"));
+            QFile::copy(wal, dir.filePath(KillUnits::kopijaWal));
+            QFile::copy(wal + QStringLiteral("-wal"),
+                        dir.filePath(KillUnits::kopijaWal) + QStringLiteral("-wal"));
+        }
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            QFile::remove(dir.filePath(QStringLiteral("wal-izvor.db")) + QLatin1String(suffix));
         }
         for (const char* name : {"izvoz.csv", "izvoz.xlsx", "izvoz.pdf"}) {
             write(dir.filePath(QLatin1String(name)), "stari izvoz");
@@ -107,58 +145,96 @@ protected:
     }
     QString put(const QString& name) const { return folder_->filePath(name); }
 
-    // Runs the unit to its end; how long its work took, from "start".
-    qint64 ceo(const QString& unit) {
+    // When a unit writes: from its first written byte after "start" to its
+    // end, in microseconds after "start".
+    struct Faza {
+        qint64 od = 0;
+        qint64 doKraja = 0;
+    };
+
+    // Runs the unit to its end, watching when it begins to write.
+    Faza ceo(const QString& unit) {
         QProcess p;
         p.start(QStringLiteral(ORVAKS_KILL_WORKER), {unit, folder_->path()});
         EXPECT_TRUE(p.waitForReadyRead(60000));
         QElapsedTimer t;
         t.start();
-        p.waitForFinished(600000);
+        const qint64 pocetak = zapisano(p.processId());
+        Faza f;
+        f.od = -1;
+        while (p.state() != QProcess::NotRunning) {
+            if (f.od < 0) {
+                const qint64 sada = zapisano(p.processId());
+                if (sada > pocetak) {
+                    f.od = t.nsecsElapsed() / 1000;
+                }
+            }
+            p.waitForFinished(f.od < 0 ? 0 : 5);
+            if (f.od < 0) {
+                QThread::usleep(50);
+            }
+        }
+        f.doKraja = std::max<qint64>(t.nsecsElapsed() / 1000, 1000);
+        f.od = std::clamp<qint64>(f.od, 0, f.doKraja);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         EXPECT_TRUE(p.readAllStandardOutput().contains("done"));
-        return std::max<qint64>(t.nsecsElapsed() / 1000, 1000);
+        return f;
     }
 
-    // Runs the unit and kills it after `us` microseconds of its work.
-    void ubij(const QString& unit, qint64 us) {
+    // Runs the unit and kills it after `us` microseconds of its work; false
+    // (no kill counted) when it had ended by then.
+    bool ubij(const QString& unit, qint64 us) {
         QProcess p;
         p.start(QStringLiteral(ORVAKS_KILL_WORKER), {unit, folder_->path()});
-        ASSERT_TRUE(p.waitForReadyRead(60000));
+        EXPECT_TRUE(p.waitForReadyRead(60000));
         QThread::usleep(static_cast<unsigned long>(us));
+        if (p.state() == QProcess::NotRunning || zapisano(p.processId()) < 0) {
+            p.waitForFinished(60000);
+            return false;
+        }
         ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
         p.waitForFinished(60000);
-        ++ubijeno_;
+        const bool ubijen = p.exitStatus() == QProcess::CrashExit;
+        ubijeno_ += ubijen ? 1 : 0;
+        return ubijen;
     }
 
-    // Kills the unit killsPerUnit() times at moments spread over its run
-    // (a seed per unit), checking each time with `provera` on the folder.
+    // Kills the unit killsPerUnit() times at moments spread over its write
+    // phase (a seed per unit), checking each time with `provera` on the
+    // folder. A unit that keeps ending before its kill fails the test.
     template <class Provera>
-    void ubijajUz(const QString& unit, qint64 trajanje, Provera provera) {
+    void ubijajUz(const QString& unit, Faza faza, Provera provera) {
         std::mt19937 rng(static_cast<unsigned>(qHash(unit)));
-        std::uniform_int_distribution<qint64> kada(0, trajanje + trajanje / 10);
-        for (int k = 0; k < killsPerUnit(); ++k) {
+        std::uniform_int_distribution<qint64> kada(faza.od, faza.doKraja);
+        int ubijeni = 0;
+        for (int pokusaj = 0; ubijeni < killsPerUnit() && pokusaj < 4 * killsPerUnit(); ++pokusaj) {
             kopija();
             const qint64 us = kada(rng);
-            ubij(unit, us);
+            if (!ubij(unit, us)) {
+                continue;
+            }
+            ++ubijeni;
             SCOPED_TRACE(unit.toStdString() + " ubijen posle " + std::to_string(us) + " µs");
             // Opening rolls back what the killed unit left half done (a journal
             // left empty before its first write is cold and stays unread).
             EXPECT_EQ(integrity(put(QStringLiteral("baza.db"))), QStringLiteral("ok"));
             provera();
         }
-        std::printf("%s: %d kills\n", qPrintable(unit), ubijeno_);
+        EXPECT_EQ(ubijeni, killsPerUnit()) << unit.toStdString();
+        std::printf("%s: %d kills (write phase %lld-%lld µs)\n", qPrintable(unit), ubijeni,
+                    static_cast<long long>(faza.od), static_cast<long long>(faza.doKraja));
     }
 
     // The database after the unit's kills is the one of before or of after.
-    void preIliPosle(const QString& unit) {
+    void preIliPosle(const QString& unit, const QString& baza = QStringLiteral("baza.db")) {
         kopija();
-        const QByteArray pre = registerDigest(put(QStringLiteral("baza.db")));
-        const qint64 trajanje = ceo(unit);
-        const QByteArray posle = registerDigest(put(QStringLiteral("baza.db")));
+        const QByteArray pre = registerDigest(put(baza));
+        const Faza faza = ceo(unit);
+        const QByteArray posle = registerDigest(put(baza));
         ASSERT_NE(pre, posle);
-        ubijajUz(unit, trajanje, [&] {
-            const QByteArray sada = registerDigest(put(QStringLiteral("baza.db")));
+        ubijajUz(unit, faza, [&] {
+            EXPECT_EQ(integrity(put(baza)), QStringLiteral("ok"));
+            const QByteArray sada = registerDigest(put(baza));
             EXPECT_TRUE(sada == pre || sada == posle);
         });
     }
@@ -166,12 +242,15 @@ protected:
     // An export target holds its old bytes or the whole new export.
     void izvoz(const QString& unit, const QString& name) {
         kopija();
-        const qint64 trajanje = ceo(unit);
+        const Faza faza = ceo(unit);
         const QByteArray novi = contents(put(name));
         ASSERT_GT(novi.size(), 1000);
-        ubijajUz(unit, trajanje, [&] {
+        ubijajUz(unit, faza, [&] {
             const QByteArray sada = contents(put(name));
             EXPECT_TRUE(sada == "stari izvoz" || sada == novi) << sada.size();
+            // Nothing of the unfinished file is left beside it.
+            EXPECT_EQ(QDir(folder_->path()).entryList({name + QStringLiteral("*")}, QDir::Files),
+                      QStringList{name});
         });
     }
 
@@ -181,8 +260,8 @@ protected:
 
 TEST_F(Kill, ChequeInsertsAreWholeAndInOrder) {
     kopija();
-    const qint64 trajanje = ceo(KillUnits::unos);
-    ubijajUz(KillUnits::unos, trajanje, [&] {
+    const Faza faza = ceo(KillUnits::unos);
+    ubijajUz(KillUnits::unos, faza, [&] {
         // The cheques in, each complete, and in the order they were entered.
         Connection c;
         c.setDatabaseName(put(QStringLiteral("baza.db")));
@@ -203,9 +282,9 @@ TEST_F(Kill, ChequeInsertsAreWholeAndInOrder) {
 TEST_F(Kill, ADeletionWithItsBackupCopy) {
     kopija();
     const QByteArray prvobitna = registerDigest(put(QStringLiteral("baza.db")));
-    const qint64 trajanje = ceo(KillUnits::brisanje);
+    const Faza faza = ceo(KillUnits::brisanje);
     const QByteArray posle = registerDigest(put(QStringLiteral("baza.db")));
-    ubijajUz(KillUnits::brisanje, trajanje, [&] {
+    ubijajUz(KillUnits::brisanje, faza, [&] {
         const QByteArray sada = registerDigest(put(QStringLiteral("baza.db")));
         EXPECT_TRUE(sada == prvobitna || sada == posle);
         // Every copy under a backup's name is a whole copy of before.
@@ -229,16 +308,32 @@ TEST_F(Kill, AnImportOfThousandsOfRows) {
 }
 
 TEST_F(Kill, ARestoreIsDoneOrNotBegun) {
-    kopija();
-    const QByteArray stara = registerDigest(put(QStringLiteral("baza.db")));
-    const QByteArray vracena = registerDigest(put(KillUnits::kopija));
-    const qint64 trajanje = ceo(KillUnits::vracanje);
-    EXPECT_EQ(registerDigest(put(QStringLiteral("baza.db"))), vracena);
-    ubijajUz(KillUnits::vracanje, trajanje, [&] {
-        const QByteArray sada = registerDigest(put(QStringLiteral("baza.db")));
-        EXPECT_TRUE(sada == stara || sada == vracena);
-        EXPECT_EQ(registerDigest(put(KillUnits::kopija)), vracena);  // the chosen copy is untouched
-    });
+    for (const auto& [unit, izvor] : {std::pair{KillUnits::vracanje, KillUnits::kopija},
+                                      std::pair{KillUnits::vracanjeWal, KillUnits::kopijaWal}}) {
+        kopija();
+        const QByteArray stara = registerDigest(put(QStringLiteral("baza.db")));
+        const QByteArray vracena = registerDigest(put(izvor));
+        ASSERT_NE(stara, vracena);
+        const Faza faza = ceo(unit);
+        EXPECT_EQ(registerDigest(put(QStringLiteral("baza.db"))), vracena);
+        ubijajUz(unit, faza, [&] {
+            const QByteArray sada = registerDigest(put(QStringLiteral("baza.db")));
+            EXPECT_TRUE(sada == stara || sada == vracena);
+            EXPECT_EQ(registerDigest(put(izvor)), vracena);  // the chosen copy is untouched
+        });
+    }
+}
+
+// The first start of an older file: its indexes and the tables of ours are
+// added whole or not at all, and the next start finishes the work.
+TEST_F(Kill, TheFirstStartOfAnOlderFile) {
+    preIliPosle(KillUnits::prviStart, KillUnits::stara);
+    Connection c;
+    c.setDatabaseName(put(KillUnits::stara));
+    Transaction t(c);
+    EXPECT_TRUE(KreirajIndekse(c, t));
+    EXPECT_TRUE(Migracije::PrimeniMigracije(c, t));
+    EXPECT_EQ(Migracije::verzijaBaze(c), Migracije::verzija());
 }
 
 TEST_F(Kill, ExportsLeaveTheOldFileOrTheWholeNewOne) {
@@ -260,8 +355,8 @@ TEST_F(Kill, TheSettingsFileIsNeverHalfWritten) {
         p.upisi(ini, QStringLiteral(","));
         dozvoljeni << ini.serialize();
     }
-    const qint64 trajanje = ceo(KillUnits::podesavanja);
-    ubijajUz(KillUnits::podesavanja, trajanje, [&] {
+    const Faza faza = ceo(KillUnits::podesavanja);
+    ubijajUz(KillUnits::podesavanja, faza, [&] {
         EXPECT_TRUE(dozvoljeni.contains(contents(put(QStringLiteral("Opcije.ini")))));
     });
 }

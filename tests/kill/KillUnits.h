@@ -19,12 +19,19 @@ inline const QString izvozCsv = QStringLiteral("izvoz-csv");
 inline const QString izvozXlsx = QStringLiteral("izvoz-xlsx");
 inline const QString izvozPdf = QStringLiteral("izvoz-pdf");
 inline const QString podesavanja = QStringLiteral("podesavanja");
+inline const QString prviStart = QStringLiteral("prvi-start");
+inline const QString vracanjeWal = QStringLiteral("vracanje-wal");
 
 inline constexpr int novihCekova = 300;
 inline constexpr int uvezenih = 5000;
 inline constexpr int upisaPodesavanja = 300;
 // The backup copy a restore puts back, beside the database.
 inline const QString kopija = QStringLiteral("kopija.db");
+// The same, a register in WAL mode whose last commits are in its -wal.
+inline const QString kopijaWal = QStringLiteral("kopija-wal.db");
+// A register of an older build (no indexes, no tables of ours), started for
+// the first time by this one.
+inline const QString stara = QStringLiteral("stara.db");
 
 inline QString serijskiNovog(int i) {
     return QStringLiteral("NOVI-%1").arg(i, 5, 10, QLatin1Char('0'));

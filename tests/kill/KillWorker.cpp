@@ -12,6 +12,8 @@
 #include "core/app/Podesavanja.h"
 #include "core/cheques/Cekovi.h"
 #include "core/data/Connection.h"
+#include "core/data/Indeksi.h"
+#include "core/data/Migracije.h"
 #include "core/data/Query.h"
 #include "core/data/RezervnaKopija.h"
 #include "core/data/Transaction.h"
@@ -85,6 +87,21 @@ int main(int argc, char** argv) {
         c.close();
         say("start");
         RezervnaKopija::vrati(folder.absoluteFilePath(KillUnits::kopija), baza);
+    } else if (unit == KillUnits::vracanjeWal) {
+        c.close();
+        say("start");
+        RezervnaKopija::vrati(folder.absoluteFilePath(KillUnits::kopijaWal), baza);
+    } else if (unit == KillUnits::prviStart) {
+        // What the program does on the first start of an older file.
+        c.close();
+        Connection stara;
+        stara.setDatabaseName(folder.absoluteFilePath(KillUnits::stara));
+        Transaction st(stara);
+        say("start");
+        KreirajIndekse(stara, st);
+        if (!Migracije::PrimeniMigracije(stara, st)) {
+            return 1;
+        }
     } else if (unit == KillUnits::uvoz) {
         TUvozRedovi redovi;
         for (int i = 0; i < KillUnits::uvezenih; ++i) {

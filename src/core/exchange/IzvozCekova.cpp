@@ -5,10 +5,10 @@
 #include <QFileInfo>
 
 #include "core/common/Error.h"
-#include "core/common/ReplacingFile.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
+#include "core/exchange/CsvWriter.h"
 #include "core/exchange/XlsxBook.h"
 
 namespace IzvozCekova {
@@ -21,25 +21,6 @@ const char* cString(QByteArrayView text) {
 }
 
 }  // namespace
-
-void dodajPolje(QByteArray& out, QByteArrayView value) {
-    out += '"';
-    for (qsizetype quote = value.indexOf('"'); quote >= 0; quote = value.indexOf('"')) {
-        out.append(value.first(quote + 1)).append('"');
-        value = value.sliced(quote + 1);
-    }
-    out.append(value).append('"');
-}
-
-void dodajTekst(QByteArray& out, QByteArrayView value) {
-    if (!value.isEmpty() && QByteArrayView("=+-@\t\r").contains(value.front())) {
-        QByteArray safe("'");
-        safe.append(value);
-        dodajPolje(out, safe);
-        return;
-    }
-    dodajPolje(out, value);
-}
 
 void proveriFajl(const QString& path, const QString& nema, const QString& prazan) {
     const QFileInfo info(path);
@@ -81,30 +62,20 @@ QByteArrayView status(bool realizovano) {
 }
 
 void ExportCSV(Connection& c, qint64 idFirme, const QString& path, const Format::Separators& s) {
-    QByteArray text("\xEF\xBB\xBF");
-    text += "sep=;\r\n";
-    text +=
-        QStringLiteral("Firma;Serijski broj;Broj računa;Datum dospeća;Iznos;Status\r\n").toUtf8();
-    zaSvakiRed(c, idFirme, [&text, &s](const Red& r) {
-        if (text.capacity() - text.size() < 512) {
-            text.reserve(text.capacity() * 2);
-        }
-        dodajTekst(text, r.firma);
-        text += ';';
-        dodajTekst(text, r.serBr);
-        text += ';';
-        dodajTekst(text, r.brRn);
-        text += ';';
-        dodajPolje(text, r.dospece ? Format::datum(*r.dospece).toLatin1() : QByteArray());
-        text += ';';
-        dodajPolje(text, Format::iznos(r.iznos, s).toUtf8());
-        text += ';';
-        dodajPolje(text, status(r.realizovano));
-        text += "\r\n";
+    CsvWriter csv(path);
+    csv.header({QStringLiteral("Firma"), QStringLiteral("Serijski broj"),
+                QStringLiteral("Broj računa"), QStringLiteral("Datum dospeća"),
+                QStringLiteral("Iznos"), QStringLiteral("Status")});
+    zaSvakiRed(c, idFirme, [&csv, &s](const Red& r) {
+        csv.text(r.firma);
+        csv.text(r.serBr);
+        csv.text(r.brRn);
+        csv.field(r.dospece ? Format::datum(*r.dospece).toLatin1() : QByteArray());
+        csv.field(Format::iznos(r.iznos, s).toUtf8());
+        csv.field(status(r.realizovano));
+        csv.endRow();
     });
-    ReplacingFile file(path);
-    file.write(text);
-    file.replaceTarget();
+    csv.finish();
     proveriFajl(path, QStringLiteral("CSV fajl nije kreiran."),
                 QStringLiteral("CSV fajl je prazan."));
 }

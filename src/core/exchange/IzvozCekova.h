@@ -31,18 +31,13 @@ struct Red {
 QString sqlIzvoza(qint64 idFirme);
 // Runs the selection and hands each row over in order.
 void zaSvakiRed(Connection& c, qint64 idFirme, const std::function<void(const Red&)>& uradi);
-// A CSV field in double quotes, its quotes doubled.
-void dodajPolje(QByteArray& out, QByteArrayView value);
-// A text field (never an amount or a date): one that a spreadsheet would
-// take for a formula (it starts with =, +, -, @, a tab or a carriage return)
-// gets a leading apostrophe, so opening the file runs nothing.
-void dodajTekst(QByteArray& out, QByteArrayView value);
 // Throws when a written file is missing or empty.
 void proveriFajl(const QString& path, const QString& nema, const QString& prazan);
 // "Realizovan" or "Nerealizovan".
 QByteArrayView status(bool realizovano);
 
-// BOM, "sep=;", the header, the quoted rows, CR LF after every line.
+// BOM, "sep=;", the header, the quoted rows, CR LF after every line
+// (CsvWriter), written as the rows are read.
 void ExportCSV(Connection& c, qint64 idFirme, const QString& path, const Format::Separators& s);
 
 // The workbook: sheet "Čekovi", text, date ("dd.mm.yyyy.") and number

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "core/common/Error.h"
-#include "core/common/ReplacingFile.h"
 #include "core/data/SqlDate.h"
+#include "core/exchange/CsvWriter.h"
 #include "core/exchange/IzvozCekova.h"
 #include "core/exchange/XlsxBook.h"
 #include "core/returns/VraceniCekovi.h"
@@ -27,33 +27,27 @@ QString datum(const QDate& d) {
 
 void ExportCSV(Connection& c, qint64 idFirme, const QDate& od, const QDate& do_,
                const QString& path, const Format::Separators& s) {
-    QByteArray text("\xEF\xBB\xBF");
-    text += "sep=;\r\n";
-    for (std::size_t i = 0; i < naslovi.size(); ++i) {
-        text += naslovi[i];
-        text += i + 1 < naslovi.size() ? ";" : "\r\n";
+    CsvWriter csv(path);
+    QStringList captions;
+    for (const char* naslov : naslovi) {
+        captions << QString::fromUtf8(naslov);
     }
+    csv.header(captions);
     for (const VraceniCekovi::Red& r : VraceniCekovi::lista(c, idFirme, od, do_)) {
-        const QString polja[] = {
-            r.firma,          r.oznaka,        r.serBr,  r.brRn,     Format::iznos(r.iznos, s),
-            datum(r.dospece), datum(r.vracen), r.razlog, r.napomena, r.izmirenje,
-            datum(r.izmiren)};
-        // The amount (4) and the dates (5, 6, 10) are no texts.
-        for (std::size_t i = 0; i < std::size(polja); ++i) {
-            if (i > 0) {
-                text += ';';
-            }
-            if (i == 4 || i == 5 || i == 6 || i == 10) {
-                IzvozCekova::dodajPolje(text, polja[i].toUtf8());
-            } else {
-                IzvozCekova::dodajTekst(text, polja[i].toUtf8());
-            }
-        }
-        text += "\r\n";
+        csv.text(r.firma.toUtf8());
+        csv.text(r.oznaka.toUtf8());
+        csv.text(r.serBr.toUtf8());
+        csv.text(r.brRn.toUtf8());
+        csv.field(Format::iznos(r.iznos, s).toUtf8());
+        csv.field(datum(r.dospece).toUtf8());
+        csv.field(datum(r.vracen).toUtf8());
+        csv.text(r.razlog.toUtf8());
+        csv.text(r.napomena.toUtf8());
+        csv.text(r.izmirenje.toUtf8());
+        csv.field(datum(r.izmiren).toUtf8());
+        csv.endRow();
     }
-    ReplacingFile file(path);
-    file.write(text);
-    file.replaceTarget();
+    csv.finish();
     IzvozCekova::proveriFajl(path, QStringLiteral("CSV fajl nije kreiran."),
                              QStringLiteral("CSV fajl je prazan."));
 }
