@@ -61,7 +61,7 @@ QSize GrafikonDospeca::sizeHint() const {
 }
 
 QSize GrafikonDospeca::minimumSizeHint() const {
-    return {360, 110};
+    return {360, 72};
 }
 
 QRect GrafikonDospeca::kolona(int stub) const {

@@ -167,11 +167,16 @@ void TPregledStrana::PripremiDashListu() {
     DashLista->setHeaderLabels({QStringLiteral("Pokazatelj"), QStringLiteral("Vrednost")});
     DashLista->setColumnWidth(0, 300);
     DashLista->setColumnWidth(1, 430);
-    DashLista->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
-    // The nine rows show whole; the chart takes the rest of the height.
-    const int rowHeight = DashLista->fontMetrics().height() + 6;
-    DashLista->setFixedHeight(DashLista->header()->sizeHint().height() + 9 * rowHeight +
-                              2 * DashLista->frameWidth() + 4);
+    // A selected row stays readable: the style sheet's own colours, not a
+    // pale bar over white text.
+    DashLista->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border: 1px solid #d0d0d0; }"
+        "QTreeView::item:selected { background: rgb(204, 228, 247); color: black; }"));
+    // The nine rows show whole, at any window size; the chart takes the rest
+    // of the height.
+    DashLista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DashLista->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    DashLista->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void TPregledStrana::PostaviPeriod(const QDate& from, const QDate& to) {

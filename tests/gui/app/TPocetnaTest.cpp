@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDeadlineTimer>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "app/Program.h"
 #include "core/cheques/Cekovi.h"
@@ -120,6 +122,29 @@ TEST(TPocetna, SwitchesThroughTheTabs) {
     }
     tabs->setCurrentIndex(0);
     EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty());
+}
+
+// At the start size, which is also the least, the dashboard shows all nine
+// rows of its list.
+TEST(TPocetna, TheDashboardShowsAllItsRowsAtTheSmallestSize) {
+    ProgramFolder program;
+    ScriptedPrompts prompts;
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
+    ASSERT_TRUE(w.FormCreate());
+    w.show();
+    w.resize(w.minimumSize());
+    QApplication::processEvents();
+    QTreeWidget* lista = w.findChild<QTreeWidget*>(QStringLiteral("DashLista"));
+    ASSERT_NE(lista, nullptr);
+    ASSERT_EQ(lista->topLevelItemCount(), 9);
+    const QRect last = lista->visualItemRect(lista->topLevelItem(8));
+    EXPECT_FALSE(last.isEmpty());
+    EXPECT_TRUE(lista->viewport()->rect().contains(last))
+        << last.bottom() << " > " << lista->viewport()->height();
+    // The list does not reach below its group box.
+    QWidget* grupa = w.findChild<QWidget*>(QStringLiteral("GroupBox13"));
+    EXPECT_LE(lista->mapTo(grupa, QPoint(0, lista->height())).y(), grupa->height());
 }
 
 TEST(TPocetna, MissingDatabaseEndsTheProgramLeavingNoFile) {
