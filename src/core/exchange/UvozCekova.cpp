@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "core/common/Error.h"
+#include "core/common/Napredak.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
 #include "core/data/SqlDate.h"
@@ -173,6 +174,10 @@ void proveriSerijskeBrojeve(Connection& c, TUvozRedovi& redovi) {
     }
 }
 
+QString prekinuto() {
+    return QStringLiteral("Uvoz je prekinut; ništa nije upisano.");
+}
+
 void check(lxw_error error) {
     if (error != LXW_NO_ERROR) {
         throw Error(QString::fromUtf8(lxw_strerror(error)));
@@ -275,15 +280,17 @@ bool procitajRealizovano(const QString& text) {
     return t == u"da" || t == u"1" || t == u"true" || t == u"x";
 }
 
-TUvozRedovi UcitajExcel(Connection& c, const QString& path) {
+TUvozRedovi UcitajExcel(Connection& c, const QString& path, Napredak* napredak) {
+    javiNapredak(napredak, QStringLiteral("Čitanje radne sveske"), 0, 0, prekinuto());
     const std::unique_ptr<WorkbookReader> workbook = WorkbookReader::open(path);
     if (workbook->sheetCount() == 0) {
         throw Error(QStringLiteral("Excel fajl nema radni list."));
     }
-    return UcitajList(c, workbook->readSheet(0));
+    workbook->setNapredak(napredak);
+    return UcitajList(c, workbook->readSheet(0), napredak);
 }
 
-TUvozRedovi UcitajList(Connection& c, const Sheet& sheet) {
+TUvozRedovi UcitajList(Connection& c, const Sheet& sheet, Napredak* napredak) {
     std::array<int, 9> kolona;
     kolona.fill(-1);
     for (int col = 0; col <= sheet.lastColumn(); ++col) {
@@ -310,6 +317,10 @@ TUvozRedovi UcitajList(Connection& c, const Sheet& sheet) {
     constexpr double neprocitano = std::numeric_limits<double>::quiet_NaN();
     TUvozRedovi redovi;
     for (int row = 1; row <= sheet.lastRow(); ++row) {
+        if (row % 1000 == 0) {
+            javiNapredak(napredak, QStringLiteral("Provera redova"), row, sheet.lastRow(),
+                         prekinuto());
+        }
         if (trimControl(tekst(row, SerBr)).isEmpty()) {
             continue;
         }
@@ -384,12 +395,14 @@ QString statusLinija(const TUvozRedovi& redovi) {
         .arg(greske);
 }
 
-void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi) {
+void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napredak* napredak) {
     Savepoint uvoz(c);
     Query q(c);
     q.setSql(QStringLiteral(
         "insert into cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn,"
         "realizovano) values (:f,:j,:b,:i,:dp,:dd,:s,:r,:real)"));
+    const auto ukupno = static_cast<qint64>(redovi.size());
+    qint64 upisano = 0;
     for (const TUvozRed& r : redovi) {
         q.bindInt(QStringLiteral("f"), r.IdFirme);
         q.bindInt(QStringLiteral("j"), r.IdRadnje);
@@ -400,6 +413,9 @@ void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi) {
         q.bindText(QStringLiteral("s"), r.SerBr);
         q.bindText(QStringLiteral("r"), r.BrRn);
         q.bindFlag(QStringLiteral("real"), r.Realizovano);
+        if (++upisano % 1000 == 0) {
+            javiNapredak(napredak, QStringLiteral("Upis čekova"), upisano, ukupno, prekinuto());
+        }
         q.exec();
     }
     uvoz.release();

@@ -6,6 +6,7 @@
 #include "core/exchange/TUvozRed.h"
 
 class Connection;
+class Napredak;
 class Sheet;
 class Transaction;
 
@@ -33,9 +34,10 @@ std::optional<double> procitajIznos(const QString& text);
 bool procitajRealizovano(const QString& text);
 
 // The rows of the workbook's first worksheet. Throws Error when the file
-// cannot be read, has no worksheet or lacks a required column.
-TUvozRedovi UcitajExcel(Connection& c, const QString& path);
-TUvozRedovi UcitajList(Connection& c, const Sheet& sheet);
+// cannot be read, has no worksheet or lacks a required column; Prekinuto
+// when the progress was told to stop (nothing is written while reading).
+TUvozRedovi UcitajExcel(Connection& c, const QString& path, Napredak* napredak = nullptr);
+TUvozRedovi UcitajList(Connection& c, const Sheet& sheet, Napredak* napredak = nullptr);
 
 int brojGresaka(const TUvozRedovi& redovi);
 // The preview's status line.
@@ -43,7 +45,8 @@ QString statusLinija(const TUvozRedovi& redovi);
 
 // Inserts every row as one unit: any failing insert undoes all rows of this
 // import; committed (retaining) when all are in.
-void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi);
+void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi,
+                 Napredak* napredak = nullptr);
 
 // The empty template with its header and hint rows; through a temporary
 // file renamed over path.

@@ -5,6 +5,8 @@
 
 #include "core/spreadsheet/Sheet.h"
 
+class Napredak;
+
 // Reading a workbook made by Excel, LibreOffice or any writer of the two
 // formats. Failures throw Error with a sentence for the user.
 class WorkbookReader {
@@ -20,4 +22,10 @@ public:
 
     // What an import may unpack from one file; nothing is read past it.
     static constexpr qint64 sizeLimit = 200LL * 1024 * 1024;
+
+    // Told the rows read while a sheet is read; it may stop the reading.
+    void setNapredak(Napredak* napredak) { napredak_ = napredak; }
+
+protected:
+    Napredak* napredak_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "core/common/Error.h"
+#include "core/common/Napredak.h"
 #include "core/data/SqlDate.h"
 
 namespace {
@@ -403,6 +404,8 @@ Sheet XlsxReader::readSheet(int index) {
     bool inInline = false;
     bool inInlineText = false;
     bool hasValue = false;
+    qint64 rows = 0;
+    qint64 ukupno = 0;
     const auto dodaj = [&] {
         switch (vrsta) {
             case Vrsta::Deljeni: {
@@ -485,6 +488,19 @@ Sheet XlsxReader::readSheet(int index) {
                     const int n = PartReader::attribute(r.xml.attributes(), u"r").toInt(&ok);
                     row = ok && n >= 1 ? n - 1 : row + 1;
                     column = -1;
+                    if (++rows % 1000 == 0) {
+                        javiNapredak(napredak_, QStringLiteral("Čitanje radne sveske"), rows,
+                                     ukupno, QStringLiteral("Uvoz je prekinut."));
+                    }
+                } else if (name == u"dimension") {
+                    // "A1:I100001": the last row, for the progress shown.
+                    const QStringView ref = PartReader::attribute(r.xml.attributes(), u"ref");
+                    int lastRow = 0;
+                    int lastColumn = 0;
+                    if (parseReference(ref.mid(ref.indexOf(QLatin1Char(':')) + 1), lastRow,
+                                       lastColumn)) {
+                        ukupno = lastRow + 1;
+                    }
                 }
                 break;
             }

@@ -444,13 +444,17 @@ void TPocetna::UveziExcelClick() {
     if (!okruzenje_.SQLite3Konekcija.connected()) {
         okruzenje_.SQLite3Konekcija.open();
     }
-    if (!UveziIzExcela(this, okruzenje_)) {
+    const int uvezeno = UveziIzExcela(this, okruzenje_);
+    if (uvezeno == 0) {
         return;
     }
     cekovi->PopuniFilterCekova();
     specifikacije->PopuniFilterSpecifikacija();
     pregled->OsveziPregled();
-    okruzenje_.prompts.message(QStringLiteral("Čekovi su uspešno uvezeni."));
+    okruzenje_.prompts.message(
+        QStringLiteral("Čekovi su uspešno uvezeni.\r\nUpisano čekova: %1. Ako neki nisu na listi "
+                       "čekova, proverite period datuma prijema u filteru liste.")
+            .arg(uvezeno));
 }
 
 void TPocetna::SpeedButton7Click() {

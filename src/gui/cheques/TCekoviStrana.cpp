@@ -41,6 +41,7 @@
 #include "gui/common/Prompts.h"
 #include "gui/common/TotalsBar.h"
 #include "gui/common/WaitCursor.h"
+#include "gui/exchange/TUvozForm.h"
 #include "gui/print/Stampa.h"
 #include "gui/registers/TFindObj.h"
 
@@ -88,8 +89,12 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     UveziExcel = new QPushButton(QStringLiteral("Uvoz Excel"), GroupBox5);
     UveziExcel->setObjectName(QStringLiteral("UveziExcel"));
-    UveziExcel->setFixedSize(88, 25);
+    UveziExcel->setFixedHeight(25);
     setHint(UveziExcel, QStringLiteral("Uvoz čekova iz kontrolisanog Excel šablona"));
+    // Where the import's message about missing columns sends the user.
+    SacuvajSablon = new QPushButton(QStringLiteral("Sačuvaj šablon"), GroupBox5);
+    SacuvajSablon->setObjectName(QStringLiteral("SacuvajSablon"));
+    setHint(SacuvajSablon, QStringLiteral("Prazan Excel šablon za uvoz čekova"));
 
     grid->addWidget(new QLabel(QStringLiteral("Firma:"), GroupBox5), 0, 0);
     grid->addLayout(firma.row, 0, 1);
@@ -110,9 +115,10 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     // The bold caption is wider than "do" and a date together; it also takes
     // the buttons' column so the boxes keep their room at 840 pixels.
     grid->addWidget(Realizovani, 2, 4, 1, 3, Qt::AlignRight);
-    grid->addWidget(SamoVraceni, 3, 4, 1, 3, Qt::AlignRight);
+    grid->addWidget(SamoVraceni, 3, 3, 1, 3, Qt::AlignRight);
     grid->addWidget(SpeedButton1, 0, 6);
     grid->addWidget(UveziExcel, 1, 6);
+    grid->addWidget(SacuvajSablon, 3, 6);
     grid->setColumnStretch(1, 1);
 
     model_ = new CekoviModel(this);
@@ -206,6 +212,8 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
             guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::RealizovaniChange));
     connect(SpeedButton1, &QPushButton::clicked, this,
             guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::SpeedButton1Click));
+    connect(SacuvajSablon, &QPushButton::clicked, this,
+            [this] { guarded(okruzenje_.prompts, [this] { SacuvajSablonUvoza(okruzenje_); }); });
     connect(SpeedButton2, &QToolButton::clicked, this,
             guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::SpeedButton2Click));
     connect(SpeedButton3, &QToolButton::clicked, this,

@@ -85,6 +85,7 @@ public:
     QCheckBox* SamoVraceni = nullptr;
     QPushButton* SpeedButton1 = nullptr;
     QPushButton* UveziExcel = nullptr;
+    QPushButton* SacuvajSablon = nullptr;
     QTableView* ListaCekovi = nullptr;
     QPushButton* BitBtn10 = nullptr;
     QPushButton* BitBtn12 = nullptr;

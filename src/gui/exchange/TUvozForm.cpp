@@ -14,9 +14,9 @@
 #include "core/common/Error.h"
 #include "core/exchange/UvozCekova.h"
 #include "gui/app/Okruzenje.h"
+#include "gui/app/Tucitavanje.h"
 #include "gui/common/ErrorBoundary.h"
 #include "gui/common/Prompts.h"
-#include "gui/common/WaitCursor.h"
 #include "gui/exchange/UvozModel.h"
 
 namespace {
@@ -88,14 +88,15 @@ void TUvozForm::rasporedi() {
 
 bool TUvozForm::UcitajExcel(const QString& fileName) {
     Redovi.clear();
-    const WaitCursor wait;
-    Redovi = UvozCekova::UcitajExcel(okruzenje_.SQLite3Konekcija, fileName);
+    Tucitavanje::Pracenje napredak(okruzenje_.ucitavanje, true);
+    Redovi = UvozCekova::UcitajExcel(okruzenje_.SQLite3Konekcija, fileName, &napredak);
     return !Redovi.empty();
 }
 
 void TUvozForm::postaviSirine() {
-    // The designed widths, or wider where a caption or a status message
-    // would be cut; the few distinct messages are measured, not the rows.
+    // The short columns and the status take what their texts need (the few
+    // distinct messages are measured, not the rows); firm and bank share
+    // what is left, so the status shows whole at the dialog's size.
     const int sirine[] = {160, 110, 150, 115, 100, 90, 170};
     const QFontMetrics glava(Grid->horizontalHeader()->font());
     const QFontMetrics celija(Grid->font());
@@ -104,6 +105,7 @@ void TUvozForm::postaviSirine() {
     for (const TUvozRed& r : Redovi) {
         poruke.insert(r.Greska);
     }
+    QHeaderView* header = Grid->horizontalHeader();
     for (int i = 0; i < 7; ++i) {
         int sirina = std::max(
             sirine[i], glava.horizontalAdvance(
@@ -114,7 +116,12 @@ void TUvozForm::postaviSirine() {
                 sirina = std::max(sirina, celija.horizontalAdvance(p) + razmak);
             }
         }
-        Grid->setColumnWidth(i, sirina);
+        const bool dugacka = i == 0 || i == 2;
+        header->setSectionResizeMode(i, dugacka ? QHeaderView::Stretch : QHeaderView::Interactive);
+        header->setMinimumSectionSize(60);
+        if (!dugacka) {
+            Grid->setColumnWidth(i, sirina);
+        }
     }
 }
 
@@ -127,9 +134,13 @@ void TUvozForm::PrikaziRedove() {
 }
 
 void TUvozForm::SacuvajSablon() {
-    QString path = okruzenje_.prompts.saveFileName(
+    SacuvajSablonUvoza(okruzenje_);
+}
+
+void SacuvajSablonUvoza(Okruzenje& okruzenje) {
+    QString path = okruzenje.prompts.saveFileName(
         QStringLiteral("Sačuvaj šablon"),
-        QDir(okruzenje_.folderPrograma)
+        QDir(okruzenje.folderPrograma)
             .absoluteFilePath(QStringLiteral("sablon-za-uvoz-cekova.xlsx")),
         QStringLiteral("Excel fajl (*.xlsx)"));
     if (path.isEmpty()) {
@@ -139,7 +150,7 @@ void TUvozForm::SacuvajSablon() {
         path += QStringLiteral(".xlsx");
     }
     UvozCekova::SacuvajSablon(path);
-    okruzenje_.prompts.message(QStringLiteral("Šablon je sačuvan."));
+    okruzenje.prompts.message(QStringLiteral("Šablon je sačuvan."));
 }
 
 void TUvozForm::UveziRedove() {
@@ -150,35 +161,46 @@ void TUvozForm::UveziRedove() {
         return;
     }
     {
-        const WaitCursor wait;
-        UvozCekova::UveziRedove(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, Redovi);
+        Tucitavanje::Pracenje napredak(okruzenje_.ucitavanje, false);
+        UvozCekova::UveziRedove(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, Redovi,
+                                &napredak);
     }
     accept();
 }
 
-bool UveziIzExcela(QWidget* owner, Okruzenje& okruzenje) {
+int UveziIzExcela(QWidget* owner, Okruzenje& okruzenje) {
     const QString path = okruzenje.prompts.openFileName(
         QStringLiteral("Izaberite Excel fajl za uvoz"), okruzenje.folderPrograma,
         QStringLiteral("Excel fajl (*.xlsx *.xls)"));
     if (path.isEmpty()) {
-        return false;
+        return 0;
     }
     TUvozForm form(owner, okruzenje);
     bool procitano = false;
     bool uvezeno = false;
+    std::optional<QString> prekinuto;
     const std::optional<QString> failure = failureOf([&] {
-        procitano = form.UcitajExcel(path);
+        try {
+            procitano = form.UcitajExcel(path);
+        } catch (const Prekinuto& p) {
+            prekinuto = p.text();
+            return;
+        }
         if (procitano) {
             form.PrikaziRedove();
             uvezeno = okruzenje.prompts.exec(form) == QDialog::Accepted;
         }
     });
+    if (prekinuto) {
+        okruzenje.prompts.information(QStringLiteral("Uvoz čekova"), *prekinuto);
+        return 0;
+    }
     if (failure) {
         okruzenje.prompts.error(QStringLiteral("Uvoz nije moguć"), *failure);
-        return false;
+        return 0;
     }
     if (!procitano) {
         okruzenje.prompts.message(QStringLiteral("Excel fajl nema podatke za uvoz."));
     }
-    return uvezeno;
+    return uvezeno ? static_cast<int>(form.Redovi.size()) : 0;
 }

@@ -43,7 +43,11 @@ private:
     UvozModel* model_ = nullptr;
 };
 
-// Asks for the workbook, reads it and shows the preview; true when cheques
-// were inserted. A file that cannot be read is told in a "Uvoz nije moguć"
-// box.
-bool UveziIzExcela(QWidget* owner, Okruzenje& okruzenje);
+// Asks for the workbook, reads it (the please-wait window shows how far, and
+// "Prekini" stops the reading with nothing written) and shows the preview;
+// the number of cheques inserted (0: none). A file that cannot be read is
+// told in a "Uvoz nije moguć" box.
+int UveziIzExcela(QWidget* owner, Okruzenje& okruzenje);
+
+// "Sačuvaj šablon": the empty import template through the save dialog.
+void SacuvajSablonUvoza(Okruzenje& okruzenje);

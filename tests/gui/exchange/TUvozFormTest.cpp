@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include "app/Program.h"
+#include "core/exchange/IzvozCekova.h"
 #include "gui/cheques/CekoviModel.h"
 #include "gui/cheques/TCekoviStrana.h"
 #include "gui/exchange/TUvozForm.h"
@@ -81,7 +85,6 @@ TEST_F(UvozExcel, ACleanWorkbookIsImportedAndTheListsReload) {
         }
         EXPECT_EQ(heads, (QStringList{"Firma", "Jedinica", "Banka", "Serijski broj",
                                       "Datum dospeća", "Iznos", "Status"}));
-        EXPECT_EQ(form.Grid->columnWidth(0), 160);
         EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("04.05.2026."));
         EXPECT_EQ(m->index(1, 3).data().toString(), QStringLiteral("U-2"));
         EXPECT_TRUE(form.UveziButton->isEnabled());
@@ -93,8 +96,11 @@ TEST_F(UvozExcel, ACleanWorkbookIsImportedAndTheListsReload) {
     EXPECT_EQ(prompts.texts(QStringLiteral("question")),
               QStringList{QStringLiteral("Biće upisano 2 čekova. Nastaviti?")});
     EXPECT_EQ(prompts.lastQuestion, Prompts::Question::ConfirmYesNo);
+    // How many, and where they may be hidden.
     EXPECT_EQ(prompts.texts(QStringLiteral("message")),
-              QStringList{QStringLiteral("Čekovi su uspešno uvezeni.")});
+              QStringList{QStringLiteral("Čekovi su uspešno uvezeni.\r\nUpisano čekova: 2. Ako neki "
+                                         "nisu na listi čekova, proverite period datuma prijema "
+                                         "u filteru liste.")});
     EXPECT_EQ(cekova(), pre + 2);
     EXPECT_EQ(app.Pocetna.cekovi->model()->rowCount(), listed + 2);
 }
@@ -116,6 +122,14 @@ TEST_F(UvozExcel, RowsWithErrorsKeepImportShut) {
         EXPECT_EQ(form.Grid->model()->index(2, 0).data(Qt::ToolTipRole).toString(),
                   QStringLiteral("Neispravan iznos"));
         EXPECT_EQ(form.Grid->model()->index(2, 5).data().toString(), QString());
+        // At the dialog's size the status column shows whole; firm and bank
+        // give way.
+        form.show();
+        QApplication::processEvents();
+        const QHeaderView* h = form.Grid->horizontalHeader();
+        EXPECT_LE(h->sectionViewportPosition(6) + h->sectionSize(6), form.Grid->viewport()->width());
+        EXPECT_GE(h->sectionSize(6), form.Grid->fontMetrics().horizontalAdvance(
+                                         QStringLiteral("Neispravan iznos")));
         form.OtkaziButton->click();
     });
     klik();
@@ -181,6 +195,46 @@ TEST_F(UvozExcel, FilesThatCannotBeImported) {
     EXPECT_EQ(prompts.texts(QStringLiteral("message")),
               QStringList{QStringLiteral("Excel fajl nema podatke za uvoz.")});
     EXPECT_EQ(prompts.shown.size(), 5u);  // three file prompts and two boxes
+}
+
+// The import can be stopped while it reads: nothing is written and the user
+// is told so.
+TEST_F(UvozExcel, StoppedWhileReadingWritesNothing) {
+    prompts.fileNames.push_back(workbook("stop.xlsx", dobriRedovi));
+    const int pre = cekova();
+    QTimer::singleShot(0, [this] {
+        auto* prekini = app.Pocetna.findChild<QPushButton*>(QStringLiteral("Prekini"));
+        ASSERT_NE(prekini, nullptr);
+        EXPECT_TRUE(prekini->isVisible());
+        prekini->click();
+    });
+    klik();
+    EXPECT_EQ(prompts.texts(QStringLiteral("information")),
+              QStringList{QStringLiteral("Uvoz je prekinut; ništa nije upisano.")});
+    EXPECT_EQ(cekova(), pre);
+    EXPECT_FALSE(app.Pocetna.findChild<QWidget*>(QStringLiteral("ucitavanje"))->isVisible());
+}
+
+// The program's own export lacks the import's columns: the message sends
+// the user to "Sačuvaj šablon", which is there beside "Uvoz Excel".
+TEST_F(UvozExcel, TheTemplateIsWhereTheMessageSendsTheUser) {
+    const QString izvoz = program.file(QStringLiteral("izvoz.xlsx"));
+    IzvozCekova::ExportXLSX(app.SQLite3Konekcija, -1, izvoz, QDateTime::currentDateTime());
+    prompts.fileNames.push_back(izvoz);
+    klik();
+    ASSERT_EQ(prompts.texts(QStringLiteral("error")).size(), 1);
+    EXPECT_TRUE(prompts.texts(QStringLiteral("error"))[0].contains(
+        QStringLiteral("Koristite dugme „Sačuvaj šablon“")));
+    auto* dugme = app.Pocetna.cekovi->findChild<QPushButton*>(QStringLiteral("SacuvajSablon"));
+    ASSERT_NE(dugme, nullptr);
+    EXPECT_EQ(dugme->text(), QStringLiteral("Sačuvaj šablon"));
+    prompts.shown.clear();
+    const QString sablon = program.file(QStringLiteral("moj-sablon"));
+    prompts.fileNames.push_back(sablon);
+    dugme->click();
+    EXPECT_EQ(prompts.texts(QStringLiteral("message")),
+              QStringList{QStringLiteral("Šablon je sačuvan.")});
+    EXPECT_TRUE(QFileInfo::exists(sablon + QStringLiteral(".xlsx")));
 }
 
 }  // namespace
