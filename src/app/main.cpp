@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "app/QuietPrompts.h"
 #include "gui/app/OrvaksApplication.h"
+#include "gui/app/PocetniEkran.h"
 #include "gui/common/QtPrompts.h"
 
 namespace {
@@ -33,7 +34,12 @@ int main(int argc, char** argv) {
     // error instead of shown, and the end as soon as the main window shows.
     const bool startupBenchmark =
         QCoreApplication::arguments().contains(QStringLiteral("--startup-benchmark"));
+    // On screen from the first moment; it gives way to the first box.
+    PocetniEkran pocetni;
+    pocetni.show();
+    QCoreApplication::processEvents();
     QtPrompts qtPrompts;
+    qtPrompts.setBeforeShowing([&pocetni] { pocetni.close(); });
     QuietPrompts quietPrompts;
     Prompts& prompts = startupBenchmark ? static_cast<Prompts&>(quietPrompts) : qtPrompts;
     app.setErrorHandler(
@@ -45,6 +51,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     program.Pocetna.show();
+    pocetni.finish(&program.Pocetna);
     if (startupBenchmark) {
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     }

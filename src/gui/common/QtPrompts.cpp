@@ -4,29 +4,39 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTreeView>
 #include <QUrl>
 
+#include "core/common/Pismo.h"
+
 void QtPrompts::message(const QString& text) {
+    beforeShowing();
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
                     parent_);
     box.exec();
 }
 
 void QtPrompts::warning(const QString& title, const QString& text) {
+    beforeShowing();
     QMessageBox::warning(parent_, title, text);
 }
 
 void QtPrompts::error(const QString& title, const QString& text) {
+    beforeShowing();
     QMessageBox::critical(parent_, title, text);
 }
 
 void QtPrompts::information(const QString& title, const QString& text) {
+    beforeShowing();
     QMessageBox::information(parent_, title, text);
 }
 
 bool QtPrompts::ask(const QString& title, const QString& text, Question kind) {
+    beforeShowing();
     const QMessageBox::StandardButton confirm =
         kind == Question::WarningOkNo ? QMessageBox::Ok : QMessageBox::Yes;
     QMessageBox box(kind == Question::ConfirmYesNo ? QMessageBox::Question : QMessageBox::Warning,
@@ -38,23 +48,67 @@ bool QtPrompts::ask(const QString& title, const QString& text, Question kind) {
 
 std::optional<QString> QtPrompts::inputText(const QString& title, const QString& label,
                                             const QString& initial) {
+    beforeShowing();
     bool ok = false;
     const QString text =
         QInputDialog::getText(parent_, title, label, QLineEdit::Normal, initial, &ok);
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
+namespace {
+
+class LatinTypes final : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        return Pismo::uLatinicu(QFileIconProvider::type(info));
+    }
+};
+
+}  // namespace
+
+void QtPrompts::beforeShowing() {
+    if (beforeShowing_) {
+        beforeShowing_();
+    }
+}
+
+QString QtPrompts::fileName(QFileDialog& dialog) {
+    beforeShowing();
+    LatinTypes types;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&types);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(760, 460);
+    if (auto* tree = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column) {
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
+    }
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
+}
+
 QString QtPrompts::openFileName(const QString& title, const QString& folder,
                                 const QString& filter) {
-    return QFileDialog::getOpenFileName(parent_, title, folder, filter);
+    QFileDialog dialog(parent_, title, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return fileName(dialog);
 }
 
 QString QtPrompts::saveFileName(const QString& title, const QString& suggested,
                                 const QString& filter) {
-    return QFileDialog::getSaveFileName(parent_, title, suggested, filter);
+    QFileDialog dialog(parent_, title, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return fileName(dialog);
 }
 
 int QtPrompts::exec(QDialog& dialog) {
+    beforeShowing();
     return dialog.exec();
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <functional>
+
 #include "gui/common/Prompts.h"
 
+class QFileDialog;
 class QWidget;
 
 // The real prompts: Qt's message boxes and dialogs over the main window.
 class QtPrompts final : public Prompts {
 public:
     void setParentWindow(QWidget* parent) { parent_ = parent; }
+    // Run before any box or dialog shows: the start-up screen gives way.
+    void setBeforeShowing(std::function<void()> hook) { beforeShowing_ = std::move(hook); }
 
     void message(const QString& text) override;
     void warning(const QString& title, const QString& text) override;
@@ -26,5 +31,11 @@ protected:
     bool ask(const QString& title, const QString& text, Question kind) override;
 
 private:
+    void beforeShowing();
+    // Qt's own file dialog: file types in Latin (the system's type names
+    // for "sr" are Cyrillic) and columns as wide as their texts.
+    QString fileName(QFileDialog& dialog);
+
     QWidget* parent_ = nullptr;
+    std::function<void()> beforeShowing_;
 };

@@ -2,13 +2,19 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
 
+#include "core/common/Pismo.h"
 #include "gui/common/DateField.h"
 #include "gui/common/QtPrompts.h"
 
@@ -81,6 +87,53 @@ TEST(DateField, TheCalendarSpeaksSerbianInLatinLetters) {
     EXPECT_EQ(shown.script(), QLocale::LatinScript);
     EXPECT_EQ(shown.monthName(3), QStringLiteral("mart"));
     EXPECT_EQ(field->calendarWidget()->firstDayOfWeek(), Qt::Monday);
+}
+
+// The file dialog names file types in Latin letters and shows its columns
+// whole.
+TEST(QtPrompts, FileTypesInLatinAndColumnsThatFit) {
+    QTemporaryDir folder;
+    for (const char* name : {"izvestaj.pdf", "cekovi.xlsx", "lista.csv"}) {
+        QFile f(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(26800, 'x'));
+    }
+    QtPrompts prompts;
+    bool before = false;
+    prompts.setBeforeShowing([&before] { before = true; });
+    whenModal([&folder](QWidget* dialog) {
+        auto* tree = dialog->findChild<QTreeView*>();
+        ASSERT_NE(tree, nullptr);
+        const auto* model = qobject_cast<const QFileSystemModel*>(tree->model());
+        ASSERT_NE(model, nullptr);
+        QDeadlineTimer deadline(5000);
+        while (model->rowCount(model->index(folder.path())) < 3 && !deadline.hasExpired()) {
+            QApplication::processEvents();
+        }
+        const QModelIndex pdf = model->index(folder.filePath(QStringLiteral("izvestaj.pdf")));
+        const QString type = pdf.siblingAtColumn(2).data().toString();
+        EXPECT_FALSE(type.isEmpty());
+        for (const QChar c : type) {
+            EXPECT_FALSE(c.script() == QChar::Script_Cyrillic) << type.toStdString();
+        }
+        const QString size = pdf.siblingAtColumn(1).data().toString();
+        EXPECT_GE(tree->header()->sectionSize(1), tree->fontMetrics().horizontalAdvance(size))
+            << size.toStdString();
+    });
+    prompts.openFileName(QStringLiteral("Izaberite"), folder.path(), QStringLiteral("Svi (*)"));
+    EXPECT_TRUE(before);
+}
+
+TEST(Pismo, CyrillicToLatinLetterForLetter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Житопромет", "Žitopromet"},       {"ЉУБОВИЈА", "LJUBOVIJA"},
+        {"Љиг", "Ljig"},                    {"Џеп", "Džep"},
+        {"ЂУРЂЕВАК", "ĐURĐEVAK"},           {"ПДФ документ", "PDF dokument"},
+        {"Ćevap 12 — ok", "Ćevap 12 — ok"}, {"Њ", "Nj"},
+    };
+    for (const auto& [cyrillic, latin] : cases) {
+        EXPECT_EQ(Pismo::uLatinicu(QString::fromUtf8(cyrillic)), QString::fromUtf8(latin));
+    }
 }
 
 }  // namespace
