@@ -61,6 +61,9 @@ TKalendarForm::TKalendarForm(QWidget* owner, Prompts& prompts) : QDialog(owner),
     setPalette(white);
     resize(pocetnaVelicina);
     setSizeGripEnabled(true);
+    // The top row reaches 925 pixels and the hint must stay below the
+    // legend: smaller, something would be cut or overlap.
+    setMinimumSize(940, 640);
 
     natpis(this, QStringLiteral("Firma:"), {20, 18}, true);
     cbFirma = new QComboBox(this);
@@ -204,6 +207,8 @@ void TKalendarForm::OsveziKalendar() {
     const Kalendar::Zbir z = Kalendar::zbir(redovi);
     // One reset of the model: the grid paints once, whatever the count.
     model_->postavi(std::move(redovi), danas);
+    // A new list is read from its top.
+    Grid->scrollToTop();
     const Format::Separators s = Format::regionalSeparators();
     lblRezime->setText(Kalendar::tekstRezimea(z, s));
     lblUkupno->setText(Kalendar::tekstBroja(z));

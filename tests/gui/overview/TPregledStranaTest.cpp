@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -172,6 +174,29 @@ TEST_F(PregledStrana, TheCalendarWindow) {
         EXPECT_EQ(k.Mesec->selectedDate(), today);
         k.Mesec->setSelectedDate(today.addDays(-400));
         EXPECT_GT(env.connection.statementsRun(), before);
+
+        // At its least size nothing overlaps: the hint below the legend, the
+        // top row inside the window.
+        k.show();
+        k.resize(100, 100);
+        QApplication::processEvents();
+        EXPECT_GE(k.width(), 940);
+        EXPECT_GE(k.height(), 640);
+        for (QWidget* child : k.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible()) {
+                EXPECT_TRUE(k.rect().contains(child->geometry()))
+                    << child->objectName().toStdString();
+            }
+        }
+        EXPECT_GE(k.lblNapomena->y(), k.btnDanas->geometry().bottom());
+        // A reload shows the new list from its top.
+        k.resize(960, 650);
+        k.cbPrikaz->setCurrentIndex(2);
+        Q_EMIT k.cbPrikaz->activated(2);
+        k.Grid->scrollToBottom();
+        ASSERT_GT(k.Grid->verticalScrollBar()->value(), 0);
+        k.cbSamoNerealizovane->click();
+        EXPECT_EQ(k.Grid->verticalScrollBar()->value(), 0);
     });
     QTest::mouseClick(tab->KalendarDospeca, Qt::LeftButton);
     EXPECT_TRUE(env.prompts.dialogs.empty());
