@@ -301,7 +301,7 @@ void TCekoviStrana::prilagodiKolone() {
     const ListaCekova::Najduze n = model_->najduze();
     const std::pair<K, QString> widest[] = {
         {K::Br, Format::redniBroj(std::max(model_->rowCount(), 999))},
-        {K::SerBr, n.serBr + QStringLiteral("00")},
+        {K::SerBr, n.serBr + QStringLiteral("0")},
         {K::BrRn, n.brRn.isEmpty() ? QStringLiteral("000-0000000000000-00") : n.brRn},
         {K::Ozn, n.oznaka},
         {K::DPrijema, QStringLiteral("00.00.0000.")},
@@ -311,7 +311,7 @@ void TCekoviStrana::prilagodiKolone() {
     };
     const QFontMetrics text = ListaCekovi->fontMetrics();
     const QFontMetrics title = ListaCekovi->horizontalHeader()->fontMetrics();
-    const int padding = 14;
+    const int padding = 8;
     for (const auto& [k, sample] : widest) {
         ListaCekovi->setColumnWidth(static_cast<int>(k),
                                     std::max(title.horizontalAdvance(Cekovi::naslovKolone(k)),

@@ -92,28 +92,74 @@ void RecordList::fill(const std::vector<std::pair<qint64, QStringList>>& rows) {
     }
     addTopLevelItems(items);
     fitColumns();
+    if (shared_) {
+        needs_.clear();
+        for (int c = 0; c < columns_.size(); ++c) {
+            needs_.push_back(columns_[c].fit || columns_[c].hidden ? 0 : neededWidth(c));
+        }
+        shareColumns();
+    }
     setUpdatesEnabled(true);
 }
 
-void RecordList::setStretchColumn(int column) {
+void RecordList::shareWidthByContent() {
+    shared_ = true;
     header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(column, QHeaderView::Stretch);
+}
+
+int RecordList::neededWidth(int column) const {
+    // Room for the cell's margins and the grid line.
+    const int padding = 16;
+    const QFontMetrics metrics = fontMetrics();
+    int widest = header()->fontMetrics().horizontalAdvance(columns_[column].title);
+    for (int r = 0; r < topLevelItemCount(); ++r) {
+        widest = std::max(widest, metrics.horizontalAdvance(topLevelItem(r)->text(column)));
+    }
+    return widest + padding;
 }
 
 void RecordList::fitColumns() {
-    const QFontMetrics metrics = fontMetrics();
-    // Room for the cell's margins and the grid line.
-    const int padding = 16;
     for (int c = 0; c < columns_.size(); ++c) {
-        if (!columns_[c].fit) {
+        if (columns_[c].fit) {
+            setColumnWidth(c, std::max(columns_[c].width, neededWidth(c)));
+        }
+    }
+}
+
+void RecordList::shareColumns() {
+    if (needs_.size() != static_cast<std::size_t>(columns_.size())) {
+        return;
+    }
+    int rest = viewport()->width();
+    int total = 0;
+    for (int c = 0; c < columns_.size(); ++c) {
+        if (needs_[c] == 0) {
+            rest -= isColumnHidden(c) ? 0 : columnWidth(c);
+        }
+        total += needs_[c];
+    }
+    if (total <= 0) {
+        return;
+    }
+    for (int c = 0; c < columns_.size(); ++c) {
+        if (needs_[c] == 0) {
             continue;
         }
-        int widest = header()->fontMetrics().horizontalAdvance(columns_[c].title);
-        for (int r = 0; r < topLevelItemCount(); ++r) {
-            widest = std::max(widest, metrics.horizontalAdvance(topLevelItem(r)->text(c)));
-        }
-        setColumnWidth(c, std::max(columns_[c].width, widest + padding));
+        // Room to spare is shared by need; room too short is cut by need,
+        // each column keeping some of its text.
+        const int share = rest >= total
+                              ? needs_[c] + (rest - total) * needs_[c] / total
+                              : std::max(std::min(needs_[c], 60), rest * needs_[c] / total);
+        setColumnWidth(c, share);
     }
+}
+
+bool RecordList::viewportEvent(QEvent* event) {
+    const bool handled = QTreeWidget::viewportEvent(event);
+    if (shared_ && event->type() == QEvent::Resize) {
+        shareColumns();
+    }
+    return handled;
 }
 
 void RecordList::keyPressEvent(QKeyEvent* event) {

@@ -28,8 +28,10 @@ public:
     QList<QTreeWidgetItem*> selectedRows() const;
     void setTexts(QTreeWidgetItem* item, const QStringList& texts);
 
-    // This column takes the width the others leave.
-    void setStretchColumn(int column);
+    // The columns that are not sized to their texts share the width the
+    // others leave, each by what its texts need: no name is cut while
+    // another column has room to spare, at any window size.
+    void shareWidthByContent();
 
     // Replaces all rows in one pass, painting frozen.
     void fill(const std::vector<std::pair<qint64, QStringList>>& rows);
@@ -43,11 +45,19 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The viewport's own size: a scroll bar coming or going changes it too.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void fitColumns();
+    void shareColumns();
+    // The width a column's header and widest text need.
+    int neededWidth(int column) const;
 
     QList<Column> columns_;
+    bool shared_ = false;
+    // What the shared columns need, measured at each fill.
+    std::vector<int> needs_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

@@ -103,8 +103,9 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
         list->installEventFilter(this);
         list->viewport()->installEventFilter(this);
     }
-    // The firm's name takes what the columns sized to their texts leave.
-    ListaSpecifikacija->setStretchColumn(3);
+    // Firm, drawee and receiving bank share what the columns sized to their
+    // texts leave.
+    ListaSpecifikacija->shareWidthByContent();
     ListaSpecifikacija->headerItem()->setTextAlignment(6, Qt::AlignRight);
     ListaSpecifikacijaCekovi->headerItem()->setTextAlignment(4, Qt::AlignCenter);
     ListaSpecifikacijaCekovi->headerItem()->setTextAlignment(5, Qt::AlignRight);

@@ -306,4 +306,37 @@ TEST_F(SpecifikacijeStrana, WingsTransferGoesToTheClipboard) {
     EXPECT_EQ(prompts.texts(QStringLiteral("error")).size(), 1);
 }
 
+// Firm, drawee and receiving bank share the list's width by what their
+// names need: wide, every name shows whole; narrow, each gives way in
+// proportion and none takes the others' room.
+TEST_F(SpecifikacijeStrana, NamesShareTheWidthByWhatTheyNeed) {
+    env.connection.execDirect(QStringLiteral(
+        "update banke set naziv='Vojvođanska štedionica i kreditna banka a.d. Novi Sad' where "
+        "id=2"));
+    env.transaction.commitRetaining();
+    cheque(2, today, 100);
+    start();
+    createFor();
+    RecordList* list = s->ListaSpecifikacija;
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    const QString trasat = list->topLevelItem(0)->text(4);
+    ASSERT_TRUE(trasat.startsWith(QStringLiteral("Vojvođanska")));
+    const QString firma = list->topLevelItem(0)->text(3);
+    tab->resize(1400, 600);
+    QApplication::processEvents();
+    const QFontMetrics fm = list->fontMetrics();
+    EXPECT_GT(list->columnWidth(4), fm.horizontalAdvance(trasat));
+    EXPECT_GT(list->columnWidth(3), fm.horizontalAdvance(firma));
+    // Room to spare goes by need: the long bank name gets more than the firm.
+    EXPECT_GT(list->columnWidth(4), list->columnWidth(3));
+    tab->resize(840, 600);
+    QApplication::processEvents();
+    int total = 0;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        total += list->isColumnHidden(c) ? 0 : list->columnWidth(c);
+    }
+    EXPECT_LE(total, list->viewport()->width());
+    EXPECT_GT(list->columnWidth(4), list->columnWidth(3));
+}
+
 }  // namespace
