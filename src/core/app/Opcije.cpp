@@ -1,5 +1,7 @@
 #include "core/app/Opcije.h"
 
+#include <algorithm>
+
 namespace {
 int uListi(int index, qsizetype count) {
     return index >= 0 && index < count ? index : -1;
@@ -71,6 +73,10 @@ void Opcije::postaviPapire(const QStringList& names) {
 }
 
 void Opcije::izaberiPapir(int index) {
+    if (index == VrednostiOpcija::podrazumevaniPapir) {
+        // A new installation: A4, the paper of the templates, else the first.
+        index = std::max(0, static_cast<int>(papiri_.indexOf(QStringLiteral("A4"))));
+    }
     v_.Papir = uListi(index, papiri_.size());
     Q_EMIT promenjeno();
 }

@@ -23,7 +23,9 @@ struct VrednostiOpcija {
     QString PrinterNaziv;
     QString PrinterVirNaziv;
     int PrinterVirTip = 1;
-    int Papir = 0;
+    // podrazumevaniPapir: nothing stored, A4 when the printer has it.
+    static constexpr int podrazumevaniPapir = -2;
+    int Papir = podrazumevaniPapir;
     bool BrSpecUPozivu = true;
     bool OznakaUPozivu = false;
     bool KorekcijaDRealizacije = true;

@@ -267,6 +267,31 @@ ReportTemplate ReportTemplate::parse(const QByteArray& xml, const QString& sourc
     return Reader(xml, source).read();
 }
 
+void ReportTemplate::naPapir(const QSizeF& paper) {
+    const bool landscape = pageSize.width() > pageSize.height();
+    const QSizeF oriented =
+        landscape == (paper.width() > paper.height()) ? paper : paper.transposed();
+    const double designed = pageSize.width() - marginLeft - marginRight;
+    const double printable = oriented.width() - marginLeft - marginRight;
+    pageSize = oriented;
+    if (printable >= designed || designed <= 0 || printable <= 0) {
+        return;
+    }
+    const double f = printable / designed;
+    for (Band& b : bands) {
+        b.height *= f;
+        for (Object& o : b.objects) {
+            o.x *= f;
+            o.y *= f;
+            o.width *= f;
+            o.height *= f;
+            o.fontSize *= f;
+            o.lineWidth *= f;
+            o.frame.width *= f;
+        }
+    }
+}
+
 const ReportTemplate::Band* ReportTemplate::band(BandType type) const {
     for (const Band& b : bands) {
         if (b.type == type) {

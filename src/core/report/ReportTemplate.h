@@ -71,6 +71,13 @@ public:
     static ReportTemplate load(const QString& path);
     static ReportTemplate parse(const QByteArray& xml, const QString& source);
 
+    // Lays the template out on a paper (mm), in the template's own
+    // orientation. A paper narrower than the template has everything on it
+    // made smaller in one proportion (positions, sizes, band heights, fonts)
+    // so the widest line fits the printable width and no column is lost; a
+    // paper as wide or wider takes the template as it is.
+    void naPapir(const QSizeF& paper);
+
     // The band of a type, or null.
     const Band* band(BandType type) const;
     // Sets the text or visibility of the named object; throws when the

@@ -37,6 +37,22 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
+// A driver's paper name as the box shows it: the sizes keep their names
+// (A4, Letter), the English words around them are said in Serbian. The
+// option keeps the driver's own name.
+QString nazivPapira(QString name) {
+    static const std::pair<const char*, const char*> words[] = {
+        {"Borderless", "bez margina"},  {"Envelope", "koverta"}, {"Transverse", "poprečno"},
+        {"Rotated", "okrenuto"},        {"Landscape", "položeno"}, {"Custom", "prilagođeno"},
+        {"Postcard", "razglednica"},    {"Photo", "foto"},       {"Index Card", "kartica"},
+        {"Small", "malo"},              {"Extra", "ekstra"},     {"Plus", "plus"},
+    };
+    for (const auto& [english, serbian] : words) {
+        name.replace(QLatin1String(english), QString::fromUtf8(serbian), Qt::CaseInsensitive);
+    }
+    return name;
+}
+
 QStringList papiriSistema(const QString& printer) {
     QStringList names;
     for (const QPageSize& size : QPrinterInfo::printerInfo(printer).supportedPageSizes()) {
@@ -278,7 +294,9 @@ void TOpcijeStrana::prikazi() {
     }
     if (Papir->count() != o.papiri().size() || Papir->itemText(0) != o.papiri().value(0)) {
         Papir->clear();
-        Papir->addItems(o.papiri());
+        for (const QString& name : o.papiri()) {
+            Papir->addItem(nazivPapira(name));
+        }
     }
     selectIndex(Stampac, v.Printer);
     selectIndex(StampacVir, v.PrinterVir);

@@ -19,9 +19,7 @@ ReportTemplate Stampa::UcitajSablon(const QString& file) const {
     ReportTemplate t = ReportTemplate::load(QDir(okruzenje_.folderPrograma).absoluteFilePath(file));
     const Opcije& o = okruzenje_.opcije;
     if (const auto paper = ReportPrinter::paperSize(o.stampacIzvestaja(), o.papir())) {
-        // The template's orientation stays.
-        const bool landscape = t.pageSize.width() > t.pageSize.height();
-        t.pageSize = landscape == (paper->width() > paper->height()) ? *paper : paper->transposed();
+        t.naPapir(*paper);
     }
     return t;
 }

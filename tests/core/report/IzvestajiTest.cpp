@@ -152,6 +152,45 @@ TEST_F(IzvestajiTest, TheShippedTemplatesReadAndFill) {
     }
 }
 
+// On A5 every report is laid out inside the page's printable width: no
+// column runs off the paper.
+TEST_F(IzvestajiTest, EveryReportFitsAnA5Page) {
+    ASSERT_TRUE(Migracije::PrimeniMigracije(db.connection, db.transaction));
+    const QString folder = QStringLiteral(ORVAKS_TEMPLATES_DIR "/");
+    const ReportEngine engine({QStringLiteral(","), QStringLiteral(".")}, danas);
+    const std::pair<const char*, ReportData> reports[] = {
+        {"spec.lrf", Izvestaji::specifikacije(db.connection, {spec1, spec2}, filter(1))},
+        {"zbirna-spec.lrf", Izvestaji::zbirnaSpecifikacija(db.connection, {spec1}, filter(1))},
+        {"zbirna-spec-po-jedinicama.lrf",
+         Izvestaji::rekapitulacijaSpecifikacija(db.connection, {spec1}, 1)},
+        {"spec-cekova-lista.lrf", Izvestaji::listaCekova(db.connection, {1, 2}, 1, danas, danas)},
+        {"vraceni-cekovi.lrf",
+         Izvestaji::vraceniCekovi(db.connection, 1, QDate(2026, 1, 1), QDate(2026, 12, 31))},
+    };
+    for (const auto& [file, data] : reports) {
+        ReportTemplate t = ReportTemplate::load(folder + QLatin1String(file));
+        const bool landscape = t.pageSize.width() > t.pageSize.height();
+        t.naPapir({148, 210});
+        EXPECT_EQ(t.pageSize, landscape ? QSizeF(210, 148) : QSizeF(148, 210)) << file;
+        const PreparedReport r = engine.prepare(t, data);
+        const double left = t.marginLeft - 0.01;
+        const double right = t.pageSize.width() - t.marginRight + 0.01;
+        int items = 0;
+        for (const PreparedPage& page : r.pages) {
+            for (const PreparedItem& item : page.items) {
+                ++items;
+                const QRectF rect = item.rect.normalized();
+                // Lines have no height: compared by their ends.
+                EXPECT_TRUE(rect.left() >= left && rect.right() <= right && rect.top() >= 0 &&
+                            rect.bottom() <= t.pageSize.height())
+                    << file << ": " << item.text.toStdString() << " at " << rect.left() << ".."
+                    << rect.right();
+            }
+        }
+        EXPECT_GT(items, 0) << file;
+    }
+}
+
 TEST_F(IzvestajiTest, TheReturnedChequesReport) {
     ASSERT_TRUE(Migracije::PrimeniMigracije(db.connection, db.transaction));
     // Two realised cheques of firm 1 returned in June, one of them settled.

@@ -138,6 +138,24 @@ TEST(Opcije, PrinterChangesRefillPaperAndClearItsSelection) {
     EXPECT_EQ(env.opcije.vrednosti().Papir, -1);
 }
 
+// A new installation takes A4 when the printer has it; the driver's English
+// words are shown in Serbian, the option keeps the driver's name.
+TEST(Opcije, ANewInstallationOffersA4) {
+    TabEnvironment env;
+    TOpcijeStrana o(env.okruzenje);
+    o.setIzvorPapira([](const QString&) {
+        return QStringList{"Letter (Borderless)", "A4", "Envelope DL"};
+    });
+    env.opcije.postaviStampace({QStringLiteral("laser")});
+    o.PrimeniPodesavanja(VrednostiOpcija{});
+    EXPECT_EQ(o.Papir->currentText(), QStringLiteral("A4"));
+    EXPECT_EQ(env.opcije.papir(), QStringLiteral("A4"));
+    EXPECT_EQ(o.Papir->itemText(0), QStringLiteral("Letter (bez margina)"));
+    EXPECT_EQ(o.Papir->itemText(2), QStringLiteral("koverta DL"));
+    o.Papir->setCurrentIndex(0);
+    EXPECT_EQ(env.opcije.papir(), QStringLiteral("Letter (Borderless)"));
+}
+
 TEST(Opcije, ControlsAndTheLiveOptionsFollowEachOther) {
     TabEnvironment env;
     TOpcijeStrana o(env.okruzenje);
