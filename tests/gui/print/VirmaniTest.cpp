@@ -118,6 +118,22 @@ TEST_F(VirmaniStrana, TheLaserOrderShowsPurposeAndReferenceAsAsked) {
             EXPECT_TRUE(page.contains(QStringLiteral("NAPLATA ČEKOVA ZA DECEMBAR")));
             EXPECT_EQ(page.contains(QStringLiteral("spec.br. ")), withNumber) << page.toStdString();
             EXPECT_TRUE(page.contains(QStringLiteral("NALOG ZA PRENOS")));
+            // No line of the form crosses the signature's label.
+            const auto& items = p.report().pages[0].items;
+            const auto label = std::find_if(items.begin(), items.end(), [](const auto& i) {
+                return i.text == QStringLiteral("pečat i potpis nalogodavca");
+            });
+            ASSERT_NE(label, items.end());
+            for (const PreparedItem& i : items) {
+                if (i.kind == PreparedItem::Kind::Line) {
+                    const QRectF line = i.rect.normalized();
+                    const bool crosses = line.top() > label->rect.top() &&
+                                         line.top() < label->rect.bottom() &&
+                                         line.left() < label->rect.right() &&
+                                         line.right() > label->rect.left();
+                    EXPECT_FALSE(crosses) << line.top();
+                }
+            }
         });
         tab->MenuItem9Click();
         EXPECT_TRUE(env.prompts.dialogs.empty());
