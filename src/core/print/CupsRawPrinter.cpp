@@ -6,8 +6,9 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString& printer, const QString& what) {
-    throw Error(QStringLiteral("Štampač „%1“: %2").arg(printer, what));
+// `sentence` names the printer with %1.
+[[noreturn]] void fail(const QString& printer, const QString& sentence) {
+    throw Error(sentence.arg(printer));
 }
 
 QString lastError() {
@@ -23,20 +24,21 @@ void CupsRawPrinter::print(const QString& printer, const QByteArray& bytes, cons
     cups_dest_t* dest = cupsGetDest(name.constData(), nullptr, count, dests);
     if (!dest) {
         cupsFreeDests(count, dests);
-        fail(printer, QStringLiteral("nije instaliran."));
+        fail(printer, QStringLiteral("Štampač „%1“ nije instaliran."));
     }
     // IPP printer-state 5: stopped.
     const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
     const bool stopped = state && QByteArray(state) == "5";
     cupsFreeDests(count, dests);
     if (stopped) {
-        fail(printer, QStringLiteral("je zaustavljen i ne prima poslove."));
+        fail(printer, QStringLiteral("Štampač „%1“ je zaustavljen i ne prima poslove."));
     }
     const QByteArray docName = title.toUtf8();
     const int job =
         cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), docName.constData(), 0, nullptr);
     if (job == 0) {
-        fail(printer, QStringLiteral("posao nije prihvaćen (%1).").arg(lastError()));
+        fail(printer, QStringLiteral("Štampač „%1“ nije prihvatio posao (%2).")
+                          .arg(QStringLiteral("%1"), lastError()));
     }
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, docName.constData(),
                           CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE ||
@@ -44,9 +46,11 @@ void CupsRawPrinter::print(const QString& printer, const QByteArray& bytes, cons
                              static_cast<size_t>(bytes.size())) != HTTP_STATUS_CONTINUE) {
         const QString why = lastError();
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
-        fail(printer, QStringLiteral("slanje nije uspelo (%1).").arg(why));
+        fail(printer, QStringLiteral("Slanje na štampač „%1“ nije uspelo (%2).")
+                          .arg(QStringLiteral("%1"), why));
     }
     if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) != IPP_STATUS_OK) {
-        fail(printer, QStringLiteral("posao nije završen (%1).").arg(lastError()));
+        fail(printer, QStringLiteral("Štampač „%1“ nije završio posao (%2).")
+                          .arg(QStringLiteral("%1"), lastError()));
     }
 }

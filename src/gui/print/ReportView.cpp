@@ -1,6 +1,8 @@
 #include "gui/print/ReportView.h"
 
+#include <QKeyEvent>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QPainter>
 
 #include "core/report/ReportPainter.h"
@@ -68,6 +70,20 @@ void ReportView::setReport(const PreparedReport* report) {
 void ReportView::setZoom(int percent) {
     zoom_ = percent;
     pages_->relayout();
+}
+
+void ReportView::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (event->key() == Qt::Key_Home) {
+            verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+            return;
+        }
+        if (event->key() == Qt::Key_End) {
+            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+            return;
+        }
+    }
+    QScrollArea::keyPressEvent(event);
 }
 
 QSize ReportView::pageSize() const {

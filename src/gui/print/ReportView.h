@@ -17,6 +17,10 @@ public:
     // The size of one page on screen at the current zoom.
     QSize pageSize() const;
 
+protected:
+    // Ctrl+Home and Ctrl+End: the first and the last page.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     class Pages;
     Pages* pages_;

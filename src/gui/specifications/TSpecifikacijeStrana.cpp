@@ -100,8 +100,6 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
                                               this);
     for (RecordList* list : {ListaSpecifikacija, ListaSpecifikacijaCekovi}) {
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        list->installEventFilter(this);
-        list->viewport()->installEventFilter(this);
     }
     // Firm, drawee and receiving bank share what the columns sized to their
     // texts leave.
@@ -230,6 +228,11 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
     connect(
         ListaSpecifikacija, &QTreeWidget::itemSelectionChanged, this,
         guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::ListaSpecifikacijaSelectItem));
+    // The status line follows the selection however it changes: a click
+    // inside a selection (taken when the button is released), Alt+A,
+    // "Štampaj sve".
+    connect(ListaSpecifikacija, &QTreeWidget::itemSelectionChanged, this,
+            guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::OsveziStatusSpec));
 }
 
 void TSpecifikacijeStrana::PostaviPocetneDatume(const QDate& today) {
@@ -384,15 +387,6 @@ void TSpecifikacijeStrana::izaberiSve(RecordList* list) {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
     list->selectAll();
     list->setFocus();
-}
-
-bool TSpecifikacijeStrana::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == ListaSpecifikacija && event->type() == QEvent::KeyRelease) ||
-        (watched == ListaSpecifikacija->viewport() &&
-         event->type() == QEvent::MouseButtonRelease)) {
-        OsveziStatusSpec();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TSpecifikacijeStrana::BitBtn13Click() {

@@ -75,9 +75,6 @@ public:
     TotalsBar* StatusSpec = nullptr;
     QMenu* PopupMenu1 = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void izaberiSve(RecordList* list);
     void izaberiSveRedove();

@@ -147,16 +147,15 @@ TEST(CupsRawPrinter, AMissingOrStoppedPrinterIsNamed) {
     }
     CupsRawPrinter cups;
     const std::pair<QString, QString> cases[] = {
-        {stopped, QStringLiteral("je zaustavljen")},
-        {QStringLiteral("nema-takvog-stampaca"), QStringLiteral("nije instaliran")},
+        {stopped, QStringLiteral("Štampač „%1“ je zaustavljen i ne prima poslove.")},
+        {QStringLiteral("nema-takvog-stampaca"), QStringLiteral("Štampač „%1“ nije instaliran.")},
     };
-    for (const auto& [printer, why] : cases) {
+    for (const auto& [printer, sentence] : cases) {
         try {
             cups.print(printer, QByteArray("x"), QStringLiteral("proba"));
             ADD_FAILURE() << printer.toStdString();
         } catch (const Error& e) {
-            EXPECT_TRUE(e.text().contains(printer)) << e.what();
-            EXPECT_TRUE(e.text().contains(why)) << e.what();
+            EXPECT_EQ(e.text(), sentence.arg(printer));
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
@@ -71,6 +72,14 @@ TEST_F(Stampa, ThePreviewAndItsControls) {
         p.TrackBar1->setValue(250);
         EXPECT_EQ(p.Label4->text(), QStringLiteral("250%"));
         EXPECT_EQ(p.frPreview1->zoom(), 250);
+        // Ctrl+End and Ctrl+Home: the last and the first page.
+        p.show();
+        QScrollBar* bar = p.frPreview1->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        QTest::keyClick(p.frPreview1, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(bar->value(), bar->maximum());
+        QTest::keyClick(p.frPreview1, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(bar->value(), 0);
         // Page texts that name no page, or no printer: a message, no print.
         for (const char* bad : {"0", "9-3", "abc", "900"}) {
             p.PageNumber->setText(QString::fromUtf8(bad));

@@ -339,4 +339,40 @@ TEST_F(SpecifikacijeStrana, NamesShareTheWidthByWhatTheyNeed) {
     EXPECT_GT(list->columnWidth(4), list->columnWidth(3));
 }
 
+// The status line counts what is selected however the selection changed:
+// a click inside a selection, Ctrl+S ("Štampaj sve").
+TEST_F(SpecifikacijeStrana, TheStatusLineCountsTheSelection) {
+    for (int bank = 1; bank <= 6; ++bank) {
+        cheque(bank, today, 100);
+    }
+    start();
+    createFor();
+    RecordList* list = s->ListaSpecifikacija;
+    ASSERT_EQ(list->topLevelItemCount(), 6);
+    const auto brojevi = [this] {
+        const QString t = s->StatusSpec->text();
+        return t.mid(t.indexOf(QLatin1Char('[')), t.indexOf(QLatin1Char(']')) -
+                                                       t.indexOf(QLatin1Char('[')) + 1);
+    };
+    const auto klik = [list](int row, Qt::KeyboardModifiers mod = {}) {
+        const QRect r = list->visualItemRect(list->topLevelItem(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, mod, r.center());
+    };
+    klik(0);
+    EXPECT_EQ(brojevi(), QStringLiteral("[1/6]"));
+    klik(2, Qt::ControlModifier);
+    EXPECT_EQ(brojevi(), QStringLiteral("[2/6]"));
+    // A click inside the selection keeps that row alone.
+    klik(2);
+    EXPECT_EQ(brojevi(), QStringLiteral("[1/6]"));
+    // Ctrl+S selects every row and prints.
+    prompts.dialogs.push_back([](QDialog& d) { d.reject(); });
+    QApplication::setActiveWindow(tab.get());
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
+    prompts.dialogs.clear();
+    EXPECT_EQ(list->selectedRows().size(), 6);
+    EXPECT_EQ(brojevi(), QStringLiteral("[6/6]"));
+}
+
 }  // namespace
