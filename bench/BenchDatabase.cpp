@@ -10,8 +10,7 @@
 
 #include "core/data/Connection.h"
 #include "core/data/DemoData.h"
-#include "core/data/Indeksi.h"
-#include "core/data/Migracije.h"
+#include "core/data/Registar.h"
 #include "core/data/Transaction.h"
 
 const QString& benchDatabase() {
@@ -32,10 +31,8 @@ const QString& benchDatabaseWithIndexes() {
         const QString file = dir.filePath(QStringLiteral("indeksi.db"));
         QFile::copy(benchDatabase(), file);
         Connection c;
-        c.setDatabaseName(file);
         Transaction t(c);
-        KreirajIndekse(c, t);
-        Migracije::PrimeniMigracije(c, t);
+        Registar::otvori(c, t, file);
         return file;
     }();
     return path;
@@ -59,10 +56,8 @@ const QString& registerDatabase(int cheques) {
         options.cheques = cheques;
         DemoData::napraviBazu(file, options);
         Connection c;
-        c.setDatabaseName(file);
         Transaction t(c);
-        KreirajIndekse(c, t);
-        Migracije::PrimeniMigracije(c, t);
+        Registar::otvori(c, t, file);
         it = paths.emplace(cheques, file).first;
     }
     return it->second;

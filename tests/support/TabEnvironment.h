@@ -3,7 +3,7 @@
 #include "core/app/Opcije.h"
 #include "core/app/ZapamceniId.h"
 #include "core/data/Connection.h"
-#include "core/data/Migracije.h"
+#include "core/data/Registar.h"
 #include "core/data/Transaction.h"
 #include "core/print/RawPrinter.h"
 #include "gui/app/Okruzenje.h"
@@ -31,11 +31,10 @@ public:
     explicit TabEnvironment(int cheques = 50)
         : program(cheques),
           okruzenje(connection, transaction, prompts, opcije, zapamceno, program.path()) {
-        connection.setDatabaseName(program.db());
         okruzenje.statusPoruka = [this](const QString& text) { status = text; };
         okruzenje.sirovaStampa = &rawPrinter;
-        // As the program does when it opens the file.
-        Migracije::PrimeniMigracije(connection, transaction);
+        // As the program opens its file.
+        Registar::otvori(connection, transaction, program.db());
     }
 
     ProgramFolder program;

@@ -14,6 +14,7 @@
 #include "core/data/Connection.h"
 #include "core/data/DemoData.h"
 #include "core/data/Query.h"
+#include "core/data/Registar.h"
 #include "core/data/Schema.h"
 #include "core/data/Transaction.h"
 #include "core/exchange/IzvozCekova.h"
@@ -65,13 +66,15 @@ int number(const QString& text) {
     return n;
 }
 
-// Opens an existing database; a missing file is an error, never a new one.
+// Opens an existing register as the program does (Registar::otvori: an
+// older file gets this build's indexes and tables); a missing file is an
+// error, never a new one, and so is a file that is no sound register.
 void open(Connection& c, const QString& path) {
-    if (!QFileInfo(path).isFile()) {
-        throw Error(QStringLiteral("baza „%1“ ne postoji.").arg(path));
+    Transaction t(c);
+    const Registar::Stanje s = Registar::otvori(c, t, path);
+    if (!s.upotrebljiv()) {
+        throw Error(QStringLiteral("baza „%1“ nije upotrebljiva: %2").arg(path, s.datoteka.opis));
     }
-    c.setDatabaseName(path);
-    c.open();
 }
 
 int makeDatabase(const QString& command, QStringList args) {

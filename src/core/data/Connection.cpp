@@ -85,6 +85,7 @@ void Connection::close() {
     // Closing with an open transaction discards it: nothing uncommitted stays.
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    tables_.clear();
 }
 
 sqlite3* Connection::handle() {
@@ -109,6 +110,20 @@ void Connection::fail(int code) {
     const QString text =
         db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
     throw DatabaseError::fromSqlite(code, text);
+}
+
+bool Connection::hasTable(const QString& name) {
+    const auto known = tables_.find(name);
+    if (known != tables_.end()) {
+        return known->second;
+    }
+    Query q(*this);
+    q.setSql(QStringLiteral("select count(*) from sqlite_master where type='table' and name=:n"));
+    q.bindText(QStringLiteral("n"), name);
+    q.open();
+    const bool has = q.asInteger(0) > 0;
+    tables_[name] = has;
+    return has;
 }
 
 bool Connection::readOnly() {

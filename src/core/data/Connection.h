@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <vector>
 
 struct sqlite3;
@@ -41,6 +42,10 @@ public:
     bool readOnly();
     // Runs statements that take no parameters and return no rows.
     void execDirect(const QString& sql);
+    // Whether the register has the table; asked of the file once per
+    // opening (schemaChanged() asks again after tables were added).
+    bool hasTable(const QString& name);
+    void schemaChanged() { tables_.clear(); }
     // Statements run on this connection so far.
     quint64 statementsRun() const { return statementsRun_; }
 
@@ -60,5 +65,6 @@ private:
     std::function<bool(int)> busyHandler_;
     sqlite3* db_ = nullptr;
     std::vector<Query*> queries_;
+    std::map<QString, bool> tables_;
     quint64 statementsRun_ = 0;
 };

@@ -28,14 +28,12 @@ const std::vector<QStringList>& koraci() {
                         "    d_izmirenja REAL,\n"
                         "    CHECK ((izmirenje IS NULL) = (d_izmirenja IS NULL))\n"
                         ")"),
-         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_racun ON cekovi(br_rn)"),
-         QStringLiteral("PRAGMA user_version = 1")},
+         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_racun ON cekovi(br_rn)")},
         // 2: the counter finds a drawer's cheques however the account was
         // written, so its index is on the account's one written form.
         {QStringLiteral("DROP INDEX IF EXISTS idx_cekovi_racun"),
          QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_kanon ON cekovi") +
-             KontrolaRacuna::kanonskiRacunSql(QStringLiteral("br_rn")),
-         QStringLiteral("PRAGMA user_version = 2")},
+             KontrolaRacuna::kanonskiRacunSql(QStringLiteral("br_rn"))},
     };
     return steps;
 }
@@ -60,7 +58,10 @@ bool PrimeniMigracije(Connection& c, Transaction& t) {
             for (const QString& sql : koraci()[static_cast<std::size_t>(step)]) {
                 c.execDirect(sql);
             }
+            // The step and its number together, or neither.
+            c.execDirect(QStringLiteral("PRAGMA user_version = %1").arg(step + 1));
             sp.release();
+            c.schemaChanged();
             if (t.active()) {
                 t.commitRetaining();
             }
@@ -69,6 +70,19 @@ bool PrimeniMigracije(Connection& c, Transaction& t) {
         return false;
     }
     return true;
+}
+
+QString zastoNedostaju(Connection& c) {
+    if (verzijaBaze(c) > verzija()) {
+        return QStringLiteral("datoteka je iz novije verzije programa, koja ih vodi drugačije. "
+                              "Koristite tu verziju.");
+    }
+    if (c.readOnly()) {
+        return QStringLiteral("datoteka je otvorena samo za čitanje, pa tabela nije mogla biti "
+                              "dodata. Proverite dozvole za datoteku.");
+    }
+    return QStringLiteral(
+        "tabela nije mogla biti dodata pri otvaranju baze (pokrenite program ponovo).");
 }
 
 }  // namespace Migracije

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class Connection;
 class Transaction;
 
@@ -17,5 +19,8 @@ int verzijaBaze(Connection& c);
 // of the failing step kept) when the file cannot take them, e.g. when it is
 // read-only; the program goes on without what they add.
 bool PrimeniMigracije(Connection& c, Transaction& t);
+// Why the tables of the steps are missing from an opened file (a newer
+// build's file, a read-only file, a step that failed), in Serbian.
+QString zastoNedostaju(Connection& c);
 
 }  // namespace Migracije

@@ -2,6 +2,7 @@
 
 #include "core/cheques/KontrolaRacuna.h"
 #include "core/data/Connection.h"
+#include "core/data/Migracije.h"
 #include "core/data/Query.h"
 #include "core/data/Transaction.h"
 
@@ -22,10 +23,10 @@ int oblik(int n) {
     return 2;
 }
 
-QString bezTabele() {
-    return QStringLiteral(
-        "Baza nema tabelu vraćenih čekova: datoteka je samo za čitanje ili je iz novije "
-        "verzije programa.");
+// Why the register has no table of returns: the reason itself, asked only
+// when a command is refused.
+QString bezTabele(Connection& c) {
+    return QStringLiteral("Baza nema tabelu vraćenih čekova: ") + Migracije::zastoNedostaju(c);
 }
 
 }  // namespace
@@ -62,11 +63,7 @@ QString tekstStanja(const Povracaj& p) {
 }
 
 bool imaTabelu(Connection& c) {
-    Query q(c);
-    q.setSql(QStringLiteral(
-        "select count(*) from sqlite_master where type='table' and name='vraceni_cekovi'"));
-    q.open();
-    return q.asInteger(0) > 0;
+    return c.hasTable(QStringLiteral("vraceni_cekovi"));
 }
 
 namespace {
@@ -98,7 +95,7 @@ std::optional<Povracaj> procitaj(Connection& c, qint64 idCeka) {
 // when not stored) when it can.
 QString odbijVracanje(Connection& c, qint64 idCeka, QDate& realizovan) {
     if (!imaTabelu(c)) {
-        return bezTabele();
+        return bezTabele(c);
     }
     Query q(c);
     q.setSql(QStringLiteral("select realizovano,d_realizacije from cekovi where id=:id"));
@@ -142,7 +139,7 @@ QString zastoNeVracanje(Connection& c, qint64 idCeka) {
 }
 
 QString zastoNeIzmirenje(Connection& c, qint64 idCeka) {
-    return imaTabelu(c) ? odbijIzmirenje(procitaj(c, idCeka)) : bezTabele();
+    return imaTabelu(c) ? odbijIzmirenje(procitaj(c, idCeka)) : bezTabele(c);
 }
 
 QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p) {
@@ -175,7 +172,7 @@ QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p) {
 
 QString izmiri(Connection& c, Transaction& t, qint64 idCeka, int izmirenje, const QDate& datum) {
     if (!imaTabelu(c)) {
-        return bezTabele();
+        return bezTabele(c);
     }
     const auto p = procitaj(c, idCeka);
     if (const QString zasto = odbijIzmirenje(p); !zasto.isEmpty()) {

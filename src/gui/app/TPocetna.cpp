@@ -31,8 +31,6 @@
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
 #include "core/data/DatotekaBaze.h"
-#include "core/data/Indeksi.h"
-#include "core/data/Migracije.h"
 #include "core/data/ProveraBaze.h"
 #include "core/data/ProveraUPozadini.h"
 #include "gui/app/TInfoStrana.h"
@@ -184,22 +182,23 @@ bool TPocetna::FormCreate() {
     Stranice->setCurrentIndex(StranaPregled);
     UcitajPodesavanja();
     PrijaviNestaleStampace();
-    // Only a sound register is copied: a broken file's copies would push
-    // the good ones out of the backup folder.
-    const DatotekaBaze::Stanje stanje = QFileInfo(okruzenje_.putanjaBaze()).isFile()
-                                            ? DatotekaBaze::proveri(okruzenje_.putanjaBaze())
-                                            : DatotekaBaze::Stanje{};
-    const bool upotrebljiva = stanje.vrsta == DatotekaBaze::Stanje::Vrsta::Ispravna ||
-                              stanje.vrsta == DatotekaBaze::Stanje::Vrsta::SamoZaCitanje;
-    if (upotrebljiva) {
-        NapraviPocetnuKopiju();
+    // The copy holds the file as it was before this build's steps. Only a
+    // sound register is copied: a broken file's copies would push the good
+    // ones out of the backup folder (it is told once, at the opening).
+    if (QFileInfo(okruzenje_.putanjaBaze()).isFile()) {
+        const DatotekaBaze::Stanje pre = DatotekaBaze::proveri(okruzenje_.putanjaBaze());
+        if (pre.vrsta == DatotekaBaze::Stanje::Vrsta::Ispravna ||
+            pre.vrsta == DatotekaBaze::Stanje::Vrsta::SamoZaCitanje) {
+            NapraviPocetnuKopiju();
+        }
     }
     PostaviDatumeFiltera();
-    if (!OtvoriBazu(upotrebljiva)) {
+    if (!OtvoriBazu()) {
         return false;
     }
     pregled->PripremiDashListu();
-    if (!upotrebljiva) {
+    const DatotekaBaze::Stanje& stanje = registar_.datoteka;
+    if (!registar_.upotrebljiv()) {
         PrijaviNeupotrebljivuBazu(stanje);
     } else {
         if (stanje.vrsta == DatotekaBaze::Stanje::Vrsta::SamoZaCitanje) {
@@ -379,32 +378,22 @@ void TPocetna::PostaviDatumeFiltera() {
     pregled->PostaviPeriod(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
 }
 
-bool TPocetna::OtvoriBazu(bool upotrebljiva) {
+bool TPocetna::OtvoriBazu() {
     const QString path = okruzenje_.putanjaBaze();
     if (!QFileInfo(path).isFile()) {
         okruzenje_.prompts.message(
             QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"));
         return false;
     }
-    Connection& SQLite3Konekcija = okruzenje_.SQLite3Konekcija;
-    SQLite3Konekcija.setDatabaseName(path);
-    // A file that cannot be opened at all is as good as a missing one; a
-    // failure past the opening is left to the index creation, which goes on
-    // silently.
-    if (const auto error = failureOf([&SQLite3Konekcija] { SQLite3Konekcija.open(); })) {
+    // A file that cannot be opened at all is as good as a missing one.
+    if (const auto error = failureOf([this, &path] {
+            registar_ = Registar::otvori(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, path);
+        })) {
         okruzenje_.prompts.message(
             QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!") +
             QStringLiteral("\r\n") + *error);
         return false;
     }
-    // Nothing is written into a file that is no sound register.
-    if (!upotrebljiva) {
-        return true;
-    }
-    KreirajIndekse(SQLite3Konekcija, okruzenje_.Transakcije);
-    // A file of an older build gets the tables added since; one that cannot
-    // take them (read-only) is used without them.
-    Migracije::PrimeniMigracije(SQLite3Konekcija, okruzenje_.Transakcije);
     return true;
 }
 

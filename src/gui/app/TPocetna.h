@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/data/DatotekaBaze.h"
+#include "core/data/Registar.h"
 #include "core/data/ProveraBaze.h"
 #include "gui/app/Okruzenje.h"
 
@@ -72,9 +73,9 @@ private:
     void PodesiPadajuceListe();
     void PopuniStampace();
     void PostaviDatumeFiltera();
-    // upotrebljiva: a sound register, which gets its indexes and
-    // migrations; any other file is opened and left as it is.
-    bool OtvoriBazu(bool upotrebljiva = true);
+    // Registar::otvori on baza.db; false (told) when there is none or it
+    // cannot be opened at all.
+    bool OtvoriBazu();
     void UcitajPodesavanja();
     // Once at start: the remembered printers that are gone.
     void PrijaviNestaleStampace();
@@ -89,5 +90,6 @@ private:
     Okruzenje& okruzenje_;
     IniFile& podesavanja_;
     bool bazaNeupotrebljiva_ = false;
+    Registar::Stanje registar_;
     ProveraUPozadini* proveraBaze_ = nullptr;
 };

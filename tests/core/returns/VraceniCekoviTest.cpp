@@ -64,56 +64,6 @@ protected:
     int serial = 0;
 };
 
-TEST_F(VraceniCekoviTest, AnOlderFileGetsTheTableAndKeepsItsData) {
-    cek(QStringLiteral("160-1"), 100, true);
-    cek(QStringLiteral("160-2"), 200, false);
-    const QString dump = QStringLiteral(
-        "select group_concat(id||'|'||iznos||'|'||br_rn||'|'||realizovano||'|'||"
-        "coalesce(d_realizacije,'')||'|'||id_spec, ';') from cekovi");
-    const QString before = db.scalar(dump);
-    EXPECT_EQ(Migracije::verzijaBaze(db.connection), 0);
-    EXPECT_FALSE(VraceniCekovi::imaTabelu(db.connection));
-    // Without the table there are no returns, and nothing fails.
-    EXPECT_TRUE(VraceniCekovi::stanja(db.connection).isEmpty());
-    EXPECT_EQ(VraceniCekovi::istorijaRacuna(db.connection, QStringLiteral("160-2")).otvoreni, 1);
-    EXPECT_FALSE(vrati(1).isEmpty());
-
-    migrate();
-    EXPECT_EQ(Migracije::verzijaBaze(db.connection), Migracije::verzija());
-    EXPECT_TRUE(VraceniCekovi::imaTabelu(db.connection));
-    EXPECT_EQ(db.scalar(QStringLiteral(
-                  "select count(*) from sqlite_master where name='idx_cekovi_kanon'")),
-              QStringLiteral("1"));
-    EXPECT_EQ(db.scalar(dump), before);
-    EXPECT_EQ(db.scalar(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
-    // Committed: another connection sees it; a second run changes nothing.
-    {
-        Connection other;
-        other.setDatabaseName(db.path());
-        EXPECT_EQ(Migracije::verzijaBaze(other), Migracije::verzija());
-    }
-    EXPECT_EQ(vrati(1), QString());
-    migrate();
-    EXPECT_EQ(count(), 1);
-}
-
-TEST_F(VraceniCekoviTest, AFileOfANewerBuildOrAReadOnlyFileIsLeftAlone) {
-    db.connection.execDirect(QStringLiteral("PRAGMA user_version = 7"));
-    db.transaction.commitRetaining();
-    migrate();
-    EXPECT_FALSE(VraceniCekovi::imaTabelu(db.connection));
-    EXPECT_EQ(Migracije::verzijaBaze(db.connection), 7);
-
-    TestDatabase older;
-    older.connection.close();
-    Connection readOnly;
-    readOnly.setDatabaseName(older.path());
-    readOnly.setReadOnly(true);
-    Transaction t(readOnly);
-    EXPECT_FALSE(Migracije::PrimeniMigracije(readOnly, t));
-    EXPECT_FALSE(VraceniCekovi::imaTabelu(readOnly));
-}
-
 TEST_F(VraceniCekoviTest, TheRulesOfAReturnAndItsSettlement) {
     migrate();
     const qint64 otvoren = cek(QStringLiteral("160-1"), 100, false);

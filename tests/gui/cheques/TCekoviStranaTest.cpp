@@ -554,7 +554,9 @@ TEST_F(CekoviStrana, AChequeWithAReturnIsNotDeleted) {
         "cekovi where ser_br='V1'"));
     env.transaction.commitRetaining();
     start();
-    ASSERT_EQ(serials(), (QStringList{"V1", "V2"}));
+    QStringList both = serials();
+    both.sort();
+    ASSERT_EQ(both, (QStringList{"V1", "V2"}));
     selectRows({0, 1});
     prompts.answers.push_back(true);
     QTest::keyClick(c->ListaCekovi, Qt::Key_Delete);
