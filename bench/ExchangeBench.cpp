@@ -69,7 +69,7 @@ void ExportXlsxBareLoop(benchmark::State& state) {
     std::vector<Row> rows;
     IzvozCekova::zaSvakiRed(c, -1, [&rows](const IzvozCekova::Red& r) {
         rows.push_back({{r.firma.toByteArray(), r.serBr.toByteArray(), r.brRn.toByteArray(),
-                         IzvozCekova::status(r.realizovano).toByteArray()},
+                         QByteArray(r.realizovano ? "Realizovan" : "Nerealizovan")},
                         r.dospece,
                         r.iznos});
     });

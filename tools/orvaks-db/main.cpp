@@ -17,9 +17,7 @@
 #include "core/data/Registar.h"
 #include "core/data/Schema.h"
 #include "core/data/Transaction.h"
-#include "core/exchange/IzvozCekova.h"
-#include "core/exchange/IzvozVracenih.h"
-#include "core/exchange/PdfIzvoz.h"
+#include "core/exchange/Izvoz.h"
 #include "core/exchange/UvozCekova.h"
 #include "core/exchange/Wings.h"
 
@@ -129,40 +127,6 @@ Export exportArguments(QStringList& args) {
     return e;
 }
 
-int exportCheques(QStringList args) {
-    const auto [format, database, file] = exportArguments(args);
-    qint64 firma = -1;
-    while (!args.isEmpty()) {
-        if (args.takeFirst() != QLatin1String("--firma") || args.isEmpty()) {
-            throw Usage{};
-        }
-        firma = number(args.takeFirst());
-    }
-    Connection c;
-    open(c, database);
-    const Format::Separators s = Format::regionalSeparators();
-    if (format == QLatin1String("csv")) {
-        IzvozCekova::ExportCSV(c, firma, file, s);
-    } else if (format == QLatin1String("xlsx")) {
-        IzvozCekova::ExportXLSX(c, firma, file, QDateTime::currentDateTime());
-    } else if (format == QLatin1String("pdf")) {
-        // The firm's name as the dashboard's box shows it.
-        QString naziv;
-        if (firma > 0) {
-            Query q(c);
-            q.setSql(QStringLiteral("select naziv from firme where id=:id"));
-            q.bindInt(QStringLiteral("id"), firma);
-            q.open();
-            naziv = q.eof() ? QString() : q.asText(0);
-        }
-        PdfIzvoz::ExportPDF(c, firma, naziv, file, s);
-    } else {
-        throw Usage{};
-    }
-    std::printf("%s\n", file.toLocal8Bit().constData());
-    return 0;
-}
-
 QDate date(const QString& text) {
     const QDate d = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
     if (!d.isValid()) {
@@ -171,11 +135,18 @@ QDate date(const QString& text) {
     return d;
 }
 
-int exportReturns(QStringList args) {
+// The export of a list ("cekovi", "vraceni") in the format the first
+// argument names, by the same table the dashboard's menu is built from.
+int exportList(const QString& lista, QStringList args) {
     const auto [format, database, file] = exportArguments(args);
-    qint64 firma = -1;
-    QDate od(1900, 1, 1);
-    QDate do_(9999, 12, 30);
+    const Izvoz::Stavka* stavka = Izvoz::nadji(lista, format);
+    if (!stavka) {
+        throw Usage{};
+    }
+    const bool period = lista == QLatin1String("vraceni");
+    Izvoz::Parametri p;
+    p.od = QDate(1900, 1, 1);
+    p.do_ = QDate(9999, 12, 30);
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         if (args.isEmpty()) {
@@ -183,24 +154,28 @@ int exportReturns(QStringList args) {
         }
         const QString value = args.takeFirst();
         if (option == QLatin1String("--firma")) {
-            firma = number(value);
-        } else if (option == QLatin1String("--od")) {
-            od = date(value);
-        } else if (option == QLatin1String("--do")) {
-            do_ = date(value);
+            p.idFirme = number(value);
+        } else if (period && option == QLatin1String("--od")) {
+            p.od = date(value);
+        } else if (period && option == QLatin1String("--do")) {
+            p.do_ = date(value);
         } else {
             throw Usage{};
         }
     }
     Connection c;
     open(c, database);
-    if (format == QLatin1String("csv")) {
-        IzvozVracenih::ExportCSV(c, firma, od, do_, file, Format::regionalSeparators());
-    } else if (format == QLatin1String("xlsx")) {
-        IzvozVracenih::ExportXLSX(c, firma, od, do_, file, QDateTime::currentDateTime());
-    } else {
-        throw Usage{};
+    p.vreme = QDateTime::currentDateTime();
+    p.separatori = Format::regionalSeparators();
+    if (p.idFirme > 0) {
+        // The firm's name as the dashboard's box shows it.
+        Query q(c);
+        q.setSql(QStringLiteral("select naziv from firme where id=:id"));
+        q.bindInt(QStringLiteral("id"), p.idFirme);
+        q.open();
+        p.nazivFirme = q.eof() ? QString() : q.asText(0);
     }
+    stavka->oblik->pisi(c, *stavka->lista, p, file);
     std::printf("%s\n", file.toLocal8Bit().constData());
     return 0;
 }
@@ -265,10 +240,10 @@ int main(int argc, char** argv) {
             return makeDatabase(command, args);
         }
         if (command == QLatin1String("export")) {
-            return exportCheques(args);
+            return exportList(QStringLiteral("cekovi"), args);
         }
         if (command == QLatin1String("returns")) {
-            return exportReturns(args);
+            return exportList(QStringLiteral("vraceni"), args);
         }
         if (command == QLatin1String("wings")) {
             return wings(args);

@@ -10,11 +10,9 @@
 
 class Connection;
 
-// The cheque register leaving the program as CSV and XLSX files: the
-// cheques of one firm (a firm id of 0 or less: all firms), by due date.
-// Every file is written to a temporary file beside the target and renamed
-// over it only when complete, so a failure never leaves a damaged file where
-// a good one was expected.
+// The cheque register's rows as they leave the program (Izvoz::cekovi reads
+// them): the cheques of one firm (a firm id of 0 or less: all firms), by due
+// date; and the calls of the CSV and XLSX exports by their old names.
 namespace IzvozCekova {
 
 // One row of the selection, its texts as the database's UTF-8 bytes (valid
@@ -33,9 +31,6 @@ QString sqlIzvoza(qint64 idFirme);
 void zaSvakiRed(Connection& c, qint64 idFirme, const std::function<void(const Red&)>& uradi);
 // Throws when a written file is missing or empty.
 void proveriFajl(const QString& path, const QString& nema, const QString& prazan);
-// "Realizovan" or "Nerealizovan".
-QByteArrayView status(bool realizovano);
-
 // BOM, "sep=;", the header, the quoted rows, CR LF after every line
 // (CsvWriter), written as the rows are read.
 void ExportCSV(Connection& c, qint64 idFirme, const QString& path, const Format::Separators& s);

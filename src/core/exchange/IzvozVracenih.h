@@ -9,8 +9,8 @@
 class Connection;
 
 // The returned cheques of a firm (0 or less: all firms) whose return date
-// falls in the range, as CSV and XLSX files beside the register's own
-// exports, written through a temporary file like them.
+// falls in the range, as CSV and XLSX files (Izvoz::vraceni), by the calls'
+// old names.
 namespace IzvozVracenih {
 
 // BOM, "sep=;", the header, the quoted rows, CR LF after every line.

@@ -23,9 +23,7 @@
 #include "core/app/ZapamceniId.h"
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
-#include "core/exchange/IzvozCekova.h"
-#include "core/exchange/IzvozVracenih.h"
-#include "core/exchange/PdfIzvoz.h"
+#include "core/exchange/Izvoz.h"
 #include "core/overview/Pregled.h"
 #include "core/print/Izvestaji.h"
 #include "core/returns/VraceniCekovi.h"
@@ -112,26 +110,26 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
         hidden->hide();
     }
     using Handler = void (TPregledStrana::*)();
-    const std::pair<QPushButton*, Handler> exports[] = {
+    const std::pair<QPushButton*, Handler> buttons[] = {
         {DashExportXLSX, &TPregledStrana::DashExportXLSXClick},
         {DashExportCSV, &TPregledStrana::DashExportCSVClick},
         {DashExportPDF, &TPregledStrana::DashExportPDFClick}};
-    for (const auto& [button, handler] : exports) {
-        QAction* item = IzvozMeni->addAction(button->text());
-        connect(item, &QAction::triggered, this, guardedSlot(okruzenje_.prompts, this, handler));
+    for (const auto& [button, handler] : buttons) {
         connect(button, &QPushButton::clicked, this,
                 guardedSlot(okruzenje_.prompts, this, handler));
     }
-    IzvozMeni->addSeparator();
-    const std::tuple<const char*, QString, Handler> vraceni[] = {
-        {"DashExportVraceniCSV", QStringLiteral("Vraćeni čekovi u CSV"),
-         &TPregledStrana::DashExportVraceniCSVClick},
-        {"DashExportVraceniXLSX", QStringLiteral("Vraćeni čekovi u Excel"),
-         &TPregledStrana::DashExportVraceniXLSXClick}};
-    for (const auto& [name, text, handler] : vraceni) {
-        QAction* item = IzvozMeni->addAction(text);
-        item->setObjectName(QLatin1String(name));
-        connect(item, &QAction::triggered, this, guardedSlot(okruzenje_.prompts, this, handler));
+    for (const Izvoz::Stavka& stavka : Izvoz::izvozi()) {
+        if (stavka.odvojeno) {
+            IzvozMeni->addSeparator();
+        }
+        QAction* item = IzvozMeni->addAction(stavka.meni);
+        item->setObjectName(
+            QStringLiteral("DashExport") +
+            (stavka.lista == &Izvoz::vraceni() ? QStringLiteral("Vraceni") : QString()) +
+            stavka.oblik->id.toUpper());
+        const Izvoz::Stavka* s = &stavka;
+        connect(item, &QAction::triggered, this,
+                [this, s] { guarded(okruzenje_.prompts, [this, s] { izvezi(*s); }); });
     }
     row->addWidget(DashBaze);
     row->addWidget(DashRefresh);
@@ -275,52 +273,46 @@ qint64 TPregledStrana::izabranaFirma() const {
     return index >= 0 && index < DashFirma->count() ? DashFirma->itemData(index).toLongLong() : -1;
 }
 
-void TPregledStrana::izvezi(const QString& filter, const QString& ekstenzija, const QString& prefix,
-                            const QString& uspeh, const QString& neuspeh,
-                            const std::function<void(const QString&)>& pisi) {
-    const QString predlog = QDir(okruzenje_.folderPrograma)
-                                .absoluteFilePath(IzvozCekova::predlozenNaziv(
-                                    prefix, ekstenzija, QDateTime::currentDateTime()));
+void TPregledStrana::izvezi(const Izvoz::Stavka& stavka) {
+    const Izvoz::Oblik& oblik = *stavka.oblik;
+    const QString predlog =
+        QDir(okruzenje_.folderPrograma)
+            .absoluteFilePath(Izvoz::predlozenNaziv(stavka.prefiks, oblik.ekstenzija,
+                                                    QDateTime::currentDateTime()));
     QString path =
-        okruzenje_.prompts.saveFileName(QStringLiteral("Sačuvaj izvoz"), predlog, filter);
+        okruzenje_.prompts.saveFileName(QStringLiteral("Sačuvaj izvoz"), predlog, oblik.filter);
     if (path.isEmpty()) {
         return;
     }
     if (QFileInfo(path).suffix().isEmpty()) {
-        path += QLatin1Char('.') + ekstenzija;
+        path += QLatin1Char('.') + oblik.ekstenzija;
     }
-    guarded(okruzenje_.prompts, QStringLiteral("Izvoz"), neuspeh + QStringLiteral("\r\n"), [&] {
-        pisi(path);
-        okruzenje_.prompts.information(QStringLiteral("Izvoz"), uspeh + QStringLiteral("\r\n") +
-                                                                    QDir::toNativeSeparators(path));
-    });
+    Izvoz::Parametri p;
+    p.idFirme = izabranaFirma();
+    p.od = DashPeriodFrom->date();
+    p.do_ = DashPeriodTo->date();
+    p.nazivFirme = DashFirma->currentText();
+    p.vreme = QDateTime::currentDateTime();
+    p.separatori = Format::regionalSeparators();
+    guarded(okruzenje_.prompts, QStringLiteral("Izvoz"), oblik.neuspeh + QStringLiteral("\r\n"),
+            [&] {
+                oblik.pisi(okruzenje_.SQLite3Konekcija, *stavka.lista, p, path);
+                okruzenje_.prompts.information(
+                    QStringLiteral("Izvoz"),
+                    stavka.uspeh + QStringLiteral("\r\n") + QDir::toNativeSeparators(path));
+            });
 }
 
 void TPregledStrana::DashExportCSVClick() {
-    izvezi(QStringLiteral("CSV za Excel (*.csv)"), QStringLiteral("csv"), QStringLiteral("cekovi-"),
-           QStringLiteral("Lista čekova je sačuvana u:"),
-           QStringLiteral("CSV fajl nije moguće sačuvati:"), [this](const QString& path) {
-               IzvozCekova::ExportCSV(okruzenje_.SQLite3Konekcija, izabranaFirma(), path,
-                                      Format::regionalSeparators());
-           });
+    izvezi(*Izvoz::nadji(QStringLiteral("cekovi"), QStringLiteral("csv")));
 }
 
 void TPregledStrana::DashExportXLSXClick() {
-    izvezi(QStringLiteral("Excel radna sveska (*.xlsx)"), QStringLiteral("xlsx"),
-           QStringLiteral("cekovi-"), QStringLiteral("Excel fajl je sačuvan u:"),
-           QStringLiteral("XLSX fajl nije moguće sačuvati:"), [this](const QString& path) {
-               IzvozCekova::ExportXLSX(okruzenje_.SQLite3Konekcija, izabranaFirma(), path,
-                                       QDateTime::currentDateTime());
-           });
+    izvezi(*Izvoz::nadji(QStringLiteral("cekovi"), QStringLiteral("xlsx")));
 }
 
 void TPregledStrana::DashExportPDFClick() {
-    izvezi(QStringLiteral("PDF dokument (*.pdf)"), QStringLiteral("pdf"),
-           QStringLiteral("pregled-cekova-"), QStringLiteral("PDF pregled je sačuvan u:"),
-           QStringLiteral("PDF fajl nije moguće sačuvati:"), [this](const QString& path) {
-               PdfIzvoz::ExportPDF(okruzenje_.SQLite3Konekcija, izabranaFirma(),
-                                   DashFirma->currentText(), path, Format::regionalSeparators());
-           });
+    izvezi(*Izvoz::nadji(QStringLiteral("cekovi"), QStringLiteral("pdf")));
 }
 
 void TPregledStrana::KalendarDospecaClick() {
@@ -358,22 +350,9 @@ void TPregledStrana::DashVraceniStampaClick() {
 }
 
 void TPregledStrana::DashExportVraceniCSVClick() {
-    izvezi(QStringLiteral("CSV za Excel (*.csv)"), QStringLiteral("csv"),
-           QStringLiteral("vraceni-cekovi-"),
-           QStringLiteral("Lista vraćenih čekova je sačuvana u:"),
-           QStringLiteral("CSV fajl nije moguće sačuvati:"), [this](const QString& path) {
-               IzvozVracenih::ExportCSV(okruzenje_.SQLite3Konekcija, izabranaFirma(),
-                                        DashPeriodFrom->date(), DashPeriodTo->date(), path,
-                                        Format::regionalSeparators());
-           });
+    izvezi(*Izvoz::nadji(QStringLiteral("vraceni"), QStringLiteral("csv")));
 }
 
 void TPregledStrana::DashExportVraceniXLSXClick() {
-    izvezi(QStringLiteral("Excel radna sveska (*.xlsx)"), QStringLiteral("xlsx"),
-           QStringLiteral("vraceni-cekovi-"), QStringLiteral("Excel fajl je sačuvan u:"),
-           QStringLiteral("XLSX fajl nije moguće sačuvati:"), [this](const QString& path) {
-               IzvozVracenih::ExportXLSX(okruzenje_.SQLite3Konekcija, izabranaFirma(),
-                                         DashPeriodFrom->date(), DashPeriodTo->date(), path,
-                                         QDateTime::currentDateTime());
-           });
+    izvezi(*Izvoz::nadji(QStringLiteral("vraceni"), QStringLiteral("xlsx")));
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 #include "gui/app/Okruzenje.h"
 
+namespace Izvoz {
+struct Stavka;
+}
 class GrafikonDospeca;
 class QComboBox;
 class QDateEdit;
@@ -66,9 +68,7 @@ private:
     qint64 izabranaFirma() const;
     // The save dialog in the program's folder, the writer, and the box that
     // says where the file went or why it did not.
-    void izvezi(const QString& filter, const QString& ekstenzija, const QString& prefix,
-                const QString& uspeh, const QString& neuspeh,
-                const std::function<void(const QString&)>& pisi);
+    void izvezi(const Izvoz::Stavka& stavka);
 
     Okruzenje& okruzenje_;
 };

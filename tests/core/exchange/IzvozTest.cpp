@@ -10,6 +10,7 @@
 
 #include "core/common/Error.h"
 #include "core/data/Query.h"
+#include "core/exchange/Izvoz.h"
 #include "core/exchange/IzvozCekova.h"
 #include "core/exchange/PdfIzvoz.h"
 #include "core/exchange/Wings.h"
@@ -384,6 +385,33 @@ TEST_F(IzvozTest, TheCommandLineWritesWhatTheWindowWrites) {
             &code);
     EXPECT_NE(code, 0);
     EXPECT_EQ(bad.count(QLatin1Char('\n')), 1) << bad.toStdString();
+}
+
+// Every entry of the export table writes a whole file of its own kind under
+// the name it proposes, for the firm and period it is given.
+TEST_F(IzvozTest, EveryEntryOfTheTableWritesItsFormat) {
+    cek(1, QDate(2025, 3, 5), 12500, 0, QStringLiteral("AB1"));
+    db.connection.execDirect(QStringLiteral("COMMIT; BEGIN"));
+    const QMap<QString, QByteArray> magic{{QStringLiteral("csv"), QByteArray("\xEF\xBB\xBFsep=;")},
+                                          {QStringLiteral("xlsx"), QByteArray("PK\x03\x04")},
+                                          {QStringLiteral("pdf"), QByteArray("%PDF-")}};
+    Izvoz::Parametri p;
+    p.idFirme = 1;
+    p.od = QDate(2025, 1, 1);
+    p.do_ = QDate(2025, 12, 31);
+    p.vreme = QDateTime(QDate(2026, 1, 2), QTime(3, 4));
+    p.separatori = serbian;
+    ASSERT_EQ(Izvoz::izvozi().size(), 5U);
+    for (const Izvoz::Stavka& s : Izvoz::izvozi()) {
+        SCOPED_TRACE(s.meni.toStdString());
+        EXPECT_EQ(Izvoz::nadji(s.lista->id, s.oblik->id), &s);
+        const QString name = Izvoz::predlozenNaziv(s.prefiks, s.oblik->ekstenzija, p.vreme);
+        EXPECT_TRUE(name.endsWith(QStringLiteral("-20260102-0304.") + s.oblik->ekstenzija));
+        const QString path = db.folder.file(name);
+        s.oblik->pisi(db.connection, *s.lista, p, path);
+        EXPECT_TRUE(contents(path).startsWith(magic.value(s.oblik->id)));
+    }
+    EXPECT_EQ(Izvoz::nadji(QStringLiteral("vraceni"), QStringLiteral("pdf")), nullptr);
 }
 
 }  // namespace
