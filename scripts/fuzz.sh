@@ -21,6 +21,8 @@ for t in "${targets[@]}"; do
   findings=build-fuzz/findings/$t
   mkdir -p "$work" "$findings"
   cp -n tests/fuzz/corpus/"$corpus"/* "$work"/ 2>/dev/null || true
+  # The shipped templates seed the template reader as they ship.
+  [ "$t" = ReportTemplate ] && cp templates/*.lrf "$work"/
   log=build-fuzz/fuzz-$t.log
   # -timeout: a single input taking this long counts as a hang.
   if build-fuzz/bin/fuzz_"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

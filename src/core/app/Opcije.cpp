@@ -56,7 +56,6 @@ void Opcije::proveriIndekse() {
     nestali_.clear();
     nadjiStampac(v_.Printer, v_.PrinterNaziv);
     nadjiStampac(v_.PrinterVir, v_.PrinterVirNaziv);
-    v_.PrinterVirTip = uListi(v_.PrinterVirTip, 2);
 }
 
 void Opcije::postaviStampace(const QStringList& names, const QString& podrazumevani) {

@@ -62,7 +62,18 @@ Podesavanja Podesavanja::procitaj(const IniFile& ini, const QString& decimalSepa
     p.CekLimitMin = decimal("CekLimitMin", d.CekLimitMin);
     p.Printer = integer(opcije, "Printer", d.Printer);
     p.PrinterVir = integer(opcije, "PrinterVir", d.PrinterVir);
-    p.PrinterVirTip = integer(opcije, "PrinterVirTip", d.PrinterVirTip);
+    // A number of no kind (edited by hand) takes the default: orders are
+    // printed somewhere rather than nowhere.
+    switch (integer(opcije, "PrinterVirTip", -1)) {
+        case 0:
+            p.PrinterVirTip = VrstaStampaca::Matricni;
+            break;
+        case 1:
+            p.PrinterVirTip = VrstaStampaca::Laserski;
+            break;
+        default:
+            p.PrinterVirTip = d.PrinterVirTip;
+    }
     p.PrinterNaziv = ini.readText(opcije, QStringLiteral("PrinterNaziv"), d.PrinterNaziv);
     p.PrinterVirNaziv = ini.readText(opcije, QStringLiteral("PrinterVirNaziv"), d.PrinterVirNaziv);
     p.BrSpecUPozivu = flag(opcije, "BrSpecUPozivu", d.BrSpecUPozivu);
@@ -108,7 +119,7 @@ void Podesavanja::upisi(IniFile& ini, const QString& decimalSeparator) const {
     decimal("CekLimitMin", CekLimitMin);
     integer(opcije, "Printer", Printer);
     integer(opcije, "PrinterVir", PrinterVir);
-    integer(opcije, "PrinterVirTip", PrinterVirTip);
+    integer(opcije, "PrinterVirTip", static_cast<int>(PrinterVirTip));
     ini.writeText(opcije, QStringLiteral("PrinterNaziv"), PrinterNaziv);
     ini.writeText(opcije, QStringLiteral("PrinterVirNaziv"), PrinterVirNaziv);
     integer(opcije, "Papir", Papir);

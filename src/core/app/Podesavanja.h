@@ -22,7 +22,9 @@ struct VrednostiOpcija {
     int PrinterVir = podrazumevaniStampac;
     QString PrinterNaziv;
     QString PrinterVirNaziv;
-    int PrinterVirTip = 1;
+    // The stored numbers of the order printer's kinds.
+    enum class VrstaStampaca : qint32 { Matricni = 0, Laserski = 1 };
+    VrstaStampaca PrinterVirTip = VrstaStampaca::Laserski;
     // podrazumevaniPapir: nothing stored, A4 when the printer has it.
     static constexpr int podrazumevaniPapir = -2;
     int Papir = podrazumevaniPapir;

@@ -6,6 +6,7 @@
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
+#include "core/print/UpitSpecifikacija.h"
 #include "core/returns/VraceniCekovi.h"
 
 namespace Izvestaji {
@@ -38,28 +39,15 @@ QString grupaPoJedinicama() {
 
 QString sqlSpecifikacija(const std::vector<qint64>& idSpec, const Specifikacije::Filter& f,
                          bool brojCekova) {
-    QStringList lines{
-        QStringLiteral("select *,"),
-        QStringLiteral("(select naziv from firme where ID=S.ID_FIRME) as firma,"),
-        QStringLiteral("(select br_rn from firme where ID=S.ID_FIRME) as br_rn,"),
-        QStringLiteral("(select mesto from firme where ID=S.ID_FIRME) as mesto,"),
-        QStringLiteral("(select naziv from banke where ID=S.ID_TRASATA) as trasat,"),
-        QStringLiteral("(select mesto from banke where ID=S.ID_TRASATA) as bmesto,"),
-        QStringLiteral("(select br_rn from banke where ID=S.ID_TRASATA) as bbr_rn,"),
-        QStringLiteral("(select mesto from banke where ID=S.ID_PRIJEMNO) as pm_mesto,"),
-        QStringLiteral("(select br_rn from banke where ID=S.ID_PRIJEMNO) as pm_br_rn,")};
+    QStringList kolone{QStringLiteral("firma"),    QStringLiteral("br_rn"),
+                       QStringLiteral("mesto"),    QStringLiteral("trasat"),
+                       QStringLiteral("bmesto"),   QStringLiteral("bbr_rn"),
+                       QStringLiteral("pm_mesto"), QStringLiteral("pm_br_rn")};
     if (brojCekova) {
-        lines << QStringLiteral("(select COUNT(*) from cekovi where id_spec=S.ID) as BrojC,");
+        kolone << QStringLiteral("BrojC");
     }
-    lines << QStringLiteral("(select naziv from banke where ID=S.ID_PRIJEMNO) as pm_banka")
-          << QStringLiteral("from specifikacije S where id in (") + Format::listaId(idSpec) +
-                 QLatin1Char(')');
-    const QString uslov = Specifikacije::uslovFiltera(f);
-    if (!uslov.isEmpty()) {
-        lines << uslov;
-    }
-    lines << QStringLiteral("and (datum >=:dod and datum<=:ddo)") << QStringLiteral("order by ID");
-    return lines.join(QLatin1Char('\n'));
+    kolone << QStringLiteral("pm_banka");
+    return UpitSpecifikacija::sql(idSpec, f, kolone);
 }
 
 ReportData specifikacije(Connection& c, const std::vector<qint64>& idSpec,
@@ -164,6 +152,85 @@ ReportData rekapitulacijaCekova(Connection& c, const std::vector<qint64>& idCeko
         return read(q);
     };
     return data;
+}
+
+namespace {
+
+QString period(const QString& uvod, const QDate& od, const QDate& do_) {
+    return uvod + Format::datumIzvestaja(od) + QStringLiteral(" do ") + Format::datumIzvestaja(do_);
+}
+
+}  // namespace
+
+Izvestaj izvestajSpecifikacija(const std::vector<qint64>& idSpec, const Specifikacije::Filter& f) {
+    Izvestaj i;
+    i.sablon = QStringLiteral("spec.lrf");
+    i.naslov = QStringLiteral("Specifikacija cekova");
+    i.podaci = [idSpec, f](Connection& c) { return specifikacije(c, idSpec, f); };
+    return i;
+}
+
+Izvestaj izvestajZbirneSpecifikacije(const std::vector<qint64>& idSpec,
+                                     const Specifikacije::Filter& f) {
+    Izvestaj i;
+    i.sablon = QStringLiteral("zbirna-spec.lrf");
+    i.naslov = QStringLiteral("Zbirna specifikacija čekova");
+    i.podaci = [idSpec, f](Connection& c) { return zbirnaSpecifikacija(c, idSpec, f); };
+    return i;
+}
+
+Izvestaj izvestajRekapitulacijeSpecifikacija(const std::vector<qint64>& idSpec, qint64 idFirme,
+                                             const QDate& od, const QDate& do_) {
+    Izvestaj i;
+    i.sablon = QStringLiteral("zbirna-spec-po-jedinicama.lrf");
+    i.naslov = QStringLiteral("Rekapitulacija realizovanih čekova po prodavnicama");
+    i.podaci = [idSpec, idFirme](Connection& c) {
+        return rekapitulacijaSpecifikacija(c, idSpec, idFirme);
+    };
+    i.tekstovi = {
+        {QStringLiteral("Memo16"),
+         QStringLiteral("REKAPITULACIJA REALIZOVANIH ČEKOVA PO POSLOVNIM JEDINICAMA")},
+        {QStringLiteral("Memo7"),
+         period(QStringLiteral("za realizovane čekove - sa datumom prometa od "), od, do_)}};
+    return i;
+}
+
+Izvestaj izvestajListeCekova(const std::vector<qint64>& idCekova, qint64 idFirme, const QDate& od,
+                             const QDate& do_) {
+    Izvestaj i;
+    i.sablon = QStringLiteral("spec-cekova-lista.lrf");
+    i.naslov = QStringLiteral("Lista unetih čekova");
+    i.podaci = [idCekova, idFirme, od, do_](Connection& c) {
+        return listaCekova(c, idCekova, idFirme, od, do_);
+    };
+    i.tekstovi = {{QStringLiteral("Memo7"),
+                   period(QStringLiteral("za primljene čekove (datum prijema) od "), od, do_)}};
+    return i;
+}
+
+Izvestaj izvestajRekapitulacijeCekova(const std::vector<qint64>& idCekova, qint64 idFirme,
+                                      const QDate& od, const QDate& do_) {
+    Izvestaj i;
+    i.sablon = QStringLiteral("zbirna-spec-po-jedinicama.lrf");
+    i.naslov = QStringLiteral("Rekapitulacija čekova po prodavnicama");
+    i.podaci = [idCekova, idFirme, od, do_](Connection& c) {
+        return rekapitulacijaCekova(c, idCekova, idFirme, od, do_);
+    };
+    i.tekstovi = {{QStringLiteral("Memo16"),
+                   QStringLiteral("REKAPITULACIJA PRIMLJENIH ČEKOVA PO POSLOVNIM JEDINICAMA")},
+                  {QStringLiteral("Memo7"),
+                   period(QStringLiteral("za primljene čekove (datum prijema) od "), od, do_)}};
+    return i;
+}
+
+Izvestaj izvestajVracenihCekova(qint64 idFirme, const QDate& od, const QDate& do_) {
+    Izvestaj i;
+    i.sablon = QStringLiteral("vraceni-cekovi.lrf");
+    i.naslov = QStringLiteral("Vraćeni čekovi");
+    i.podaci = [idFirme, od, do_](Connection& c) { return vraceniCekovi(c, idFirme, od, do_); };
+    i.tekstovi = {{QStringLiteral("Period"),
+                   period(QStringLiteral("vraćeni od banke u periodu od "), od, do_)}};
+    return i;
 }
 
 }  // namespace Izvestaji

@@ -4,17 +4,32 @@
 #include <QString>
 #include <vector>
 
+#include "core/print/Izvestaj.h"
 #include "core/report/ReportDataset.h"
 #include "core/specifications/Specifikacije.h"
 
 class Connection;
 
-// The queries of the five reports of the Specifikacije and cheque lists,
-// read into the datasets their templates use: frDBDataSet1 (the master) and
+// The reports of the Specifikacije and cheque lists and of the dashboard's
+// returned cheques: each as a description (Izvestaj) and as the query read
+// into the datasets its template uses, frDBDataSet1 (the master) and
 // frDBDataSet2 (the detail, run again for each master row). Id lists hold
 // only the integers of the lists' own records; filter ids are written as
 // integers; dates are bound.
 namespace Izvestaji {
+
+// The descriptions the tabs print from.
+Izvestaj izvestajSpecifikacija(const std::vector<qint64>& idSpec, const Specifikacije::Filter& f);
+Izvestaj izvestajZbirneSpecifikacije(const std::vector<qint64>& idSpec,
+                                     const Specifikacije::Filter& f);
+// The recapitulation of realised cheques: the period is the filter's.
+Izvestaj izvestajRekapitulacijeSpecifikacija(const std::vector<qint64>& idSpec, qint64 idFirme,
+                                             const QDate& od, const QDate& do_);
+Izvestaj izvestajListeCekova(const std::vector<qint64>& idCekova, qint64 idFirme, const QDate& od,
+                             const QDate& do_);
+Izvestaj izvestajRekapitulacijeCekova(const std::vector<qint64>& idCekova, qint64 idFirme,
+                                      const QDate& od, const QDate& do_);
+Izvestaj izvestajVracenihCekova(qint64 idFirme, const QDate& od, const QDate& do_);
 
 // "spec.lrf": the selected specifications still matching the filter, each
 // with its cheques.
@@ -41,8 +56,8 @@ ReportData rekapitulacijaCekova(Connection& c, const std::vector<qint64>& idCeko
 // reason with the note.
 ReportData vraceniCekovi(Connection& c, qint64 idFirme, const QDate& od, const QDate& do_);
 
-// The statement lines of the Specifikacije list reports (for the payment
-// orders too), with BrojC for the summary.
+// The statement lines of the Specifikacije list reports (UpitSpecifikacija),
+// with BrojC for the summary.
 QString sqlSpecifikacija(const std::vector<qint64>& idSpec, const Specifikacije::Filter& f,
                          bool brojCekova);
 

@@ -12,6 +12,7 @@
 #include "core/data/SqlDate.h"
 #include "core/print/RawPrinter.h"
 #include "core/print/TNalogVirman.h"
+#include "core/print/UpitSpecifikacija.h"
 
 namespace Virmani {
 
@@ -39,28 +40,26 @@ QDate date(const ReportDataset& d, int row, const char* column) {
 
 }  // namespace
 
+PostavkeNaloga PostavkeNaloga::iz(const VrednostiOpcija& o, const QString& stampac) {
+    PostavkeNaloga p;
+    p.vrsta = o.PrinterVirTip;
+    p.stampac = stampac;
+    p.indeksStampaca = o.PrinterVir;
+    p.svrha = o.SvrhaPl;
+    p.oznakaUPozivu = o.OznakaUPozivu;
+    p.brSpecUPozivu = o.BrSpecUPozivu;
+    p.levaMargina = o.LevaMarigina;
+    p.desnaMargina = o.DesnaMarigina;
+    return p;
+}
+
 QString sqlNaloga(const std::vector<qint64>& idSpec, const Specifikacije::Filter& f) {
-    QStringList lines{
-        QStringLiteral("select *,"),
-        QStringLiteral("(select naziv from firme where ID=S.ID_FIRME) as firma,"),
-        QStringLiteral("(select oznaka from radnje where ID_firme=S.ID_FIRME) as oznaka,"),
-        QStringLiteral("(select adresa from firme where ID=S.ID_FIRME) as fadresa,"),
-        QStringLiteral("(select br_rn from firme where ID=S.ID_FIRME) as br_rn,"),
-        QStringLiteral("(select mesto from firme where ID=S.ID_FIRME) as mesto,"),
-        QStringLiteral("(select naziv from banke where ID=S.ID_TRASATA) as trasat,"),
-        QStringLiteral("(select mesto from banke where ID=S.ID_TRASATA) as bmesto,"),
-        QStringLiteral("(select br_rn from banke where ID=S.ID_TRASATA) as bbr_rn,"),
-        QStringLiteral("(select mesto from banke where ID=S.ID_PRIJEMNO) as pm_mesto,"),
-        QStringLiteral("(select br_rn from banke where ID=S.ID_PRIJEMNO) as pm_br_rn,"),
-        QStringLiteral("(select naziv from banke where ID=S.ID_PRIJEMNO) as pm_banka"),
-        QStringLiteral("from specifikacije S where id in (") + Format::listaId(idSpec) +
-            QLatin1Char(')')};
-    const QString uslov = Specifikacije::uslovFiltera(f);
-    if (!uslov.isEmpty()) {
-        lines << uslov;
-    }
-    lines << QStringLiteral("and (datum >=:dod and datum<=:ddo)") << QStringLiteral("order by ID");
-    return lines.join(QLatin1Char('\n'));
+    return UpitSpecifikacija::sql(
+        idSpec, f,
+        {QStringLiteral("firma"), QStringLiteral("oznaka"), QStringLiteral("fadresa"),
+         QStringLiteral("br_rn"), QStringLiteral("mesto"), QStringLiteral("trasat"),
+         QStringLiteral("bmesto"), QStringLiteral("bbr_rn"), QStringLiteral("pm_mesto"),
+         QStringLiteral("pm_br_rn"), QStringLiteral("pm_banka")});
 }
 
 ReportData nalozi(Connection& c, const std::vector<qint64>& idSpec,
@@ -87,11 +86,11 @@ int brojKopija(const std::optional<QString>& odgovor, int podrazumevano) {
     return ok ? static_cast<int>(std::clamp(n, qlonglong(o.min), qlonglong(o.max))) : podrazumevano;
 }
 
-void popuni(TNalogVirman& n, const ReportDataset& d, int row, const VrednostiOpcija& o) {
+void popuni(TNalogVirman& n, const ReportDataset& d, int row, const PostavkeNaloga& p) {
     n.platilac1 = text(d, row, "trasat");
     n.platilac2 = text(d, row, "bmesto");
     n.platilac3.clear();
-    n.svrha1 = o.SvrhaPl;
+    n.svrha1 = p.svrha;
     n.svrha2.clear();
     n.svrha3.clear();
     n.primalac1 = text(d, row, "firma");
@@ -106,36 +105,36 @@ void popuni(TNalogVirman& n, const ReportDataset& d, int row, const VrednostiOpc
     n.racunPrimaoca = text(d, row, "br_rn");
     n.modelOdobrenja.clear();
     n.pozivOdobrenja = TNalogVirman::pozivNaBroj(
-        text(d, row, "oznaka"), field(d, row, "br").toInt(), o.OznakaUPozivu, o.BrSpecUPozivu);
+        text(d, row, "oznaka"), field(d, row, "br").toInt(), p.oznakaUPozivu, p.brSpecUPozivu);
     n.mestoPlacanja = text(d, row, "mesto");
     n.datumPlacanja = date(d, row, "datum");
     n.datumValute = date(d, row, "dospece");
 }
 
-int stampajMatricno(RawPrinter& stampac, const QString& imeStampaca, const ReportDataset& nalozi,
-                    int kopija, const VrednostiOpcija& o) {
+int stampajMatricno(RawPrinter& stampac, const ReportDataset& nalozi, int kopija,
+                    const PostavkeNaloga& p) {
     if (nalozi.size() == 0 || kopija <= 0) {
         return 0;
     }
-    if (imeStampaca.isEmpty()) {
+    if (p.stampac.isEmpty()) {
         throw Error(QStringLiteral("Štampač za virmane nije izabran (Opcije → Virmana: Štampač)."));
     }
     TNalogVirman n;
-    n.stampac = o.PrinterVir;
+    n.stampac = p.indeksStampaca;
     // The positions are whole columns, their fractions cut off.
     const auto pozicija = [](double v) {
         const auto r = VrednostiOpcija::opsegPozicije;
         return static_cast<qint32>(std::trunc(std::isfinite(v) ? std::clamp(v, r.min, r.max) : 0));
     };
-    n.levo = pozicija(o.LevaMarigina);
-    n.desno = pozicija(o.DesnaMarigina);
+    n.levo = pozicija(p.levaMargina);
+    n.desno = pozicija(p.desnaMargina);
     int poslato = 0;
     for (int row = 0; row < nalozi.size(); ++row) {
-        popuni(n, nalozi, row, o);
+        popuni(n, nalozi, row, p);
         const QByteArray bytes = n.tok();
         for (int k = 1; k <= kopija; ++k) {
             try {
-                stampac.print(imeStampaca, bytes,
+                stampac.print(p.stampac, bytes,
                               QStringLiteral("Virman %1").arg(field(nalozi, row, "br").toInt()));
             } catch (const Error& e) {
                 throw Error(QStringLiteral("Virman %1 od %2 (specifikacija br. %3), kopija %4 od "
@@ -152,6 +151,30 @@ int stampajMatricno(RawPrinter& stampac, const QString& imeStampaca, const Repor
         }
     }
     return poslato;
+}
+
+Izvestaj izvestajNaloga(const ReportData& nalozi, const PostavkeNaloga& p) {
+    Izvestaj i;
+    i.sablon = QStringLiteral("nalog_prenos.lrf");
+    i.naslov = QStringLiteral("Virmani");
+    i.podaci = [nalozi](Connection&) { return nalozi; };
+    i.tekstovi = {{QStringLiteral("svrha"), p.svrha}};
+    i.vidljivost = {{QStringLiteral("poziv_o"), p.brSpecUPozivu}};
+    i.stampac = Izvestaj::Stampac::Virmana;
+    return i;
+}
+
+std::optional<Izvestaj> stampaj(RawPrinter& stampac, const ReportData& nalozi, int kopija,
+                                const PostavkeNaloga& p) {
+    switch (p.vrsta) {
+        case VrednostiOpcija::VrstaStampaca::Matricni:
+            stampajMatricno(stampac, nalozi.datasets.at(QStringLiteral("frDBDataSetNalog")), kopija,
+                            p);
+            return std::nullopt;
+        case VrednostiOpcija::VrstaStampaca::Laserski:
+            break;
+    }
+    return izvestajNaloga(nalozi, p);
 }
 
 }  // namespace Virmani

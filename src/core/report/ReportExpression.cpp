@@ -252,8 +252,35 @@ QString evaluate(const QString& text, const ReportContext& context) {
     return out;
 }
 
-bool isConstant(const QString& text) {
-    return !text.contains(QLatin1Char('['));
+QStringList columns(const QString& text) {
+    QStringList out;
+    qsizetype i = 0;
+    while ((i = text.indexOf(QLatin1Char('['), i)) >= 0) {
+        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('[')) {
+            i += 2;
+            continue;
+        }
+        const qsizetype close = text.indexOf(QLatin1Char(']'), i + 1);
+        if (close < 0) {
+            break;
+        }
+        const QString inside = text.mid(i + 1, close - i - 1);
+        const QString name = inside.section(QLatin1Char(':'), 0, 0).trimmed();
+        const QString upper = name.toUpper();
+        const qsizetype open = name.indexOf(QLatin1Char('('));
+        if (open >= 0 && name.endsWith(QLatin1Char(')'))) {
+            const QString argument = name.mid(open + 1, name.size() - open - 2).trimmed();
+            if (!argument.isEmpty()) {
+                out << argument;
+            }
+        } else if (upper != QLatin1String("PAGE") && upper != QLatin1String("PAGES") &&
+                   upper != QLatin1String("DATE") && upper != QLatin1String("LINE") &&
+                   upper != QLatin1String("COUNT")) {
+            out << name;
+        }
+        i = close + 1;
+    }
+    return out;
 }
 
 }  // namespace ReportExpression

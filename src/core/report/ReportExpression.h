@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -44,7 +45,8 @@ inline const QString pagesMarker = QStringLiteral("\x01PAGES\x01");
 
 QString evaluate(const QString& text, const ReportContext& context);
 QString format(const QVariant& value, const QString& pattern, const Format::Separators& s);
-// True when the text has no field (it never changes).
-bool isConstant(const QString& text);
+// The dataset columns a text's fields name, aggregates' arguments included
+// and the built-in names left out, in order.
+QStringList columns(const QString& text);
 
 }  // namespace ReportExpression

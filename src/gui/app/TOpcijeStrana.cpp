@@ -42,10 +42,12 @@ const QString crlf = QStringLiteral("\r\n");
 // option keeps the driver's own name.
 QString nazivPapira(QString name) {
     static const std::pair<const char*, const char*> words[] = {
-        {"Borderless", "bez margina"},  {"Envelope", "koverta"}, {"Transverse", "poprečno"},
-        {"Rotated", "okrenuto"},        {"Landscape", "položeno"}, {"Custom", "prilagođeno"},
-        {"Postcard", "razglednica"},    {"Photo", "foto"},       {"Index Card", "kartica"},
-        {"Small", "malo"},              {"Extra", "ekstra"},     {"Plus", "plus"},
+        {"Borderless", "bez margina"}, {"Envelope", "koverta"},
+        {"Transverse", "poprečno"},    {"Rotated", "okrenuto"},
+        {"Landscape", "položeno"},     {"Custom", "prilagođeno"},
+        {"Postcard", "razglednica"},   {"Photo", "foto"},
+        {"Index Card", "kartica"},     {"Small", "malo"},
+        {"Extra", "ekstra"},           {"Plus", "plus"},
     };
     for (const auto& [english, serbian] : words) {
         name.replace(QLatin1String(english), QString::fromUtf8(serbian), Qt::CaseInsensitive);
@@ -243,7 +245,12 @@ void TOpcijeStrana::povezi() {
     };
     printer(Stampac, &VrednostiOpcija::Printer);
     printer(StampacVir, &VrednostiOpcija::PrinterVir);
-    printer(StampacVirTip, &VrednostiOpcija::PrinterVirTip);
+    connect(StampacVirTip, &QComboBox::currentIndexChanged, this, [&o](int index) {
+        o.izmeni([index](VrednostiOpcija& v) {
+            v.PrinterVirTip = index == 0 ? VrednostiOpcija::VrstaStampaca::Matricni
+                                         : VrednostiOpcija::VrstaStampaca::Laserski;
+        });
+    });
     connect(Papir, &QComboBox::currentIndexChanged, this,
             guardedSlot(p, this, &TOpcijeStrana::PapirChange));
     connect(BackupNow, &QPushButton::clicked, this,
@@ -300,7 +307,7 @@ void TOpcijeStrana::prikazi() {
     }
     selectIndex(Stampac, v.Printer);
     selectIndex(StampacVir, v.PrinterVir);
-    selectIndex(StampacVirTip, v.PrinterVirTip);
+    selectIndex(StampacVirTip, static_cast<int>(v.PrinterVirTip));
     selectIndex(Papir, v.Papir);
 }
 

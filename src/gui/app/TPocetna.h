@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/data/DatotekaBaze.h"
-#include "core/data/Registar.h"
 #include "core/data/ProveraBaze.h"
+#include "core/data/Registar.h"
 #include "gui/app/Okruzenje.h"
 
 class IniFile;

@@ -612,21 +612,9 @@ void TCekoviStrana::StampajListuCekova() {
             QStringLiteral("U koliko želite specifikaciju čekova, morate izabrati firmu!"));
         return;
     }
-    const Stampa stampa(okruzenje_, window());
-    ReportData data;
-    ReportTemplate t;
-    {
-        const WaitCursor cekanje;
-        data = Izvestaji::listaCekova(okruzenje_.SQLite3Konekcija, izabraniCekovi(), idFirme,
-                                      dpOD->date(), dpDO->date());
-        t = stampa.UcitajSablon(QStringLiteral("spec-cekova-lista.lrf"));
-    }
-    t.setText(QStringLiteral("Memo7"), QStringLiteral("za primljene čekove (datum prijema) od ") +
-                                           Format::datumIzvestaja(dpOD->date()) +
-                                           QStringLiteral(" do ") +
-                                           Format::datumIzvestaja(dpDO->date()));
-    stampa.PrikaziIStampaj(t, data, QStringLiteral("Lista unetih čekova"), 1,
-                           okruzenje_.opcije.stampacIzvestaja());
+    Stampa(okruzenje_, window())
+        .Prikazi(
+            Izvestaji::izvestajListeCekova(izabraniCekovi(), idFirme, dpOD->date(), dpDO->date()));
 }
 
 void TCekoviStrana::StampajRekapitulacijuCekova() {
@@ -637,23 +625,9 @@ void TCekoviStrana::StampajRekapitulacijuCekova() {
             QStringLiteral("U koliko želite rekapitulaciju po jedinicama, morate izabrati firmu!"));
         return;
     }
-    const Stampa stampa(okruzenje_, window());
-    ReportData data;
-    ReportTemplate t;
-    {
-        const WaitCursor cekanje;
-        data = Izvestaji::rekapitulacijaCekova(okruzenje_.SQLite3Konekcija, izabraniCekovi(),
-                                               idFirme, dpOD->date(), dpDO->date());
-        t = stampa.UcitajSablon(QStringLiteral("zbirna-spec-po-jedinicama.lrf"));
-    }
-    t.setText(QStringLiteral("Memo16"),
-              QStringLiteral("REKAPITULACIJA PRIMLJENIH ČEKOVA PO POSLOVNIM JEDINICAMA"));
-    t.setText(QStringLiteral("Memo7"), QStringLiteral("za primljene čekove (datum prijema) od ") +
-                                           Format::datumIzvestaja(dpOD->date()) +
-                                           QStringLiteral(" do ") +
-                                           Format::datumIzvestaja(dpDO->date()));
-    stampa.PrikaziIStampaj(t, data, QStringLiteral("Rekapitulacija čekova po prodavnicama"), 1,
-                           okruzenje_.opcije.stampacIzvestaja());
+    Stampa(okruzenje_, window())
+        .Prikazi(Izvestaji::izvestajRekapitulacijeCekova(izabraniCekovi(), idFirme, dpOD->date(),
+                                                         dpDO->date()));
 }
 
 QString TCekoviStrana::opisCeka(const TCekovi& c) const {

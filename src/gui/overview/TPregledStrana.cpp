@@ -332,21 +332,9 @@ void TPregledStrana::DashVraceniStampaClick() {
             QStringLiteral("U koliko želite listu vraćenih čekova, morate izabrati firmu!"));
         return;
     }
-    const QDate od = DashPeriodFrom->date();
-    const QDate do_ = DashPeriodTo->date();
-    const Stampa stampa(okruzenje_, window());
-    ReportData data;
-    ReportTemplate t;
-    {
-        const WaitCursor cekanje;
-        data = Izvestaji::vraceniCekovi(okruzenje_.SQLite3Konekcija, idFirme, od, do_);
-        t = stampa.UcitajSablon(QStringLiteral("vraceni-cekovi.lrf"));
-    }
-    t.setText(QStringLiteral("Period"), QStringLiteral("vraćeni od banke u periodu od ") +
-                                            Format::datumIzvestaja(od) + QStringLiteral(" do ") +
-                                            Format::datumIzvestaja(do_));
-    stampa.PrikaziIStampaj(t, data, QStringLiteral("Vraćeni čekovi"), 1,
-                           okruzenje_.opcije.stampacIzvestaja());
+    Stampa(okruzenje_, window())
+        .Prikazi(Izvestaji::izvestajVracenihCekova(idFirme, DashPeriodFrom->date(),
+                                                   DashPeriodTo->date()));
 }
 
 void TPregledStrana::DashExportVraceniCSVClick() {

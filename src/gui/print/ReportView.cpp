@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 #include <QPaintEvent>
-#include <QScrollBar>
 #include <QPainter>
+#include <QScrollBar>
 
 #include "core/report/ReportPainter.h"
 

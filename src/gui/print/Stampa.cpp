@@ -10,6 +10,7 @@
 #include "core/report/ReportEngine.h"
 #include "gui/app/Okruzenje.h"
 #include "gui/common/Prompts.h"
+#include "gui/common/WaitCursor.h"
 #include "gui/print/ReportPrinter.h"
 #include "gui/print/TPrintPreview.h"
 
@@ -22,6 +23,29 @@ ReportTemplate Stampa::UcitajSablon(const QString& file) const {
         t.naPapir(*paper);
     }
     return t;
+}
+
+void Stampa::Prikazi(const Izvestaj& izvestaj, int kopija) const {
+    const bool virmani = izvestaj.stampac == Izvestaj::Stampac::Virmana;
+    ReportData data;
+    ReportTemplate t;
+    {
+        const WaitCursor cekanje;
+        data = izvestaj.podaci(okruzenje_.SQLite3Konekcija);
+        // The order form is drawn to its own paper.
+        t = virmani ? ReportTemplate::load(
+                          QDir(okruzenje_.folderPrograma).absoluteFilePath(izvestaj.sablon))
+                    : UcitajSablon(izvestaj.sablon);
+    }
+    for (const auto& [naziv, tekst] : izvestaj.tekstovi) {
+        t.setText(naziv, tekst);
+    }
+    for (const auto& [naziv, vidljiv] : izvestaj.vidljivost) {
+        t.setVisible(naziv, vidljiv);
+    }
+    const Opcije& o = okruzenje_.opcije;
+    PrikaziIStampaj(t, data, izvestaj.naslov, kopija,
+                    virmani ? o.stampacVirmana() : o.stampacIzvestaja());
 }
 
 void Stampa::PrikaziIStampaj(const ReportTemplate& t, const ReportData& data, const QString& naslov,

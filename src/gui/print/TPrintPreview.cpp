@@ -17,8 +17,8 @@
 #include "gui/print/ReportPrinter.h"
 #include "gui/print/ReportView.h"
 
-TPrintPreview::TPrintPreview(const PreparedReport& report, Prompts& prompts,
-                             const QString& stampac, QWidget* parent)
+TPrintPreview::TPrintPreview(const PreparedReport& report, Prompts& prompts, const QString& stampac,
+                             QWidget* parent)
     : QDialog(parent), report_(report), prompts_(prompts), stampac_(stampac) {
     setObjectName(QStringLiteral("printpreview"));
     setWindowTitle(QStringLiteral("Pregled štampe"));

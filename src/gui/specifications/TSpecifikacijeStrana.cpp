@@ -533,17 +533,8 @@ void TSpecifikacijeStrana::StampajSpecifikacije() {
                QStringLiteral("U koliko želte štampati specifikacije, morate izabrati firmu!"))) {
         return;
     }
-    const Stampa stampa(okruzenje_, window());
-    ReportData data;
-    ReportTemplate t;
-    {
-        const WaitCursor cekanje;
-        data = Izvestaji::specifikacije(okruzenje_.SQLite3Konekcija, izabraneSpecifikacije(),
-                                        filter());
-        t = stampa.UcitajSablon(QStringLiteral("spec.lrf"));
-    }
-    stampa.PrikaziIStampaj(t, data, QStringLiteral("Specifikacija cekova"), 1,
-                           okruzenje_.opcije.stampacIzvestaja());
+    Stampa(okruzenje_, window())
+        .Prikazi(Izvestaji::izvestajSpecifikacija(izabraneSpecifikacije(), filter()));
 }
 
 void TSpecifikacijeStrana::StampajZbirnuSpecifikaciju() {
@@ -553,17 +544,8 @@ void TSpecifikacijeStrana::StampajZbirnuSpecifikaciju() {
                               "prijemnu mesto (banku)!"))) {
         return;
     }
-    const Stampa stampa(okruzenje_, window());
-    ReportData data;
-    ReportTemplate t;
-    {
-        const WaitCursor cekanje;
-        data = Izvestaji::zbirnaSpecifikacija(okruzenje_.SQLite3Konekcija, izabraneSpecifikacije(),
-                                              filter());
-        t = stampa.UcitajSablon(QStringLiteral("zbirna-spec.lrf"));
-    }
-    stampa.PrikaziIStampaj(t, data, QStringLiteral("Zbirna specifikacija čekova"), 1,
-                           okruzenje_.opcije.stampacIzvestaja());
+    Stampa(okruzenje_, window())
+        .Prikazi(Izvestaji::izvestajZbirneSpecifikacije(izabraneSpecifikacije(), filter()));
 }
 
 void TSpecifikacijeStrana::StampajRekapitulacijuSpecifikacija() {
@@ -573,24 +555,9 @@ void TSpecifikacijeStrana::StampajRekapitulacijuSpecifikacija() {
                    "U koliko želite rekapitulaciju po jedinicama, morate izabrati firmu!"))) {
         return;
     }
-    const Stampa stampa(okruzenje_, window());
-    ReportData data;
-    ReportTemplate t;
-    {
-        const WaitCursor cekanje;
-        data = Izvestaji::rekapitulacijaSpecifikacija(okruzenje_.SQLite3Konekcija,
-                                                      izabraneSpecifikacije(), idFirme);
-        t = stampa.UcitajSablon(QStringLiteral("zbirna-spec-po-jedinicama.lrf"));
-    }
-    t.setText(QStringLiteral("Memo16"),
-              QStringLiteral("REKAPITULACIJA REALIZOVANIH ČEKOVA PO POSLOVNIM JEDINICAMA"));
-    t.setText(QStringLiteral("Memo7"),
-              QStringLiteral("za realizovane čekove - sa datumom prometa od ") +
-                  Format::datumIzvestaja(dODSpec->date()) + QStringLiteral(" do ") +
-                  Format::datumIzvestaja(dDOSpec->date()));
-    stampa.PrikaziIStampaj(t, data,
-                           QStringLiteral("Rekapitulacija realizovanih čekova po prodavnicama"), 1,
-                           okruzenje_.opcije.stampacIzvestaja());
+    Stampa(okruzenje_, window())
+        .Prikazi(Izvestaji::izvestajRekapitulacijeSpecifikacija(izabraneSpecifikacije(), idFirme,
+                                                                dODSpec->date(), dDOSpec->date()));
 }
 
 void TSpecifikacijeStrana::MenuItem4Click() {
@@ -620,19 +587,15 @@ void TSpecifikacijeStrana::StampajVirmane() {
                                      QStringLiteral("Unesite broj kopija virmana:"),
                                      QString::number(o.BrKopija)),
         o.BrKopija);
-    const ReportDataset& nalozi = data.datasets.at(QStringLiteral("frDBDataSetNalog"));
-    const QString stampac = okruzenje_.opcije.stampacVirmana();
-    if (o.PrinterVirTip == 0) {
+    std::optional<Izvestaj> laserski;
+    {
         const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
-        Virmani::stampajMatricno(*okruzenje_.sirovaStampa, stampac, nalozi, kopija, o);
-    } else if (o.PrinterVirTip == 1) {
-        // The paper of the report printer does not apply to orders.
-        ReportTemplate t = ReportTemplate::load(
-            QDir(okruzenje_.folderPrograma).absoluteFilePath(QStringLiteral("nalog_prenos.lrf")));
-        t.setVisible(QStringLiteral("poziv_o"), o.BrSpecUPozivu);
-        t.setText(QStringLiteral("svrha"), o.SvrhaPl);
-        Stampa(okruzenje_, window())
-            .PrikaziIStampaj(t, data, QStringLiteral("Virmani"), kopija, stampac);
+        laserski =
+            Virmani::stampaj(*okruzenje_.sirovaStampa, data, kopija,
+                             Virmani::PostavkeNaloga::iz(o, okruzenje_.opcije.stampacVirmana()));
+    }
+    if (laserski) {
+        Stampa(okruzenje_, window()).Prikazi(*laserski, kopija);
     }
 }
 

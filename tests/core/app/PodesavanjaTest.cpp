@@ -110,7 +110,7 @@ TEST(Podesavanja, DefaultsWhenNothingIsThere) {
     EXPECT_FALSE(p.WS);
     EXPECT_EQ(p.CekLimitMax, 5000);
     EXPECT_EQ(p.CekLimitMin, 500);
-    EXPECT_EQ(p.PrinterVirTip, 1);
+    EXPECT_EQ(p.PrinterVirTip, VrednostiOpcija::VrstaStampaca::Laserski);
     EXPECT_TRUE(p.BrSpecUPozivu);
     EXPECT_FALSE(p.OznakaUPozivu);
     EXPECT_TRUE(p.KorekcijaDRealizacije);
@@ -187,7 +187,7 @@ TEST(Podesavanja, StoredNumbersAreBoundedByTheirFields) {
     ini.parse(
         QByteArray("[Program]\r\nBrKopija=999999999\r\n[Opcije]\r\nLevaMarigina=1e308\r\n"
                    "DesnaMarigina=-5\r\nMaxBkpBaza=-3\r\nDaniUpozorenja=99999\r\n"
-                   "CekLimitMax=1e308\r\nCekLimitMin=-1\r\n"));
+                   "CekLimitMax=1e308\r\nCekLimitMin=-1\r\nPrinterVirTip=7\r\n"));
     const Podesavanja p = Podesavanja::procitaj(ini, QStringLiteral("."));
     EXPECT_EQ(p.BrKopija, 99);
     EXPECT_EQ(p.LevaMarigina, 500);
@@ -196,6 +196,8 @@ TEST(Podesavanja, StoredNumbersAreBoundedByTheirFields) {
     EXPECT_EQ(p.DaniUpozorenja, 3650);
     EXPECT_EQ(p.CekLimitMax, 999999999.99);
     EXPECT_EQ(p.CekLimitMin, 0);
+    // A kind of order printer the program does not have: the laser one.
+    EXPECT_EQ(p.PrinterVirTip, VrednostiOpcija::VrstaStampaca::Laserski);
     EXPECT_FALSE(SqlDate::dateFromSerial(1e308).isValid());
     EXPECT_FALSE(SqlDate::dateFromSerial(-1e308).isValid());
     EXPECT_FALSE(SqlDate::dateFromSerial(std::nan("")).isValid());

@@ -100,9 +100,14 @@ TEST(Virmani, CopiesAnswers) {
     const struct {
         std::optional<QString> answer;
         int copies;
-    } cases[] = {{QStringLiteral("3"), 3},  {QStringLiteral(" 4 "), 4}, {QStringLiteral("tri"), 2},
-                 {std::nullopt, 2},         {QStringLiteral(""), 2},    {QStringLiteral("0"), 0},
-                 {QStringLiteral("-1"), 0},  {QStringLiteral("999999999"), 99},
+    } cases[] = {{QStringLiteral("3"), 3},
+                 {QStringLiteral(" 4 "), 4},
+                 {QStringLiteral("tri"), 2},
+                 {std::nullopt, 2},
+                 {QStringLiteral(""), 2},
+                 {QStringLiteral("0"), 0},
+                 {QStringLiteral("-1"), 0},
+                 {QStringLiteral("999999999"), 99},
                  {QStringLiteral("99999999999999999999"), 2}};
     for (const auto& c : cases) {
         EXPECT_EQ(Virmani::brojKopija(c.answer, 2), c.copies)
@@ -126,10 +131,10 @@ TEST(Virmani, AFailureHalfwayNamesTheOrderAndCopy) {
     ReportDataset orders({QStringLiteral("br"), QStringLiteral("vrednost")},
                          {{qlonglong(11), 100.0}, {qlonglong(12), 200.0}});
     FailingPrinter printer;
-    VrednostiOpcija o;
-    EXPECT_EQ(Virmani::stampajMatricno(printer, QStringLiteral("lx300"), orders, 0, o), 0);
+    const auto o = Virmani::PostavkeNaloga::iz(VrednostiOpcija(), QStringLiteral("lx300"));
+    EXPECT_EQ(Virmani::stampajMatricno(printer, orders, 0, o), 0);
     try {
-        Virmani::stampajMatricno(printer, QStringLiteral("lx300"), orders, 3, o);
+        Virmani::stampajMatricno(printer, orders, 3, o);
         ADD_FAILURE();
     } catch (const Error& e) {
         EXPECT_TRUE(e.text().startsWith(

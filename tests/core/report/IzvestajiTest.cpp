@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <set>
 #include "core/data/Migracije.h"
 #include "core/data/Query.h"
+
 #include "core/print/Izvestaji.h"
+#include "core/print/Virmani.h"
 #include "core/report/ReportEngine.h"
+#include "core/report/ReportExpression.h"
 #include "core/report/ReportTemplate.h"
 #include "core/returns/VraceniCekovi.h"
 #include "support/TestDatabase.h"
@@ -224,6 +230,95 @@ TEST_F(IzvestajiTest, TheReturnedChequesReport) {
         << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("naplaćen gotovinom|20.06.2026.|250,00")));
     EXPECT_TRUE(page.contains(QStringLiteral("Ukupno vraćenih čekova: 2|350,00")));
+}
+
+// Every template shipped is printed by a description, every field of it
+// names a column of its datasets, every object the program writes into is
+// there, and docs/report-format.md lists the template with every column and
+// object it uses.
+TEST_F(IzvestajiTest, EveryShippedTemplateResolvesAndIsDocumented) {
+    ASSERT_TRUE(Migracije::PrimeniMigracije(db.connection, db.transaction));
+    VraceniCekovi::Povracaj p;
+    p.idCeka = 1;
+    p.datum = danas;
+    p.razlog = 1;
+    ASSERT_EQ(VraceniCekovi::oznaciVracen(db.connection, db.transaction, p), QString());
+    const QDate od(2026, 1, 1);
+    const QDate do_(2026, 12, 31);
+    const Izvestaj izvestaji[] = {
+        Izvestaji::izvestajSpecifikacija({spec1}, filter(1)),
+        Izvestaji::izvestajZbirneSpecifikacije({spec1}, filter(1)),
+        Izvestaji::izvestajRekapitulacijeSpecifikacija({spec1}, 1, od, do_),
+        Izvestaji::izvestajListeCekova({1, 2}, 1, od, do_),
+        Izvestaji::izvestajRekapitulacijeCekova({1, 2}, 1, od, do_),
+        Izvestaji::izvestajVracenihCekova(1, od, do_),
+        Virmani::izvestajNaloga(Virmani::nalozi(db.connection, {spec1}, filter(1)),
+                                Virmani::PostavkeNaloga::iz(VrednostiOpcija(), {})),
+    };
+    QFile docFile(QStringLiteral(ORVAKS_REPORT_FORMAT_DOC));
+    ASSERT_TRUE(docFile.open(QIODevice::ReadOnly));
+    const QStringList doc = QString::fromUtf8(docFile.readAll()).split(QLatin1Char('\n'));
+    // The table row that starts with the template's name.
+    const auto docRow = [&doc](const QString& file) {
+        const QString start = QStringLiteral("| `") + file + QStringLiteral("` |");
+        for (const QString& line : doc) {
+            if (line.startsWith(start)) {
+                return line;
+            }
+        }
+        return QString();
+    };
+    const QString folder = QStringLiteral(ORVAKS_TEMPLATES_DIR "/");
+    std::set<QString> printed;
+    for (const Izvestaj& izvestaj : izvestaji) {
+        SCOPED_TRACE(izvestaj.sablon.toStdString());
+        printed.insert(izvestaj.sablon);
+        ReportTemplate t = ReportTemplate::load(folder + izvestaj.sablon);
+        const QString row = docRow(izvestaj.sablon);
+        EXPECT_FALSE(row.isEmpty()) << "not in docs/report-format.md";
+        for (const auto& [name, text] : izvestaj.tekstovi) {
+            EXPECT_NO_THROW(t.setText(name, text)) << name.toStdString();
+            EXPECT_TRUE(row.contains(QLatin1Char('`') + name + QLatin1Char('`')))
+                << name.toStdString();
+        }
+        for (const auto& [name, visible] : izvestaj.vidljivost) {
+            EXPECT_NO_THROW(t.setVisible(name, visible)) << name.toStdString();
+            EXPECT_TRUE(row.contains(QLatin1Char('`') + name + QLatin1Char('`')))
+                << name.toStdString();
+        }
+        // Every dataset the report has, the details read for the first row.
+        const ReportData data = izvestaj.podaci(db.connection);
+        std::vector<ReportDataset> datasets;
+        for (const auto& [name, dataset] : data.datasets) {
+            datasets.push_back(dataset);
+            if (data.details && dataset.size() > 0) {
+                datasets.push_back(data.details(dataset, 0));
+            }
+        }
+        for (const ReportTemplate::Band& band : t.bands) {
+            for (const ReportTemplate::Object& object : band.objects) {
+                EXPECT_TRUE(object.name.isEmpty() ||
+                            row.contains(QLatin1Char('`') + object.name + QLatin1Char('`')))
+                    << object.name.toStdString() << " not in the documentation";
+                for (const QString& column : ReportExpression::columns(object.text)) {
+                    const bool known =
+                        std::any_of(datasets.begin(), datasets.end(),
+                                    [&](const ReportDataset& d) { return d.column(column) >= 0; });
+                    EXPECT_TRUE(known) << "[" << column.toStdString() << "] has no column";
+                    EXPECT_TRUE(row.contains(QLatin1Char('`') + column + QLatin1Char('`'),
+                                             Qt::CaseInsensitive))
+                        << "[" << column.toStdString() << "] not in the documentation";
+                }
+            }
+        }
+        EXPECT_GT(ReportEngine({QStringLiteral(","), QStringLiteral(".")}, danas)
+                      .prepare(t, data)
+                      .pageCount(),
+                  0);
+    }
+    for (const QString& file : QDir(folder).entryList({QStringLiteral("*.lrf")}, QDir::Files)) {
+        EXPECT_TRUE(printed.count(file)) << file.toStdString() << " is printed by no report";
+    }
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ protected:
     void matrix(const QString& printer) {
         env.opcije.postaviStampace({QStringLiteral("laser"), printer});
         env.opcije.izmeni([](VrednostiOpcija& v) {
-            v.PrinterVirTip = 0;
+            v.PrinterVirTip = VrednostiOpcija::VrstaStampaca::Matricni;
             v.PrinterVir = 1;
             v.BrKopija = 2;
         });
@@ -57,7 +57,7 @@ protected:
         std::vector<QByteArray> out;
         for (int r = 0; r < rows.size(); ++r) {
             TNalogVirman n;
-            Virmani::popuni(n, rows, r, env.opcije.vrednosti());
+            Virmani::popuni(n, rows, r, Virmani::PostavkeNaloga::iz(env.opcije.vrednosti(), {}));
             out.push_back(n.tok());
         }
         return out;
@@ -103,7 +103,7 @@ TEST_F(VirmaniStrana, TheCopiesAnswerDecidesTheJobs) {
 
 TEST_F(VirmaniStrana, TheLaserOrderShowsPurposeAndReferenceAsAsked) {
     env.opcije.izmeni([](VrednostiOpcija& v) {
-        v.PrinterVirTip = 1;
+        v.PrinterVirTip = VrednostiOpcija::VrstaStampaca::Laserski;
         v.SvrhaPl = QStringLiteral("NAPLATA ČEKOVA ZA DECEMBAR");
     });
     for (const bool withNumber : {true, false}) {
@@ -127,10 +127,9 @@ TEST_F(VirmaniStrana, TheLaserOrderShowsPurposeAndReferenceAsAsked) {
             for (const PreparedItem& i : items) {
                 if (i.kind == PreparedItem::Kind::Line) {
                     const QRectF line = i.rect.normalized();
-                    const bool crosses = line.top() > label->rect.top() &&
-                                         line.top() < label->rect.bottom() &&
-                                         line.left() < label->rect.right() &&
-                                         line.right() > label->rect.left();
+                    const bool crosses =
+                        line.top() > label->rect.top() && line.top() < label->rect.bottom() &&
+                        line.left() < label->rect.right() && line.right() > label->rect.left();
                     EXPECT_FALSE(crosses) << line.top();
                 }
             }
