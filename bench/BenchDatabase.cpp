@@ -8,10 +8,24 @@
 #include <map>
 #include <string>
 
+#include "core/common/Error.h"
 #include "core/data/Connection.h"
 #include "core/data/DemoData.h"
 #include "core/data/Registar.h"
 #include "core/data/Transaction.h"
+
+namespace {
+
+// Opens the file as the program does; one that does not open whole would
+// measure something else.
+void opened(Connection& c, Transaction& t, const QString& file) {
+    const Registar::Stanje s = Registar::otvori(c, t, file);
+    if (!s.vraceni) {
+        throw Error(s.datoteka.opis + s.bezVracenih);
+    }
+}
+
+}  // namespace
 
 const QString& benchDatabase() {
     static QTemporaryDir dir;
@@ -32,7 +46,7 @@ const QString& benchDatabaseWithIndexes() {
         QFile::copy(benchDatabase(), file);
         Connection c;
         Transaction t(c);
-        Registar::otvori(c, t, file);
+        opened(c, t, file);
         return file;
     }();
     return path;
@@ -57,7 +71,7 @@ const QString& registerDatabase(int cheques) {
         DemoData::napraviBazu(file, options);
         Connection c;
         Transaction t(c);
-        Registar::otvori(c, t, file);
+        opened(c, t, file);
         it = paths.emplace(cheques, file).first;
     }
     return it->second;

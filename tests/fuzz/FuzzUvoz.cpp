@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     sheet.addText(row, col, sheet.addString(cell.toString()));
                 }
                 UvozCekova::NormalizujNaslov(cell.toString());
-                UvozCekova::procitajIznos(cell.toString());
+                UvozCekova::procitajIznosCelije(cell.toString());
                 UvozCekova::procitajRealizovano(cell.toString());
             }
             ++col;

@@ -308,8 +308,8 @@ TEST_F(Kill, AnImportOfThousandsOfRows) {
 }
 
 TEST_F(Kill, ARestoreIsDoneOrNotBegun) {
-    for (const auto& [unit, izvor] : {std::pair{KillUnits::vracanje, KillUnits::kopija},
-                                      std::pair{KillUnits::vracanjeWal, KillUnits::kopijaWal}}) {
+    for (const auto& [unit, izvor] : {std::pair{KillUnits::obnova, KillUnits::kopija},
+                                      std::pair{KillUnits::obnovaWal, KillUnits::kopijaWal}}) {
         kopija();
         const QByteArray stara = registerDigest(put(QStringLiteral("baza.db")));
         const QByteArray vracena = registerDigest(put(izvor));

@@ -13,14 +13,14 @@ inline const QString unos = QStringLiteral("unos");
 inline const QString brisanje = QStringLiteral("brisanje");
 inline const QString specifikacije = QStringLiteral("specifikacije");
 inline const QString izdvajanje = QStringLiteral("izdvajanje");
-inline const QString vracanje = QStringLiteral("vracanje");
+inline const QString obnova = QStringLiteral("obnova");
 inline const QString uvoz = QStringLiteral("uvoz");
 inline const QString izvozCsv = QStringLiteral("izvoz-csv");
 inline const QString izvozXlsx = QStringLiteral("izvoz-xlsx");
 inline const QString izvozPdf = QStringLiteral("izvoz-pdf");
 inline const QString podesavanja = QStringLiteral("podesavanja");
 inline const QString prviStart = QStringLiteral("prvi-start");
-inline const QString vracanjeWal = QStringLiteral("vracanje-wal");
+inline const QString obnovaWal = QStringLiteral("obnova-wal");
 
 inline constexpr int novihCekova = 300;
 inline constexpr int uvezenih = 5000;

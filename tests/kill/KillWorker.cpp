@@ -83,14 +83,14 @@ int main(int argc, char** argv) {
             c, QStringLiteral("select id from cekovi where id_spec=%1 and id % 2 = 0").arg(spec));
         say("start");
         Specifikacije::ukloniCekove(c, t, spec, cekovi);
-    } else if (unit == KillUnits::vracanje) {
+    } else if (unit == KillUnits::obnova) {
         c.close();
         say("start");
-        RezervnaKopija::vrati(folder.absoluteFilePath(KillUnits::kopija), baza);
-    } else if (unit == KillUnits::vracanjeWal) {
+        RezervnaKopija::obnovi(folder.absoluteFilePath(KillUnits::kopija), baza);
+    } else if (unit == KillUnits::obnovaWal) {
         c.close();
         say("start");
-        RezervnaKopija::vrati(folder.absoluteFilePath(KillUnits::kopijaWal), baza);
+        RezervnaKopija::obnovi(folder.absoluteFilePath(KillUnits::kopijaWal), baza);
     } else if (unit == KillUnits::prviStart) {
         // What the program does on the first start of an older file.
         c.close();

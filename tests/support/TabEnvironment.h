@@ -2,6 +2,7 @@
 
 #include "core/app/Opcije.h"
 #include "core/app/ZapamceniId.h"
+#include "core/common/Error.h"
 #include "core/data/Connection.h"
 #include "core/data/Registar.h"
 #include "core/data/Transaction.h"
@@ -33,8 +34,12 @@ public:
           okruzenje(connection, transaction, prompts, opcije, zapamceno, program.path()) {
         okruzenje.statusPoruka = [this](const QString& text) { status = text; };
         okruzenje.sirovaStampa = &rawPrinter;
-        // As the program opens its file.
-        Registar::otvori(connection, transaction, program.db());
+        // As the program opens its file; a sample that does not open whole
+        // would make every test of the tab fail for the wrong reason.
+        const Registar::Stanje s = Registar::otvori(connection, transaction, program.db());
+        if (!s.vraceni) {
+            throw Error(s.datoteka.opis + s.bezVracenih);
+        }
     }
 
     ProgramFolder program;

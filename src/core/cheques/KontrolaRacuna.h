@@ -20,7 +20,7 @@ QString punRacun(const QString& bankCode, qint64 accountPart);
 // The typed account in its full form "BBB-AAAAAAAAAAAAA-KK", or the empty
 // text when its control digits are wrong. Hyphens may be typed anywhere; an
 // account part longer than 13 characters is checked as it is.
-QString ProveriKontrolniBroj(const QString& typed);
+[[nodiscard]] QString ProveriKontrolniBroj(const QString& typed);
 
 // Whether the typed account starts with the bank's code, which stands at
 // characters 5 to 7 of the bank's own account number.

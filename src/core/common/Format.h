@@ -26,7 +26,9 @@ QString iznos(double value);
 int iznosKratko(double value, const Separators& separators, char16_t* out, int capacity);
 // An amount as a person types it, with either separator: where both occur
 // the last is the decimal one; a lone separator followed by one or two
-// digits is decimal, otherwise it groups thousands. Spaces are ignored.
+// digits is decimal, otherwise it groups thousands ("1.234" is 1234).
+// Spaces are ignored. The import reads a cell's text by its own rule
+// (UvozCekova::procitajIznosCelije).
 std::optional<double> procitajIznos(const QString& text);
 
 QString datum(const QDate& date);             // dd.mm.yyyy.

@@ -21,12 +21,12 @@ struct Stanje {
 
 // Opens the file on a connection of its own (never creating it) and reads
 // its header and schema (see zastoNijeRegistar).
-Stanje proveri(const QString& path);
+[[nodiscard]] Stanje proveri(const QString& path);
 
 // The first table or column of the program's schema that the file lacks, as
 // "tabela cekovi" or "kolona cekovi.iznos"; empty when the schema is whole.
 // Throws when the file cannot be read.
-QString nedostajeSema(const QString& path);
+[[nodiscard]] QString nedostajeSema(const QString& path);
 
 // Why a readable file is no register of this program, or the empty text: a
 // table or column of ours is missing or is a view, a table of ours has
@@ -34,6 +34,6 @@ QString nedostajeSema(const QString& path);
 // tables (the program makes none: a trigger could rewrite every cheque
 // saved, a view or virtual table could read another file). Throws when the
 // file cannot be read.
-QString zastoNijeRegistar(const QString& path);
+[[nodiscard]] QString zastoNijeRegistar(const QString& path);
 
 }  // namespace DatotekaBaze

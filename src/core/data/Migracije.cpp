@@ -13,7 +13,9 @@ namespace Migracije {
 
 namespace {
 
-// Step n is korak[n - 1]; its last statement sets user_version to n.
+// The steps in order, numbered from 1; after step n (its statements in one
+// savepoint) PrimeniMigracije sets user_version to n. A new step goes at the
+// end and never changes once released.
 const std::vector<QStringList>& koraci() {
     static const std::vector<QStringList> steps{
         // 1: cheques returned unpaid by the bank, and the account index the

@@ -21,6 +21,6 @@ int verzijaBaze(Connection& c);
 bool PrimeniMigracije(Connection& c, Transaction& t);
 // Why the tables of the steps are missing from an opened file (a newer
 // build's file, a read-only file, a step that failed), in Serbian.
-QString zastoNedostaju(Connection& c);
+[[nodiscard]] QString zastoNedostaju(Connection& c);
 
 }  // namespace Migracije

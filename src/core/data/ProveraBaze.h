@@ -23,13 +23,13 @@ struct Poruka {
 
 // What the start-up check has to say, in order: a damaged file, cheques
 // without firm or bank, or its own failure. Empty when all is well.
-std::vector<Poruka> automatska(Connection& connection);
+[[nodiscard]] std::vector<Poruka> automatska(Connection& connection);
 
 // The due-date warning's statement (parameters :danas and :do).
 QString sqlUpozorenja();
 // The due-date warning: overdue unrealised cheques, and those due from today
 // to `dani` days ahead. Empty when there are none. Throws when the query fails.
-QString upozorenjeODospecu(Connection& connection, const QDate& danas, int dani,
-                           const Format::Separators& separators);
+[[nodiscard]] QString upozorenjeODospecu(Connection& connection, const QDate& danas, int dani,
+                                         const Format::Separators& separators);
 
 }  // namespace ProveraBaze

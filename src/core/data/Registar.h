@@ -26,6 +26,6 @@ struct Stanje {
 };
 
 // Throws an Error when there is no such file or it cannot be opened at all.
-Stanje otvori(Connection& c, Transaction& t, const QString& path);
+[[nodiscard]] Stanje otvori(Connection& c, Transaction& t, const QString& path);
 
 }  // namespace Registar

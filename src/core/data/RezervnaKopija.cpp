@@ -181,7 +181,7 @@ void obrisiVisak(const QString& folder, int keep) {
     }
 }
 
-QString pripremiVracanje(const QString& source, const QString& databasePath) {
+QString pripremiObnovu(const QString& source, const QString& databasePath) {
     const QFileInfo from(source);
     const QFileInfo to(databasePath);
     if (!from.isFile()) {
@@ -195,7 +195,7 @@ QString pripremiVracanje(const QString& source, const QString& databasePath) {
     // Staged under a name of its own, made new here: no file of the user's
     // can be taken for it, and the source is never touched.
     QTemporaryFile stage(
-        to.absoluteDir().absoluteFilePath(QStringLiteral(".orvaks-vracanje-XXXXXX")));
+        to.absoluteDir().absoluteFilePath(QStringLiteral(".orvaks-obnova-XXXXXX")));
     stage.setAutoRemove(false);
     if (!stage.open()) {
         throw Error(stage.errorString());
@@ -227,7 +227,7 @@ QString pripremiVracanje(const QString& source, const QString& databasePath) {
     return staged;
 }
 
-void zavrsiVracanje(const QString& staged, const QString& databasePath) {
+void zavrsiObnovu(const QString& staged, const QString& databasePath) {
     // The journal files of the replaced file must not be applied to the new
     // one (the program's connection is closed by now).
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
@@ -242,8 +242,8 @@ void zavrsiVracanje(const QString& staged, const QString& databasePath) {
     }
 }
 
-void vrati(const QString& source, const QString& databasePath) {
-    zavrsiVracanje(pripremiVracanje(source, databasePath), databasePath);
+void obnovi(const QString& source, const QString& databasePath) {
+    zavrsiObnovu(pripremiObnovu(source, databasePath), databasePath);
 }
 
 }  // namespace RezervnaKopija

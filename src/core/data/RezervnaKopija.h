@@ -25,17 +25,17 @@ QString napravi(const QString& databasePath, const QString& folder, int keep,
 // `keep` remain; stops at the first file that cannot be deleted.
 void obrisiVisak(const QString& folder, int keep);
 
-// Replacing the database with a chosen copy, in two steps. pripremiVracanje
+// Replacing the database with a chosen copy, in two steps. pripremiObnovu
 // copies the chosen file (through SQLite, a WAL file whole) beside the
 // database under a new name of its own and checks that it is a sound
 // register of this program (DatotekaBaze::zastoNijeRegistar);
-// zavrsiVracanje renames it over the database. Any failure leaves the
+// zavrsiObnovu renames it over the database. Any failure leaves the
 // database as it was and throws an Error with the reason; the chosen file
 // is only read. The database file itself is refused as a source. Staging
 // first also keeps the chosen copy safe from the backup copy and pruning
 // that run between the two steps.
-QString pripremiVracanje(const QString& source, const QString& databasePath);
-void zavrsiVracanje(const QString& staged, const QString& databasePath);
-void vrati(const QString& source, const QString& databasePath);
+QString pripremiObnovu(const QString& source, const QString& databasePath);
+void zavrsiObnovu(const QString& staged, const QString& databasePath);
+void obnovi(const QString& source, const QString& databasePath);
 
 }  // namespace RezervnaKopija

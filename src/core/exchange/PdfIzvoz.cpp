@@ -10,6 +10,7 @@
 #include "core/common/ReplacingFile.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
+#include "core/exchange/PdfObjectWriter.h"
 
 namespace PdfIzvoz {
 
@@ -67,65 +68,6 @@ QByteArray datum(const QDate& date) {
                          '.'};
     return QByteArray(text, sizeof text);
 }
-
-// Objects written to a device as they are made, their offsets kept for
-// the cross-reference table; a large export never sits whole in memory.
-class Writer {
-public:
-    Writer(QIODevice& device, int objects) : device_(device), offsets_(objects + 1, 0) {
-        buffer_.reserve(chunk + 64 * 1024);
-    }
-
-    void raw(QByteArrayView bytes) {
-        buffer_ += bytes;
-        if (buffer_.size() >= chunk) {
-            flush();
-        }
-    }
-
-    void PdfObject(int n, QByteArrayView body) {
-        begin(n);
-        raw(body);
-        end();
-    }
-    // An object written in parts: its header, then raw(), then end().
-    void begin(int n) {
-        offsets_[n] = position();
-        raw(number(n) + " 0 obj\r\n");
-    }
-    void end() { raw("\r\nendobj\r\n"); }
-
-    void finish() {
-        const qint64 xref = position();
-        const int entries = static_cast<int>(offsets_.size());
-        raw("xref" + crlf + "0 " + number(entries) + crlf);
-        raw("0000000000 65535 f" + crlf);
-        for (int n = 1; n < entries; ++n) {
-            raw(QByteArray::number(offsets_[n]).rightJustified(10, '0') + " 00000 n" + crlf);
-        }
-        raw("trailer" + crlf + "<< /Size " + number(entries) + " /Root 1 0 R >>" + crlf);
-        raw("startxref" + crlf + number(xref) + crlf + "%%EOF" + crlf);
-        flush();
-    }
-
-private:
-    static constexpr qsizetype chunk = 1024 * 1024;
-
-    qint64 position() const { return written_ + buffer_.size(); }
-
-    void flush() {
-        if (device_.write(buffer_) != buffer_.size()) {
-            throw Error(device_.errorString());
-        }
-        written_ += buffer_.size();
-        buffer_.clear();
-    }
-
-    QIODevice& device_;
-    QByteArray buffer_;
-    qint64 written_ = 0;
-    std::vector<qint64> offsets_;
-};
 
 // "(" text ") Tj" after the fixed start of a text line.
 void tj(QByteArray& out, const char* start, const QByteArray& text) {
@@ -314,7 +256,7 @@ void pisi(QIODevice& out, qsizetype brojRedova, const QString& firma,
     const int pages =
         brojRedova == 0 ? 1 : static_cast<int>((brojRedova + redovaPoStrani - 1) / redovaPoStrani);
     const int font = 2 * pages + 3;
-    Writer w(out, font);
+    PdfObjectWriter w(out, font);
     w.raw("%PDF-1.4" + crlf + QByteArray("%\xC3\xA2\xC3\xA3\xC3\x8F\xC3\x93") + crlf);
     w.PdfObject(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.begin(2);

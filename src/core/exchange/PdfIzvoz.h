@@ -14,6 +14,13 @@ class QIODevice;
 // The cheque list as a PDF written by the program itself: PDF 1.4, A4 pages
 // of 26 rows, Helvetica with the WinAnsi encoding, the table drawn with
 // lines, every byte in the order and form the layout fixes.
+//
+// Why not the report engine's PDF (the preview's "Sačuvaj PDF"): that one
+// lays out every page in memory before drawing it through Qt with embedded
+// fonts, which suits a report of some pages. This list is the whole
+// register, millions of rows, and its bytes are fixed: it is written page by
+// page as the rows are read (PdfObjectWriter), in constant memory, and the
+// same export always gives the same file.
 namespace PdfIzvoz {
 
 // A text cleaned for a PDF string: the Serbian letters č ć ž š đ (and

@@ -256,7 +256,7 @@ std::optional<double> CitajDatum(const Sheet& sheet, int row, int column) {
     return std::nullopt;
 }
 
-std::optional<double> procitajIznos(const QString& text) {
+std::optional<double> procitajIznosCelije(const QString& text) {
     QString t = trimControl(text);
     const qsizetype comma = t.indexOf(QLatin1Char(','));
     const qsizetype point = t.indexOf(QLatin1Char('.'));
@@ -360,7 +360,7 @@ TUvozRedovi UcitajList(Connection& c, const Sheet& sheet, Napredak* napredak) {
         } else {
             r.DPrijema = r.DDospeca;
         }
-        const std::optional<double> iznos = procitajIznos(tekst(row, Iznos));
+        const std::optional<double> iznos = procitajIznosCelije(tekst(row, Iznos));
         r.Iznos = iznos.value_or(neprocitano);
         if (!iznos) {
             r.Greska = QStringLiteral("Neispravan iznos");

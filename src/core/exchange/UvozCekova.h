@@ -28,8 +28,11 @@ qint64 NadjiId(Connection& c, const QString& table, const QString& column, const
 // short date format; as a day count.
 std::optional<double> CitajDatum(const Sheet& sheet, int row, int column);
 
-// The amount rule: "1.234,56", "1,234.56" and "1234,56" are all 1234.56.
-std::optional<double> procitajIznos(const QString& text);
+// The amount of a workbook's text cell: "1.234,56", "1,234.56" and
+// "1234,56" are all 1234.56, and a lone separator is always the decimal one
+// ("1.234" is 1.234), as a spreadsheet writes a number as text. Not the
+// rule of a typed amount (Format::procitajIznos), where "1.234" is 1234.
+std::optional<double> procitajIznosCelije(const QString& text);
 // "da", "1", "true" or "x" in any case, points and spaces aside.
 bool procitajRealizovano(const QString& text);
 

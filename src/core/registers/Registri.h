@@ -65,8 +65,8 @@ void izmeniBanku(Connection& c, Transaction& t, const Banka& b);
 
 // Deletions return the user's reason when the record is still in use (and
 // then change nothing), or the empty text when it was deleted.
-QString obrisiFirmu(Connection& c, Transaction& t, qint64 id);
-QString obrisiJedinicu(Connection& c, Transaction& t, qint64 id);
-QString obrisiBanku(Connection& c, Transaction& t, qint64 id);
+[[nodiscard]] QString obrisiFirmu(Connection& c, Transaction& t, qint64 id);
+[[nodiscard]] QString obrisiJedinicu(Connection& c, Transaction& t, qint64 id);
+[[nodiscard]] QString obrisiBanku(Connection& c, Transaction& t, qint64 id);
 
 }  // namespace Registri

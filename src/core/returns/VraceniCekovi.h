@@ -43,15 +43,16 @@ std::optional<Povracaj> povracajCeka(Connection& c, qint64 idCeka);
 
 // Why the cheque cannot be marked returned, or its return settled, at all
 // (asked before the date and the choice are); empty when it can.
-QString zastoNeVracanje(Connection& c, qint64 idCeka);
-QString zastoNeIzmirenje(Connection& c, qint64 idCeka);
+[[nodiscard]] QString zastoNeVracanje(Connection& c, qint64 idCeka);
+[[nodiscard]] QString zastoNeIzmirenje(Connection& c, qint64 idCeka);
 
 // Each command checks its rule first and returns why it refuses (nothing is
 // written then), or an empty text when it went through and was committed.
-QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p);
-QString izmiri(Connection& c, Transaction& t, qint64 idCeka, int izmirenje, const QDate& datum);
+[[nodiscard]] QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p);
+[[nodiscard]] QString izmiri(Connection& c, Transaction& t, qint64 idCeka, int izmirenje,
+                             const QDate& datum);
 // Removes the return and its settlement; the caller makes the backup copy.
-QString ponisti(Connection& c, Transaction& t, qint64 idCeka);
+[[nodiscard]] QString ponisti(Connection& c, Transaction& t, qint64 idCeka);
 
 // The row colours of the cheque list: for every returned cheque, whether
 // its return is settled.

@@ -381,6 +381,180 @@ bool XlsxReader::isDateFormat(int id, QStringView code) {
     return day || year || (month && !time);
 }
 
+namespace {
+
+// The cells of one worksheet part as they stream by: each <c> opens a cell
+// (its address, type and style), its <v> or inline <is><t> text collects
+// the value, and </c> adds it to the sheet by its type.
+class SheetPartParser {
+public:
+    SheetPartParser(Sheet& sheet, int sharedCount, const std::vector<bool>& dateStyles,
+                    bool date1904, Napredak* napredak)
+        : sheet_(sheet),
+          dateStyles_(dateStyles),
+          date1904_(date1904),
+          napredak_(napredak),
+          sharedCount_(sharedCount) {}
+
+    void read(PartReader& r) {
+        while (r.next()) {
+            switch (r.xml.tokenType()) {
+                case QXmlStreamReader::Characters:
+                    if (inValue_ || inInlineText_) {
+                        value_ += r.xml.text();
+                    }
+                    break;
+                case QXmlStreamReader::StartElement:
+                    start(PartReader::local(r.xml.name()), r.xml.attributes());
+                    break;
+                case QXmlStreamReader::EndElement:
+                    end(PartReader::local(r.xml.name()));
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+private:
+    enum class CellType { Number, Shared, Text, Boolean, Date };
+
+    void start(QStringView name, const QXmlStreamAttributes& a) {
+        if (name == u"c") {
+            startCell(a);
+        } else if (name == u"v") {
+            inValue_ = true;
+            hasValue_ = true;
+        } else if (name == u"is") {
+            inInline_ = true;
+            hasValue_ = true;
+        } else if (name == u"t") {
+            inInlineText_ = inInline_;
+        } else if (name == u"row") {
+            startRow(a);
+        } else if (name == u"dimension") {
+            // "A1:I100001": the last row, for the progress shown.
+            const QStringView ref = PartReader::attribute(a, u"ref");
+            int lastRow = 0;
+            int lastColumn = 0;
+            if (parseReference(ref.mid(ref.indexOf(QLatin1Char(':')) + 1), lastRow, lastColumn)) {
+                expectedRows_ = lastRow + 1;
+            }
+        }
+    }
+
+    void end(QStringView name) {
+        if (name == u"v") {
+            inValue_ = false;
+        } else if (name == u"t") {
+            inInlineText_ = false;
+        } else if (name == u"is") {
+            inInline_ = false;
+        } else if (name == u"c" && hasValue_ && !value_.trimmed().isEmpty()) {
+            // A formula without its stored result (as openpyxl writes them)
+            // is an empty cell.
+            addCell();
+        }
+    }
+
+    void startRow(const QXmlStreamAttributes& a) {
+        bool ok = false;
+        const int n = PartReader::attribute(a, u"r").toInt(&ok);
+        row_ = ok && n >= 1 ? n - 1 : row_ + 1;
+        column_ = -1;
+        if (++rows_ % 1000 == 0) {
+            javiNapredak(napredak_, QStringLiteral("Čitanje radne sveske"), rows_, expectedRows_,
+                         QStringLiteral("Uvoz je prekinut."));
+        }
+    }
+
+    void startCell(const QXmlStreamAttributes& a) {
+        // A cell without an address follows the one before it.
+        const QStringView ref = PartReader::attribute(a, u"r");
+        int refRow = row_;
+        int refColumn = column_ + 1;
+        if (!ref.isEmpty() && !parseReference(ref, refRow, refColumn)) {
+            throw damaged(QStringLiteral("neispravna adresa ćelije ") + ref.toString());
+        }
+        row_ = refRow;
+        column_ = refColumn;
+        const QStringView t = PartReader::attribute(a, u"t");
+        type_ = t == u"s"                                       ? CellType::Shared
+                : t == u"str" || t == u"inlineStr" || t == u"e" ? CellType::Text
+                : t == u"b"                                     ? CellType::Boolean
+                : t == u"d"                                     ? CellType::Date
+                                                                : CellType::Number;
+        style_ = PartReader::attribute(a, u"s").toInt();
+        value_.clear();
+        hasValue_ = false;
+    }
+
+    void addCell() {
+        switch (type_) {
+            case CellType::Shared: {
+                bool ok = false;
+                const int i = value_.toInt(&ok);
+                if (!ok || i < 0 || i >= sharedCount_) {
+                    throw damaged(QStringLiteral("tekst ćelije ne postoji"));
+                }
+                sheet_.addText(row_, column_, i);
+                break;
+            }
+            case CellType::Text:
+                sheet_.addText(row_, column_, sheet_.addString(value_));
+                break;
+            case CellType::Boolean:
+                sheet_.addBoolean(row_, column_, value_.trimmed() == u"1");
+                break;
+            case CellType::Date:
+                if (const std::optional<double> serial =
+                        SqlDate::serialFromIsoText(value_.trimmed())) {
+                    sheet_.addDate(row_, column_, *serial);
+                } else {
+                    sheet_.addText(row_, column_, sheet_.addString(value_));
+                }
+                break;
+            case CellType::Number:
+                addNumber();
+                break;
+        }
+    }
+
+    // A number, or a date when its style's format is one.
+    void addNumber() {
+        bool ok = false;
+        const double number = QStringView(value_).trimmed().toDouble(&ok);
+        if (!ok) {
+            throw damaged(QStringLiteral("neispravan broj ") + value_);
+        }
+        if (style_ >= 0 && static_cast<std::size_t>(style_) < dateStyles_.size() &&
+            dateStyles_[static_cast<std::size_t>(style_)]) {
+            sheet_.addDate(row_, column_, number + (date1904_ ? days1904 : 0));
+        } else {
+            sheet_.addNumber(row_, column_, number);
+        }
+    }
+
+    Sheet& sheet_;
+    const std::vector<bool>& dateStyles_;
+    const bool date1904_;
+    Napredak* const napredak_;
+    const int sharedCount_;
+    int row_ = -1;
+    int column_ = -1;
+    CellType type_ = CellType::Number;
+    int style_ = 0;
+    QString value_;
+    bool inValue_ = false;
+    bool inInline_ = false;
+    bool inInlineText_ = false;
+    bool hasValue_ = false;
+    qint64 rows_ = 0;
+    qint64 expectedRows_ = 0;
+};
+
+}  // namespace
+
 Sheet XlsxReader::readSheet(int index) {
     if (index < 0 || index >= sheetCount()) {
         throw Error(QStringLiteral("Radni list ne postoji."));
@@ -392,137 +566,10 @@ Sheet XlsxReader::readSheet(int index) {
     }
     Sheet sheet;
     sheet.setSharedStrings(sharedStrings_);
-    const int shared = static_cast<int>(sharedStrings_.size());
     PartReader r(*archive_, sheetParts_[static_cast<std::size_t>(index)]);
-    enum class Vrsta { Broj, Deljeni, Tekst, Logicka, Datum };
-    int row = -1;
-    int column = -1;
-    Vrsta vrsta = Vrsta::Broj;
-    int style = 0;
-    QString value;
-    bool inValue = false;
-    bool inInline = false;
-    bool inInlineText = false;
-    bool hasValue = false;
-    qint64 rows = 0;
-    qint64 ukupno = 0;
-    const auto dodaj = [&] {
-        switch (vrsta) {
-            case Vrsta::Deljeni: {
-                bool ok = false;
-                const int i = value.toInt(&ok);
-                if (!ok || i < 0 || i >= shared) {
-                    throw damaged(QStringLiteral("tekst ćelije ne postoji"));
-                }
-                sheet.addText(row, column, i);
-                break;
-            }
-            case Vrsta::Tekst:
-                sheet.addText(row, column, sheet.addString(value));
-                break;
-            case Vrsta::Logicka:
-                sheet.addBoolean(row, column, value.trimmed() == u"1");
-                break;
-            case Vrsta::Datum:
-                if (const std::optional<double> serial =
-                        SqlDate::serialFromIsoText(value.trimmed())) {
-                    sheet.addDate(row, column, *serial);
-                } else {
-                    sheet.addText(row, column, sheet.addString(value));
-                }
-                break;
-            case Vrsta::Broj: {
-                bool ok = false;
-                const double number = QStringView(value).trimmed().toDouble(&ok);
-                if (!ok) {
-                    throw damaged(QStringLiteral("neispravan broj ") + value);
-                }
-                if (style >= 0 && static_cast<std::size_t>(style) < dateStyles_.size() &&
-                    dateStyles_[static_cast<std::size_t>(style)]) {
-                    sheet.addDate(row, column, number + (date1904_ ? days1904 : 0));
-                } else {
-                    sheet.addNumber(row, column, number);
-                }
-                break;
-            }
-        }
-    };
-    while (r.next()) {
-        switch (r.xml.tokenType()) {
-            case QXmlStreamReader::Characters:
-                if (inValue || inInlineText) {
-                    value += r.xml.text();
-                }
-                break;
-            case QXmlStreamReader::StartElement: {
-                const QStringView name = PartReader::local(r.xml.name());
-                if (name == u"c") {
-                    const QXmlStreamAttributes a = r.xml.attributes();
-                    const QStringView ref = PartReader::attribute(a, u"r");
-                    int refRow = row;
-                    int refColumn = column + 1;
-                    if (!ref.isEmpty() && !parseReference(ref, refRow, refColumn)) {
-                        throw damaged(QStringLiteral("neispravna adresa ćelije ") + ref.toString());
-                    }
-                    row = refRow;
-                    column = refColumn;
-                    const QStringView t = PartReader::attribute(a, u"t");
-                    vrsta = t == u"s"                                       ? Vrsta::Deljeni
-                            : t == u"str" || t == u"inlineStr" || t == u"e" ? Vrsta::Tekst
-                            : t == u"b"                                     ? Vrsta::Logicka
-                            : t == u"d"                                     ? Vrsta::Datum
-                                                                            : Vrsta::Broj;
-                    style = PartReader::attribute(a, u"s").toInt();
-                    value.clear();
-                    hasValue = false;
-                } else if (name == u"v") {
-                    inValue = true;
-                    hasValue = true;
-                } else if (name == u"is") {
-                    inInline = true;
-                    hasValue = true;
-                } else if (name == u"t") {
-                    inInlineText = inInline;
-                } else if (name == u"row") {
-                    bool ok = false;
-                    const int n = PartReader::attribute(r.xml.attributes(), u"r").toInt(&ok);
-                    row = ok && n >= 1 ? n - 1 : row + 1;
-                    column = -1;
-                    if (++rows % 1000 == 0) {
-                        javiNapredak(napredak_, QStringLiteral("Čitanje radne sveske"), rows,
-                                     ukupno, QStringLiteral("Uvoz je prekinut."));
-                    }
-                } else if (name == u"dimension") {
-                    // "A1:I100001": the last row, for the progress shown.
-                    const QStringView ref = PartReader::attribute(r.xml.attributes(), u"ref");
-                    int lastRow = 0;
-                    int lastColumn = 0;
-                    if (parseReference(ref.mid(ref.indexOf(QLatin1Char(':')) + 1), lastRow,
-                                       lastColumn)) {
-                        ukupno = lastRow + 1;
-                    }
-                }
-                break;
-            }
-            case QXmlStreamReader::EndElement: {
-                const QStringView name = PartReader::local(r.xml.name());
-                if (name == u"v") {
-                    inValue = false;
-                } else if (name == u"t") {
-                    inInlineText = false;
-                } else if (name == u"is") {
-                    inInline = false;
-                } else if (name == u"c" && hasValue && !value.trimmed().isEmpty()) {
-                    // A formula without its stored result (as openpyxl
-                    // writes them) is an empty cell.
-                    dodaj();
-                }
-                break;
-            }
-            default:
-                break;
-        }
-    }
+    SheetPartParser(sheet, static_cast<int>(sharedStrings_.size()), dateStyles_, date1904_,
+                    napredak_)
+        .read(r);
     sheet.finish();
     return sheet;
 }

@@ -360,7 +360,7 @@ void TOpcijeStrana::RestoreBackupClick() {
     bool vraceno = false;
     guarded(prompts, QStringLiteral("Greška"), QStringLiteral("Baza nije vraćena:\r\n"), [&] {
         const QString baza = okruzenje_.putanjaBaze();
-        const QString staged = RezervnaKopija::pripremiVracanje(chosen, baza);
+        const QString staged = RezervnaKopija::pripremiObnovu(chosen, baza);
         // Gone after the rename; left over only when a step below fails.
         const auto cleanup = qScopeGuard([&staged] { QFile::remove(staged); });
         // The state being replaced survives as a copy; without one, nothing
@@ -369,7 +369,7 @@ void TOpcijeStrana::RestoreBackupClick() {
             throw Error(QStringLiteral("Rezervna kopija trenutne baze nije napravljena."));
         }
         okruzenje_.SQLite3Konekcija.close();
-        RezervnaKopija::zavrsiVracanje(staged, baza);
+        RezervnaKopija::zavrsiObnovu(staged, baza);
         vraceno = true;
     });
     if (!vraceno) {

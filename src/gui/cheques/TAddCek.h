@@ -34,7 +34,7 @@ public:
     void BitBtn1Click();
     void cbFirmaChange();
     void br_rnExit();
-    QString ProveriRacunBanke(const QString& typed);
+    [[nodiscard]] QString ProveriRacunBanke(const QString& typed);
     // Once an account number is accepted: its unsettled returns and open
     // cheques, shown on a line under the number. Unsettled returns also ask
     // whether to go on; "Ne" keeps everything typed and puts the focus back

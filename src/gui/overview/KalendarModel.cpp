@@ -32,6 +32,10 @@ Boje boje(Kalendar::Status s) {
 
 }  // namespace
 
+QColor KalendarModel::bojaStatusa(Kalendar::Status s) {
+    return boje(s).tekst;
+}
+
 KalendarModel::KalendarModel(QObject* parent)
     : QAbstractTableModel(parent), separators_(Format::regionalSeparators()) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QDate>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
 
     void postavi(std::vector<Kalendar::Red> redovi, const QDate& danas);
     Kalendar::Status status(int row) const;
+    // The text colour of a status's rows, for the legend too.
+    static QColor bojaStatusa(Kalendar::Status s);
 
 private:
     std::vector<Kalendar::Red> redovi_;

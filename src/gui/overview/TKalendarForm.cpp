@@ -139,10 +139,13 @@ TKalendarForm::TKalendarForm(QWidget* owner, Prompts& prompts) : QDialog(owner),
     lblVrednost->setObjectName(QStringLiteral("lblVrednost"));
 
     natpis(this, QStringLiteral("Legenda:"), {20, 535}, true);
-    natpis(this, QStringLiteral("Kasni"), {105, 535}, false, QColor(255, 0, 0));
-    natpis(this, QStringLiteral("Danas"), {180, 535}, false, QColor(0, 0, 255));
-    natpis(this, QStringLiteral("Predstoji"), {260, 535}, false, QColor(0, 128, 128));
-    natpis(this, QStringLiteral("Realizovan"), {360, 535}, false, green);
+    using S = Kalendar::Status;
+    natpis(this, QStringLiteral("Kasni"), {105, 535}, false, KalendarModel::bojaStatusa(S::Kasni));
+    natpis(this, QStringLiteral("Danas"), {180, 535}, false, KalendarModel::bojaStatusa(S::Danas));
+    natpis(this, QStringLiteral("Predstoji"), {260, 535}, false,
+           KalendarModel::bojaStatusa(S::Predstoji));
+    natpis(this, QStringLiteral("Realizovan"), {360, 535}, false,
+           KalendarModel::bojaStatusa(S::Realizovan));
     lblNapomena = natpis(
         this,
         QStringLiteral("Izaberite datum ili period. Crveno označava dospele nerealizovane čekove."),
@@ -172,9 +175,8 @@ void TKalendarForm::resizeEvent(QResizeEvent* event) {
     lblNapomena->move(20, 570 + dh);
 }
 
-void TKalendarForm::postaviBazu(Connection* connection, Transaction* transaction) {
+void TKalendarForm::postaviBazu(Connection* connection) {
     connection_ = connection;
-    transaction_ = transaction;
 }
 
 void TKalendarForm::UcitajFirmeKalendara() {
@@ -231,10 +233,11 @@ void TKalendarForm::DanasClick() {
     OsveziKalendar();
 }
 
-void PrikaziKalendar(QWidget* owner, Connection& connection, Transaction& transaction,
+void PrikaziKalendar(QWidget* owner, Connection& connection, Transaction& /*transaction*/,
                      Prompts& prompts) {
+    // The calendar only reads: it has no use for the transaction.
     TKalendarForm form(owner, prompts);
-    form.postaviBazu(&connection, &transaction);
+    form.postaviBazu(&connection);
     form.UcitajFirmeKalendara();
     form.OsveziKalendar();
     prompts.exec(form);

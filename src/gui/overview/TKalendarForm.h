@@ -23,7 +23,7 @@ public:
     TKalendarForm(QWidget* owner, Prompts& prompts);
 
     // The database the window reads; none while it is being built.
-    void postaviBazu(Connection* connection, Transaction* transaction);
+    void postaviBazu(Connection* connection);
 
     void UcitajFirmeKalendara();
     qint64 IzabranaFirma() const;
@@ -52,7 +52,6 @@ private:
 
     Prompts& prompts_;
     Connection* connection_ = nullptr;
-    Transaction* transaction_ = nullptr;
     KalendarModel* model_ = nullptr;
 };
 

@@ -13,7 +13,7 @@ namespace ReportPrinter {
 bool isInstalled(const QString& printer);
 // Why reports cannot be printed on the chosen printer (none chosen, gone,
 // none installed at all) with the way out; empty when it is installed.
-QString zastoNeStampa(const QString& printer);
+[[nodiscard]] QString zastoNeStampa(const QString& printer);
 // A paper of a printer by the name its list gives, in mm; none when the
 // printer has no such paper.
 std::optional<QSizeF> paperSize(const QString& printer, const QString& paper);

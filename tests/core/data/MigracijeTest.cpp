@@ -62,7 +62,7 @@ TEST_F(MigracijeTest, AnOlderFileGetsTheStepsAndKeepsItsData) {
     // A second opening changes nothing.
     const QByteArray after = registerDigest(db.path());
     Transaction t2(c);
-    Registar::otvori(c, t2, db.path());
+    EXPECT_TRUE(Registar::otvori(c, t2, db.path()).vraceni);
     EXPECT_EQ(registerDigest(db.path()), after);
 }
 

@@ -22,6 +22,9 @@ protected:
                            "insert into radnje (id, id_firme) values (1, 1), (2, 1);"
                            "insert into specifikacije (id) values (1);"));
     }
+    // realised is written as SQL: the warning must count values of every
+    // storage class ("0.0", "'0'", "NULL") as the register may hold them,
+    // which the cheque builder's typed values cannot write.
     void cheque(int firm, int bank, const QDate& due, double amount, const char* realised = "0") {
         Query q(db.connection);
         q.setSql(

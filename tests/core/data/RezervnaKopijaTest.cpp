@@ -146,7 +146,7 @@ TEST(RezervnaKopija, AWalRegisterIsCopiedAndRestoredWhole) {
     const QString target = other.file(QStringLiteral("baza.db"));
     Schema::createDatabase(target, false);
     db.connection.execDirect(QStringLiteral("COMMIT"));
-    RezervnaKopija::vrati(db.path(), target);
+    RezervnaKopija::obnovi(db.path(), target);
     EXPECT_EQ(registerDigest(target), digest);
 }
 
@@ -154,14 +154,14 @@ TEST(RezervnaKopija, AWalRegisterIsCopiedAndRestoredWhole) {
 TEST(RezervnaKopija, RestoreNeverRemovesItsSource) {
     TestDatabase db;
     db.connection.close();
-    for (const char* name : {"baza.db.vracanje", ".orvaks-vracanje-ABCDEF", "tekst.vracanje"}) {
+    for (const char* name : {"baza.db.vracanje", ".orvaks-obnova-ABCDEF", "tekst.vracanje"}) {
         const QString source = db.folder.file(QLatin1String(name));
         if (QLatin1String(name) == QLatin1String("tekst.vracanje")) {
             writeFile(source, "nije baza");
-            EXPECT_THROW(RezervnaKopija::vrati(source, db.path()), Error);
+            EXPECT_THROW(RezervnaKopija::obnovi(source, db.path()), Error);
         } else {
             ASSERT_TRUE(QFile::copy(db.path(), source));
-            EXPECT_NO_THROW(RezervnaKopija::vrati(source, db.path()));
+            EXPECT_NO_THROW(RezervnaKopija::obnovi(source, db.path()));
         }
         EXPECT_TRUE(QFileInfo::exists(source)) << name;
     }
@@ -177,7 +177,7 @@ TEST(RezervnaKopija, RestoreReplacesTheDatabase) {
     db.transaction.commitRetaining();
     db.connection.close();
 
-    RezervnaKopija::vrati(copy, db.path());
+    RezervnaKopija::obnovi(copy, db.path());
     EXPECT_EQ(registerDigest(db.path()), registerDigest(copy));
     EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(naziv) from banke")),
               QStringLiteral("stara"));
@@ -200,13 +200,13 @@ TEST(RezervnaKopija, RestoreRefusesWhatWouldHarmTheDatabase) {
 
     for (const QString& source : {db.path(), sameThroughLink, notDb, truncated,
                                   db.folder.file(QStringLiteral("nema.db"))}) {
-        EXPECT_THROW(RezervnaKopija::vrati(source, db.path()), Error) << source.toStdString();
+        EXPECT_THROW(RezervnaKopija::obnovi(source, db.path()), Error) << source.toStdString();
         EXPECT_EQ(contents(db.path()), live) << source.toStdString();
         EXPECT_EQ(filesIn(db.folder.path()),
                   (QStringList{"baza.db", "pola.db", "tekst.db", "veza.db"}));
     }
     try {
-        RezervnaKopija::vrati(db.path(), db.path());
+        RezervnaKopija::obnovi(db.path(), db.path());
     } catch (const Error& e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("trenutna baza")));
     }
@@ -232,7 +232,7 @@ TEST(RezervnaKopija, RestoreRefusesASoundFileThatIsNotOurDatabase) {
     };
     for (const auto& [source, why] : cases) {
         try {
-            RezervnaKopija::vrati(source, db.path());
+            RezervnaKopija::obnovi(source, db.path());
             ADD_FAILURE() << "restored " << source.toStdString();
         } catch (const Error& e) {
             EXPECT_TRUE(e.text().contains(QStringLiteral("nije baza ovog programa"))) << e.what();

@@ -16,6 +16,7 @@
 #include "core/exchange/Wings.h"
 #include "support/LibreOffice.h"
 #include "support/Python.h"
+#include "support/TestCek.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -51,27 +52,18 @@ protected:
     }
     void cek(qint64 firma, const QVariant& due, double iznos, const QVariant& realizovano,
              const QString& serBr, qint64 spec = 0, int radnja = 1) {
-        Query q(db.connection);
-        q.setSql(
-            QStringLiteral("insert into cekovi (id_firme, id_radnje, iznos, d_dospeca, "
-                           "ser_br, br_rn, realizovano, id_spec) values (:f, :r, :i, :d, "
-                           ":s, '160-1', :z, :sp)"));
-        q.bindInt(QStringLiteral("f"), firma);
-        q.bindInt(QStringLiteral("r"), radnja);
-        q.bindDouble(QStringLiteral("i"), iznos);
-        if (due.isNull()) {
-            q.bindNull(QStringLiteral("d"));
-        } else {
-            q.bindDate(QStringLiteral("d"), due.toDate());
-        }
-        q.bindText(QStringLiteral("s"), serBr);
-        if (realizovano.isNull()) {
-            q.bindNull(QStringLiteral("z"));
-        } else {
-            q.bindInt(QStringLiteral("z"), realizovano.toInt());
-        }
-        q.bindInt(QStringLiteral("sp"), spec);
-        q.exec();
+        TestCek()
+            .firma(firma)
+            .radnja(radnja)
+            .banka(std::nullopt)
+            .iznos(iznos)
+            .prijem(std::nullopt)
+            .dospece(due.isNull() ? std::nullopt : std::optional<QDate>(due.toDate()))
+            .serBr(serBr)
+            .realizovano(realizovano.isNull() ? std::nullopt
+                                              : std::optional<bool>(realizovano.toInt() != 0))
+            .spec(spec)
+            .upisi(db.connection);
     }
     QString file(const char* name) const { return db.folder.file(QLatin1String(name)); }
 

@@ -97,7 +97,7 @@ TEST(UvozCekova, AmountsAndRealisedTexts) {
         {"inf", std::nullopt},
     };
     for (const auto& [text, value] : amounts) {
-        EXPECT_EQ(UvozCekova::procitajIznos(QString::fromUtf8(text)), value) << text;
+        EXPECT_EQ(UvozCekova::procitajIznosCelije(QString::fromUtf8(text)), value) << text;
     }
     for (const char* yes : {"DA", "Da.", "1", "TRUE", "x", " da "}) {
         EXPECT_TRUE(UvozCekova::procitajRealizovano(QString::fromUtf8(yes))) << yes;

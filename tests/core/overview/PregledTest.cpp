@@ -5,6 +5,7 @@
 #include "core/data/Query.h"
 #include "core/overview/Kalendar.h"
 #include "core/overview/Pregled.h"
+#include "support/TestCek.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -24,20 +25,17 @@ protected:
     // realizovano: 0, 1 or NULL (QVariant()).
     void cek(qint64 firma, const QDate& due, double iznos, const QVariant& realizovano = 0,
              const QString& ser = QStringLiteral("S")) {
-        Query q(db.connection);
-        q.setSql(QStringLiteral(
-            "insert into cekovi (id_firme, id_banke, iznos, d_dospeca, ser_br, realizovano) "
-            "values (:f, 1, :i, :d, :s, :r)"));
-        q.bindInt(QStringLiteral("f"), firma);
-        q.bindDouble(QStringLiteral("i"), iznos);
-        q.bindDate(QStringLiteral("d"), due);
-        q.bindText(QStringLiteral("s"), ser);
-        if (realizovano.isNull()) {
-            q.bindNull(QStringLiteral("r"));
-        } else {
-            q.bindInt(QStringLiteral("r"), realizovano.toInt());
-        }
-        q.exec();
+        TestCek()
+            .firma(firma)
+            .radnja(std::nullopt)
+            .iznos(iznos)
+            .prijem(std::nullopt)
+            .dospece(due)
+            .serBr(ser)
+            .racun(std::nullopt)
+            .realizovano(realizovano.isNull() ? std::nullopt
+                                              : std::optional<bool>(realizovano.toInt() != 0))
+            .upisi(db.connection);
     }
     TestDatabase db;
 };

@@ -12,6 +12,7 @@
 #include "core/report/ReportExpression.h"
 #include "core/report/ReportTemplate.h"
 #include "core/returns/VraceniCekovi.h"
+#include "support/TestCek.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -56,18 +57,15 @@ protected:
         return Query::lastInsertRowId(db.connection);
     }
     qint64 cek(int radnja, qint64 idSpec, double iznos) {
-        Query q(db.connection);
-        q.setSql(
-            QStringLiteral("insert into cekovi (id_firme, id_radnje, id_banke, iznos, "
-                           "d_prijema, d_dospeca, ser_br, id_spec, realizovano) values (1, "
-                           ":r, 1, :i, :d, :d, 'S', :s, :z)"));
-        q.bindInt(QStringLiteral("r"), radnja);
-        q.bindDouble(QStringLiteral("i"), iznos);
-        q.bindDate(QStringLiteral("d"), danas);
-        q.bindInt(QStringLiteral("s"), idSpec);
-        q.bindFlag(QStringLiteral("z"), idSpec != 0);
-        q.exec();
-        return Query::lastInsertRowId(db.connection);
+        return TestCek()
+            .radnja(radnja)
+            .iznos(iznos)
+            .prijem(danas)
+            .dospece(danas)
+            .racun(std::nullopt)
+            .spec(idSpec)
+            .realizovano(idSpec != 0)
+            .upisi(db.connection);
     }
     static QVariant at(const ReportDataset& d, int row, const char* column) {
         return d.rows()[row][d.column(QLatin1String(column))];

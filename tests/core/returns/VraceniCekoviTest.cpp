@@ -11,6 +11,7 @@
 #include "core/returns/VraceniCekovi.h"
 #include "core/specifications/Specifikacije.h"
 #include "support/Python.h"
+#include "support/TestCek.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -29,25 +30,17 @@ protected:
                            "insert into specifikacije (id, br, id_firme) values (1, 1, 1)"));
     }
     qint64 cek(const QString& racun, double iznos, bool realizovano, qint64 firma = 1) {
-        Query q(db.connection);
-        q.setSql(QStringLiteral(
-            "insert into cekovi (id_firme, id_radnje, id_banke, iznos, d_dospeca, ser_br, br_rn, "
-            "realizovano, d_realizacije, id_spec) values (:f, 1, 1, :i, :d, :s, :rn, :r, :dr, "
-            ":sp)"));
-        q.bindInt(QStringLiteral("f"), firma);
-        q.bindDouble(QStringLiteral("i"), iznos);
-        q.bindDate(QStringLiteral("d"), realizovan.addDays(-5));
-        q.bindText(QStringLiteral("s"), QStringLiteral("S%1").arg(++serial));
-        q.bindText(QStringLiteral("rn"), racun);
-        q.bindFlag(QStringLiteral("r"), realizovano);
-        if (realizovano) {
-            q.bindDate(QStringLiteral("dr"), realizovan);
-        } else {
-            q.bindNull(QStringLiteral("dr"));
-        }
-        q.bindInt(QStringLiteral("sp"), realizovano ? 1 : 0);
-        q.exec();
-        return Query::lastInsertRowId(db.connection);
+        return TestCek()
+            .firma(firma)
+            .iznos(iznos)
+            .prijem(std::nullopt)
+            .dospece(realizovan.addDays(-5))
+            .serBr(QStringLiteral("S%1").arg(++serial))
+            .racun(racun)
+            .realizovano(realizovano)
+            .realizacija(realizovano ? std::optional<QDate>(realizovan) : std::nullopt)
+            .spec(realizovano ? 1 : 0)
+            .upisi(db.connection);
     }
     void migrate() { ASSERT_TRUE(Migracije::PrimeniMigracije(db.connection, db.transaction)); }
     QString vrati(qint64 id, const QDate& datum = realizovan.addDays(3), int razlog = 1) {

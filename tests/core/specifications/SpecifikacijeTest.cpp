@@ -4,6 +4,7 @@
 #include "core/data/SqlDate.h"
 #include "core/specifications/KreiranjeSpecifikacija.h"
 #include "core/specifications/Specifikacije.h"
+#include "support/TestCek.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -22,18 +23,17 @@ protected:
     }
     qint64 cheque(int firm, int unit, int bank, const QDate& due, double amount,
                   bool realised = false) {
-        Query q(db.connection);
-        q.setSql(QStringLiteral(
-            "insert into cekovi (id_firme, id_radnje, id_banke, iznos, d_prijema, d_dospeca, "
-            "realizovano) values (:f, :r, :b, :i, :d, :d, :z)"));
-        q.bindInt(QStringLiteral("f"), firm);
-        q.bindInt(QStringLiteral("r"), unit);
-        q.bindInt(QStringLiteral("b"), bank);
-        q.bindDouble(QStringLiteral("i"), amount);
-        q.bindDate(QStringLiteral("d"), due);
-        q.bindFlag(QStringLiteral("z"), realised);
-        q.exec();
-        return Query::lastInsertRowId(db.connection);
+        return TestCek()
+            .firma(firm)
+            .radnja(unit)
+            .banka(bank)
+            .iznos(amount)
+            .prijem(due)
+            .dospece(due)
+            .serBr(std::nullopt)
+            .racun(std::nullopt)
+            .realizovano(realised)
+            .upisi(db.connection);
     }
     KreiranjeSpecifikacija::Ulaz ulaz(int firm) const {
         KreiranjeSpecifikacija::Ulaz u;

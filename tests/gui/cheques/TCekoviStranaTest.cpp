@@ -31,6 +31,7 @@
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TabEnvironment.h"
+#include "support/TestCek.h"
 
 namespace {
 
@@ -66,17 +67,14 @@ protected:
         Connection conn;
         conn.setDatabaseName(program.db());
         Transaction t(conn);
-        Query q(conn);
-        q.setSql(QStringLiteral(
-            "insert into cekovi (id_firme, id_radnje, id_banke, iznos, d_prijema, d_dospeca, "
-            "ser_br, br_rn, realizovano, d_realizacije) values (1, 1, 1, :i, :p, :d, :s, "
-            "'160-1', :r, :d)"));
-        q.bindDouble(QStringLiteral("i"), amount);
-        q.bindDate(QStringLiteral("p"), QDate::currentDate().addDays(-40));
-        q.bindDate(QStringLiteral("d"), due);
-        q.bindText(QStringLiteral("s"), serial);
-        q.bindFlag(QStringLiteral("r"), realised);
-        q.exec();
+        TestCek()
+            .iznos(amount)
+            .prijem(QDate::currentDate().addDays(-40))
+            .dospece(due)
+            .serBr(serial)
+            .realizovano(realised)
+            .realizacija(due)
+            .upisi(conn);
         t.commitRetaining();
     }
     QStringList serials() const {

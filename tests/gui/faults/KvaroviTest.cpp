@@ -161,7 +161,7 @@ TEST_F(Kvarovi, AFullDiskIsToldAndLeavesTheRegisterAsItWas) {
     const QByteArray pre = registerDigest(baza);
 
     for (const auto& [naziv, komanda] : std::vector<std::pair<const char*, std::function<void()>>>{
-             {"vracanje",
+             {"obnova",
               [this, &kopija] {
                   prompts.fileNames.push_back(kopija);
                   prompts.answers.push_back(true);

@@ -21,6 +21,7 @@
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TabEnvironment.h"
+#include "support/TestCek.h"
 
 namespace {
 
@@ -40,14 +41,13 @@ protected:
         Connection c;
         c.setDatabaseName(program.db());
         Transaction t(c);
-        Query q(c);
-        q.setSql(QStringLiteral(
-            "insert into cekovi (id_firme, id_radnje, id_banke, iznos, d_prijema, d_dospeca, "
-            "ser_br) values (1, 1, :b, :i, :d, :d, 'S')"));
-        q.bindInt(QStringLiteral("b"), bank);
-        q.bindDouble(QStringLiteral("i"), amount);
-        q.bindDate(QStringLiteral("d"), due);
-        q.exec();
+        TestCek()
+            .banka(bank)
+            .iznos(amount)
+            .prijem(due)
+            .dospece(due)
+            .racun(std::nullopt)
+            .upisi(c);
         t.commitRetaining();
     }
     // Confirms the creation dialog for firm 1 and receiving bank 3.
@@ -351,8 +351,8 @@ TEST_F(SpecifikacijeStrana, TheStatusLineCountsTheSelection) {
     ASSERT_EQ(list->topLevelItemCount(), 6);
     const auto brojevi = [this] {
         const QString t = s->StatusSpec->text();
-        return t.mid(t.indexOf(QLatin1Char('[')), t.indexOf(QLatin1Char(']')) -
-                                                       t.indexOf(QLatin1Char('[')) + 1);
+        return t.mid(t.indexOf(QLatin1Char('[')),
+                     t.indexOf(QLatin1Char(']')) - t.indexOf(QLatin1Char('[')) + 1);
     };
     const auto klik = [list](int row, Qt::KeyboardModifiers mod = {}) {
         const QRect r = list->visualItemRect(list->topLevelItem(row));
