@@ -308,8 +308,11 @@ TEST_F(Kill, AnImportOfThousandsOfRows) {
 }
 
 TEST_F(Kill, ARestoreIsDoneOrNotBegun) {
-    for (const auto& [unit, izvor] : {std::pair{KillUnits::obnova, KillUnits::kopija},
-                                      std::pair{KillUnits::obnovaWal, KillUnits::kopijaWal}}) {
+    for (const auto& [unit, kopijaJedinice] :
+         {std::pair{KillUnits::obnova, KillUnits::kopija},
+          std::pair{KillUnits::obnovaWal, KillUnits::kopijaWal}}) {
+        // A lambda may not capture a structured binding in every compiler.
+        const QString izvor = kopijaJedinice;
         kopija();
         const QByteArray stara = registerDigest(put(QStringLiteral("baza.db")));
         const QByteArray vracena = registerDigest(put(izvor));
