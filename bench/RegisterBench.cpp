@@ -3,13 +3,17 @@
 // SQLite read, sorting and select-all, with the memory each holds.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <random>
 
 #include "BenchDatabase.h"
 #include "core/cheques/Cekovi.h"
@@ -30,25 +34,42 @@ QString programFolder(int cheques, const QString& program) {
     return folder;
 }
 
-// Runs the program of a fresh folder to its end; the wall time.
+// The processor time (user and system) of the children waited for so far.
+double childCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+QProcessEnvironment offscreen() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+// Runs the program of a fresh folder to its end; the wall time, and its
+// processor time beside it ("cpu_s").
 void runWhole(benchmark::State& state, const QString& program, const QStringList& args) {
     const int cheques = static_cast<int>(state.range(0));
+    double cpu = 0;
     for (auto _ : state) {
         const QString folder = programFolder(cheques, program);
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        p.setProcessEnvironment(offscreen());
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const double cpuBefore = childCpuSeconds();
         QElapsedTimer t;
         t.start();
         p.start(folder + QStringLiteral("/program"), args);
         p.waitForFinished(-1);
         state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+        cpu += childCpuSeconds() - cpuBefore;
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             state.SkipWithError("the program did not start");
         }
     }
+    state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
 // From launch until the main window shows (the program ends there).
@@ -63,6 +84,37 @@ void RegisterStartupFloor(benchmark::State& state) {
     runWhole(state, QStringLiteral(ORVAKS_STARTUP_FLOOR), {});
 }
 BENCHMARK(RegisterStartupFloor)->Apply(registerSizes)->UseManualTime();
+
+// The program closed at a random moment of its first seconds, mostly while
+// the background database check reads the file: the time from the close
+// to the end of the process (the program prints the moment it closes).
+// Fifty closes per size; "max_s" is the slowest.
+void RegisterExitDuringCheck(benchmark::State& state) {
+    const int cheques = static_cast<int>(state.range(0));
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<int> moment(0, 4000);
+    double slowest = 0;
+    for (auto _ : state) {
+        const QString folder = programFolder(cheques, QStringLiteral(ORVAKS_PROGRAM));
+        QProcess p;
+        p.setProcessEnvironment(offscreen());
+        p.start(folder + QStringLiteral("/program"),
+                {QStringLiteral("--close-after"), QString::number(moment(random))});
+        p.waitForFinished(-1);
+        const qint64 end = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
+        bool ok = false;
+        const qint64 closed = p.readAllStandardOutput().trimmed().toLongLong(&ok);
+        if (!ok || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            state.SkipWithError("the program did not close");
+            break;
+        }
+        const double seconds = static_cast<double>(end - closed) / 1e9;
+        slowest = std::max(slowest, seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["max_s"] = slowest;
+}
+BENCHMARK(RegisterExitDuringCheck)->Apply(registerSizes)->UseManualTime()->Iterations(50);
 
 // Every cheque of the sample, realised ones included.
 Cekovi::Filter allCheques() {
@@ -140,15 +192,19 @@ void RegisterListFillBareSqlite(benchmark::State& state) {
 }
 BENCHMARK(RegisterListFillBareSqlite)->Apply(registerSizes);
 
-// A column sorted by its shown text, the order turned at each iteration.
+// A column sorted by its shown text from the list's own order (newest due
+// date first), as a click on its header does: each iteration starts from
+// that order again, outside the time. (Sorting a column already in order,
+// only turned, is far cheaper and says nothing of the click.)
 void sortColumn(benchmark::State& state, Cekovi::Kolona column) {
     Open db(static_cast<int>(state.range(0)));
     CekoviModel model;
     fill(model, db.connection);
-    Qt::SortOrder order = Qt::DescendingOrder;
     for (auto _ : state) {
-        model.sort(static_cast<int>(column), order);
-        order = order == Qt::DescendingOrder ? Qt::AscendingOrder : Qt::DescendingOrder;
+        state.PauseTiming();
+        model.sort(static_cast<int>(Cekovi::Kolona::DDospeca), Qt::DescendingOrder);
+        state.ResumeTiming();
+        model.sort(static_cast<int>(column), Qt::AscendingOrder);
     }
 }
 

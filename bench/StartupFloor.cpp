@@ -1,16 +1,20 @@
-// The floor under the program's start-up, as a whole process: the program's
-// main window with its tabs built as the program builds them, the backup
-// copy of the database and the dashboard filled for the firm it opens on,
-// then the end. What the program does beyond this is work start-up could
-// leave for later.
+// The floor under the program's start-up, as a whole process: what no start
+// can skip. Qt and the main window with its tabs as the program builds
+// them, one backup copy of the database, the register opened, and each
+// figure the start shows read once: the dashboard (filled when the window
+// first shows) and the due-date warning. Then the end. What the program
+// does beyond this is work a start could leave out.
+#include <QDate>
 #include <QDir>
 #include <QMetaObject>
 
 #include "app/Program.h"
 #include "app/QuietPrompts.h"
+#include "core/common/Format.h"
+#include "core/data/ProveraBaze.h"
+#include "core/data/Registar.h"
 #include "core/data/RezervnaKopija.h"
 #include "gui/app/OrvaksApplication.h"
-#include "gui/overview/TPregledStrana.h"
 
 int main(int argc, char** argv) {
     OrvaksApplication app(argc, argv);
@@ -19,8 +23,14 @@ int main(int argc, char** argv) {
     Program program(folder, prompts);
     const QString baza = QDir(folder).absoluteFilePath(QStringLiteral("baza.db"));
     RezervnaKopija::napravi(baza, QDir(folder).absoluteFilePath(QStringLiteral("backups")), 10);
-    program.SQLite3Konekcija.setDatabaseName(baza);
-    program.Pocetna.pregled->UcitajFirmePregleda();
+    if (!Registar::otvori(program.SQLite3Konekcija, program.Transakcije, baza).upotrebljiv()) {
+        return 1;
+    }
+    const QString upozorenje = ProveraBaze::upozorenjeODospecu(
+        program.SQLite3Konekcija, QDate::currentDate(), 7, Format::regionalSeparators());
+    if (!upozorenje.isEmpty()) {
+        prompts.warning(QStringLiteral("Upozorenje o dospeću"), upozorenje);
+    }
     program.Pocetna.show();
     QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     return app.exec();

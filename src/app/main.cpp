@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -32,8 +34,13 @@ int main(int argc, char** argv) {
     OrvaksApplication app(argc, argv);
     // --startup-benchmark: the whole start-up, boxes written to standard
     // error instead of shown, and the end as soon as the main window shows.
-    const bool startupBenchmark =
-        QCoreApplication::arguments().contains(QStringLiteral("--startup-benchmark"));
+    // --close-after MS: the same boxes, and the window closed MS
+    // milliseconds after it shows, the moment written to standard output
+    // (CLOCK_MONOTONIC nanoseconds) so a benchmark can time the way out.
+    const QStringList args = QCoreApplication::arguments();
+    const bool startupBenchmark = args.contains(QStringLiteral("--startup-benchmark"));
+    const qsizetype closeAt = args.indexOf(QStringLiteral("--close-after"));
+    const int closeAfter = closeAt > 0 ? args.value(closeAt + 1).toInt() : -1;
     // On screen from the first moment; it gives way to the first box.
     PocetniEkran pocetni;
     pocetni.show();
@@ -41,7 +48,8 @@ int main(int argc, char** argv) {
     QtPrompts qtPrompts;
     qtPrompts.setBeforeShowing([&pocetni] { pocetni.close(); });
     QuietPrompts quietPrompts;
-    Prompts& prompts = startupBenchmark ? static_cast<Prompts&>(quietPrompts) : qtPrompts;
+    Prompts& prompts =
+        startupBenchmark || closeAfter >= 0 ? static_cast<Prompts&>(quietPrompts) : qtPrompts;
     app.setErrorHandler(
         [&prompts](const QString& text) { prompts.error(QStringLiteral("Greška"), text); });
 
@@ -54,6 +62,13 @@ int main(int argc, char** argv) {
     pocetni.finish(&program.Pocetna);
     if (startupBenchmark) {
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    } else if (closeAfter >= 0) {
+        QTimer::singleShot(closeAfter, &program.Pocetna, [&program] {
+            std::printf("%lld\n", static_cast<long long>(
+                                      QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs()));
+            std::fflush(stdout);
+            program.Pocetna.close();
+        });
     }
     return app.exec();
 }

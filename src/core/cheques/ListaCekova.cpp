@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <string_view>
@@ -26,36 +27,58 @@ std::string_view pogled(QByteArrayView v) {
     return {v.data(), static_cast<std::size_t>(v.size())};
 }
 
-// The order of the rows by their keys, ascending or descending, ties in
-// place (the stable order the list always had): each key sorted beside its
-// place, which breaks ties, so the keys are read in sequence.
-template <class Key, class Less>
-void poredajPo(std::vector<quint32>& redovi, std::vector<Key>& keys, bool opadajuce, Less less) {
+// The order of the rows by a key of each, ascending or descending, ties in
+// place (the stable order the list always had). The keys are made in the
+// order the rows are stored, which is the order their texts were kept in:
+// a large list is read in sequence, not by jumps from row to row, however
+// it was sorted before. Each key is sorted beside its row and its present
+// place, which breaks ties. kljuc(row, key) makes a row's key, or says it
+// cannot (the caller then takes the general way); less(a, rowA, b, rowB)
+// compares two keys, the rows at hand for what a key leaves out.
+template <class Key, class MakeKey, class Less>
+bool poredajPo(std::vector<quint32>& redovi, quint32 ukupno, bool opadajuce, MakeKey kljuc,
+               Less less) {
+    constexpr quint32 nema = std::numeric_limits<quint32>::max();
+    std::vector<quint32> mesto(ukupno, nema);
+    for (std::size_t p = 0; p < redovi.size(); ++p) {
+        mesto[redovi[p]] = static_cast<quint32>(p);
+    }
     struct Stavka {
         Key key;
         quint32 mesto;
+        quint32 red;
     };
-    std::vector<Stavka> stavke(redovi.size());
-    for (std::size_t i = 0; i < stavke.size(); ++i) {
-        stavke[i] = {std::move(keys[i]), static_cast<quint32>(i)};
+    std::vector<Stavka> stavke;
+    stavke.reserve(redovi.size());
+    for (quint32 r = 0; r < ukupno; ++r) {
+        if (mesto[r] == nema) {
+            continue;
+        }
+        Stavka& s = stavke.emplace_back();
+        s.mesto = mesto[r];
+        s.red = r;
+        if (!kljuc(r, s.key)) {
+            return false;
+        }
     }
-    keys.clear();
-    keys.shrink_to_fit();
+    mesto = {};
     std::sort(stavke.begin(), stavke.end(), [&](const Stavka& a, const Stavka& b) {
-        if (less(a.key, b.key)) {
+        if (less(a.key, a.red, b.key, b.red)) {
             return !opadajuce;
         }
-        if (less(b.key, a.key)) {
+        if (less(b.key, b.red, a.key, a.red)) {
             return opadajuce;
         }
         return a.mesto < b.mesto;
     });
-    std::vector<quint32> poredani(redovi.size());
     for (std::size_t i = 0; i < stavke.size(); ++i) {
-        poredani[i] = redovi[stavke[i].mesto];
+        redovi[i] = stavke[i].red;
     }
-    redovi = std::move(poredani);
+    return true;
 }
+
+// Keys that decide alone.
+constexpr auto poKljucu = [](const auto& a, quint32, const auto& b, quint32) { return a < b; };
 
 // A short text packed into 16 bytes that compare as the text does: each
 // character as its place in the text's alphabet (1 and up), zeros after
@@ -312,18 +335,19 @@ ListaCekova::Najduze ListaCekova::najduze(const std::vector<quint32>& redovi) co
 
 void ListaCekova::poredaj(std::vector<quint32>& redovi, int kolona, bool opadajuce,
                           const Format::Separators& s) const {
-    const std::size_t n = redovi.size();
+    const auto ukupno = static_cast<quint32>(size_);
     const auto kolonaK = static_cast<Cekovi::Kolona>(kolona);
     switch (kolonaK) {
-        case Cekovi::Kolona::R: {
+        case Cekovi::Kolona::R:
             // "(  )" sorts before "(x)".
-            std::vector<quint8> keys(n);
-            for (std::size_t p = 0; p < n; ++p) {
-                keys[p] = red(static_cast<int>(redovi[p])).realizovano ? 1 : 0;
-            }
-            poredajPo(redovi, keys, opadajuce, std::less<>());
+            poredajPo<quint8>(
+                redovi, ukupno, opadajuce,
+                [this](quint32 r, quint8& key) {
+                    key = red(static_cast<int>(r)).realizovano ? 1 : 0;
+                    return true;
+                },
+                poKljucu);
             return;
-        }
         case Cekovi::Kolona::Firma:
         case Cekovi::Kolona::Ozn: {
             // A name's place among the names, each name compared once.
@@ -338,12 +362,14 @@ void ListaCekova::poredaj(std::vector<quint32>& redovi, int kolona, bool opadaju
                                          ? mesto[poNazivu[k - 1]]
                                          : static_cast<quint32>(k);
             }
-            std::vector<quint32> keys(n);
-            for (std::size_t p = 0; p < n; ++p) {
-                const Red& r = red(static_cast<int>(redovi[p]));
-                keys[p] = mesto[kolonaK == Cekovi::Kolona::Firma ? r.firma : r.oznaka];
-            }
-            poredajPo(redovi, keys, opadajuce, std::less<>());
+            poredajPo<quint32>(
+                redovi, ukupno, opadajuce,
+                [&](quint32 r, quint32& key) {
+                    const Red& row = red(static_cast<int>(r));
+                    key = mesto[kolonaK == Cekovi::Kolona::Firma ? row.firma : row.oznaka];
+                    return true;
+                },
+                poKljucu);
             return;
         }
         case Cekovi::Kolona::SerBr:
@@ -351,36 +377,34 @@ void ListaCekova::poredaj(std::vector<quint32>& redovi, int kolona, bool opadaju
             // UTF-8 bytes sort as the shown texts do, unless a character
             // beyond the basic plane (four UTF-8 bytes) meets one of the
             // last BMP characters; such lists take the general way below.
-            // The first 16 bytes packed decide most comparisons without
-            // reading the text store.
-            struct Kljuc {
-                Spakovan pocetak;
-                QByteArrayView tekst;
+            // The first 16 bytes packed decide most comparisons; the rest of
+            // a text is read only when they are equal.
+            const bool serijski = kolonaK == Cekovi::Kolona::SerBr;
+            const auto tekstReda = [this, serijski](quint32 r) {
+                const Red& row = red(static_cast<int>(r));
+                return serijski ? tekstIz(row.serBr, row.serBrLen) : tekstIz(row.brRn, row.brRnLen);
             };
-            std::vector<Kljuc> keys(n);
-            bool osnovna = true;
-            for (std::size_t p = 0; p < n && osnovna; ++p) {
-                const Red& r = red(static_cast<int>(redovi[p]));
-                Kljuc& k = keys[p];
-                k.tekst = kolonaK == Cekovi::Kolona::SerBr ? tekstIz(r.serBr, r.serBrLen)
-                                                           : tekstIz(r.brRn, r.brRnLen);
-                k.pocetak = {0, 0};
-                for (qsizetype i = 0; i < k.tekst.size() && i < 16; ++i) {
-                    k.pocetak[static_cast<std::size_t>(i / 8)] |=
-                        static_cast<quint64>(static_cast<unsigned char>(k.tekst[i]))
-                        << (8 * (7 - i % 8));
-                }
-                osnovna = std::none_of(k.tekst.begin(), k.tekst.end(), [](char c) {
-                    return static_cast<unsigned char>(c) >= 0xF0;
-                });
-            }
-            if (osnovna) {
-                poredajPo(redovi, keys, opadajuce, [](const Kljuc& a, const Kljuc& b) {
-                    if (a.pocetak != b.pocetak) {
-                        return a.pocetak < b.pocetak;
+            const bool osnovna = poredajPo<Spakovan>(
+                redovi, ukupno, opadajuce,
+                [&](quint32 r, Spakovan& key) {
+                    const QByteArrayView tekst = tekstReda(r);
+                    key = {0, 0};
+                    for (qsizetype i = 0; i < tekst.size() && i < 16; ++i) {
+                        key[static_cast<std::size_t>(i / 8)] |=
+                            static_cast<quint64>(static_cast<unsigned char>(tekst[i]))
+                            << (8 * (7 - i % 8));
                     }
-                    return pogled(a.tekst) < pogled(b.tekst);
+                    return std::none_of(tekst.begin(), tekst.end(), [](char c) {
+                        return static_cast<unsigned char>(c) >= 0xF0;
+                    });
+                },
+                [&](const Spakovan& a, quint32 ra, const Spakovan& b, quint32 rb) {
+                    if (a != b) {
+                        return a < b;
+                    }
+                    return pogled(tekstReda(ra)) < pogled(tekstReda(rb));
                 });
+            if (osnovna) {
                 return;
             }
             break;
@@ -388,21 +412,21 @@ void ListaCekova::poredaj(std::vector<quint32>& redovi, int kolona, bool opadaju
         case Cekovi::Kolona::DPrijema:
         case Cekovi::Kolona::DDospeca: {
             // "dd.mm.yyyy." orders by day, then month, then year.
-            std::vector<qint32> keys(n);
-            bool cetiriCifre = true;
-            for (std::size_t p = 0; p < n && cetiriCifre; ++p) {
-                const Red& r = red(static_cast<int>(redovi[p]));
-                const QDate d = SqlDate::dateFromSerial(
-                    kolonaK == Cekovi::Kolona::DPrijema ? r.d_prijema : r.d_dospeca);
-                int y = 0;
-                int m = 0;
-                int day = 0;
-                d.getDate(&y, &m, &day);
-                cetiriCifre = d.isValid() && y >= 1000 && y <= 9999;
-                keys[p] = (day * 100 + m) * 10000 + y;
-            }
+            const bool cetiriCifre = poredajPo<qint32>(
+                redovi, ukupno, opadajuce,
+                [&](quint32 r, qint32& key) {
+                    const Red& row = red(static_cast<int>(r));
+                    const QDate d = SqlDate::dateFromSerial(
+                        kolonaK == Cekovi::Kolona::DPrijema ? row.d_prijema : row.d_dospeca);
+                    int y = 0;
+                    int m = 0;
+                    int day = 0;
+                    d.getDate(&y, &m, &day);
+                    key = (day * 100 + m) * 10000 + y;
+                    return d.isValid() && y >= 1000 && y <= 9999;
+                },
+                poKljucu);
             if (cetiriCifre) {
-                poredajPo(redovi, keys, opadajuce, std::less<>());
                 return;
             }
             break;
@@ -421,34 +445,36 @@ void ListaCekova::poredaj(std::vector<quint32>& redovi, int kolona, bool opadaju
                 }
             }
             const Pakovanje pakovanje(abeceda);
-            std::vector<Spakovan> keys(n);
-            bool kratki = true;
-            for (std::size_t p = 0; p < n && kratki; ++p) {
-                const Red& r = red(static_cast<int>(redovi[p]));
-                char16_t text[32];
-                int length = 0;
-                if (kolonaK == Cekovi::Kolona::Br) {
-                    char digits[16];
-                    const char* end = std::to_chars(digits, digits + 15, r.broj).ptr;
-                    for (const char* d = digits; d < end; ++d) {
-                        text[length++] = static_cast<char16_t>(*d);
+            const bool kratki = poredajPo<Spakovan>(
+                redovi, ukupno, opadajuce,
+                [&](quint32 r, Spakovan& key) {
+                    const Red& row = red(static_cast<int>(r));
+                    char16_t text[32];
+                    int length = 0;
+                    if (kolonaK == Cekovi::Kolona::Br) {
+                        char digits[16];
+                        const char* end = std::to_chars(digits, digits + 15, row.broj).ptr;
+                        for (const char* d = digits; d < end; ++d) {
+                            text[length++] = static_cast<char16_t>(*d);
+                        }
+                        text[length++] = u'.';
+                    } else {
+                        length = Format::iznosKratko(row.iznos, s, text, 32);
                     }
-                    text[length++] = u'.';
-                } else {
-                    length = Format::iznosKratko(r.iznos, s, text, 32);
-                }
-                kratki = length >= 0 && pakovanje.spakuj(text, length, keys[p]);
-            }
+                    return length >= 0 && pakovanje.spakuj(text, length, key);
+                },
+                poKljucu);
             if (kratki) {
-                poredajPo(redovi, keys, opadajuce, std::less<>());
                 return;
             }
             break;
         }
     }
-    std::vector<QString> keys(n);
-    for (std::size_t p = 0; p < n; ++p) {
-        keys[p] = tekst(static_cast<int>(redovi[p]), kolona, s);
-    }
-    poredajPo(redovi, keys, opadajuce, std::less<>());
+    poredajPo<QString>(
+        redovi, ukupno, opadajuce,
+        [&](quint32 r, QString& key) {
+            key = tekst(static_cast<int>(r), kolona, s);
+            return true;
+        },
+        poKljucu);
 }

@@ -1,6 +1,7 @@
 #include "core/data/DemoData.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <map>
 #include <random>
 #include <tuple>
@@ -152,6 +153,11 @@ void fill(Connection& connection, Transaction& transaction, const Options& optio
             {u.firm, u.id, bi, amount, received, due, serial,
              KontrolaRacuna::punRacun(QLatin1String(banks[bi].code), between(1, 999999999))});
     }
+
+    // Entered as a shop enters them, in the order they were received: the
+    // register's row order follows the dates, as in a real one.
+    std::stable_sort(cheques.begin(), cheques.end(),
+                     [](const Cheque& a, const Cheque& b) { return a.received < b.received; });
 
     const QDate cutoff = options.today.addDays(-20);
     using Key = std::tuple<qint64, int, int, int>;  // firm, bank, year, month

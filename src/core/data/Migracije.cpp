@@ -36,6 +36,20 @@ const std::vector<QStringList>& koraci() {
         {QStringLiteral("DROP INDEX IF EXISTS idx_cekovi_racun"),
          QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_kanon ON cekovi") +
              KontrolaRacuna::kanonskiRacunSql(QStringLiteral("br_rn"))},
+        // 3: a firm's dashboard, the due-date warning, the calendar and the
+        // weekly chart read their figures from these indexes alone, without
+        // a table lookup; the cheque list and the exports take their order
+        // by due date (then id, the row's own order) from the first, without
+        // a sort. "Unrealised" is written coalesce(realizovano,0) in those
+        // statements, so two indexes are on that expression; they hold
+        // realizovano itself too, which lets SQLite read them as covering.
+        {QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_dospece ON cekovi(d_dospeca)"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_firma_dospece ON cekovi(id_firme,"
+                        "d_dospeca,realizovano,iznos)"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_otvoreni ON cekovi(coalesce("
+                        "realizovano,0),d_dospeca,ser_br,iznos,realizovano,id_firme)"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_firma_otvoreni ON cekovi(id_firme,"
+                        "coalesce(realizovano,0),d_dospeca,realizovano,iznos)")},
     };
     return steps;
 }
@@ -76,12 +90,14 @@ bool PrimeniMigracije(Connection& c, Transaction& t) {
 
 QString zastoNedostaju(Connection& c) {
     if (verzijaBaze(c) > verzija()) {
-        return QStringLiteral("datoteka je iz novije verzije programa, koja ih vodi drugačije. "
-                              "Koristite tu verziju.");
+        return QStringLiteral(
+            "datoteka je iz novije verzije programa, koja ih vodi drugačije. "
+            "Koristite tu verziju.");
     }
     if (c.readOnly()) {
-        return QStringLiteral("datoteka je otvorena samo za čitanje, pa tabela nije mogla biti "
-                              "dodata. Proverite dozvole za datoteku.");
+        return QStringLiteral(
+            "datoteka je otvorena samo za čitanje, pa tabela nije mogla biti "
+            "dodata. Proverite dozvole za datoteku.");
     }
     return QStringLiteral(
         "tabela nije mogla biti dodata pri otvaranju baze (pokrenite program ponovo).");

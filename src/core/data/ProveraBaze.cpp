@@ -86,16 +86,13 @@ std::vector<Poruka> automatska(Connection& connection) {
 }
 
 QString sqlUpozorenja() {
-    // "Not realised" written so the (realizovano, d_dospeca) index serves it:
-    // the same rows as coalesce(realizovano,0)=0, which no index can.
-    const QString nerealizovan = QStringLiteral("(realizovano=0 or realizovano is null)");
     return QStringLiteral(
-               "select (select count(*) from cekovi where %1 and d_dospeca<:danas) as neizmireno, "
-               "(select coalesce(sum(iznos),0) from cekovi where %1 and d_dospeca<:danas) as "
-               "suma_neizmireno, (select count(*) from cekovi where %1 and d_dospeca>=:danas and "
-               "d_dospeca<=:do) as uskoro, (select coalesce(sum(iznos),0) from cekovi where %1 and "
-               "d_dospeca>=:danas and d_dospeca<=:do) as suma_uskoro")
-        .arg(nerealizovan);
+        "select (select count(*) from cekovi where coalesce(realizovano,0)=0 and "
+        "d_dospeca<:danas) as neizmireno, (select coalesce(sum(iznos),0) from cekovi where "
+        "coalesce(realizovano,0)=0 and d_dospeca<:danas) as suma_neizmireno, (select count(*) "
+        "from cekovi where coalesce(realizovano,0)=0 and d_dospeca>=:danas and d_dospeca<=:do) "
+        "as uskoro, (select coalesce(sum(iznos),0) from cekovi where coalesce(realizovano,0)=0 "
+        "and d_dospeca>=:danas and d_dospeca<=:do) as suma_uskoro");
 }
 
 QString upozorenjeODospecu(Connection& connection, const QDate& danas, int dani,

@@ -35,36 +35,33 @@ void ProveraUPozadini::pokreni(QString putanjaBaze) {
     }
     nit_ = std::thread([this, putanjaBaze] {
         std::vector<ProveraBaze::Poruka> poruke;
-        bool prekinuta = false;
         try {
             Connection c;
             c.setDatabaseName(putanjaBaze);
             c.setReadOnly(true);
-            // A commit of the program's connection in progress is waited for.
-            c.setBusyHandler([](int count) {
+            // A commit of the program's connection in progress is waited for,
+            // unless the check is to stop.
+            c.setBusyHandler([this](int count) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                return count < 500;
+                return count < 500 && !prekid_.load();
             });
             c.open();
-            {
-                const std::lock_guard lock(m_);
-                handle_ = c.rawHandle();
-                sqlite3_progress_handler(
-                    handle_, 1000,
-                    [](void* self) {
-                        static_cast<ProveraUPozadini*>(self)->cita_.store(true);
-                        return 0;
-                    },
-                    this);
-                if (prekid_) {
-                    sqlite3_interrupt(handle_);
-                }
+            // The stop is asked for at every thousandth step of any statement
+            // of the check: one that comes before a statement starts or
+            // between two of them is kept, not lost as sqlite3_interrupt()
+            // would lose it with no statement running.
+            sqlite3_progress_handler(
+                c.rawHandle(), 1000,
+                [](void* self) {
+                    auto* provera = static_cast<ProveraUPozadini*>(self);
+                    provera->cita_.store(true);
+                    return provera->prekid_.load() ? 1 : 0;
+                },
+                this);
+            if (!prekid_.load()) {
+                poruke = ProveraBaze::automatska(c);
             }
-            poruke = ProveraBaze::automatska(c);
-            // Stopped on request, not failed: its message is not the user's.
-            prekinuta = (sqlite3_errcode(c.rawHandle()) & 0xFF) == SQLITE_INTERRUPT;
-            const std::lock_guard lock(m_);
-            handle_ = nullptr;
+            sqlite3_progress_handler(c.rawHandle(), 0, nullptr, nullptr);
         } catch (const Error& e) {
             poruke.push_back(
                 {ProveraBaze::Poruka::Vrsta::Greska,
@@ -72,23 +69,23 @@ void ProveraUPozadini::pokreni(QString putanjaBaze) {
         }
         {
             const std::lock_guard lock(m_);
+            // Stopped on request, not failed: its messages are not the
+            // user's.
             poruke_ = std::move(poruke);
-            prekinuta_ = prekinuta;
+            prekinuta_ = prekid_.load();
             gotova_ = true;
         }
         QMetaObject::invokeMethod(this, &ProveraUPozadini::isporuci, Qt::QueuedConnection);
     });
 }
 
-void ProveraUPozadini::prekini() {
+bool ProveraUPozadini::prekini() {
     const std::lock_guard lock(m_);
     if (gotova_) {
-        return;
+        return false;
     }
-    prekid_ = true;
-    if (handle_) {
-        sqlite3_interrupt(handle_);
-    }
+    prekid_.store(true);
+    return true;
 }
 
 bool ProveraUPozadini::radi() const {

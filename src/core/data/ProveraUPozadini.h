@@ -9,8 +9,6 @@
 
 #include "core/data/ProveraBaze.h"
 
-struct sqlite3;
-
 // The start-up check of the database file (ProveraBaze::automatska) on a
 // thread and a read-only connection of its own, so the main window does not
 // wait for a full integrity check of a large file. The result comes back
@@ -27,9 +25,11 @@ public:
     // Starts it once the owner's thread is back in its event loop (after the
     // main window has shown), or at sacekaj(), whichever comes first.
     void zakazi(const QString& putanjaBaze);
-    // Stops a running check, e.g. when the program's own connection must
-    // write and the check's read lock is in the way. It reports as stopped.
-    void prekini();
+    // Stops a running or scheduled check, e.g. when the program's own
+    // connection must write and the check's read lock is in the way, or the
+    // program ends. It reports as stopped. False when it had already
+    // finished.
+    bool prekini();
     bool radi() const;
     // True once the check is reading the file (and so holds its read lock).
     bool cita() const { return cita_.load(); }
@@ -47,8 +47,7 @@ private:
     std::thread nit_;
     QString zakazano_;
     mutable std::mutex m_;
-    sqlite3* handle_ = nullptr;
-    bool prekid_ = false;
+    std::atomic<bool> prekid_{false};
     std::atomic<bool> cita_{false};
     bool gotova_ = false;
     bool isporucena_ = false;

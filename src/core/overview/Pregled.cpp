@@ -96,7 +96,7 @@ std::vector<std::pair<QString, QString>> redovi(const Pokazatelji& p, const QDat
     };
 }
 
-Nedelje dospecePoNedeljama(Connection& c, qint64 idFirme, const QDate& danas) {
+QString sqlNedelja(qint64 idFirme) {
     // One pass over the firm's unrealised cheques due before the ninth week.
     QString sql = QStringLiteral("select coalesce(sum(case when d_dospeca<:d0 then iznos end),0)");
     for (int w = 0; w < 8; ++w) {
@@ -106,14 +106,16 @@ Nedelje dospecePoNedeljama(Connection& c, qint64 idFirme, const QDate& danas) {
                    .arg(w)
                    .arg(w + 1);
     }
-    sql += QStringLiteral(
-        " from cekovi where (realizovano=0 or realizovano is null) and "
-        "d_dospeca<:d8");
+    sql += QStringLiteral(" from cekovi where coalesce(realizovano,0)=0 and d_dospeca<:d8");
     if (idFirme > 0) {
         sql += QStringLiteral(" and id_firme=") + QString::number(idFirme);
     }
+    return sql;
+}
+
+Nedelje dospecePoNedeljama(Connection& c, qint64 idFirme, const QDate& danas) {
     Query q(c);
-    q.setSql(sql);
+    q.setSql(sqlNedelja(idFirme));
     for (int w = 0; w <= 8; ++w) {
         q.bindDate(QStringLiteral("d%1").arg(w), danas.addDays(7 * w));
     }

@@ -46,6 +46,8 @@ struct Nedelje {
     double kasni = 0;
     std::array<double, 8> iznosi{};
 };
+// Its statement (:d0 to :d8, the weeks' first days).
+QString sqlNedelja(qint64 idFirme);
 Nedelje dospecePoNedeljama(Connection& c, qint64 idFirme, const QDate& danas);
 
 }  // namespace Pregled

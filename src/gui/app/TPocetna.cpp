@@ -210,7 +210,10 @@ bool TPocetna::FormCreate() {
                     .arg(QDir::toNativeSeparators(okruzenje_.putanjaBaze()), stanje.opis));
         }
         // A failure of a start-up step is told and the start goes on.
-        guarded(okruzenje_.prompts, [this] { pregled->UcitajFirmePregleda(); });
+        guarded(okruzenje_.prompts, [this] {
+            pregled->UcitajFirmePregleda();
+            pregledUcitan_ = true;
+        });
         AutomatskaProveraBaze();
         UpozorenjeODospecu();
     }
@@ -399,9 +402,17 @@ bool TPocetna::OtvoriBazu() {
 
 void TPocetna::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous()) {
-        StraniceChange(Stranice->currentIndex());
+    if (event->spontaneous()) {
+        return;
     }
+    // The start-up has just filled the dashboard; on a large register a
+    // second pass would keep the window from appearing for seconds.
+    if (pregledUcitan_ && Stranice->currentIndex() == StranaPregled) {
+        pregledUcitan_ = false;
+        return;
+    }
+    pregledUcitan_ = false;
+    StraniceChange(Stranice->currentIndex());
 }
 
 void TPocetna::StraniceChange(int index) {

@@ -90,6 +90,9 @@ private:
     Okruzenje& okruzenje_;
     IniFile& podesavanja_;
     bool bazaNeupotrebljiva_ = false;
+    // The dashboard was filled at start-up and nothing has changed since:
+    // the first showing does not compute it again.
+    bool pregledUcitan_ = false;
     Registar::Stanje registar_;
     ProveraUPozadini* proveraBaze_ = nullptr;
 };

@@ -58,24 +58,27 @@ void CekoviModel::sort(int column, Qt::SortOrder order) {
         return;
     }
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    // Where each list row stood, to carry the persistent indexes along.
-    std::vector<int> bio(static_cast<std::size_t>(lista_.size()), -1);
-    for (std::size_t r = 0; r < redovi_.size(); ++r) {
-        bio[redovi_[r]] = static_cast<int>(r);
-    }
-    const std::vector<quint32> pre = redovi_;
-    lista_.poredaj(redovi_, column, order == Qt::DescendingOrder, separators_);
-    std::vector<int> novi(redovi_.size());
-    for (std::size_t r = 0; r < redovi_.size(); ++r) {
-        novi[static_cast<std::size_t>(bio[redovi_[r]])] = static_cast<int>(r);
-    }
+    // The persistent indexes (the selection's corners, the current row) are
+    // few: each is carried to its row's new place.
     const QModelIndexList from = persistentIndexList();
-    QModelIndexList to;
-    to.reserve(from.size());
+    std::vector<quint32> bili;
+    bili.reserve(static_cast<std::size_t>(from.size()));
     for (const QModelIndex& idx : from) {
-        to.append(index(novi[static_cast<std::size_t>(idx.row())], idx.column()));
+        bili.push_back(redovi_[static_cast<std::size_t>(idx.row())]);
     }
-    changePersistentIndexList(from, to);
+    lista_.poredaj(redovi_, column, order == Qt::DescendingOrder, separators_);
+    if (!from.isEmpty()) {
+        std::vector<int> sada(static_cast<std::size_t>(lista_.size()), -1);
+        for (std::size_t r = 0; r < redovi_.size(); ++r) {
+            sada[redovi_[r]] = static_cast<int>(r);
+        }
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (qsizetype i = 0; i < from.size(); ++i) {
+            to.append(index(sada[bili[static_cast<std::size_t>(i)]], from[i].column()));
+        }
+        changePersistentIndexList(from, to);
+    }
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 

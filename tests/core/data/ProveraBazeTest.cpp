@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <thread>
 
 #include "core/common/Error.h"
+#include "core/data/DemoData.h"
 #include "core/data/Indeksi.h"
+#include "core/data/Migracije.h"
 #include "core/data/ProveraBaze.h"
+#include "core/data/ProveraUPozadini.h"
 #include "core/data/Query.h"
 #include "support/TestDatabase.h"
 
@@ -121,18 +127,18 @@ TEST_F(ProveraBazeTest, DueDateWarningTexts) {
             "U narednih 7 dana dospeva 2 nerealizovanih čekova u ukupnom iznosu 300,25 RSD."));
 }
 
-TEST_F(ProveraBazeTest, DueDateWarningUsesTheIndexAndCountsAsBefore) {
+TEST_F(ProveraBazeTest, DueDateWarningReadsItsIndexAndCountsAsTheTable) {
     // Realised as NULL, 0, 0.0, '0', 1, 2 and a word, on equal due dates.
     const char* const values[] = {"NULL", "0", "0.0", "'0'", "1", "2", "'da'"};
     for (int i = 0; i < 70; ++i) {
         cheque(1, 1, today.addDays(i % 14 - 6), 10 + i, values[i % 7]);
     }
-    KreirajIndekse(db.connection, db.transaction);
-    // What the warning counted with coalesce(realizovano,0)=0.
+    ASSERT_TRUE(Migracije::PrimeniMigracije(db.connection, db.transaction));
+    // The same statement read from the table alone, without any index.
     Query before(db.connection);
-    before.setSql(QString(ProveraBaze::sqlUpozorenja())
-                      .replace(QStringLiteral("(realizovano=0 or realizovano is null)"),
-                               QStringLiteral("coalesce(realizovano,0)=0")));
+    before.setSql(
+        QString(ProveraBaze::sqlUpozorenja())
+            .replace(QStringLiteral("from cekovi "), QStringLiteral("from cekovi not indexed ")));
     Query now(db.connection);
     now.setSql(ProveraBaze::sqlUpozorenja());
     for (Query* q : {&before, &now}) {
@@ -144,7 +150,7 @@ TEST_F(ProveraBazeTest, DueDateWarningUsesTheIndexAndCountsAsBefore) {
         EXPECT_EQ(now.asText(col), before.asText(col)) << col;
     }
     EXPECT_NE(now.asInteger(0), 0);
-    // Each of its four sub-selects searches the (realizovano, d_dospeca) index.
+    // Each of its four sub-selects reads the unrealised cheques' index alone.
     Query plan(db.connection);
     plan.setSql(QStringLiteral("explain query plan ") + ProveraBaze::sqlUpozorenja());
     plan.bindDate(QStringLiteral("danas"), today);
@@ -153,11 +159,43 @@ TEST_F(ProveraBazeTest, DueDateWarningUsesTheIndexAndCountsAsBefore) {
     for (plan.open(); !plan.eof(); plan.next()) {
         steps << plan.asText(u"detail");
     }
-    EXPECT_EQ(steps.filter(QStringLiteral("SEARCH cekovi USING")).size(), 8)
+    EXPECT_EQ(steps.filter(QStringLiteral("SEARCH cekovi USING COVERING INDEX idx_cekovi_otvoreni"))
+                  .size(),
+              4)
         << steps.join(u'\n').toStdString();
-    EXPECT_TRUE(steps.filter(QStringLiteral("idx_cekovi_filter")).size() == 8);
-    EXPECT_TRUE(steps.filter(QStringLiteral("SCAN cekovi")).isEmpty())
-        << steps.join(u'\n').toStdString();
+}
+
+// A stop asked for at any moment of the background check ends it as
+// stopped: before its connection opens, before its first statement,
+// inside the integrity check or between statements.
+TEST(ProveraUPozadini, AStopIsNeverLost) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("baza.db"));
+    DemoData::Options options;
+    options.cheques = 20000;
+    DemoData::napraviBazu(path, options);
+    int stopped = 0;
+    for (const int micros : {0, 0, 50, 200, 1000, 3000, 10000, 30000}) {
+        ProveraUPozadini provera;
+        bool prekinuta = false;
+        int delivered = 0;
+        QObject::connect(&provera, &ProveraUPozadini::gotovo,
+                         [&](const std::vector<ProveraBaze::Poruka>& poruke, bool p) {
+                             prekinuta = p;
+                             ++delivered;
+                             EXPECT_TRUE(!p || poruke.empty());
+                         });
+        provera.pokreni(path);
+        std::this_thread::sleep_for(std::chrono::microseconds(micros));
+        const bool taken = provera.prekini();
+        provera.sacekaj();
+        ASSERT_EQ(delivered, 1) << micros;
+        // A check that had finished first reports as done; any other stop
+        // holds.
+        EXPECT_EQ(prekinuta, taken) << micros;
+        stopped += taken ? 1 : 0;
+    }
+    EXPECT_GT(stopped, 0);
 }
 
 }  // namespace

@@ -98,7 +98,9 @@ TEST(TPocetna, StartsWithHeaderTabsCaptionAndInfo) {
     q.setSql(QStringLiteral(
         "select count(*) from sqlite_master where type='index' and name like 'idx_%'"));
     q.open();
-    EXPECT_EQ(q.asInteger(0), 9);  // eight of the register, one of the account check
+    // Eight of the register, one of the account check, four for the figures
+    // and orders read over the whole register.
+    EXPECT_EQ(q.asInteger(0), 13);
     // The sample holds overdue cheques: the due-date warning is the only box.
     ASSERT_EQ(prompts.shown.size(), 1u) << prompts.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Upozorenje o dospeću"));
@@ -122,6 +124,30 @@ TEST(TPocetna, SwitchesThroughTheTabs) {
     }
     tabs->setCurrentIndex(0);
     EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty());
+}
+
+// The start fills the dashboard once: showing the window after FormCreate
+// runs no statement, and coming back to the tab fills it again.
+TEST(TPocetna, TheStartFillsTheDashboardOnce) {
+    ProgramFolder program;
+    ScriptedPrompts prompts;
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
+    ASSERT_TRUE(w.FormCreate());
+    const quint64 created = app.SQLite3Konekcija.statementsRun();
+    w.show();
+    EXPECT_EQ(app.SQLite3Konekcija.statementsRun(), created);
+    EXPECT_EQ(w.findChild<QTreeWidget*>(QStringLiteral("DashLista"))->topLevelItemCount(), 9);
+    auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("Stranice"));
+    tabs->setCurrentIndex(5);
+    const quint64 away = app.SQLite3Konekcija.statementsRun();
+    tabs->setCurrentIndex(0);
+    EXPECT_GT(app.SQLite3Konekcija.statementsRun(), away);
+    // A hidden and shown window loads its tab as before.
+    w.hide();
+    const quint64 hidden = app.SQLite3Konekcija.statementsRun();
+    w.show();
+    EXPECT_GT(app.SQLite3Konekcija.statementsRun(), hidden);
 }
 
 // At the start size, which is also the least, the dashboard shows all nine
