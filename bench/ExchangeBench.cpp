@@ -1,7 +1,7 @@
 // The exports of a register of 100,000 cheques, each beside its baseline:
 // CSV against the sqlite3 shell writing the same query as CSV, XLSX against
-// a bare libxlsxwriter loop writing the same cells, PDF against writing the
-// same bytes from memory.
+// a bare libxlsxwriter loop writing the same cells, PDF against reading its
+// own rows (and, apart, writing its bytes from memory).
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
@@ -103,34 +103,56 @@ void ExportXlsxBareLoop(benchmark::State& state) {
 }
 BENCHMARK(ExportXlsxBareLoop)->Unit(benchmark::kMillisecond);
 
-void ExportPdfAll(benchmark::State& state) {
+void exportPdf(benchmark::State& state, const QString& database) {
     Connection c;
-    c.setDatabaseName(benchDatabaseWithIndexes());
+    c.setDatabaseName(database);
     for (auto _ : state) {
         PdfIzvoz::ExportPDF(c, -1, {}, out().filePath(QStringLiteral("a.pdf")), serbian);
     }
 }
-BENCHMARK(ExportPdfAll)->Unit(benchmark::kMillisecond);
 
-// What reading and sorting the rows costs before any byte is made: the
-// floor under the PDF export.
-void ExportPdfQueryOnly(benchmark::State& state) {
+// The floor under the PDF export: its own statement, every row read as the
+// export reads it (both texts, the due date as a date, the amount, the
+// status), before any byte of the document is made.
+void exportPdfQueryOnly(benchmark::State& state, const QString& database) {
     Connection c;
-    c.setDatabaseName(benchDatabaseWithIndexes());
+    c.setDatabaseName(database);
     for (auto _ : state) {
         Query q(c);
         q.setSql(
             QStringLiteral("select c.ser_br,c.br_rn,c.d_dospeca,c.iznos,c.realizovano "
                            "from cekovi c order by c.d_dospeca,c.id"));
-        qsizetype bytes = 0;
+        double sink = 0;
         for (q.open(); !q.eof(); q.next()) {
-            bytes += q.asUtf8(0).size() + q.asUtf8(1).size();
+            sink += static_cast<double>(q.asUtf8(0).size() + q.asUtf8(1).size()) +
+                    (q.isNull(2) ? 0 : q.asDate(2).day()) + q.asDouble(3) + (q.asFlag(4) ? 1 : 0);
         }
-        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(sink);
     }
+}
+
+void ExportPdfAll(benchmark::State& state) {
+    exportPdf(state, benchDatabaseWithIndexes());
+}
+BENCHMARK(ExportPdfAll)->Unit(benchmark::kMillisecond);
+
+void ExportPdfQueryOnly(benchmark::State& state) {
+    exportPdfQueryOnly(state, benchDatabaseWithIndexes());
 }
 BENCHMARK(ExportPdfQueryOnly)->Unit(benchmark::kMillisecond);
 
+void RegisterExportPdf(benchmark::State& state) {
+    exportPdf(state, registerDatabase(static_cast<int>(state.range(0))));
+}
+BENCHMARK(RegisterExportPdf)->Apply(registerSizes);
+
+void RegisterExportPdfQueryOnly(benchmark::State& state) {
+    exportPdfQueryOnly(state, registerDatabase(static_cast<int>(state.range(0))));
+}
+BENCHMARK(RegisterExportPdfQueryOnly)->Apply(registerSizes);
+
+// Writing the document's bytes, already made, to a file: what the disk
+// adds. Beside the rows read, not instead of them.
 void ExportPdfBytesFromMemory(benchmark::State& state) {
     Connection c;
     c.setDatabaseName(benchDatabaseWithIndexes());

@@ -51,8 +51,12 @@ void Connection::open() {
     }
     sqlite3* db = nullptr;
     const QByteArray path = QFile::encodeName(databaseName_);
+    // A connection is used by one thread at a time (the background check
+    // has its own), so SQLite need not lock it at every call of a row's
+    // column.
     const int rc = sqlite3_open_v2(
-        path.constData(), &db, readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+        path.constData(), &db,
+        (readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -67,6 +71,13 @@ void Connection::open() {
     if (busyHandler_) {
         sqlite3_busy_handler(db_, &Connection::busy, this);
     }
+    // The lists and exports of a large register read it in due-date order
+    // through an index, a page here and a page there: up to 64 MiB of pages
+    // kept in memory (SQLite's own default is 2 MiB) spare going back to the
+    // file for each. Taken only as used. Setting it reads the schema, so a
+    // locked or damaged file refuses it: that is told by the first real
+    // statement, as before, and the size is only a matter of speed.
+    sqlite3_exec(db_, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     try {
         execDirect(QStringLiteral("BEGIN"));
     } catch (...) {

@@ -2,9 +2,15 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <array>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "core/common/Error.h"
 #include "core/common/ReplacingFile.h"
@@ -33,17 +39,6 @@ const std::map<char16_t, char>& winAnsiHigh() {
 
 QByteArray number(long long n) {
     return QByteArray::number(n);
-}
-
-// A cell's bytes for a PDF string: cleaned, escaped and in WinAnsi. Plain
-// ASCII without \ ( ) goes through as it is.
-QByteArray cell(QByteArray utf8) {
-    for (const char c : std::as_const(utf8)) {
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '\\' || c == '(' || c == ')') {
-            return winAnsi(PdfText(QString::fromUtf8(utf8)));
-        }
-    }
-    return utf8;
 }
 
 // dd.mm.yyyy. without a detour through a QString.
@@ -145,15 +140,68 @@ QString uslov(qint64 idFirme) {
                        : QString();
 }
 
-Red procitajRed(const Query& q, const Format::Separators& s) {
+// Sets dst to the bytes, keeping dst's storage when they fit: the rows of
+// a page are filled again for every page without new allocations.
+void postavi(QByteArray& dst, QByteArrayView bytes) {
+    dst.resize(bytes.size());
+    if (!bytes.isEmpty()) {
+        std::memcpy(dst.data(), bytes.data(), static_cast<size_t>(bytes.size()));
+    }
+}
+
+// A cell's bytes for a PDF string into dst: as they are when plain ASCII
+// without \ ( ), else cleaned, escaped and in WinAnsi.
+void postaviCeliju(QByteArray& dst, QByteArrayView utf8) {
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\\' || c == '(' || c == ')') {
+            dst = winAnsi(PdfText(QString::fromUtf8(utf8)));
+            return;
+        }
+    }
+    postavi(dst, utf8);
+}
+
+// A row as the statement gives it, copied out on the reading thread; the
+// page thread makes its cells (uRed).
+struct Sirov {
+    QByteArray serBr, brRn;
+    std::optional<QDate> dospece;
+    double iznos = 0;
+    bool realizovano = false;
+};
+
+void procitajRed(const Query& q, Sirov& r) {
+    postavi(r.serBr, q.asUtf8(0));
+    postavi(r.brRn, q.asUtf8(1));
+    r.dospece = q.isNull(2) ? std::nullopt : std::optional<QDate>(q.asDate(2));
+    r.iznos = q.asDouble(3);
+    r.realizovano = q.asFlag(4);
+}
+
+void uRed(const Sirov& sirov, const Format::Separators& s, Red& r) {
     static const QByteArray bezDatuma("bez datuma");
     static const QByteArray realizovan("Realizovan");
     static const QByteArray nerealizovan("Nerealizovan");
-    QByteArray iznos = Format::iznos(q.asDouble(3), s).toUtf8();
-    iznos += " RSD";
-    return {cell(q.asUtf8(0).toByteArray()), cell(q.asUtf8(1).toByteArray()),
-            q.isNull(2) ? bezDatuma : datum(q.asDate(2)), cell(std::move(iznos)),
-            q.asFlag(4) ? realizovan : nerealizovan};
+    postaviCeliju(r.serBr, sirov.serBr);
+    postaviCeliju(r.brRn, sirov.brRn);
+    postavi(r.dospece, sirov.dospece ? datum(*sirov.dospece) : bezDatuma);
+    // The common amounts are made here in place; the rest as every screen
+    // makes them.
+    char16_t text[64];
+    const int length = Format::iznosKratko(sirov.iznos, s, text, 64);
+    char bytes[68];
+    bool ascii = length >= 0;
+    for (int i = 0; ascii && i < length; ++i) {
+        ascii = text[i] < 0x80;
+        bytes[i] = static_cast<char>(text[i]);
+    }
+    if (ascii) {
+        std::memcpy(bytes + length, " RSD", 4);
+        postaviCeliju(r.iznos, QByteArrayView(bytes, length + 4));
+    } else {
+        postaviCeliju(r.iznos, (Format::iznos(sirov.iznos, s) + QStringLiteral(" RSD")).toUtf8());
+    }
+    postavi(r.status, sirov.realizovano ? realizovan : nerealizovan);
 }
 
 }  // namespace
@@ -250,8 +298,14 @@ QByteArray PdfPage(int p, int pages, std::span<const Red> redovi, const QByteArr
     return page;
 }
 
-void pisi(QIODevice& out, qsizetype brojRedova, const QString& firma,
-          const std::function<void(std::vector<Red>&)>& sledecaStrana) {
+namespace {
+
+// The document as pisi() describes it, its rows read as Row on the
+// caller's thread and made into cells by uRed on the page thread.
+template <class Row>
+void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
+                const std::function<int(std::span<Row>)>& sledecaStrana,
+                const std::function<void(const Row&, Red&)>& uRed) {
     const QByteArray label = winAnsi(firma);
     const int pages =
         brojRedova == 0 ? 1 : static_cast<int>((brojRedova + redovaPoStrani - 1) / redovaPoStrani);
@@ -266,30 +320,126 @@ void pisi(QIODevice& out, qsizetype brojRedova, const QString& firma,
     }
     w.raw("] /Count " + number(pages) + " >>");
     w.end();
-    std::vector<Red> rows;
-    rows.reserve(redovaPoStrani);
-    qsizetype left = brojRedova;
-    for (int p = 0; p < pages; ++p) {
-        w.PdfObject(2 * p + 3,
-                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources "
-                    "<< /Font << /F1 " +
-                        number(font) + " 0 R >> >> /Contents " + number(2 * p + 4) + " 0 R >>");
-        rows.clear();
-        if (brojRedova == 0) {
-            rows.push_back({"Nema unetih cekova za izabranu firmu.", {}, {}, {}, {}});
-        } else {
-            sledecaStrana(rows);
-            if (static_cast<qsizetype>(rows.size()) != std::min<qsizetype>(left, redovaPoStrani)) {
-                throw Error(QStringLiteral("Broj čekova se promenio tokom izvoza."));
+    // The rows of the next pages are read on this thread while a second one
+    // makes and writes the pages already read: on a large register the two
+    // take about as long as each other. Thirty-two pages' rows go round
+    // between them, their storage reused; a side is woken only when it
+    // waits, not at every page.
+    constexpr int mesta = 32;
+    struct Strana {
+        std::vector<Row> redovi = std::vector<Row>(redovaPoStrani);
+        int broj = 0;
+    };
+    std::array<Strana, mesta> strane;
+    std::mutex m;
+    std::condition_variable promena;
+    int procitano = 0;  // pages whose rows are in
+    int ispisano = 0;   // pages written
+    bool stani = false;
+    bool pisacCeka = false;
+    bool citacCeka = false;
+    std::exception_ptr greskaPisanja;
+    std::thread pisac([&] {
+        try {
+            std::vector<Red> celije(redovaPoStrani);
+            for (int p = 0; p < pages; ++p) {
+                {
+                    std::unique_lock lock(m);
+                    pisacCeka = true;
+                    promena.wait(lock, [&] { return procitano > p || stani; });
+                    pisacCeka = false;
+                    if (procitano <= p) {
+                        return;
+                    }
+                }
+                const Strana& strana = strane[static_cast<size_t>(p % mesta)];
+                int broj = 1;
+                if (brojRedova == 0) {
+                    celije[0] = {"Nema unetih cekova za izabranu firmu.", {}, {}, {}, {}};
+                } else {
+                    broj = strana.broj;
+                    for (int i = 0; i < broj; ++i) {
+                        uRed(strana.redovi[static_cast<size_t>(i)], celije[static_cast<size_t>(i)]);
+                    }
+                }
+                w.PdfObject(2 * p + 3,
+                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources "
+                            "<< /Font << /F1 " +
+                                number(font) + " 0 R >> >> /Contents " + number(2 * p + 4) +
+                                " 0 R >>");
+                const QByteArray content =
+                    PdfPage(p, pages, std::span(celije).first(static_cast<size_t>(broj)), label);
+                w.begin(2 * p + 4);
+                w.raw("<< /Length " + number(content.size()) + " >>\r\nstream\r\n");
+                w.raw(content);
+                w.raw("endstream");
+                w.end();
+                bool budi = false;
+                {
+                    const std::lock_guard lock(m);
+                    ++ispisano;
+                    budi = citacCeka;
+                }
+                if (budi) {
+                    promena.notify_all();
+                }
             }
-            left -= static_cast<qsizetype>(rows.size());
+        } catch (...) {
+            const std::lock_guard lock(m);
+            greskaPisanja = std::current_exception();
+            stani = true;
+            promena.notify_all();
         }
-        const QByteArray content = PdfPage(p, pages, rows, label);
-        w.begin(2 * p + 4);
-        w.raw("<< /Length " + number(content.size()) + " >>\r\nstream\r\n");
-        w.raw(content);
-        w.raw("endstream");
-        w.end();
+    });
+    const auto zaustavi = [&] {
+        {
+            const std::lock_guard lock(m);
+            stani = true;
+        }
+        promena.notify_all();
+        pisac.join();
+    };
+    try {
+        qsizetype left = brojRedova;
+        for (int p = 0; p < pages; ++p) {
+            {
+                std::unique_lock lock(m);
+                citacCeka = true;
+                promena.wait(lock, [&] { return ispisano > p - mesta || stani; });
+                citacCeka = false;
+                if (stani) {
+                    break;
+                }
+            }
+            Strana& strana = strane[static_cast<size_t>(p % mesta)];
+            if (brojRedova == 0) {
+                strana.broj = 0;
+            } else {
+                const auto wanted = static_cast<int>(std::min<qsizetype>(left, redovaPoStrani));
+                strana.broj =
+                    sledecaStrana(std::span(strana.redovi).first(static_cast<size_t>(wanted)));
+                if (strana.broj != wanted) {
+                    throw Error(QStringLiteral("Broj čekova se promenio tokom izvoza."));
+                }
+                left -= wanted;
+            }
+            bool budi = false;
+            {
+                const std::lock_guard lock(m);
+                ++procitano;
+                budi = pisacCeka;
+            }
+            if (budi) {
+                promena.notify_all();
+            }
+        }
+    } catch (...) {
+        zaustavi();
+        throw;
+    }
+    pisac.join();
+    if (greskaPisanja) {
+        std::rethrow_exception(greskaPisanja);
     }
     // WinAnsi lets the Latin letters beyond ASCII print as themselves.
     w.PdfObject(
@@ -297,15 +447,25 @@ void pisi(QIODevice& out, qsizetype brojRedova, const QString& firma,
     w.finish();
 }
 
+}  // namespace
+
+void pisi(QIODevice& out, qsizetype brojRedova, const QString& firma,
+          const std::function<int(std::span<Red>)>& sledecaStrana) {
+    pisiStrane<Red>(out, brojRedova, firma, sledecaStrana,
+                    [](const Red& red, Red& celije) { celije = red; });
+}
+
 QByteArray dokument(const std::vector<Red>& redovi, const QString& firma) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     size_t next = 0;
-    pisi(buffer, static_cast<qsizetype>(redovi.size()), firma, [&](std::vector<Red>& rows) {
-        const size_t last = std::min(redovi.size(), next + redovaPoStrani);
-        rows.assign(redovi.begin() + static_cast<std::ptrdiff_t>(next),
-                    redovi.begin() + static_cast<std::ptrdiff_t>(last));
+    pisi(buffer, static_cast<qsizetype>(redovi.size()), firma, [&](std::span<Red> rows) {
+        const size_t last = std::min(redovi.size(), next + rows.size());
+        std::copy(redovi.begin() + static_cast<std::ptrdiff_t>(next),
+                  redovi.begin() + static_cast<std::ptrdiff_t>(last), rows.begin());
+        const auto n = static_cast<int>(last - next);
         next = last;
+        return n;
     });
     return buffer.data();
 }
@@ -325,12 +485,16 @@ void ExportPDF(Connection& c, qint64 idFirme, const QString& firma, const QStrin
         uslov(idFirme) + QStringLiteral(" order by c.d_dospeca,c.id"));
     q.open();
     ReplacingFile file(path);
-    pisi(file.device(), brojRedova, idFirme > 0 ? PdfText(firma) : QString(),
-         [&q, &s](std::vector<Red>& rows) {
-             for (; !q.eof() && rows.size() < redovaPoStrani; q.next()) {
-                 rows.push_back(procitajRed(q, s));
-             }
-         });
+    pisiStrane<Sirov>(
+        file.device(), brojRedova, idFirme > 0 ? PdfText(firma) : QString(),
+        [&q](std::span<Sirov> rows) {
+            size_t n = 0;
+            for (; !q.eof() && n < rows.size(); q.next()) {
+                procitajRed(q, rows[n++]);
+            }
+            return static_cast<int>(n);
+        },
+        [&s](const Sirov& sirov, Red& red) { uRed(sirov, s, red); });
     file.replaceTarget();
     if (!QFileInfo::exists(path)) {
         throw Error(QStringLiteral("PDF fajl nije kreiran."));

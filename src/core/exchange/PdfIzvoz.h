@@ -40,10 +40,12 @@ struct Red {
 // own rows); firma: the label's bytes.
 QByteArray PdfPage(int p, int pages, std::span<const Red> redovi, const QByteArray& firma);
 // Writes the document of brojRedova rows (the empty-list row when none);
-// sledecaStrana fills the rows of the next page, 26 or the rest. firma: the
-// cleaned label (PdfText). Throws when a page does not get its rows.
+// sledecaStrana fills the given rows of the next page (26 or the rest; the
+// same rows each page, so their storage is reused) and returns how many it
+// filled. firma: the cleaned label (PdfText). Throws when a page does not
+// get its rows.
 void pisi(QIODevice& out, qsizetype brojRedova, const QString& firma,
-          const std::function<void(std::vector<Red>&)>& sledecaStrana);
+          const std::function<int(std::span<Red>)>& sledecaStrana);
 // The whole document of rows held in memory.
 QByteArray dokument(const std::vector<Red>& redovi, const QString& firma);
 

@@ -1,6 +1,11 @@
 #include "core/exchange/PdfObjectWriter.h"
 
+#include <QFileDevice>
 #include <QIODevice>
+
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#endif
 
 #include "core/common/Error.h"
 
@@ -65,4 +70,15 @@ void PdfObjectWriter::flush() {
     }
     written_ += buffer_.size();
     buffer_.clear();
+#if defined(Q_OS_LINUX)
+    // A large file's bytes start for the disk as they are written, so the
+    // flush that makes the file whole at the end has little left to wait
+    // for. Only a start: nothing waits here.
+    if (auto* file = qobject_cast<QFileDevice*>(&device_);
+        file && file->handle() >= 0 && written_ - synced_ >= chunk * 8) {
+        file->flush();
+        sync_file_range(file->handle(), synced_, written_ - synced_, SYNC_FILE_RANGE_WRITE);
+        synced_ = written_;
+    }
+#endif
 }

@@ -32,5 +32,6 @@ private:
     QIODevice& device_;
     QByteArray buffer_;
     qint64 written_ = 0;
+    qint64 synced_ = 0;  // bytes handed to the disk's writeback so far
     std::vector<qint64> offsets_;
 };
