@@ -2,11 +2,7 @@
 // iterating the same file (timed inside Python, so its start-up is left
 // out), and the memory a 100,000-row import takes.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <malloc.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <QFile>
 #include <QProcess>
@@ -14,8 +10,6 @@
 
 #include "BenchDatabase.h"
 #include "core/spreadsheet/WorkbookReader.h"
-
-extern char** environ;
 
 namespace {
 
@@ -97,24 +91,24 @@ void ImportMemory100k(benchmark::State& state) {
         held = static_cast<double>(mallinfo2().uordblks - before);
         benchmark::DoNotOptimize(sheet.cellCount());
     }
-    const QByteArray tool = QByteArrayLiteral(ORVAKS_DB_TOOL);
-    const QByteArray db = QFile::encodeName(benchDatabase());
-    const QByteArray file = QFile::encodeName(path);
-    char* argv[] = {const_cast<char*>(tool.constData()), const_cast<char*>("import"),
-                    const_cast<char*>(db.constData()),   const_cast<char*>(file.constData()),
-                    const_cast<char*>("--check"),        nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    rusage usage{};
-    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv, environ) == 0) {
-        int status = 0;
-        wait4(pid, &status, 0, &usage);
+    // The check's own peak. A process spawned from this one would start
+    // its count with this process's peak (the kernel keeps the larger of the
+    // two across exec), so GNU time starts it from its own small process
+    // and reports the child's peak alone (kilobytes, on standard error).
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QStringLiteral("/usr/bin/time"),
+            {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral(ORVAKS_DB_TOOL),
+             QStringLiteral("import"), benchDatabase(), path, QStringLiteral("--check")});
+    p.waitForFinished(-1);
+    const QList<QByteArray> lines = p.readAllStandardError().trimmed().split('\n');
+    bool ok = false;
+    const double peakKb = lines.isEmpty() ? 0 : lines.last().trimmed().toDouble(&ok);
+    if (!ok) {
+        state.SkipWithError("GNU time (/usr/bin/time) did not report the peak");
     }
-    posix_spawn_file_actions_destroy(&quiet);
     state.counters["sheet_MB"] = held / (1024 * 1024);
-    state.counters["import_check_peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    state.counters["import_check_peak_MB"] = peakKb / 1024;
     state.counters["file_MB"] = static_cast<double>(QFile(path).size()) / (1024 * 1024);
 }
 BENCHMARK(ImportMemory100k)->Unit(benchmark::kMillisecond)->Iterations(1);
