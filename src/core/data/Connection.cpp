@@ -1,13 +1,14 @@
 #include "core/data/Connection.h"
 
-#include <sqlite3.h>
-
-#include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
 #include <algorithm>
 
 #include "core/common/ZasticeneDatoteke.h"
 #include "core/data/DatabaseError.h"
+#include "core/data/PostgresEngine.h"
 #include "core/data/Query.h"
+#include "core/data/SqliteEngine.h"
 
 Connection::Connection() = default;
 
@@ -15,11 +16,27 @@ Connection::~Connection() {
     close();
 }
 
-void Connection::setDatabaseName(const QString& path) {
+void Connection::setDatabaseName(const QString& address) {
     if (connected()) {
         throw Error(QStringLiteral("Baza je već otvorena: naziv se ne može menjati."));
     }
-    databaseName_ = path;
+    databaseName_ = address;
+}
+
+bool Connection::isServerAddress(const QString& address) {
+    const QString a = address.trimmed();
+    if (a.startsWith(QLatin1String("postgresql://")) ||
+        a.startsWith(QLatin1String("postgres://"))) {
+        return true;
+    }
+    // libpq's "key=value ..." form; no file of ours is called like that.
+    static const QRegularExpression keywords(
+        QStringLiteral("(^|\\s)(host|hostaddr|dbname|service|user|port)\\s*="));
+    return keywords.match(a).hasMatch();
+}
+
+QString Connection::displayName() const {
+    return isServer() ? PostgresEngine::withoutPassword(databaseName_) : databaseName_;
 }
 
 void Connection::setReadOnly(bool readOnly) {
@@ -31,13 +48,26 @@ void Connection::setReadOnly(bool readOnly) {
 
 void Connection::setBusyHandler(std::function<bool(int)> handler) {
     busyHandler_ = std::move(handler);
-    if (db_) {
-        sqlite3_busy_handler(db_, busyHandler_ ? &Connection::busy : nullptr, this);
+    if (engine_) {
+        engine_->setBusyHandler(busyHandler_ ? &Connection::busy : nullptr, this);
     }
 }
 
-int Connection::busy(void* self, int count) {
-    return static_cast<Connection*>(self)->busyHandler_(count) ? 1 : 0;
+void Connection::setPasswordPrompt(
+    std::function<std::optional<QString>(const QString& server)> prompt) {
+    passwordPrompt_ = std::move(prompt);
+}
+
+void Connection::setStopFlag(const std::atomic<bool>* flag, std::atomic<bool>* working) {
+    stop_ = flag;
+    working_ = working;
+    if (engine_) {
+        engine_->setStopFlag(flag, working);
+    }
+}
+
+bool Connection::busy(void* self, int count) {
+    return static_cast<Connection*>(self)->busyHandler_(count);
 }
 
 void Connection::open() {
@@ -47,39 +77,23 @@ void Connection::open() {
     // An empty name would give SQLite's private temporary database, which is
     // never what the program wants.
     if (databaseName_.isEmpty()) {
-        throw DatabaseError(QStringLiteral("Naziv baze podataka nije zadat."), SQLITE_MISUSE);
+        throw DatabaseError(QStringLiteral("Naziv baze podataka nije zadat."), 21);
     }
-    sqlite3* db = nullptr;
-    const QByteArray path = QFile::encodeName(databaseName_);
-    // A connection is used by one thread at a time (the background check
-    // has its own), so SQLite need not lock it at every call of a row's
-    // column.
-    const int rc = sqlite3_open_v2(
-        path.constData(), &db,
-        (readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message =
-            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close_v2(db);
-        throw DatabaseError::fromSqlite(
-            rc, message + QStringLiteral(" (") + databaseName_ + QStringLiteral(")"));
+    if (isServer()) {
+        engine_ = std::make_unique<PostgresEngine>(databaseName_, readOnly_, passwordPrompt_);
+    } else {
+        engine_ = std::make_unique<SqliteEngine>(databaseName_, readOnly_);
+        // From now on no export or copy may be written over it.
+        ZasticeneDatoteke::zastitiRegistar(databaseName_);
     }
-    sqlite3_extended_result_codes(db, 1);
-    db_ = db;
-    // From now on no export or copy may be written over it.
-    ZasticeneDatoteke::zastitiRegistar(databaseName_);
     if (busyHandler_) {
-        sqlite3_busy_handler(db_, &Connection::busy, this);
+        engine_->setBusyHandler(&Connection::busy, this);
     }
-    // The lists and exports of a large register read it in due-date order
-    // through an index, a page here and a page there: up to 64 MiB of pages
-    // kept in memory (SQLite's own default is 2 MiB) spare going back to the
-    // file for each. Taken only as used. Setting it reads the schema, so a
-    // locked or damaged file refuses it: that is told by the first real
-    // statement, as before, and the size is only a matter of speed.
-    sqlite3_exec(db_, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    if (stop_) {
+        engine_->setStopFlag(stop_, working_);
+    }
     try {
-        execDirect(QStringLiteral("BEGIN"));
+        engine_->execDirect(QStringLiteral("BEGIN"));
     } catch (...) {
         close();
         throw;
@@ -87,40 +101,51 @@ void Connection::open() {
 }
 
 void Connection::close() {
-    if (!db_) {
+    if (!engine_) {
         return;
     }
     for (Query* q : queries_) {
         q->unprepare();
     }
     // Closing with an open transaction discards it: nothing uncommitted stays.
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+    engine_.reset();
     tables_.clear();
 }
 
-sqlite3* Connection::handle() {
+Engine& Connection::engine() {
     open();
-    return db_;
+    return *engine_;
+}
+
+sqlite3* Connection::sqliteHandle() const {
+    const auto* file = dynamic_cast<const SqliteEngine*>(engine_.get());
+    return file ? file->handle() : nullptr;
 }
 
 void Connection::execDirect(const QString& sql) {
-    const QByteArray utf8 = sql.toUtf8();
+    Engine& e = engine();
     ++statementsRun_;
-    char* message = nullptr;
-    const int rc = sqlite3_exec(handle(), utf8.constData(), nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-        const QString text =
-            message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_free(message);
-        throw DatabaseError::fromSqlite(rc, text);
+    try {
+        e.execDirect(sql);
+    } catch (...) {
+        statementFailed();
+        throw;
     }
 }
 
-void Connection::fail(int code) {
-    const QString text =
-        db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
-    throw DatabaseError::fromSqlite(code, text);
+void Connection::run(EngineStatement& statement, const std::vector<const BoundValue*>& values) {
+    try {
+        statement.run(values);
+    } catch (...) {
+        statementFailed();
+        throw;
+    }
+}
+
+void Connection::statementFailed() {
+    if (engine_) {
+        engine_->statementFailed();
+    }
 }
 
 bool Connection::hasTable(const QString& name) {
@@ -128,17 +153,29 @@ bool Connection::hasTable(const QString& name) {
     if (known != tables_.end()) {
         return known->second;
     }
-    Query q(*this);
-    q.setSql(QStringLiteral("select count(*) from sqlite_master where type='table' and name=:n"));
-    q.bindText(QStringLiteral("n"), name);
-    q.open();
-    const bool has = q.asInteger(0) > 0;
+    ++statementsRun_;
+    const bool has = engine().hasTable(name);
     tables_[name] = has;
     return has;
 }
 
+int Connection::schemaVersion() {
+    ++statementsRun_;
+    return engine().schemaVersion();
+}
+
+void Connection::setSchemaVersion(int version) {
+    ++statementsRun_;
+    engine().setSchemaVersion(version);
+}
+
+QString Connection::integrityCheck() {
+    ++statementsRun_;
+    return engine().integrityCheck();
+}
+
 bool Connection::readOnly() {
-    return sqlite3_db_readonly(handle(), "main") == 1;
+    return engine().readOnly();
 }
 
 void Connection::countStatement() {

@@ -1,17 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
+
+#include "core/data/Engine.h"
 
 struct sqlite3;
 class Query;
 
-// The one connection to the database file. It opens on first use, read-write,
-// and never creates the file: a missing file is an error, not a new database.
-// Opening begins the connection's transaction (see Transaction), which then
-// stays open for the whole run.
+// The one connection to the register: the SQLite file beside the program
+// or a PostgreSQL server (an address such as "postgresql://host/db" or
+// "host=... dbname=..."). It opens on first use, read-write, and never
+// creates anything: a missing file or schema is an error, not a new
+// register. Opening begins the connection's transaction (see Transaction),
+// which then stays open for the whole run.
 class Connection {
 public:
     Connection();
@@ -19,51 +26,75 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    void setDatabaseName(const QString& path);
+    // The file's path or the server's address.
+    void setDatabaseName(const QString& address);
     const QString& databaseName() const { return databaseName_; }
-    // Opens the file for reading only (before the first use): a connection
-    // that can never write, for checks run beside the main one.
+    // Whether an address names a server rather than a file.
+    static bool isServerAddress(const QString& address);
+    bool isServer() const { return isServerAddress(databaseName_); }
+    // The address as it may be shown: a server's without any password.
+    QString displayName() const;
+    // Opens for reading only (before the first use): a connection that can
+    // never write, for checks run beside the main one.
     void setReadOnly(bool readOnly);
     // Asked when another connection holds the lock this one waits for, with
     // the number of times asked so far for this wait; true tries again. Set
-    // before or after opening.
+    // before or after opening. Files only: a server waits by itself.
     void setBusyHandler(std::function<bool(int)> handler);
+    // Asked for the password when a server wants one that libpq's own
+    // files (.pgpass, the service file) do not give; nullopt: cancelled.
+    // The answer is used for this connection only, never kept.
+    void setPasswordPrompt(std::function<std::optional<QString>(const QString& server)> prompt);
+    // A flag another thread may set to stop the running statements;
+    // `working` is set once the engine reads the register (Engine).
+    void setStopFlag(const std::atomic<bool>* flag, std::atomic<bool>* working = nullptr);
 
-    bool connected() const { return db_ != nullptr; }
+    bool connected() const { return engine_ != nullptr; }
     void open();
-    // Ends the open transaction without committing and releases the file.
+    // Ends the open transaction without committing and releases the
+    // register.
     void close();
-
-    sqlite3* handle();
-    // The handle without opening; null while closed.
-    sqlite3* rawHandle() const { return db_; }
-    // Whether SQLite could open the file for reading only (the system
-    // refuses writes to it).
+    // The open engine (opening when needed).
+    Engine& engine();
+    // The SQLite handle of a file's connection; null for a server or while
+    // closed.
+    sqlite3* sqliteHandle() const;
+    // Whether the register can only be read (the system refuses writes).
     bool readOnly();
+
     // Runs statements that take no parameters and return no rows.
     void execDirect(const QString& sql);
-    // Whether the register has the table; asked of the file once per
-    // opening (schemaChanged() asks again after tables were added).
+    // Whether the register has the table; asked once per opening
+    // (schemaChanged() asks again after tables were added).
     bool hasTable(const QString& name);
     void schemaChanged() { tables_.clear(); }
+    int schemaVersion();
+    void setSchemaVersion(int version);
+    QString integrityCheck();
+
     // Statements run on this connection so far.
     quint64 statementsRun() const { return statementsRun_; }
 
-    // Throws a DatabaseError with the connection's current message.
-    [[noreturn]] void fail(int code);
-
 private:
     friend class Query;
+    friend class Savepoint;
+    friend class Transaction;
     void countStatement();
     void attach(Query* query);
     void detach(Query* query);
-
-    static int busy(void* self, int count);
+    // Runs a statement; a failure outside any savepoint leaves a clean
+    // transaction behind (statementFailed).
+    void run(EngineStatement& statement, const std::vector<const BoundValue*>& values);
+    void statementFailed();
+    static bool busy(void* self, int count);
 
     QString databaseName_;
     bool readOnly_ = false;
     std::function<bool(int)> busyHandler_;
-    sqlite3* db_ = nullptr;
+    std::function<std::optional<QString>(const QString&)> passwordPrompt_;
+    const std::atomic<bool>* stop_ = nullptr;
+    std::atomic<bool>* working_ = nullptr;
+    std::unique_ptr<Engine> engine_;
     std::vector<Query*> queries_;
     std::map<QString, bool> tables_;
     quint64 statementsRun_ = 0;

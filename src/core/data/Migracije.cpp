@@ -61,10 +61,7 @@ int verzija() {
 }
 
 int verzijaBaze(Connection& c) {
-    Query q(c);
-    q.setSql(QStringLiteral("PRAGMA user_version"));
-    q.open();
-    return q.asInt(0);
+    return c.schemaVersion();
 }
 
 bool PrimeniMigracije(Connection& c, Transaction& t) {
@@ -75,7 +72,7 @@ bool PrimeniMigracije(Connection& c, Transaction& t) {
                 c.execDirect(sql);
             }
             // The step and its number together, or neither.
-            c.execDirect(QStringLiteral("PRAGMA user_version = %1").arg(step + 1));
+            c.setSchemaVersion(step + 1);
             sp.release();
             c.schemaChanged();
             if (t.active()) {

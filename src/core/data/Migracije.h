@@ -5,10 +5,11 @@
 class Connection;
 class Transaction;
 
-// Brings a database made by an older build up to this build's tables. The
-// step a file has reached is its PRAGMA user_version; each step only adds
-// (tables, indexes), so every statement over the original tables works as
-// before. A file from a newer build is left as it is.
+// Brings a register made by an older build up to this build's tables, on
+// either engine. The step a register has reached is kept by its engine (a
+// file's PRAGMA user_version, a server's table orvaks_sema); each step only
+// adds (tables, indexes), so every statement over the original tables works
+// as before. A register from a newer build is left as it is.
 namespace Migracije {
 
 // The step this build brings a file to.

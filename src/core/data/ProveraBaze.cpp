@@ -1,6 +1,7 @@
 #include "core/data/ProveraBaze.h"
 
 #include "core/common/Error.h"
+#include "core/data/Connection.h"
 #include "core/data/Query.h"
 
 namespace ProveraBaze {
@@ -10,10 +11,7 @@ namespace {
 const QString crlf = QStringLiteral("\r\n");
 
 QString integrityText(Connection& connection) {
-    Query q(connection);
-    q.setSql(QStringLiteral("PRAGMA integrity_check"));
-    q.open();
-    return q.eof() ? QString() : q.asText(0);
+    return connection.integrityCheck();
 }
 
 }  // namespace

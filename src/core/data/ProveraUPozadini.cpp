@@ -1,7 +1,5 @@
 #include "core/data/ProveraUPozadini.h"
 
-#include <sqlite3.h>
-
 #include <chrono>
 
 #include "core/common/Error.h"
@@ -46,22 +44,13 @@ void ProveraUPozadini::pokreni(QString putanjaBaze) {
                 return count < 500 && !prekid_.load();
             });
             c.open();
-            // The stop is asked for at every thousandth step of any statement
-            // of the check: one that comes before a statement starts or
-            // between two of them is kept, not lost as sqlite3_interrupt()
-            // would lose it with no statement running.
-            sqlite3_progress_handler(
-                c.rawHandle(), 1000,
-                [](void* self) {
-                    auto* provera = static_cast<ProveraUPozadini*>(self);
-                    provera->cita_.store(true);
-                    return provera->prekid_.load() ? 1 : 0;
-                },
-                this);
+            // A stop that comes before a statement starts or between two of
+            // them is kept, not lost: the engine asks the flag as it works.
+            c.setStopFlag(&prekid_, &cita_);
             if (!prekid_.load()) {
                 poruke = ProveraBaze::automatska(c);
             }
-            sqlite3_progress_handler(c.rawHandle(), 0, nullptr, nullptr);
+            c.setStopFlag(nullptr, nullptr);
         } catch (const Error& e) {
             poruke.push_back(
                 {ProveraBaze::Poruka::Vrsta::Greska,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+// The failure codes are SQLite's, whatever the engine (DatabaseError).
 #include <sqlite3.h>
 
 #include "core/data/Connection.h"
@@ -42,20 +43,20 @@ void Query::setSql(const QString& text) {
     lines_.append(text);
 }
 
-void Query::setValue(const QString& name, Value value) {
+void Query::setValue(const QString& name, BoundValue value) {
     values_[parameterKey(name)] = std::move(value);
 }
 
 void Query::bindInt(const QString& name, qint64 value) {
-    setValue(name, {Kind::Int, value, 0, {}});
+    setValue(name, {BoundValue::Kind::Int, value, 0, {}});
 }
 
 void Query::bindDouble(const QString& name, double value) {
-    setValue(name, {Kind::Double, 0, value, {}});
+    setValue(name, {BoundValue::Kind::Double, 0, value, {}});
 }
 
 void Query::bindText(const QString& name, const QString& value) {
-    setValue(name, {Kind::Text, 0, 0, value.toUtf8()});
+    setValue(name, {BoundValue::Kind::Text, 0, 0, value.toUtf8()});
 }
 
 void Query::bindDate(const QString& name, const QDate& value) {
@@ -67,7 +68,7 @@ void Query::bindDateTime(const QString& name, double serial) {
 }
 
 void Query::bindFlag(const QString& name, bool value) {
-    setValue(name, {Kind::Int, value ? 1 : 0, 0, {}});
+    setValue(name, {BoundValue::Kind::Int, value ? 1 : 0, 0, {}});
 }
 
 void Query::bindNull(const QString& name) {
@@ -78,81 +79,41 @@ void Query::prepare() {
     if (stmt_) {
         return;
     }
-    const QByteArray utf8 = sql().toUtf8();
-    sqlite3* db = connection_.handle();
-    const char* tail = nullptr;
-    const int rc =
-        sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt_, &tail);
-    if (rc != SQLITE_OK) {
-        stmt_ = nullptr;
-        connection_.fail(rc);
-    }
-    if (!stmt_) {
-        throw DatabaseError(QStringLiteral("Prazan SQL upit."), SQLITE_MISUSE);
-    }
+    stmt_ = connection_.engine().prepare(sql());
 }
 
 void Query::unprepare() {
-    if (stmt_) {
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
-    }
+    stmt_.reset();
     open_ = false;
     eof_ = true;
 }
 
-void Query::bindAll() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-    const int count = sqlite3_bind_parameter_count(stmt_);
-    for (int i = 1; i <= count; ++i) {
-        const char* raw = sqlite3_bind_parameter_name(stmt_, i);
-        const QString name = raw ? QString::fromUtf8(raw) : QString();
-        const auto it = values_.find(parameterKey(name));
+void Query::run() {
+    const QStringList& names = stmt_->parameters();
+    std::vector<const BoundValue*> values;
+    values.reserve(static_cast<size_t>(names.size()));
+    for (const QString& name : names) {
+        const auto it = values_.find(name);
         if (it == values_.end()) {
-            throw DatabaseError(QStringLiteral("Parametar %1 nema vrednost.").arg(name),
+            throw DatabaseError(QStringLiteral("Parametar :%1 nema vrednost.").arg(name),
                                 SQLITE_RANGE);
         }
-        const Value& v = it->second;
-        int rc = SQLITE_OK;
-        switch (v.kind) {
-            case Kind::Null:
-                rc = sqlite3_bind_null(stmt_, i);
-                break;
-            case Kind::Int:
-                rc = sqlite3_bind_int64(stmt_, i, v.integer);
-                break;
-            case Kind::Double:
-                rc = sqlite3_bind_double(stmt_, i, v.real);
-                break;
-            case Kind::Text:
-                rc = sqlite3_bind_text(stmt_, i, v.text.constData(),
-                                       static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
-                break;
-        }
-        if (rc != SQLITE_OK) {
-            connection_.fail(rc);
-        }
+        values.push_back(&it->second);
     }
+    connection_.run(*stmt_, values);
+    eof_ = !stmt_->atRow();
 }
 
 void Query::step() {
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) {
-        eof_ = false;
-        return;
-    }
-    eof_ = true;
-    if (rc != SQLITE_DONE) {
+    try {
+        stmt_->next();
+    } catch (...) {
         open_ = false;
-        // The message must be read before the reset replaces it.
-        try {
-            connection_.fail(rc);
-        } catch (...) {
-            sqlite3_reset(stmt_);
-            throw;
-        }
+        eof_ = true;
+        connection_.statementFailed();
+        throw;
     }
+    eof_ = !stmt_->atRow();
 }
 
 qint64 Query::lastInsertRowId(Connection& connection, const QString& alias) {
@@ -165,10 +126,15 @@ qint64 Query::lastInsertRowId(Connection& connection, const QString& alias) {
 void Query::open() {
     close();
     prepare();
-    bindAll();
     connection_.countStatement();
     open_ = true;
-    step();
+    try {
+        run();
+    } catch (...) {
+        open_ = false;
+        eof_ = true;
+        throw;
+    }
 }
 
 int Query::exec() {
@@ -176,13 +142,14 @@ int Query::exec() {
     while (!eof_) {
         step();
     }
+    const int changed = stmt_->changes();
     close();
-    return sqlite3_changes(connection_.rawHandle());
+    return changed;
 }
 
 void Query::close() {
-    if (stmt_) {
-        sqlite3_reset(stmt_);
+    if (stmt_ && open_) {
+        stmt_->reset();
     }
     open_ = false;
     eof_ = true;
@@ -196,11 +163,11 @@ void Query::next() {
 }
 
 int Query::columnCount() const {
-    return stmt_ ? sqlite3_column_count(stmt_) : 0;
+    return stmt_ ? stmt_->columnCount() : 0;
 }
 
 QString Query::columnName(int column) const {
-    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+    return stmt_ ? stmt_->columnName(column) : QString();
 }
 
 int Query::column(QStringView name) const {
@@ -224,26 +191,27 @@ void Query::checkRow(int column) const {
 
 bool Query::isNull(int column) const {
     checkRow(column);
-    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+    return stmt_->type(column) == ColumnType::Null;
 }
 
 QVariant Query::value(int column) const {
     checkRow(column);
-    switch (sqlite3_column_type(stmt_, column)) {
-        case SQLITE_NULL:
+    switch (stmt_->type(column)) {
+        case ColumnType::Null:
             return {};
-        case SQLITE_INTEGER:
-            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, column)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(stmt_, column));
-        default:
-            return QVariant(asText(column));
+        case ColumnType::Integer:
+            return QVariant(static_cast<qlonglong>(stmt_->integer(column)));
+        case ColumnType::Real:
+            return QVariant(stmt_->real(column));
+        case ColumnType::Text:
+            break;
     }
+    return QVariant(asText(column));
 }
 
 qint64 Query::asInteger(int column) const {
     checkRow(column);
-    return sqlite3_column_int64(stmt_, column);
+    return stmt_->integer(column);
 }
 
 int Query::asInt(int column) const {
@@ -253,53 +221,51 @@ int Query::asInt(int column) const {
 
 double Query::asDouble(int column) const {
     checkRow(column);
-    return sqlite3_column_double(stmt_, column);
+    return stmt_->real(column);
 }
 
 QString Query::asText(int column) const {
     checkRow(column);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    const int bytes = sqlite3_column_bytes(stmt_, column);
-    return text ? QString::fromUtf8(text, bytes) : QString();
+    const QByteArrayView text = stmt_->text(column);
+    return text.isNull() ? QString() : QString::fromUtf8(text);
 }
 
 QByteArrayView Query::asUtf8(int column) const {
     checkRow(column);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return text ? QByteArrayView(text, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
+    return stmt_->text(column);
 }
 
 bool Query::asFlag(int column) const {
     checkRow(column);
-    switch (sqlite3_column_type(stmt_, column)) {
-        case SQLITE_NULL:
+    switch (stmt_->type(column)) {
+        case ColumnType::Null:
             return false;
-        case SQLITE_INTEGER:
-            return sqlite3_column_int64(stmt_, column) != 0;
+        case ColumnType::Integer:
+            return stmt_->integer(column) != 0;
         default:
-            return sqlite3_column_double(stmt_, column) != 0.0;
+            return stmt_->real(column) != 0.0;
     }
 }
 
 double Query::asDateTime(int column) const {
     checkRow(column);
-    switch (sqlite3_column_type(stmt_, column)) {
-        case SQLITE_NULL:
+    switch (stmt_->type(column)) {
+        case ColumnType::Null:
             return 0;
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT:
-            return SqlDate::serialFromStoredNumber(sqlite3_column_double(stmt_, column));
-        default: {
-            const QString text = asText(column);
-            const auto serial = SqlDate::serialFromIsoText(text);
-            if (!serial) {
-                throw DatabaseError(QStringLiteral("Neispravan datum u bazi: '%1' (kolona %2).")
-                                        .arg(text, columnName(column)),
-                                    SQLITE_MISMATCH);
-            }
-            return *serial;
-        }
+        case ColumnType::Integer:
+        case ColumnType::Real:
+            return SqlDate::serialFromStoredNumber(stmt_->real(column));
+        case ColumnType::Text:
+            break;
     }
+    const QString text = asText(column);
+    const auto serial = SqlDate::serialFromIsoText(text);
+    if (!serial) {
+        throw DatabaseError(QStringLiteral("Neispravan datum u bazi: '%1' (kolona %2).")
+                                .arg(text, columnName(column)),
+                            SQLITE_MISMATCH);
+    }
+    return *serial;
 }
 
 QDate Query::asDate(int column) const {

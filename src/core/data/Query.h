@@ -5,8 +5,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <map>
+#include <memory>
 
-struct sqlite3_stmt;
+#include "core/data/Engine.h"
+
 class Connection;
 
 // A statement on the shared connection, built from lines, with named
@@ -63,15 +65,15 @@ public:
     int asInt(int column) const;
     double asDouble(int column) const;
     QString asText(int column) const;
-    // The text's UTF-8 bytes as SQLite holds them, valid until the next row;
-    // for copying texts out without a conversion.
+    // The text's UTF-8 bytes as the engine holds them, valid until the next
+    // row; for copying texts out without a conversion.
     QByteArrayView asUtf8(int column) const;
     bool asFlag(int column) const;
     QDate asDate(int column) const;
     double asDateTime(int column) const;
     bool isNull(int column) const;
-    // The value as SQLite holds it: a 64-bit integer, a double, a text, or
-    // an invalid QVariant for NULL.
+    // The value as the register holds it: a 64-bit integer, a double, a
+    // text, or an invalid QVariant for NULL.
     QVariant value(int column) const;
 
     qint64 asInteger(QStringView name) const { return asInteger(column(name)); }
@@ -84,25 +86,18 @@ public:
 
 private:
     friend class Connection;
-    enum class Kind { Null, Int, Double, Text };
-    struct Value {
-        Kind kind = Kind::Null;
-        qint64 integer = 0;
-        double real = 0;
-        QByteArray text;
-    };
 
     void unprepare();
     void prepare();
-    void bindAll();
+    void run();
     void step();
-    void setValue(const QString& name, Value value);
+    void setValue(const QString& name, BoundValue value);
     void checkRow(int column) const;
 
     Connection& connection_;
     QStringList lines_;
-    std::map<QString, Value> values_;
-    sqlite3_stmt* stmt_ = nullptr;
+    std::map<QString, BoundValue> values_;
+    std::unique_ptr<EngineStatement> stmt_;
     bool open_ = false;
     bool eof_ = true;
 };

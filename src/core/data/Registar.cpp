@@ -13,8 +13,7 @@ namespace Registar {
 
 Stanje otvori(Connection& c, Transaction& t, const QString& path) {
     if (!QFileInfo(path).isFile()) {
-        throw Error(
-            QStringLiteral("Baza „%1“ ne postoji.").arg(QDir::toNativeSeparators(path)));
+        throw Error(QStringLiteral("Baza „%1“ ne postoji.").arg(QDir::toNativeSeparators(path)));
     }
     Stanje s;
     s.datoteka = DatotekaBaze::proveri(path);

@@ -9,12 +9,14 @@ int nextSavepoint = 0;
 Savepoint::Savepoint(Connection& connection)
     : connection_(connection), name_(QStringLiteral("sp%1").arg(++nextSavepoint)) {
     connection_.execDirect(QStringLiteral("SAVEPOINT ") + name_);
+    connection_.engine().savepointOpened();
 }
 
 Savepoint::~Savepoint() {
     if (done_ || !connection_.connected()) {
         return;
     }
+    connection_.engine().savepointClosed();
     try {
         connection_.execDirect(QStringLiteral("ROLLBACK TO ") + name_);
         connection_.execDirect(QStringLiteral("RELEASE ") + name_);
@@ -27,4 +29,5 @@ Savepoint::~Savepoint() {
 void Savepoint::release() {
     connection_.execDirect(QStringLiteral("RELEASE ") + name_);
     done_ = true;
+    connection_.engine().savepointClosed();
 }

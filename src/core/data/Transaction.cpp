@@ -1,24 +1,22 @@
 #include "core/data/Transaction.h"
 
-#include <sqlite3.h>
-
 #include <QString>
 
 #include "core/data/Connection.h"
 
 bool Transaction::active() const {
-    return connection_.connected() && sqlite3_get_autocommit(connection_.rawHandle()) == 0;
+    return connection_.connected() && connection_.engine_->inTransaction();
 }
 
 void Transaction::commitRetaining() {
     if (active()) {
         try {
-            connection_.execDirect(QStringLiteral("COMMIT"));
+            connection_.engine_->execDirect(QStringLiteral("COMMIT"));
+            ++connection_.statementsRun_;
         } catch (...) {
             // The command is told it failed: what it wrote must not ride in
             // with the next command's commit.
-            sqlite3_exec(connection_.rawHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_exec(connection_.rawHandle(), "BEGIN", nullptr, nullptr, nullptr);
+            connection_.engine_->rollbackAndBegin();
             throw;
         }
     }

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// A parameter's value as bound: its kind decides how the engine passes it.
+struct BoundValue {
+    enum class Kind { Null, Int, Double, Text };
+    Kind kind = Kind::Null;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray text;  // UTF-8
+};
+
+// A read value's storage class.
+enum class ColumnType { Null, Integer, Real, Text };
+
+// A statement of one engine: prepared once, run many times with its
+// parameters by position, its rows read one at a time.
+class EngineStatement {
+public:
+    virtual ~EngineStatement() = default;
+
+    // The parameters' names in the order they are passed, lower-case,
+    // without the colon; a name used twice in the text is one parameter.
+    virtual const QStringList& parameters() const = 0;
+    // Runs the statement and stands on its first row, if any.
+    virtual void run(const std::vector<const BoundValue*>& values) = 0;
+    virtual bool atRow() const = 0;
+    virtual void next() = 0;
+    // Ends a run before its last row; the statement can run again.
+    virtual void reset() = 0;
+    // Rows the last run changed.
+    virtual int changes() const = 0;
+
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
+    // Of the current row.
+    virtual ColumnType type(int column) const = 0;
+    virtual qint64 integer(int column) const = 0;
+    virtual double real(int column) const = 0;
+    // Valid until the next row.
+    virtual QByteArrayView text(int column) const = 0;
+};
+
+// Where a register is kept: the SQLite file beside the program or a
+// PostgreSQL server. Everything an engine does its own way is here; the
+// rest of the program sees Connection and Query only.
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    virtual std::unique_ptr<EngineStatement> prepare(const QString& sql) = 0;
+    // Statements without parameters or rows, one or more.
+    virtual void execDirect(const QString& sql) = 0;
+    virtual bool inTransaction() = 0;
+    // After a failed COMMIT or statement: what was written since the last
+    // commit is gone, and a new transaction is open.
+    virtual void rollbackAndBegin() = 0;
+    virtual bool hasTable(const QString& name) = 0;
+    // The register can be read but not changed.
+    virtual bool readOnly() = 0;
+    // The step of the program's own schema changes the register has
+    // reached (Migracije), and setting it inside the step's savepoint.
+    virtual int schemaVersion() = 0;
+    virtual void setSchemaVersion(int version) = 0;
+    // "ok", or what the engine's own check found.
+    virtual QString integrityCheck() = 0;
+    // A flag another thread may set: statements then stop as soon as they
+    // can, failing. Null: none. `working`, when given, is set once the
+    // engine is reading the register for a statement.
+    virtual void setStopFlag(const std::atomic<bool>* flag, std::atomic<bool>* working) = 0;
+    // Asked when another connection holds a lock this one waits for.
+    virtual void setBusyHandler(bool (*handler)(void*, int), void* context) = 0;
+    // A statement failed. An engine whose transaction cannot go on after a
+    // failure (PostgreSQL) rolls back to a clean one unless a savepoint is
+    // there to repair it; the command is told it failed either way.
+    virtual void statementFailed() {}
+    // Savepoints taken by Savepoint, so an engine that aborts a transaction
+    // at a failed statement knows whether a savepoint will repair it.
+    void savepointOpened() { ++savepoints_; }
+    void savepointClosed() { --savepoints_; }
+
+protected:
+    int savepoints_ = 0;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <set>
+
+#include "core/data/Engine.h"
+
+struct pg_conn;
+using PGconn = pg_conn;
+class PostgresStatement;
+
+// The register on a PostgreSQL server, through libpq. The program's
+// statements are written once, in the dialect both engines read; what the
+// server spells differently is translated here, once per statement:
+// ":name" parameters become "$n", the flags' true/false become 1/0 (the
+// columns are integers on both), group_concat() becomes string_agg(),
+// last_insert_rowid() becomes lastval(), an empty "in ()" matches nothing,
+// and the file's table definitions get the server's types. Rows are read
+// through cursors a few thousand at a time, so a large list never sits
+// whole in the client and other statements may run while one is read.
+class PostgresEngine final : public Engine {
+public:
+    // address: a "postgresql://" URI or a libpq "key=value" string. The
+    // prompt is asked for a password when the server wants one that libpq's
+    // own files do not give.
+    PostgresEngine(const QString& address, bool readOnly,
+                   const std::function<std::optional<QString>(const QString&)>& passwordPrompt);
+    ~PostgresEngine() override;
+    PostgresEngine(const PostgresEngine&) = delete;
+    PostgresEngine& operator=(const PostgresEngine&) = delete;
+
+    std::unique_ptr<EngineStatement> prepare(const QString& sql) override;
+    void execDirect(const QString& sql) override;
+    bool inTransaction() override;
+    void rollbackAndBegin() override;
+    bool hasTable(const QString& name) override;
+    bool readOnly() override;
+    int schemaVersion() override;
+    void setSchemaVersion(int version) override;
+    QString integrityCheck() override;
+    void setStopFlag(const std::atomic<bool>* flag, std::atomic<bool>* working) override;
+    void setBusyHandler(bool (*handler)(void*, int), void* context) override;
+    void statementFailed() override;
+
+    // The address as it may be shown or written to a log: any password
+    // taken out.
+    static QString withoutPassword(const QString& address);
+
+    struct Translation {
+        QByteArray sql;
+        QStringList parameters;  // by position, lower-case, without ':'
+    };
+    static Translation translate(const QString& sql);
+
+    // COPY FROM STDIN into a table: next() hands over text-format rows
+    // (tab-separated, "\N" for NULL, a newline after each) a chunk at a
+    // time and returns false at the end.
+    void copyIn(const QString& table, const QStringList& columns,
+                const std::function<bool(QByteArray&)>& next);
+    // COPY (select) TO STDOUT: each row's text-format line, newline
+    // included.
+    void copyOut(const QString& select, const std::function<void(QByteArrayView)>& row);
+
+    PGconn* handle() const { return conn_; }
+    // Throws the connection's failure, or the result's when given.
+    [[noreturn]] void fail(const QByteArray& sqlState, const QString& message) const;
+    // The server as the user reads it, without a password.
+    QString server() const { return server_; }
+    // A name for a prepared statement or cursor, new on every call.
+    QByteArray newName(const char* prefix);
+    void checkStop() const;
+
+private:
+    friend class PostgresStatement;
+
+    PGconn* conn_ = nullptr;
+    QString server_;
+    int names_ = 0;
+    const std::atomic<bool>* stop_ = nullptr;
+    std::atomic<bool>* working_ = nullptr;
+};
