@@ -8,11 +8,15 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
+
+#include <termios.h>
 
 #include "core/common/Error.h"
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
 #include "core/data/DemoData.h"
+#include "core/data/KopijaRegistra.h"
 #include "core/data/Query.h"
 #include "core/data/Registar.h"
 #include "core/data/Schema.h"
@@ -40,6 +44,13 @@ void usage() {
         "      uvoz čekova iz Excel fajla (XLSX ili XLS): red po red ishod provere,\n"
         "      upis samo kad nijedan red nema grešku; --check samo proverava.\n"
         "      Izlaz 0: upisano; 1: greške ili nečitljiv fajl; 3: --check bez grešaka.\n"
+        "  orvaks-db server-init SERVER\n"
+        "      pravi tabele registra u praznoj bazi na serveru\n"
+        "  orvaks-db copy IZVOR CILJ [--force]\n"
+        "      prepisuje ceo registar iz datoteke na server ili obrnuto (CILJ-datoteka se\n"
+        "      pravi ako ne postoji); --force zamenjuje registar koji već ima čekove\n"
+        "BAZA, IZVOR i CILJ su datoteka ili server (\"postgresql://računar/baza\" ili\n"
+        "\"host=... dbname=...\"); lozinka servera se čita iz ~/.pgpass ili se pita.\n"
         "--force zamenjuje postojeću datoteku.\n",
         stderr);
 }
@@ -64,14 +75,49 @@ int number(const QString& text) {
     return n;
 }
 
+// A server's password typed at the terminal, not shown; none without one.
+std::optional<QString> lozinka(const QString& server) {
+    FILE* tty = std::fopen("/dev/tty", "r+");
+    if (!tty) {
+        return std::nullopt;
+    }
+    std::fprintf(tty, "Lozinka za server %s: ", server.toUtf8().constData());
+    std::fflush(tty);
+    termios before{};
+    const bool terminal = tcgetattr(fileno(tty), &before) == 0;
+    if (terminal) {
+        termios quiet = before;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(fileno(tty), TCSAFLUSH, &quiet);
+    }
+    char line[512] = {};
+    const bool read = std::fgets(line, sizeof line, tty) != nullptr;
+    if (terminal) {
+        tcsetattr(fileno(tty), TCSAFLUSH, &before);
+    }
+    std::fputc('\n', tty);
+    std::fclose(tty);
+    if (!read) {
+        return std::nullopt;
+    }
+    QString text = QString::fromUtf8(line);
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) {
+        text.chop(1);
+    }
+    return text;
+}
+
 // Opens an existing register as the program does (Registar::otvori: an
 // older file gets this build's indexes and tables); a missing file is an
-// error, never a new one, and so is a file that is no sound register.
+// error, never a new one, and so is a file or server that is no sound
+// register.
 void open(Connection& c, const QString& path) {
+    c.setPasswordPrompt(&lozinka);
     Transaction t(c);
     const Registar::Stanje s = Registar::otvori(c, t, path);
     if (!s.upotrebljiv()) {
-        throw Error(QStringLiteral("baza „%1“ nije upotrebljiva: %2").arg(path, s.datoteka.opis));
+        throw Error(QStringLiteral("baza „%1“ nije upotrebljiva: %2")
+                        .arg(c.displayName(), s.datoteka.opis));
     }
 }
 
@@ -98,14 +144,66 @@ int makeDatabase(const QString& command, QStringList args) {
             throw Usage{};
         }
     }
+    DemoData::Options options;
+    options.cheques = cheques;
+    if (Connection::isServerAddress(path)) {
+        // A server's sample goes into an empty database only.
+        if (command == QLatin1String("init") || force) {
+            throw Usage{};
+        }
+        Connection c;
+        c.setPasswordPrompt(&lozinka);
+        Transaction t(c);
+        Registar::pripremiServer(c, t, path);
+        DemoData::fill(c, t, options);
+        std::printf("%s\n", c.displayName().toLocal8Bit().constData());
+        return 0;
+    }
     if (command == QLatin1String("init")) {
         Schema::createDatabase(path, force);
     } else {
-        DemoData::Options options;
-        options.cheques = cheques;
         DemoData::napraviBazu(path, options, force);
     }
     std::printf("%s\n", path.toLocal8Bit().constData());
+    return 0;
+}
+
+int serverInit(const QStringList& args) {
+    if (args.size() != 1 || !Connection::isServerAddress(args[0])) {
+        throw Usage{};
+    }
+    Connection c;
+    c.setPasswordPrompt(&lozinka);
+    Transaction t(c);
+    Registar::pripremiServer(c, t, args[0]);
+    std::printf("%s\n", c.displayName().toLocal8Bit().constData());
+    return 0;
+}
+
+int copyRegister(QStringList args) {
+    const bool force = args.removeAll(QStringLiteral("--force")) > 0;
+    if (args.size() != 2) {
+        throw Usage{};
+    }
+    const QString from = args[0];
+    const QString to = args[1];
+    Connection izvor;
+    open(izvor, from);
+    if (!Connection::isServerAddress(to) && !QFileInfo::exists(to)) {
+        Schema::createDatabase(to, false);
+    }
+    Connection cilj;
+    open(cilj, to);
+    KopijaRegistra::Opcije o;
+    o.zameni = force;
+    o.napredak = [](const QString& tabela, qint64 redova) {
+        std::fprintf(stderr, "%s: %lld\n", tabela.toUtf8().constData(),
+                     static_cast<long long>(redova));
+    };
+    for (const KopijaRegistra::Tabela& t : KopijaRegistra::kopiraj(izvor, cilj, o)) {
+        std::printf("%s\t%lld\t%s\n", t.naziv.toUtf8().constData(),
+                    static_cast<long long>(t.redova), t.otisak.constData());
+    }
     return 0;
 }
 
@@ -250,6 +348,12 @@ int main(int argc, char** argv) {
         }
         if (command == QLatin1String("import")) {
             return importCheques(args);
+        }
+        if (command == QLatin1String("server-init")) {
+            return serverInit(args);
+        }
+        if (command == QLatin1String("copy")) {
+            return copyRegister(args);
         }
         throw Usage{};
     } catch (const Usage&) {

@@ -682,8 +682,9 @@ void PostgresEngine::fail(const QByteArray& sqlState, const QString& message) co
     throw DatabaseError::fromSqlite(code, message);
 }
 
-void PostgresEngine::copyIn(const QString& table, const QStringList& columns,
-                            const std::function<bool(QByteArray&)>& next) {
+void PostgresEngine::copyIn(
+    const QString& table, const QStringList& columns,
+    const std::function<void(const std::function<void(QByteArrayView)>&)>& write) {
     const QByteArray sql = ("COPY " + table + QStringLiteral(" (") +
                             columns.join(QLatin1Char(',')) + QStringLiteral(") FROM STDIN"))
                                .toUtf8();
@@ -695,39 +696,45 @@ void PostgresEngine::copyIn(const QString& table, const QStringList& columns,
         fail(state, message);
     }
     PQclear(r);
-    QByteArray chunk;
+    QByteArray buffer;
+    buffer.reserve(1 << 20);
+    bool sent = true;
+    const auto flush = [&] {
+        if (sent && !buffer.isEmpty()) {
+            sent = PQputCopyData(conn_, buffer.constData(), static_cast<int>(buffer.size())) == 1;
+        }
+        buffer.clear();
+    };
     QString failure;
     try {
-        while (next(chunk)) {
-            checkStop();
-            if (!chunk.isEmpty() &&
-                PQputCopyData(conn_, chunk.constData(), static_cast<int>(chunk.size())) != 1) {
-                break;
+        write([&](QByteArrayView bytes) {
+            buffer += bytes;
+            if (buffer.size() >= (1 << 20)) {
+                checkStop();
+                flush();
             }
-            chunk.clear();
-        }
+        });
+        flush();
     } catch (const Error& e) {
         failure = e.text();
     }
+    // A failure on our side ends the copy with it: the server keeps nothing.
     const QByteArray reason = failure.toUtf8();
     PQputCopyEnd(conn_, failure.isEmpty() ? nullptr : reason.constData());
+    QByteArray state;
+    QString message;
     while ((r = PQgetResult(conn_)) != nullptr) {
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-            const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-            const QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-            PQclear(r);
-            while ((r = PQgetResult(conn_)) != nullptr) {
-                PQclear(r);
-            }
-            if (!failure.isEmpty()) {
-                throw Error(failure);
-            }
-            fail(state, message);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && message.isEmpty()) {
+            state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
         }
         PQclear(r);
     }
     if (!failure.isEmpty()) {
         throw Error(failure);
+    }
+    if (!message.isEmpty()) {
+        fail(state, message);
     }
 }
 

@@ -56,11 +56,11 @@ public:
     };
     static Translation translate(const QString& sql);
 
-    // COPY FROM STDIN into a table: next() hands over text-format rows
-    // (tab-separated, "\N" for NULL, a newline after each) a chunk at a
-    // time and returns false at the end.
+    // COPY FROM STDIN into a table: write() hands text-format rows
+    // (tab-separated, "\N" for NULL, a newline after each) to the function
+    // it is given, as many and as long as it likes.
     void copyIn(const QString& table, const QStringList& columns,
-                const std::function<bool(QByteArray&)>& next);
+                const std::function<void(const std::function<void(QByteArrayView)>&)>& write);
     // COPY (select) TO STDOUT: each row's text-format line, newline
     // included.
     void copyOut(const QString& select, const std::function<void(QByteArrayView)>& row);

@@ -7,11 +7,89 @@
 #include "core/data/Connection.h"
 #include "core/data/Indeksi.h"
 #include "core/data/Migracije.h"
+#include "core/data/Schema.h"
 #include "core/data/Transaction.h"
 
 namespace Registar {
 
+namespace {
+
+// The tables a register of this program has from its first build on.
+const QStringList osnovneTabele{QStringLiteral("firme"), QStringLiteral("radnje"),
+                                QStringLiteral("banke"), QStringLiteral("cekovi"),
+                                QStringLiteral("specifikacije")};
+
+Stanje otvoriServer(Connection& c, Transaction& t, const QString& address) {
+    Stanje s;
+    c.setDatabaseName(address);
+    c.open();
+    QStringList nema;
+    for (const QString& tabela : osnovneTabele) {
+        if (!c.hasTable(tabela)) {
+            nema << tabela;
+        }
+    }
+    if (!c.hasTable(QStringLiteral("orvaks_sema"))) {
+        nema << QStringLiteral("orvaks_sema");
+    }
+    if (!nema.isEmpty()) {
+        // Nothing is made on a server by opening it: that is server-init's.
+        s.datoteka = {
+            DatotekaBaze::Stanje::Vrsta::Neupotrebljiva,
+            QStringLiteral("Na serveru „%1“ nema registra čekova (nedostaje: %2). Registar "
+                           "na serveru pravi „orvaks-db server-init“, a postojeći se "
+                           "prenosi sa „orvaks-db copy“.")
+                .arg(c.displayName(), nema.join(QStringLiteral(", ")))};
+        return s;
+    }
+    s.datoteka.vrsta = c.readOnly() ? DatotekaBaze::Stanje::Vrsta::SamoZaCitanje
+                                    : DatotekaBaze::Stanje::Vrsta::Ispravna;
+    Migracije::PrimeniMigracije(c, t);
+    s.vraceni = c.hasTable(QStringLiteral("vraceni_cekovi"));
+    if (!s.vraceni) {
+        s.bezVracenih = Migracije::zastoNedostaju(c);
+    }
+    if (t.active()) {
+        t.commitRetaining();
+    }
+    return s;
+}
+
+}  // namespace
+
+void pripremiServer(Connection& c, Transaction& t, const QString& address) {
+    c.setDatabaseName(address);
+    c.open();
+    for (const QString& tabela : osnovneTabele + QStringList{QStringLiteral("orvaks_sema")}) {
+        if (c.hasTable(tabela)) {
+            throw Error(QStringLiteral("Na serveru „%1“ već postoji tabela %2: registar se pravi "
+                                       "samo u praznoj bazi.")
+                            .arg(c.displayName(), tabela));
+        }
+    }
+    // Firm names are ordered as on the file, without regard to case.
+    c.execDirect(QStringLiteral(
+        "CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', "
+        "deterministic = false)"));
+    c.execDirect(Schema::script());
+    c.execDirect(QStringLiteral(
+        "CREATE TABLE orvaks_sema (verzija INTEGER NOT NULL); INSERT INTO orvaks_sema VALUES (0)"));
+    c.schemaChanged();
+    if (!KreirajIndekse(c, t)) {
+        throw Error(QStringLiteral("Indeksi registra nisu napravljeni na serveru „%1“.")
+                        .arg(c.displayName()));
+    }
+    if (!Migracije::PrimeniMigracije(c, t)) {
+        throw Error(QStringLiteral("Tabele registra nisu dopunjene na serveru „%1“: %2")
+                        .arg(c.displayName(), Migracije::zastoNedostaju(c)));
+    }
+    t.commitRetaining();
+}
+
 Stanje otvori(Connection& c, Transaction& t, const QString& path) {
+    if (Connection::isServerAddress(path)) {
+        return otvoriServer(c, t, path);
+    }
     if (!QFileInfo(path).isFile()) {
         throw Error(QStringLiteral("Baza „%1“ ne postoji.").arg(QDir::toNativeSeparators(path)));
     }
