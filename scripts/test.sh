@@ -8,8 +8,10 @@ export QT_QPA_PLATFORM=offscreen
 # Real CUPS queues for the printing tests; without root or cupsd they skip
 # and say so.
 export ORVAKS_CUPS_RUN="run$$"
-eval "$(bash scripts/cups-queues.sh "$PWD/build/cups")"
-trap 'bash scripts/cups-queues.sh --remove "$ORVAKS_CUPS_RUN"' EXIT
+root="$PWD"
+eval "$(bash "$root/scripts/cups-queues.sh" "$root/build/cups")"
+# The trap runs after the cd below, so it names the script by its full path.
+trap 'bash "$root/scripts/cups-queues.sh" --remove "$ORVAKS_CUPS_RUN"' EXIT
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 cd build
