@@ -38,6 +38,11 @@ std::optional<QString> QuietPrompts::inputText(const QString& title, const QStri
     return std::nullopt;
 }
 
+std::optional<QString> QuietPrompts::password(const QString& title, const QString& label) {
+    line("lozinka", title, label);
+    return std::nullopt;
+}
+
 QString QuietPrompts::openFileName(const QString& title, const QString&, const QString&) {
     line("datoteka", title, {});
     return {};

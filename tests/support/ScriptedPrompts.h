@@ -23,6 +23,7 @@ public:
     std::vector<Shown> shown;
     std::deque<bool> answers;
     std::deque<std::optional<QString>> inputs;
+    std::deque<std::optional<QString>> passwords;
     std::deque<QString> fileNames;
     std::deque<std::function<void(QDialog&)>> dialogs;
     std::vector<QUrl> openedUrls;
@@ -75,6 +76,17 @@ public:
         }
         auto answer = inputs.front();
         inputs.pop_front();
+        return answer;
+    }
+    // Answered from `passwords`; the typed text is not recorded.
+    std::optional<QString> password(const QString& title, const QString& label) override {
+        shown.push_back({QStringLiteral("password"), title, label});
+        if (passwords.empty()) {
+            ADD_FAILURE() << "unexpected password box: " << label.toStdString();
+            return std::nullopt;
+        }
+        auto answer = passwords.front();
+        passwords.pop_front();
         return answer;
     }
     // A file prompt is recorded with its folder or proposed path as the text.

@@ -57,6 +57,7 @@ Podesavanja Podesavanja::procitaj(const IniFile& ini, const QString& decimalSepa
     p.BrKopija = integer(program, "BrKopija", d.BrKopija);
     p.AutoFil = flag(program, "AutoFil", d.AutoFil);
     p.WS = flag(program, "WS", d.WS);
+    p.Server = ini.readText(program, QStringLiteral("Server"), d.Server).trimmed();
 
     p.CekLimitMax = decimal("CekLimitMax", d.CekLimitMax);
     p.CekLimitMin = decimal("CekLimitMin", d.CekLimitMin);

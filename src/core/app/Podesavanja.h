@@ -64,6 +64,10 @@ struct VrednostiOpcija {
 // written once at the end.
 struct Podesavanja : ZapamceniId, VrednostiOpcija {
     int ActivePage = 0;  // written only
+    // [Program] Server: the register's PostgreSQL server (a libpq URI or
+    // "key=value" string); empty: "baza.db" beside the program. Read only:
+    // the program never writes it, and takes no password from it.
+    QString Server;
     int Height = 600;
     int Width = 840;
     bool WS = false;

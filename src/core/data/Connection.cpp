@@ -36,7 +36,11 @@ bool Connection::isServerAddress(const QString& address) {
 }
 
 QString Connection::displayName() const {
-    return isServer() ? PostgresEngine::withoutPassword(databaseName_) : databaseName_;
+    return withoutPassword(databaseName_);
+}
+
+QString Connection::withoutPassword(const QString& address) {
+    return isServerAddress(address) ? PostgresEngine::withoutPassword(address) : address;
 }
 
 void Connection::setReadOnly(bool readOnly) {

@@ -34,6 +34,7 @@ public:
     bool isServer() const { return isServerAddress(databaseName_); }
     // The address as it may be shown: a server's without any password.
     QString displayName() const;
+    static QString withoutPassword(const QString& address);
     // Opens for reading only (before the first use): a connection that can
     // never write, for checks run beside the main one.
     void setReadOnly(bool readOnly);

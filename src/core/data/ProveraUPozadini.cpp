@@ -37,6 +37,7 @@ void ProveraUPozadini::pokreni(QString putanjaBaze) {
             Connection c;
             c.setDatabaseName(putanjaBaze);
             c.setReadOnly(true);
+            c.setPasswordPrompt(lozinka_);
             // A commit of the program's connection in progress is waited for,
             // unless the check is to stop.
             c.setBusyHandler([this](int count) {

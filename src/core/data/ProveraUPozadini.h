@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -20,6 +22,11 @@ public:
     // Stops a running check and waits for its thread.
     ~ProveraUPozadini() override;
 
+    // The password for a server's register; called on the check's thread,
+    // so it only hands over what is known.
+    void setLozinka(std::function<std::optional<QString>(const QString&)> lozinka) {
+        lozinka_ = std::move(lozinka);
+    }
     // The path is taken by value: it may be the scheduled one, cleared here.
     void pokreni(QString putanjaBaze);
     // Starts it once the owner's thread is back in its event loop (after the
@@ -45,6 +52,7 @@ private:
     void isporuci();
 
     std::thread nit_;
+    std::function<std::optional<QString>(const QString&)> lozinka_;
     QString zakazano_;
     mutable std::mutex m_;
     std::atomic<bool> prekid_{false};

@@ -12,8 +12,13 @@
 
 #include "core/common/Error.h"
 #include "core/common/Format.h"
+#include "core/data/Connection.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/DatotekaBaze.h"
+#include "core/data/KopijaRegistra.h"
+#include "core/data/Registar.h"
+#include "core/data/Schema.h"
+#include "core/data/Transaction.h"
 
 namespace RezervnaKopija {
 
@@ -96,6 +101,26 @@ QString checkDatabase(const QString& path) {
     }
 }
 
+// The server's register as a register file: a snapshot of every table
+// read in one repeatable-read transaction.
+void snimiServer(const QString& address, const QString& file,
+                 const std::function<std::optional<QString>(const QString&)>& lozinka) {
+    Schema::createDatabase(file, false, [&](const QString& gradi) {
+        Connection izvor;
+        izvor.setDatabaseName(address);
+        izvor.setReadOnly(true);
+        izvor.setPasswordPrompt(lozinka);
+        izvor.open();
+        izvor.execDirect(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+        Connection cilj;
+        Transaction t(cilj);
+        if (!Registar::otvori(cilj, t, gradi).upotrebljiv()) {
+            throw Error(QStringLiteral("Datoteka kopije nije napravljena."));
+        }
+        KopijaRegistra::kopiraj(izvor, cilj);
+    });
+}
+
 // Temporary files of copies a killed program could not finish.
 const QString ostatak = QStringLiteral(".orvaks-tmp");
 
@@ -123,9 +148,10 @@ QString nazivKopije(const QDateTime& when) {
     return QStringLiteral("baza-") + Format::pecatSekunde(when) + QStringLiteral(".db");
 }
 
-QString napravi(const QString& databasePath, const QString& folder, int keep,
-                const QDateTime& now) {
-    if (!QFileInfo(databasePath).isFile()) {
+QString napravi(const QString& databasePath, const QString& folder, int keep, const QDateTime& now,
+                const std::function<std::optional<QString>(const QString&)>& lozinka) {
+    const bool server = Connection::isServerAddress(databasePath);
+    if (!server && !QFileInfo(databasePath).isFile()) {
         return {};
     }
     const QFileInfo folderInfo(folder);
@@ -140,7 +166,8 @@ QString napravi(const QString& databasePath, const QString& folder, int keep,
     const QDir dir(folder);
     obrisiOstatke(dir);
     // A copy of a file that is no sound register would push good copies out.
-    if (const DatotekaBaze::Stanje s = DatotekaBaze::proveri(databasePath);
+    if (const DatotekaBaze::Stanje s =
+            server ? DatotekaBaze::Stanje{} : DatotekaBaze::proveri(databasePath);
         s.vrsta == DatotekaBaze::Stanje::Vrsta::Neupotrebljiva ||
         s.vrsta == DatotekaBaze::Stanje::Vrsta::Zauzeta) {
         throw Error(QStringLiteral("Rezervna kopija baze nije napravljena: baza nije "
@@ -150,7 +177,11 @@ QString napravi(const QString& databasePath, const QString& folder, int keep,
     const QString copy = slobodnoIme(dir, now);
     const QString temp = copy + ostatak;
     try {
-        copyDatabase(databasePath, temp);
+        if (server) {
+            snimiServer(databasePath, temp, lozinka);
+        } else {
+            copyDatabase(databasePath, temp);
+        }
         std::error_code ec;
         std::filesystem::rename(QFile::encodeName(temp).toStdString(),
                                 QFile::encodeName(copy).toStdString(), ec);

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
+#include <optional>
 
 // Backup copies of the database file in the backup folder, and putting one
 // back in place of the database.
@@ -18,8 +20,13 @@ QString nazivKopije(const QDateTime& when);
 // cannot be made. Throws an Error, copying and pruning nothing, when the
 // folder's name is taken by a file, the database is no sound register of
 // this program, or the copy fails (no partial copy is left behind).
+// A server's register is copied the same way into a register file of its
+// own (a consistent snapshot of every table, KopijaRegistra), so any copy
+// opens, restores and copies back alike; `lozinka` is asked when the server
+// wants a password.
 QString napravi(const QString& databasePath, const QString& folder, int keep,
-                const QDateTime& now = QDateTime::currentDateTime());
+                const QDateTime& now = QDateTime::currentDateTime(),
+                const std::function<std::optional<QString>(const QString&)>& lozinka = {});
 
 // Deletes the oldest "baza-*.db" files (by name, case-insensitive) until
 // `keep` remain; stops at the first file that cannot be deleted.

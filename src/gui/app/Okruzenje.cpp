@@ -1,5 +1,6 @@
 #include "gui/app/Okruzenje.h"
 
+#include <QDateTime>
 #include <QDir>
 
 #include "core/app/Opcije.h"
@@ -7,7 +8,7 @@
 #include "core/data/RezervnaKopija.h"
 
 QString Okruzenje::putanjaBaze() const {
-    return QDir(folderPrograma).absoluteFilePath(QStringLiteral("baza.db"));
+    return naServeru() ? server : QDir(folderPrograma).absoluteFilePath(QStringLiteral("baza.db"));
 }
 
 QString Okruzenje::folderKopija() const {
@@ -15,7 +16,8 @@ QString Okruzenje::folderKopija() const {
 }
 
 QString Okruzenje::NapraviRezervnuKopiju() const {
-    return RezervnaKopija::napravi(putanjaBaze(), folderKopija(), opcije.vrednosti().MaxBkpBaza);
+    return RezervnaKopija::napravi(putanjaBaze(), folderKopija(), opcije.vrednosti().MaxBkpBaza,
+                                   QDateTime::currentDateTime(), lozinkaServera);
 }
 
 void Okruzenje::NapraviKopijuPreBrisanja() const {

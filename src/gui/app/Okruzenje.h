@@ -40,6 +40,13 @@ struct Okruzenje {
     // Where the matrix payment orders go as raw jobs.
     RawPrinter* sirovaStampa = nullptr;
 
+    // The register's server address (Opcije.ini, Server); empty: the file.
+    QString server;
+    // Asked when a server wants a password; the answer lives only in
+    // memory for this run.
+    std::function<std::optional<QString>(const QString&)> lozinkaServera;
+    bool naServeru() const { return !server.isEmpty(); }
+    // The file "baza.db" beside the program, or the server's address.
     QString putanjaBaze() const;
     QString folderKopija() const;
     // A backup copy of the database: its path, or the empty text when there

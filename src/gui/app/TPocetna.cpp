@@ -184,8 +184,10 @@ bool TPocetna::FormCreate() {
     PrijaviNestaleStampace();
     // The copy holds the file as it was before this build's steps. Only a
     // sound register is copied: a broken file's copies would push the good
-    // ones out of the backup folder (it is told once, at the opening).
-    if (QFileInfo(okruzenje_.putanjaBaze()).isFile()) {
+    // ones out of the backup folder (it is told once, at the opening). A
+    // server's register is shared by every counter: a whole copy at each
+    // one's start is not made (the Options tab and deletions make them).
+    if (!okruzenje_.naServeru() && QFileInfo(okruzenje_.putanjaBaze()).isFile()) {
         const DatotekaBaze::Stanje pre = DatotekaBaze::proveri(okruzenje_.putanjaBaze());
         if (pre.vrsta == DatotekaBaze::Stanje::Vrsta::Ispravna ||
             pre.vrsta == DatotekaBaze::Stanje::Vrsta::SamoZaCitanje) {
@@ -252,6 +254,7 @@ void TPocetna::PrijaviNeupotrebljivuBazu(const DatotekaBaze::Stanje& stanje) {
 void TPocetna::UcitajPodesavanja() {
     const Podesavanja p = Podesavanja::procitaj(podesavanja_, Format::regionalSeparators().decimal);
     okruzenje_.zapamceno = p;
+    PostaviServer(p.Server);
     resize(p.Width, p.Height);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -260,6 +263,26 @@ void TPocetna::UcitajPodesavanja() {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
     opcije->PrimeniPodesavanja(p);
+}
+
+void TPocetna::PostaviServer(const QString& server) {
+    okruzenje_.server = Connection::withoutPassword(server);
+    if (okruzenje_.server != server) {
+        // A password in the settings file is readable by anyone who can read
+        // the file: it is not used.
+        okruzenje_.prompts.warning(
+            QStringLiteral("Server baze"),
+            QStringLiteral("U Opcije.ini (Server) stoji i lozinka; ona se ne koristi. Upišite "
+                           "lozinku u datoteku .pgpass ili je unesite kada je program zatraži."));
+    }
+    okruzenje_.lozinkaServera = [this](const QString& naziv) -> std::optional<QString> {
+        if (!lozinka_) {
+            lozinka_ =
+                okruzenje_.prompts.password(QStringLiteral("Server baze"),
+                                            QStringLiteral("Lozinka za server „%1“:").arg(naziv));
+        }
+        return lozinka_;
+    };
 }
 
 void TPocetna::PrijaviNestaleStampace() {
@@ -313,6 +336,9 @@ void TPocetna::AutomatskaProveraBaze() {
     });
     // Started once the window has shown: the first paint does not share
     // the machine with it.
+    // The check's own connection takes the password already given, if
+    // any (a copy: the check runs on its own thread); it never asks.
+    proveraBaze_->setLozinka([lozinka = lozinka_](const QString&) { return lozinka; });
     proveraBaze_->zakazi(okruzenje_.putanjaBaze());
 }
 
@@ -383,7 +409,8 @@ void TPocetna::PostaviDatumeFiltera() {
 
 bool TPocetna::OtvoriBazu() {
     const QString path = okruzenje_.putanjaBaze();
-    if (!QFileInfo(path).isFile()) {
+    okruzenje_.SQLite3Konekcija.setPasswordPrompt(okruzenje_.lozinkaServera);
+    if (!okruzenje_.naServeru() && !QFileInfo(path).isFile()) {
         okruzenje_.prompts.message(
             QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"));
         return false;

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 #include "core/data/DatotekaBaze.h"
 #include "core/data/ProveraBaze.h"
@@ -79,6 +80,9 @@ private:
     void UcitajPodesavanja();
     // Once at start: the remembered printers that are gone.
     void PrijaviNestaleStampace();
+    // The register's server from the settings (a password in it is dropped
+    // and told), and how its password is asked.
+    void PostaviServer(const QString& server);
     void UpisiPodesavanja();
     void NapraviPocetnuKopiju();
     // baza.db is there but cannot be used: said once, nothing is loaded.
@@ -93,6 +97,8 @@ private:
     // The dashboard was filled at start-up and nothing has changed since:
     // the first showing does not compute it again.
     bool pregledUcitan_ = false;
+    // A server's password as typed at this start; in memory only.
+    std::optional<QString> lozinka_;
     Registar::Stanje registar_;
     ProveraUPozadini* proveraBaze_ = nullptr;
 };

@@ -30,6 +30,8 @@ public:
     }
     virtual std::optional<QString> inputText(const QString& title, const QString& label,
                                              const QString& initial) = 0;
+    // A password, typed unseen; none when cancelled. Nothing keeps it.
+    virtual std::optional<QString> password(const QString& title, const QString& label) = 0;
     // Empty when the user cancels.
     virtual QString openFileName(const QString& title, const QString& folder,
                                  const QString& filter) = 0;

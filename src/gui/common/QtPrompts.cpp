@@ -55,6 +55,14 @@ std::optional<QString> QtPrompts::inputText(const QString& title, const QString&
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
+std::optional<QString> QtPrompts::password(const QString& title, const QString& label) {
+    beforeShowing();
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent_, title, label, QLineEdit::Password, QString(), &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
 namespace {
 
 class LatinTypes final : public QFileIconProvider {
