@@ -4,6 +4,8 @@
 
 #include <QString>
 
+struct sqlite3;
+
 // A sample database of 100,000 cheques, made once per run of the benchmarks.
 inline constexpr int benchCheques = 100000;
 const QString& benchDatabase();
@@ -19,6 +21,11 @@ QString freshCopy(const QString& source);
 const QString& registerDatabase(int cheques);
 // The register sizes every size-dependent benchmark runs at.
 void registerSizes(benchmark::internal::Benchmark* b);
+
+// A bare SQLite connection set up as the program sets up its own (no
+// per-call lock, the same page cache), so a baseline differs from the
+// program only by the program's work.
+sqlite3* openBare(const QString& path, bool readOnly = false);
 
 // Memory as the system and the allocator see it.
 double residentMegabytes();

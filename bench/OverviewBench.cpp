@@ -29,10 +29,7 @@ double julian(const QDate& d) {
 // end at every iteration, every column of every row read.
 void bare(benchmark::State& state, const QString& sql,
           const std::function<void(sqlite3_stmt*)>& bind) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(
-        QFile::encodeName(registerDatabase(static_cast<int>(state.range(0)))).constData(), &db,
-        SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* db = openBare(registerDatabase(static_cast<int>(state.range(0))));
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr);
@@ -44,8 +41,9 @@ void bare(benchmark::State& state, const QString& sql,
         double sink = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int col = 0; col < sqlite3_column_count(st); ++col) {
-                sink += sqlite3_column_type(st, col) == SQLITE_TEXT ? sqlite3_column_bytes(st, col)
-                                                                    : sqlite3_column_double(st, col);
+                sink += sqlite3_column_type(st, col) == SQLITE_TEXT
+                            ? sqlite3_column_bytes(st, col)
+                            : sqlite3_column_double(st, col);
             }
             ++rows;
         }

@@ -157,10 +157,7 @@ BENCHMARK(RegisterListFill)->Apply(registerSizes);
 
 // The same statement stepped with bare SQLite calls, each column read once.
 void RegisterListFillBareSqlite(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(
-        QFile::encodeName(registerDatabase(static_cast<int>(state.range(0)))).constData(), &db,
-        SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* db = openBare(registerDatabase(static_cast<int>(state.range(0))));
     const QByteArray sql = Cekovi::sqlListe(allCheques()).toUtf8();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);

@@ -82,8 +82,7 @@ BENCHMARK(ReturnsCounterCheck)->Apply(registerSizes)->Unit(benchmark::kMicroseco
 // same index, the statement prepared once.
 void ReturnsCounterCheckBareSqlite(benchmark::State& state) {
     const Register& r = registerWithReturns(static_cast<int>(state.range(0)));
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(r.path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3* db = openBare(r.path, true);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "select count(*), total(iznos) from cekovi where br_rn = ?", -1, &st,
                        nullptr);

@@ -10,9 +10,19 @@ export QT_QPA_PLATFORM=offscreen
 export ORVAKS_CUPS_RUN="run$$"
 root="$PWD"
 eval "$(bash "$root/scripts/cups-queues.sh" "$root/build/cups")"
-# The trap runs after the cd below, so it names the script by its full path.
-trap 'bash "$root/scripts/cups-queues.sh" --remove "$ORVAKS_CUPS_RUN"' EXIT
+# A private PostgreSQL server for the second run of the tests, on a Unix
+# socket in a folder of its own, stopped at the end.
+pgdir=$(mktemp -d /tmp/orvaks-pg.XXXXXX)
+eval "$(bash "$root/scripts/pg-server.sh" start "$pgdir")"
+# The trap runs after the cd below, so it names the scripts by full path.
+trap 'bash "$root/scripts/cups-queues.sh" --remove "$ORVAKS_CUPS_RUN";
+      bash "$root/scripts/pg-server.sh" stop "$pgdir"; rm -rf "$pgdir"' EXIT
+skip=()
+if [ -z "${ORVAKS_TEST_SERVER:-}" ]; then
+    echo "No PostgreSQL server could be started: the tests run on the file only." >&2
+    skip=(-E '^server\.')
+fi
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 cd build
-ctest --output-on-failure --no-tests=error -j2
+ctest --output-on-failure --no-tests=error -j2 "${skip[@]}"

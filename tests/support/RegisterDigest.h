@@ -5,39 +5,19 @@
 #include <QString>
 
 #include "core/data/Connection.h"
-#include "core/data/Query.h"
+#include "core/data/KopijaRegistra.h"
 
-// The register's rows, every column with its kind (so NULL and '' differ),
-// as one digest: equal digests mean the same data, whatever the file's
-// pages look like. Our own tables count when the file has them.
+// The register's rows, NULL apart from '', as one digest on either engine:
+// equal digests mean the same data, whatever the file's pages look like or
+// wherever the register is kept. Our own tables count when it has them.
 inline QByteArray registerDigest(const QString& baza) {
     Connection c;
     c.setDatabaseName(baza);
     c.setReadOnly(true);
     QCryptographicHash h(QCryptographicHash::Sha1);
-    for (const char* table : {"cekovi", "specifikacije", "firme", "banke", "radnje",
-                              "vraceni_cekovi", "serije", "cekovi_serije"}) {
-        Query exists(c);
-        exists.setSql(QStringLiteral("select count(*) from sqlite_master where type='table' and "
-                                     "name='%1'")
-                          .arg(QLatin1String(table)));
-        exists.open();
-        if (exists.asInteger(0) == 0) {
-            continue;
-        }
-        h.addData(table);
-        Query q(c);
-        q.setSql(QStringLiteral("select * from %1 order by rowid").arg(QLatin1String(table)));
-        for (q.open(); !q.eof(); q.next()) {
-            for (int col = 0; col < q.columnCount(); ++col) {
-                const QVariant v = q.value(col);
-                h.addData(v.isValid() ? QByteArray(v.typeName()) : QByteArray("NULL"));
-                h.addData(":");
-                h.addData(v.toString().toUtf8());
-                h.addData("|");
-            }
-            h.addData("\n");
-        }
+    for (const KopijaRegistra::Tabela& t : KopijaRegistra::otisci(c)) {
+        h.addData(t.naziv.toUtf8());
+        h.addData(t.otisak);
     }
     return h.result();
 }

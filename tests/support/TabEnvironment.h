@@ -34,6 +34,9 @@ public:
           okruzenje(connection, transaction, prompts, opcije, zapamceno, program.path()) {
         okruzenje.statusPoruka = [this](const QString& text) { status = text; };
         okruzenje.sirovaStampa = &rawPrinter;
+        if (testOnServer()) {
+            okruzenje.server = program.db();
+        }
         // As the program opens its file; a sample that does not open whole
         // would make every test of the tab fail for the wrong reason.
         const Registar::Stanje s = Registar::otvori(connection, transaction, program.db());

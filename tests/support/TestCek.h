@@ -67,14 +67,15 @@ public:
     // Returns the cheque's id.
     qint64 upisi(Connection& c) const {
         Query q(c);
-        q.setSql(QStringLiteral(
-            "insert into cekovi (id, id_firme, id_radnje, id_banke, iznos, d_prijema, d_dospeca, "
-            "ser_br, br_rn, realizovano, d_realizacije, id_spec) values (:id, :f, :r, :b, :i, "
-            ":dp, :dd, :s, :rn, :z, :dr, :sp)"));
+        // Without an id of its own the register numbers it, on either engine.
+        q.setSql(QStringLiteral("insert into cekovi (%1id_firme, id_radnje, id_banke, iznos, "
+                                "d_prijema, d_dospeca, ser_br, br_rn, realizovano, d_realizacije, "
+                                "id_spec) values (%2:f, :r, :b, :i, :dp, :dd, :s, :rn, :z, :dr, "
+                                ":sp)")
+                     .arg(id_ > 0 ? QStringLiteral("id, ") : QString(),
+                          id_ > 0 ? QStringLiteral(":id, ") : QString()));
         if (id_ > 0) {
             q.bindInt(QStringLiteral("id"), id_);
-        } else {
-            q.bindNull(QStringLiteral("id"));
         }
         q.bindInt(QStringLiteral("f"), firma_);
         radnja_ ? q.bindInt(QStringLiteral("r"), *radnja_) : q.bindNull(QStringLiteral("r"));

@@ -100,14 +100,21 @@ QStringList splitTopLevel(const QString& s) {
     return parts;
 }
 
-// The statements of a script, split at the semicolons outside quotes.
+// The statements of a script, split at the semicolons outside quotes and
+// outside the server's $tag$ quoted bodies.
 QStringList statementsOf(const QString& script) {
+    static const QRegularExpression dollarTag(QStringLiteral("\\G\\$\\w*\\$"));
     QStringList out;
     bool quoted = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i < script.size(); ++i) {
         const QChar c = script[i];
-        if (c == QLatin1Char('\'')) {
+        if (!quoted && c == QLatin1Char('$')) {
+            if (const QRegularExpressionMatch tag = dollarTag.match(script, i); tag.hasMatch()) {
+                const qsizetype end = script.indexOf(tag.captured(), tag.capturedEnd());
+                i = end < 0 ? script.size() : end + tag.capturedLength() - 1;
+            }
+        } else if (c == QLatin1Char('\'')) {
             quoted = !quoted;
         } else if (c == QLatin1Char('-') && !quoted && i + 1 < script.size() &&
                    script[i + 1] == QLatin1Char('-')) {
@@ -128,6 +135,80 @@ QStringList statementsOf(const QString& script) {
     return out;
 }
 
+// Where a statement's ORDER BY clause starting at from ends: at a closing
+// parenthesis of an enclosing expression, a clause that follows, or the end.
+qsizetype endOfOrderBy(const QString& s, qsizetype from) {
+    static const QRegularExpression next(
+        QStringLiteral("\\G(limit|offset|for|fetch|union|except|intersect|window)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    int depth = 0;
+    for (qsizetype i = from; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype close = s.indexOf(c, i + 1);
+            i = close < 0 ? s.size() : close;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            if (depth-- == 0) {
+                return i;
+            }
+        } else if (c == QLatin1Char(';') && depth == 0) {
+            return i;
+        } else if (depth == 0 && (i == 0 || !isWordChar(s[i - 1])) && next.match(s, i).hasMatch()) {
+            return i;
+        }
+    }
+    return s.size();
+}
+
+// SQLite puts NULL before every value; the server puts it after. Each sort
+// key gets the file's place for NULL, so lists come in the same order on
+// both (the server's indexes are made in that order too).
+QString nullsAsOnTheFile(const QString& sql) {
+    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression direction(QStringLiteral("\\b(asc|desc)\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression hasNulls(QStringLiteral("\\bnulls\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype done = 0;
+    for (auto it = orderBy.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedStart() < done) {
+            continue;
+        }
+        // Inside a literal when an odd number of quotes come before it.
+        if (QStringView(sql).left(m.capturedStart()).count(QLatin1Char('\'')) % 2 != 0) {
+            continue;
+        }
+        const qsizetype start = m.capturedEnd();
+        const qsizetype end = endOfOrderBy(sql, start);
+        QStringList keys = splitTopLevel(sql.mid(start, end - start));
+        for (QString& key : keys) {
+            const QString trimmed = key.trimmed();
+            if (trimmed.isEmpty() || hasNulls.match(trimmed).hasMatch()) {
+                continue;
+            }
+            const QRegularExpressionMatch d = direction.match(trimmed);
+            const bool desc = d.hasMatch() && d.captured(1).compare(QLatin1String("desc"),
+                                                                    Qt::CaseInsensitive) == 0;
+            key = QLatin1Char(' ') + trimmed +
+                  (desc ? QStringLiteral(" nulls last") : QStringLiteral(" nulls first")) +
+                  QLatin1Char(' ');
+        }
+        out += QStringView(sql).mid(done, start - done);
+        out += keys.join(QLatin1Char(','));
+        done = end;
+    }
+    if (done == 0) {
+        return sql;
+    }
+    out += QStringView(sql).mid(done);
+    return out;
+}
+
 // The file's table and index definitions as the server takes them.
 QString serverDdl(const QString& statement) {
     static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"),
@@ -135,7 +216,15 @@ QString serverDdl(const QString& statement) {
     static const QRegularExpression createIndex(
         QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\b.*?\\bON\\s+\\w+\\s*\\("),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    QString s = statement;
+    // The script's comments would hide a definition's first word; only
+    // definitions lose them (a value may hold "--").
+    static const QRegularExpression comment(QStringLiteral("--[^\\n]*"));
+    QString bare = statement;
+    bare.remove(comment);
+    if (!createTable.match(bare).hasMatch() && !createIndex.match(bare).hasMatch()) {
+        return statement;
+    }
+    QString s = bare;
     if (createTable.match(s).hasMatch()) {
         // An integer key is the row's own number in SQLite; on the server
         // an identity column gives the same.
@@ -163,6 +252,8 @@ QString serverDdl(const QString& statement) {
                 if (!plain.match(p).hasMatch()) {
                     p = QLatin1Char('(') + p.trimmed() + QLatin1Char(')');
                 }
+                // In the file's order: NULL first.
+                p = p.trimmed() + QStringLiteral(" NULLS FIRST");
             }
             s = s.left(open + 1) + parts.join(QLatin1Char(',')) + s.mid(close);
         }
@@ -348,6 +439,21 @@ public:
         if (PQgetisnull(result_, row_, column)) {
             return {};
         }
+        const Oid type = PQftype(result_, column);
+        if (type == float8Oid || type == float4Oid) {
+            // A real reads as the file writes it: 15 digits, never without
+            // its point ("400.0", "12500.5").
+            if (realTexts_.size() <= static_cast<size_t>(column)) {
+                realTexts_.resize(static_cast<size_t>(column) + 1);
+            }
+            QByteArray& out = realTexts_[static_cast<size_t>(column)];
+            out = QByteArray::number(real(column), 'g', 15);
+            if (!out.contains('.') && !out.contains('n') && !out.contains('i')) {
+                const qsizetype e = out.indexOf('e');
+                out.insert(e < 0 ? out.size() : e, ".0");
+            }
+            return out;
+        }
         return {PQgetvalue(result_, row_, column), PQgetlength(result_, row_, column)};
     }
 
@@ -394,6 +500,7 @@ private:
     int count_ = 0;
     bool more_ = false;
     int changes_ = 0;
+    mutable std::vector<QByteArray> realTexts_;
 };
 
 PostgresEngine::PostgresEngine(
@@ -531,9 +638,13 @@ PostgresEngine::Translation PostgresEngine::translate(const QString& text) {
                 i = j;
             } else if (lower == QLatin1String("group_concat") && call) {
                 const qsizetype close = closingParen(text, k);
-                const QString argument = text.mid(k + 1, close - k - 1);
-                out += QStringLiteral("string_agg((") + QString::fromUtf8(translate(argument).sql) +
-                       QStringLiteral(")::text,',')");
+                const QStringList arguments = splitTopLevel(text.mid(k + 1, close - k - 1));
+                const QString separator = arguments.size() > 1
+                                              ? QString::fromUtf8(translate(arguments[1]).sql)
+                                              : QStringLiteral("','");
+                out += QStringLiteral("string_agg((") +
+                       QString::fromUtf8(translate(arguments.value(0)).sql) +
+                       QStringLiteral(")::text,") + separator + QLatin1Char(')');
                 i = close + 1;
             } else if (lower == QLatin1String("last_insert_rowid") && call) {
                 out += QStringLiteral("lastval()");
@@ -556,7 +667,7 @@ PostgresEngine::Translation PostgresEngine::translate(const QString& text) {
             ++i;
         }
     }
-    t.sql = out.toUtf8();
+    t.sql = nullsAsOnTheFile(out).toUtf8();
     return t;
 }
 

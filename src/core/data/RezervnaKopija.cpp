@@ -212,6 +212,18 @@ void obrisiVisak(const QString& folder, int keep) {
     }
 }
 
+void zavrsiObnovuNaServeru(const QString& staged, Connection& server) {
+    Connection izvor;
+    Transaction t(izvor);
+    // The copy gets this build's steps first, as a file would at its start.
+    if (!Registar::otvori(izvor, t, staged).upotrebljiv()) {
+        throw Error(QStringLiteral("Izabrana kopija nije registar ovog programa."));
+    }
+    KopijaRegistra::Opcije o;
+    o.zameni = true;
+    KopijaRegistra::kopiraj(izvor, server, o);
+}
+
 QString pripremiObnovu(const QString& source, const QString& databasePath) {
     const QFileInfo from(source);
     const QFileInfo to(databasePath);

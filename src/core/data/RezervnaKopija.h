@@ -7,6 +7,8 @@
 
 // Backup copies of the database file in the backup folder, and putting one
 // back in place of the database.
+class Connection;
+
 namespace RezervnaKopija {
 
 // "baza-yyyymmdd-hhnnss.db"
@@ -43,6 +45,10 @@ void obrisiVisak(const QString& folder, int keep);
 // that run between the two steps.
 QString pripremiObnovu(const QString& source, const QString& databasePath);
 void zavrsiObnovu(const QString& staged, const QString& databasePath);
+// A server's register is replaced by a staged copy's rows instead, in one
+// transaction on the server (KopijaRegistra with zameni): every counter
+// sees the old register or the restored one.
+void zavrsiObnovuNaServeru(const QString& staged, Connection& server);
 void obnovi(const QString& source, const QString& databasePath);
 
 }  // namespace RezervnaKopija

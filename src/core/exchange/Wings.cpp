@@ -57,8 +57,10 @@ QString tekstTransfera(Connection& c, const std::vector<qint64>& idSpec) {
     Query q(c);
     q.add(
         QStringLiteral("select *,(select ozn_wings from radnje where id=CE.id_radnje) as Partner"));
+    // In the order the cheques were entered, said rather than left to the
+    // engine's plan.
     q.add(QStringLiteral("from cekovi CE where id_spec in (") + Format::listaId(idSpec) +
-          QLatin1Char(')'));
+          QStringLiteral(") order by CE.id"));
     q.open();
     const int partner = q.column(u"Partner");
     const int amount = q.column(u"Iznos");

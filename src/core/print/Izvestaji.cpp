@@ -28,6 +28,8 @@ ReportDataset firma(Connection& c, qint64 idFirme) {
     return read(q);
 }
 
+// A group's own columns only: a cheque's columns beside a group's sums
+// would be any one cheque's (and a server refuses them).
 QString grupaPoJedinicama() {
     return QStringLiteral(
                "(select naziv from radnje where ID=S.ID_RADNJE) as jedinica,\n"
@@ -84,7 +86,7 @@ ReportData rekapitulacijaSpecifikacija(Connection& c, const std::vector<qint64>&
     const QString list = Format::listaId(idSpec);
     data.details = [&c, list](const ReportDataset&, int) {
         Query q(c);
-        q.setSql(QStringLiteral("select *,\n") + grupaPoJedinicama() +
+        q.setSql(QStringLiteral("select S.ID_RADNJE as id_radnje,\n") + grupaPoJedinicama() +
                  QStringLiteral("\nfrom cekovi S where id_spec in (") + list +
                  QStringLiteral(")\ngroup by ID_RADNJE order by ID_RADNJE"));
         return read(q);
@@ -141,11 +143,11 @@ ReportData rekapitulacijaCekova(Connection& c, const std::vector<qint64>& idCeko
     const QString list = Format::listaId(idCekova);
     data.details = [&c, list, idFirme, od, do_](const ReportDataset&, int) {
         Query q(c);
-        q.setSql(
-            QStringLiteral("select *,\n(select naziv from firme where ID=:id_fir) as naziv,\n") +
-            grupaPoJedinicama() + QStringLiteral("\nfrom cekovi S where id in (") + list +
-            QStringLiteral(")\nand (d_prijema >=:dod and d_prijema<=:ddo)\ngroup by "
-                           "ID_RADNJE order by ID_RADNJE"));
+        q.setSql(QStringLiteral("select S.ID_RADNJE as id_radnje,\n(select naziv from firme where "
+                                "ID=:id_fir) as naziv,\n") +
+                 grupaPoJedinicama() + QStringLiteral("\nfrom cekovi S where id in (") + list +
+                 QStringLiteral(")\nand (d_prijema >=:dod and d_prijema<=:ddo)\ngroup by "
+                                "ID_RADNJE order by ID_RADNJE"));
         q.bindInt(QStringLiteral("id_fir"), idFirme);
         q.bindDate(QStringLiteral("dod"), od);
         q.bindDate(QStringLiteral("ddo"), do_);

@@ -244,16 +244,17 @@ QString sqlIstorije(bool saPovracajima) {
                           QStringLiteral("=:rn and c.id<>:bez");
     if (!saPovracajima) {
         return QStringLiteral(
-                   "select 0,0,coalesce(sum(coalesce(c.realizovano,0)=0),0),"
-                   "total(case when coalesce(c.realizovano,0)=0 then c.iznos end) "
+                   "select 0,0,count(case when coalesce(c.realizovano,0)=0 then 1 end),"
+                   "coalesce(sum(case when coalesce(c.realizovano,0)=0 then c.iznos end),0) "
                    "from cekovi c") +
                uslov;
     }
     return QStringLiteral(
-               "select coalesce(sum(v.id is not null and v.izmirenje is null),0),"
-               "total(case when v.id is not null and v.izmirenje is null then c.iznos end),"
-               "coalesce(sum(coalesce(c.realizovano,0)=0),0),"
-               "total(case when coalesce(c.realizovano,0)=0 then c.iznos end) "
+               "select count(case when v.id is not null and v.izmirenje is null then 1 end),"
+               "coalesce(sum(case when v.id is not null and v.izmirenje is null then c.iznos "
+               "end),0),"
+               "count(case when coalesce(c.realizovano,0)=0 then 1 end),"
+               "coalesce(sum(case when coalesce(c.realizovano,0)=0 then c.iznos end),0) "
                "from cekovi c left join vraceni_cekovi v on v.id_ceka=c.id") +
            uslov;
 }
@@ -293,7 +294,8 @@ Zbir neizmireni(Connection& c, qint64 idFirme) {
     }
     Query q(c);
     QString sql = QStringLiteral(
-        "select count(*),total(c.iznos) from vraceni_cekovi v join cekovi c on c.id=v.id_ceka "
+        "select count(*),coalesce(sum(c.iznos),0) from vraceni_cekovi v join cekovi c on "
+        "c.id=v.id_ceka "
         "where v.izmirenje is null");
     if (idFirme > 0) {
         sql += QStringLiteral(" and c.id_firme=") + QString::number(idFirme);

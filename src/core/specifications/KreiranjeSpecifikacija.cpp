@@ -48,8 +48,10 @@ std::vector<Grupa> grupe(Query& q, const Ulaz& u) {
     q.add(
         QStringLiteral("where realizovano=false and (d_dospeca>=:dod and d_dospeca<=:ddo) and "
                        "id_firme=:id_firme"));
-    q.add(u.poBankama ? QStringLiteral("GROUP BY ID_BANKE")
-                      : QStringLiteral("GROUP BY ID_BANKE,ID_RADNJE"));
+    // Numbers are given in the groups' order; the order is said, not left
+    // to the engine (a server's grouping may come in any order).
+    q.add(u.poBankama ? QStringLiteral("GROUP BY ID_BANKE ORDER BY ID_BANKE")
+                      : QStringLiteral("GROUP BY ID_BANKE,ID_RADNJE ORDER BY ID_BANKE,ID_RADNJE"));
     q.bindInt(QStringLiteral("id_firme"), u.idFirme);
     q.bindDate(QStringLiteral("dod"), u.dod);
     q.bindDate(QStringLiteral("ddo"), u.ddo);

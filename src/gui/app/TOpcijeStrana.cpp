@@ -163,6 +163,11 @@ TOpcijeStrana::TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent)
     backupGrid->addWidget(ProveriBazu, 1, 1);
     backupGrid->addWidget(new QLabel(QStringLiteral("Maksimalan broj kopija:"), backup), 2, 0);
     backupGrid->addWidget(MaxBkpBaza, 2, 1);
+    RegistarBaze = new QLabel(backup);
+    RegistarBaze->setObjectName(QStringLiteral("RegistarBaze"));
+    RegistarBaze->setWordWrap(true);
+    RegistarBaze->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    backupGrid->addWidget(RegistarBaze, 3, 0, 1, 2);
     left->addWidget(backup);
     left->addStretch(1);
 
@@ -316,6 +321,7 @@ void TOpcijeStrana::setIzvorPapira(std::function<QStringList(const QString&)> so
 }
 
 void TOpcijeStrana::PrimeniPodesavanja(const VrednostiOpcija& v) {
+    PrikaziRegistar();
     okruzenje_.opcije.postavi(v);
     StampacChange();
     okruzenje_.opcije.izaberiPapir(v.Papir);
@@ -331,6 +337,15 @@ void TOpcijeStrana::PapirChange() {
     if (Papir->currentIndex() >= 0) {
         okruzenje_.opcije.izaberiPapir(Papir->currentIndex());
     }
+}
+
+void TOpcijeStrana::PrikaziRegistar() {
+    // The address as the settings hold it, never with a password.
+    RegistarBaze->setText(okruzenje_.naServeru()
+                              ? QStringLiteral("Registar na serveru: ") +
+                                    Connection::withoutPassword(okruzenje_.server)
+                              : QStringLiteral("Registar: ") +
+                                    QDir::toNativeSeparators(okruzenje_.putanjaBaze()));
 }
 
 void TOpcijeStrana::BackupNowClick() {
@@ -352,13 +367,31 @@ void TOpcijeStrana::RestoreBackupClick() {
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile()) {
         return;
     }
+    const bool server = okruzenje_.naServeru();
     if (!prompts.question(
             QStringLiteral("Vraćanje baze"),
-            QStringLiteral("Izabrana rezervna kopija će zameniti trenutnu bazu. Nastaviti?"))) {
+            server ? QStringLiteral("Izabrana rezervna kopija će zameniti registar na serveru "
+                                    "„%1“, sa kojim rade sve kase. Nastaviti?")
+                         .arg(Connection::withoutPassword(okruzenje_.server))
+                   : QStringLiteral("Izabrana rezervna kopija će zameniti trenutnu bazu. "
+                                    "Nastaviti?"))) {
         return;
     }
     bool vraceno = false;
     guarded(prompts, QStringLiteral("Greška"), QStringLiteral("Baza nije vraćena:\r\n"), [&] {
+        if (server) {
+            // Staged among the copies; the server's state is copied first.
+            QDir().mkpath(okruzenje_.folderKopija());
+            const QString staged = RezervnaKopija::pripremiObnovu(
+                chosen, QDir(okruzenje_.folderKopija()).absoluteFilePath(QStringLiteral("x.db")));
+            const auto cleanup = qScopeGuard([&staged] { QFile::remove(staged); });
+            if (okruzenje_.NapraviRezervnuKopiju().isEmpty()) {
+                throw Error(QStringLiteral("Rezervna kopija trenutne baze nije napravljena."));
+            }
+            RezervnaKopija::zavrsiObnovuNaServeru(staged, okruzenje_.SQLite3Konekcija);
+            vraceno = true;
+            return;
+        }
         const QString baza = okruzenje_.putanjaBaze();
         const QString staged = RezervnaKopija::pripremiObnovu(chosen, baza);
         // Gone after the rename; left over only when a step below fails.

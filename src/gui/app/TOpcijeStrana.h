@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
+class QLabel;
 class QPushButton;
 class QSpinBox;
 struct VrednostiOpcija;
@@ -32,6 +33,7 @@ public:
     void PapirChange();
 
     void BackupNowClick();
+    void PrikaziRegistar();
     void RestoreBackupClick();
     void ProveriBazuClick();
 
@@ -50,6 +52,8 @@ public:
     QPushButton* BackupNow = nullptr;
     QPushButton* RestoreBackup = nullptr;
     QPushButton* ProveriBazu = nullptr;
+    // Which register is open: the file beside the program or a server.
+    QLabel* RegistarBaze = nullptr;
     QSpinBox* MaxBkpBaza = nullptr;
     QComboBox* Stampac = nullptr;
     QComboBox* Papir = nullptr;

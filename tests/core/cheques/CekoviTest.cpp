@@ -184,8 +184,8 @@ TEST_F(CekoviTest, RowsReadBackAndShownTexts) {
     EXPECT_GT(c.id, 0);
     EXPECT_EQ(c.firma, QStringLiteral("Firma A"));
     EXPECT_EQ(c.oznaka, QString());  // a new row holds the empty text
-    EXPECT_EQ(db.scalar(QStringLiteral(
-                  "select id_radnje || '|' || realizovano || '|' || quote(id_spec) from cekovi")),
+    EXPECT_EQ(db.scalar(QStringLiteral("select id_radnje || '|' || realizovano || '|' || "
+                                       "coalesce(cast(id_spec as text), 'NULL') from cekovi")),
               QStringLiteral("-1|0|NULL"));
 
     ListaCekova rows;

@@ -21,6 +21,7 @@ const Format::Separators serbian{QStringLiteral(","), QStringLiteral(".")};
 // No file the program writes takes the place of the register, its journal,
 // a backup copy or a special file, under whatever name it is reached.
 TEST(ZasticeneDatoteke, NoWriterReplacesTheRegisterACopyOrASpecialFile) {
+    SKIP_ON_SERVER("the register's own file");
     TestDatabase db;
     db.connection.execDirect(QStringLiteral(
         "insert into firme (id, naziv) values (1, 'Prva');"

@@ -45,6 +45,7 @@ TEST(DatabaseError, CommonFailuresReadAsASerbianSentenceThenSqlitesText) {
 }
 
 TEST(DatotekaBaze, TellsASoundFileFromADamagedOrLockedOne) {
+    SKIP_ON_SERVER("a file's own states");
     TestDatabase db;
     EXPECT_EQ(DatotekaBaze::proveri(db.path()).vrsta, DatotekaBaze::Stanje::Vrsta::Ispravna);
     EXPECT_EQ(DatotekaBaze::nedostajeSema(db.path()), QString());
@@ -85,6 +86,7 @@ TEST(DatotekaBaze, TellsASoundFileFromADamagedOrLockedOne) {
 // What the program does not make is not taken for a register: triggers,
 // views, virtual tables, foreign columns in our tables.
 TEST(DatotekaBaze, ForeignObjectsAreRefused) {
+    SKIP_ON_SERVER("SQLite's triggers");
     const std::pair<const char*, const char*> cases[] = {
         {"create trigger t after insert on cekovi begin update cekovi set iznos=0 where "
          "id=new.id; end",

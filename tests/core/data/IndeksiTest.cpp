@@ -21,6 +21,7 @@ QString indexNames(TestDatabase& db) {
 }
 
 TEST(KreirajIndekse, CreatesAllEightOnceAndCommits) {
+    SKIP_ON_SERVER("SQLite's catalogue");
     TestDatabase db;
     EXPECT_TRUE(KreirajIndekse(db.connection, db.transaction));
     const QString first = indexNames(db);
@@ -36,6 +37,7 @@ TEST(KreirajIndekse, CreatesAllEightOnceAndCommits) {
 }
 
 TEST(KreirajIndekse, StopsSilentlyAtTheFirstFailingStatement) {
+    SKIP_ON_SERVER("SQLite's catalogue");
     TestDatabase db;
     db.connection.execDirect(QStringLiteral("drop table specifikacije"));
     db.transaction.commitRetaining();
@@ -57,6 +59,7 @@ TEST(KreirajIndekse, StopsSilentlyAtTheFirstFailingStatement) {
 // cheque, whose two index ranges are merged. A firm's export sorts only
 // cheques due on the same day by id ("RIGHT PART").
 TEST(KreirajIndekse, TheRegistersStatementsReadTheirIndexes) {
+    SKIP_ON_SERVER("SQLite's query plans");
     TestDatabase db;
     ASSERT_TRUE(KreirajIndekse(db.connection, db.transaction));
     ASSERT_TRUE(Migracije::PrimeniMigracije(db.connection, db.transaction));

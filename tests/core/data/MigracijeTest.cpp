@@ -29,6 +29,7 @@ protected:
 };
 
 TEST_F(MigracijeTest, AnOlderFileGetsTheStepsAndKeepsItsData) {
+    SKIP_ON_SERVER("older files");
     const QByteArray before = registerDigest(db.path());
     {
         Connection c;
@@ -67,6 +68,7 @@ TEST_F(MigracijeTest, AnOlderFileGetsTheStepsAndKeepsItsData) {
 }
 
 TEST_F(MigracijeTest, ANewerBuildsFileOrAReadOnlyFileIsLeftAloneAndSaysWhy) {
+    SKIP_ON_SERVER("a file's version");
     {
         Connection c;
         c.setDatabaseName(db.path());
@@ -97,6 +99,7 @@ TEST_F(MigracijeTest, ANewerBuildsFileOrAReadOnlyFileIsLeftAloneAndSaysWhy) {
 // A step that fails leaves nothing of itself: its tables and its number
 // come together or not at all.
 TEST_F(MigracijeTest, AFailingStepLeavesNothingOfItself) {
+    SKIP_ON_SERVER("SQLite's catalogue");
     {
         Connection c;
         c.setDatabaseName(db.path());

@@ -68,6 +68,7 @@ TEST_F(ProveraBazeTest, ReportCountsTablesAndOrphans) {
 }
 
 TEST_F(ProveraBazeTest, SoundDatabaseSaysNothingAndFailuresAreReported) {
+    SKIP_ON_SERVER("SQLite's own messages");
     cheque(1, 1, today, 1000);
     EXPECT_TRUE(ProveraBaze::automatska(db.connection).empty());
 
@@ -81,6 +82,7 @@ TEST_F(ProveraBazeTest, SoundDatabaseSaysNothingAndFailuresAreReported) {
 }
 
 TEST_F(ProveraBazeTest, DamagedFileIsReportedNotCrashed) {
+    SKIP_ON_SERVER("a damaged file");
     for (int i = 0; i < 300; ++i) {
         cheque(1, 1, today, i);
     }
@@ -128,6 +130,7 @@ TEST_F(ProveraBazeTest, DueDateWarningTexts) {
 }
 
 TEST_F(ProveraBazeTest, DueDateWarningReadsItsIndexAndCountsAsTheTable) {
+    SKIP_ON_SERVER("SQLite's query plans and storage forms");
     // Realised as NULL, 0, 0.0, '0', 1, 2 and a word, on equal due dates.
     const char* const values[] = {"NULL", "0", "0.0", "'0'", "1", "2", "'da'"};
     for (int i = 0; i < 70; ++i) {

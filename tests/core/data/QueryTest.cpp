@@ -26,6 +26,7 @@ TEST(SqlDate, WholeDayIsStoredAsJulianMidnight) {
 }
 
 TEST(SqlDate, AllThreeStoredFormsReadAsTheSameDay) {
+    SKIP_ON_SERVER("dates stored as text exist on the file only");
     TestDatabase db;
     db.connection.execDirect(QStringLiteral(
         "insert into cekovi (id, d_dospeca) values (1, 2461114.5), (2, 46096), "
@@ -50,6 +51,7 @@ TEST(SqlDate, AllThreeStoredFormsReadAsTheSameDay) {
 }
 
 TEST(SqlDate, OnlyJulianRealsTakePartInDateFilters) {
+    SKIP_ON_SERVER("dates stored as text exist on the file only");
     TestDatabase db;
     db.connection.execDirect(QStringLiteral(
         "insert into cekovi (id, d_dospeca) values (1, 2461114.5), (2, 46096), (3, '2026-03-15')"));
@@ -83,6 +85,7 @@ TEST(SqlDate, IsoTextParsing) {
 }
 
 TEST(SqlDate, UnreadableDateTextIsAnErrorNamingTheColumn) {
+    SKIP_ON_SERVER("dates stored as text exist on the file only");
     TestDatabase db;
     db.connection.execDirect(QStringLiteral("insert into cekovi (d_dospeca) values ('juče')"));
     Query q(db.connection);
@@ -165,6 +168,7 @@ TEST(Query, NamedParametersLinesAndColumns) {
 }
 
 TEST(Query, ErrorsCarrySqliteMessage) {
+    SKIP_ON_SERVER("SQLite's own messages");
     TestDatabase db;
     Query q(db.connection);
     q.setSql(QStringLiteral("select * from nepostojeca"));

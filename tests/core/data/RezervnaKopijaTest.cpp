@@ -79,6 +79,7 @@ TEST(RezervnaKopija, NoCopyWithoutDatabaseOrFolder) {
 }
 
 TEST(RezervnaKopija, FailedCopyThrowsAndLeavesNoPartialFile) {
+    SKIP_ON_SERVER("a file's lock");
     TestDatabase db;
     const QString backups = db.folder.file(QStringLiteral("backups"));
     QDir().mkpath(backups);
@@ -113,6 +114,7 @@ TEST(RezervnaKopija, ABrokenDatabaseIsNotCopiedAndNothingIsPruned) {
 // A register in WAL mode: the copy holds what was committed to the -wal,
 // and it is one file of its own.
 TEST(RezervnaKopija, AWalRegisterIsCopiedAndRestoredWhole) {
+    SKIP_ON_SERVER("a file's journal");
     TestDatabase db;
     db.connection.execDirect(QStringLiteral("COMMIT; PRAGMA journal_mode=WAL; BEGIN"));
     db.connection.execDirect(QStringLiteral("insert into banke (naziv) values ('b')"));
@@ -152,6 +154,7 @@ TEST(RezervnaKopija, AWalRegisterIsCopiedAndRestoredWhole) {
 
 // The chosen file is only read, whatever its name.
 TEST(RezervnaKopija, RestoreNeverRemovesItsSource) {
+    SKIP_ON_SERVER("restoring a file");
     TestDatabase db;
     db.connection.close();
     for (const char* name : {"baza.db.vracanje", ".orvaks-obnova-ABCDEF", "tekst.vracanje"}) {
@@ -168,6 +171,7 @@ TEST(RezervnaKopija, RestoreNeverRemovesItsSource) {
 }
 
 TEST(RezervnaKopija, RestoreReplacesTheDatabase) {
+    SKIP_ON_SERVER("restoring a file");
     TestDatabase db;
     db.connection.execDirect(QStringLiteral("insert into banke (naziv) values ('stara')"));
     db.transaction.commitRetaining();
@@ -185,6 +189,7 @@ TEST(RezervnaKopija, RestoreReplacesTheDatabase) {
 }
 
 TEST(RezervnaKopija, RestoreRefusesWhatWouldHarmTheDatabase) {
+    SKIP_ON_SERVER("restoring a file");
     TestDatabase db;
     db.connection.execDirect(QStringLiteral("insert into banke (naziv) values ('živa')"));
     db.transaction.commitRetaining();
@@ -213,6 +218,7 @@ TEST(RezervnaKopija, RestoreRefusesWhatWouldHarmTheDatabase) {
 }
 
 TEST(RezervnaKopija, RestoreRefusesASoundFileThatIsNotOurDatabase) {
+    SKIP_ON_SERVER("restoring a file");
     TestDatabase db;
     db.connection.close();
     const QByteArray live = contents(db.path());

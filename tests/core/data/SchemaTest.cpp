@@ -74,7 +74,7 @@ TEST(DemoData, IsCoherent) {
                                        "min(id_banke) from cekovi where id_spec=s.id)")),
               QStringLiteral("0"));
     const int realised =
-        db.scalar(QStringLiteral("select count(*) from cekovi where realizovano")).toInt();
+        db.scalar(QStringLiteral("select count(*) from cekovi where realizovano<>0")).toInt();
     EXPECT_GT(realised, 0);
     EXPECT_LT(realised, 600);
     EXPECT_GT(
@@ -107,7 +107,7 @@ TEST(DemoData, IsCoherent) {
     // Numbers count per firm from 1.
     EXPECT_EQ(db.scalar(QStringLiteral(
                   "select count(*) from (select id_firme from specifikacije group by id_firme "
-                  "having min(br)<>1 or max(br)<>count(*))")),
+                  "having min(br)<>1 or max(br)<>count(*)) t")),
               QStringLiteral("0"));
 }
 

@@ -84,9 +84,9 @@ TEST_F(RegistriTest, FirmStoresItsAccountListTogether) {
     f.racuni.clear();
     f.idRn = -1;
     Registri::izmeniFirmu(db.connection, db.transaction, f);
-    EXPECT_EQ(
-        db.scalar(QStringLiteral("select quote(br_rn) || quote(lista_rn) || id_rn from firme")),
-        QStringLiteral("''''-1"));
+    EXPECT_EQ(db.scalar(QStringLiteral(
+                  "select '[' || br_rn || '][' || lista_rn || ']' || id_rn from firme")),
+              QStringLiteral("[][]-1"));
     // A position outside the stored list selects nothing.
     db.connection.execDirect(QStringLiteral("update firme set lista_rn='A\nB', id_rn=5"));
     EXPECT_EQ(Registri::procitajFirmu(db.connection, firma).idRn, -1);
@@ -118,9 +118,10 @@ TEST_F(RegistriTest, DeletionsRefuseRecordsInUse) {
               QStringLiteral("Firmu nije moguće obrisati jer ima povezane specifikacije."));
     EXPECT_EQ(Registri::obrisiBanku(db.connection, db.transaction, banka),
               QStringLiteral("Banku nije moguće obrisati jer ima povezane specifikacije."));
-    EXPECT_EQ(db.scalar(QStringLiteral(
-                  "select (select count(*) from firme) || (select count(*) from banke)")),
-              QStringLiteral("11"));
+    EXPECT_EQ(
+        db.scalar(QStringLiteral(
+            "select cast((select count(*) from firme) as text) || (select count(*) from banke)")),
+        QStringLiteral("11"));
     // A unit goes even while specifications of its firm exist.
     EXPECT_EQ(Registri::obrisiJedinicu(db.connection, db.transaction, jedinica), QString());
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from radnje")), QStringLiteral("0"));

@@ -207,6 +207,9 @@ TEST_F(VraceniCekoviTest, TheCounterSeesTheAccountsReturnsAndOpenCheques) {
             << n;
     }
 
+    if (testOnServer()) {
+        return;
+    }
     // The lookup runs on the index of the account's written form.
     Query plan(db.connection);
     plan.setSql(QStringLiteral("explain query plan ") + VraceniCekovi::sqlIstorije(true));

@@ -51,7 +51,8 @@ protected:
     QString specs() {
         return db.scalar(QStringLiteral(
             "select group_concat(s, ' ') from (select id_firme || ':' || br || ':' || "
-            "id_trasata || ':' || vrednost as s from specifikacije order by id)"));
+            "id_trasata || ':' || cast(vrednost as integer) as s from specifikacije order by id) "
+            "t"));
     }
     TestDatabase db;
 };
@@ -62,11 +63,11 @@ TEST_F(SpecifikacijeTest, NumbersPerFirmAcrossRuns) {
     cheque(1, 2, 1, today.addDays(-7), 300);  // the first day of the range
     cheque(2, 3, 1, today, 400);
     EXPECT_EQ(run(ulaz(1)), 2);
-    EXPECT_EQ(specs(), QStringLiteral("1:1:1:500.0 1:2:2:100.0"));  // ascending drawee bank
+    EXPECT_EQ(specs(), QStringLiteral("1:1:1:500 1:2:2:100"));  // ascending drawee bank
     EXPECT_EQ(run(ulaz(2)), 1);
     cheque(1, 1, 1, today, 50);
     EXPECT_EQ(run(ulaz(1)), 1);
-    EXPECT_EQ(specs(), QStringLiteral("1:1:1:500.0 1:2:2:100.0 2:1:1:400.0 1:3:1:50.0"));
+    EXPECT_EQ(specs(), QStringLiteral("1:1:1:500 1:2:2:100 2:1:1:400 1:3:1:50"));
     // The second identical run finds nothing.
     EXPECT_EQ(run(ulaz(1)), 0);
     // Each cheque is in one specification, whose value is the sum of its cheques.
@@ -83,11 +84,11 @@ TEST_F(SpecifikacijeTest, PerBankOrPerBankAndUnit) {
     u.poBankama = false;
     u.korekcijaDatuma = false;  // the cheques stay in the range for the second run
     EXPECT_EQ(run(u), 2);
-    EXPECT_EQ(specs(), QStringLiteral("1:1:1:100.0 1:2:1:250.0"));
+    EXPECT_EQ(specs(), QStringLiteral("1:1:1:100 1:2:1:250"));
     db.connection.execDirect(
         QStringLiteral("delete from specifikacije; update cekovi set realizovano=0, id_spec=0"));
     EXPECT_EQ(run(ulaz(1)), 1);
-    EXPECT_EQ(specs(), QStringLiteral("1:1:1:350.0"));
+    EXPECT_EQ(specs(), QStringLiteral("1:1:1:350"));
 }
 
 TEST_F(SpecifikacijeTest, RangeBoundsStateAndOtherFirms) {
@@ -97,7 +98,7 @@ TEST_F(SpecifikacijeTest, RangeBoundsStateAndOtherFirms) {
     cheque(1, 1, 1, today, 4, true);        // realised already
     cheque(2, 3, 1, today, 8);              // another firm
     EXPECT_EQ(run(ulaz(1)), 1);
-    EXPECT_EQ(specs(), QStringLiteral("1:1:1:100.0"));
+    EXPECT_EQ(specs(), QStringLiteral("1:1:1:100"));
     EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(id) from cekovi where id_spec>0")),
               QString::number(inside));
 
@@ -129,6 +130,7 @@ TEST_F(SpecifikacijeTest, DateCorrectionOnAndOff) {
 }
 
 TEST_F(SpecifikacijeTest, FailureMidwayLeavesNothingOfTheRun) {
+    SKIP_ON_SERVER("a fault made by an SQLite trigger");
     cheque(1, 1, 1, today, 100);
     cheque(1, 1, 2, today, 200);
     cheque(1, 1, 3, today, 300);
@@ -145,7 +147,7 @@ TEST_F(SpecifikacijeTest, FailureMidwayLeavesNothingOfTheRun) {
     db.transaction.commitRetaining();
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from specifikacije")), QStringLiteral("0"));
     EXPECT_EQ(
-        db.scalar(QStringLiteral("select count(*) from cekovi where realizovano or id_spec>0")),
+        db.scalar(QStringLiteral("select count(*) from cekovi where realizovano<>0 or id_spec>0")),
         QStringLiteral("0"));
 }
 
@@ -163,7 +165,8 @@ TEST_F(SpecifikacijeTest, DeletionAndRemovalKeepValuesAndStatesRight) {
     EXPECT_EQ(db.scalar(QStringLiteral("select vrednost from specifikacije")),
               QStringLiteral("400.0"));
     EXPECT_EQ(
-        db.scalar(QStringLiteral("select id_spec || realizovano from cekovi where id=%1").arg(b)),
+        db.scalar(
+            QStringLiteral("select id_spec || '' || realizovano from cekovi where id=%1").arg(b)),
         QStringLiteral("00"));
     std::vector<Specifikacije::Cek> rows =
         Specifikacije::UcitajCekoveSpecifikacije(db.connection, spec);
@@ -277,15 +280,24 @@ void kreirajKaoPre(Connection& c, const KreiranjeSpecifikacija::Ulaz& u) {
 }
 
 QString dump(TestDatabase& db, const char* table) {
-    return db.scalar(QStringLiteral("select group_concat(r, char(10)) from (select quote(id)||'|'||"
-                                    "%1 as r from %2 order by id)")
-                         .arg(QLatin1String(table) == QLatin1String("cekovi")
-                                  ? QStringLiteral("quote(id_spec)||'|'||quote(realizovano)||'|'||"
-                                                   "quote(d_realizacije)||'|'||quote(d_dospeca)")
-                                  : QStringLiteral("br||'|'||id_trasata||'|'||id_firme||'|'||"
-                                                   "id_prijemno||'|'||quote(datum)||'|'||"
-                                                   "quote(vrednost)||'|'||quote(dospece)"),
-                              QLatin1String(table)));
+    // Every value as the program reads it (a sum to 15 digits on either
+    // engine, whatever order the server added it in), NULL as NULL.
+    const QString columns = QLatin1String(table) == QLatin1String("cekovi")
+                                ? QStringLiteral("id,id_spec,realizovano,d_realizacije,d_dospeca")
+                                : QStringLiteral(
+                                      "id,br,id_trasata,id_firme,id_prijemno,datum,"
+                                      "vrednost,dospece");
+    Query q(db.connection);
+    q.setSql(QStringLiteral("select %1 from %2 order by id").arg(columns, QLatin1String(table)));
+    QStringList rows;
+    for (q.open(); !q.eof(); q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.columnCount(); ++i) {
+            values << (q.isNull(i) ? QStringLiteral("NULL") : q.asText(i));
+        }
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows.join(QStringLiteral(" / "));
 }
 
 TEST(KreiranjeSpecifikacija, OnePassLeavesWhatOnePassPerBankLeft) {
@@ -348,10 +360,11 @@ TEST_F(SpecifikacijeTest, ACheckWithoutAUnitGoesWithTheSumItIsCountedIn) {
     KreiranjeSpecifikacija::Ulaz u = ulaz(1);
     u.poBankama = false;
     EXPECT_EQ(run(u), 2);
-    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(vrednost || ':' || (select "
-                                       "group_concat(c.id) from cekovi c where c.id_spec=s.id), "
-                                       "' ') from specifikacije s")),
-              QStringLiteral("100.0:%1 50.0:%2").arg(bez).arg(sa));
+    EXPECT_EQ(db.scalar(QStringLiteral(
+                  "select group_concat(x, ' ') from (select cast(vrednost as integer) "
+                  "|| ':' || (select group_concat(c.id) from cekovi c where "
+                  "c.id_spec=s.id) as x from specifikacije s order by s.id) t")),
+              QStringLiteral("100:%1 50:%2").arg(bez).arg(sa));
 }
 
 }  // namespace

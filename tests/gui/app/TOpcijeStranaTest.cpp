@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -16,6 +17,7 @@
 #include "gui/app/TOpcijeStrana.h"
 #include "gui/app/TPocetna.h"
 #include "support/ProgramFolder.h"
+#include "support/RegisterDigest.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TabEnvironment.h"
 
@@ -31,6 +33,7 @@ QStringList backupsIn(const ProgramFolder& program) {
 }
 
 TEST(Opcije, FirstStartShowsDefaultsAndTheFileRoundTrips) {
+    SKIP_ON_SERVER("the settings file of a file register");
     ProgramFolder program;
     const QString ini = program.file(QStringLiteral("Opcije.ini"));
     {
@@ -54,8 +57,12 @@ TEST(Opcije, FirstStartShowsDefaultsAndTheFileRoundTrips) {
         EXPECT_EQ(o->BrKopijaVir->value(), 2);
         EXPECT_EQ(o->StampacVirTip->currentText(), QStringLiteral("Laserski štampač"));
         EXPECT_EQ(app.zapamceno.IdJediniceDef, 1);
-        // The start-up copy is there.
-        EXPECT_EQ(backupsIn(program).size(), 1);
+        if (!testOnServer()) {
+            // The start-up copy is there, and the tab names the file.
+            EXPECT_EQ(backupsIn(program).size(), 1);
+            EXPECT_EQ(o->RegistarBaze->text(),
+                      QStringLiteral("Registar: ") + QDir::toNativeSeparators(program.db()));
+        }
         app.zapamceno.IdFirmeDef = 3;
         o->LimitCekaMax->setValue(6000.5);
         w.Stranice->setCurrentIndex(5);
@@ -81,6 +88,7 @@ TEST(Opcije, FirstStartShowsDefaultsAndTheFileRoundTrips) {
 }
 
 TEST(Opcije, UnreadableSettingsStillStartWithDefaults) {
+    SKIP_ON_SERVER("the test writes its own Opcije.ini");
     ProgramFolder program;
     {
         QFile f(program.file(QStringLiteral("Opcije.ini")));
@@ -181,6 +189,7 @@ TEST(Opcije, ControlsAndTheLiveOptionsFollowEachOther) {
 }
 
 TEST(Opcije, BackupRestoreAndCheckButtons) {
+    SKIP_ON_SERVER("restoring a file; the server has its own test");
     ProgramFolder program;
     ScriptedPrompts prompts;
     Program app(program.path(), prompts);
@@ -242,7 +251,48 @@ TEST(Opcije, BackupRestoreAndCheckButtons) {
         << prompts.shown[0].text.toStdString();
 }
 
+TEST(Opcije, AServersRegisterIsNamedCopiedAndRestoredWhole) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "a server's register";
+    }
+    ProgramFolder program;
+    ScriptedPrompts prompts;
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
+    ASSERT_TRUE(w.FormCreate());
+    TOpcijeStrana* o = w.opcije;
+    EXPECT_TRUE(backupsIn(program).isEmpty());  // no copy of a shared register at each start
+    EXPECT_EQ(o->RegistarBaze->text(), QStringLiteral("Registar na serveru: ") + program.db());
+    const QByteArray before = registerDigest(program.db());
+
+    prompts.shown.clear();
+    QTest::mouseClick(o->BackupNow, Qt::LeftButton);
+    ASSERT_EQ(backupsIn(program).size(), 1);
+    const QString saved = program.file(QStringLiteral("backups/") + backupsIn(program).first());
+    // The snapshot is a register file like any other.
+    EXPECT_EQ(registerDigest(saved), before);
+
+    app.SQLite3Konekcija.execDirect(QStringLiteral("delete from cekovi"));
+    app.Transakcije.commitRetaining();
+    w.show();
+    prompts.shown.clear();
+    prompts.fileNames.push_back(saved);
+    prompts.answers.push_back(true);
+    QTest::mouseClick(o->RestoreBackup, Qt::LeftButton);
+    ASSERT_EQ(prompts.shown.size(), 3u);
+    EXPECT_EQ(prompts.shown[1].text,
+              QStringLiteral("Izabrana rezervna kopija će zameniti registar na serveru „%1“, sa "
+                             "kojim rade sve kase. Nastaviti?")
+                  .arg(program.db()));
+    EXPECT_EQ(prompts.shown[2].kind, QStringLiteral("information"));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(registerDigest(program.db()), before);
+    // The emptied state was copied before it was replaced.
+    EXPECT_EQ(backupsIn(program).size(), 2);
+}
+
 TEST(Opcije, RestoreCancelledOrDeclinedChangesNothing) {
+    SKIP_ON_SERVER("restoring a file; the server has its own test");
     ProgramFolder program;
     ScriptedPrompts prompts;
     Program app(program.path(), prompts);
@@ -265,6 +315,7 @@ TEST(Opcije, RestoreCancelledOrDeclinedChangesNothing) {
 }
 
 TEST(Opcije, StartUpReportsOrphansAndGoesOnWithoutABackupFolder) {
+    SKIP_ON_SERVER("the start-up copy of a file");
     ProgramFolder program;
     {
         Connection c;

@@ -33,6 +33,7 @@ const QString missingDatabase =
     QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!");
 
 TEST(TPocetna, StartsWithHeaderTabsCaptionAndInfo) {
+    SKIP_ON_SERVER("SQLite's catalogue");
     ProgramFolder program;
     ScriptedPrompts prompts;
     Program app(program.path(), prompts);
@@ -203,6 +204,7 @@ TEST(TPocetna, DatabaseThatCannotBeOpenedEndsTheProgram) {
 }
 
 TEST(TPocetna, ADamagedDatabaseIsToldOnceAndLeavesTheWayToARestore) {
+    SKIP_ON_SERVER("a damaged file");
     ProgramFolder program;
     {
         QFile f(program.db());
@@ -234,6 +236,7 @@ TEST(TPocetna, ADamagedDatabaseIsToldOnceAndLeavesTheWayToARestore) {
 // the start goes on and says so, and three starts leave the good backup
 // copies as they were.
 TEST(TPocetna, ABrokenDatabaseStartsAndLeavesTheGoodCopies) {
+    SKIP_ON_SERVER("a broken file");
     const std::pair<const char*, const char*> cases[] = {
         {"", "nedostaje tabela firme"},
         {"create table beleske (tekst text)", "nedostaje tabela firme"},
@@ -288,6 +291,7 @@ TEST(TPocetna, ABrokenDatabaseStartsAndLeavesTheGoodCopies) {
 
 // Another program holds the file: told so, with the way out that helps.
 TEST(TPocetna, ADatabaseHeldByAnotherProgramIsToldAsSuch) {
+    SKIP_ON_SERVER("a file's lock");
     ProgramFolder program;
     QProcess drugi;
     drugi.setProcessChannelMode(QProcess::MergedChannels);
@@ -313,6 +317,7 @@ TEST(TPocetna, ADatabaseHeldByAnotherProgramIsToldAsSuch) {
 }
 
 TEST(TPocetna, TheDatabaseCheckRunsBesideTheWindowAndGivesWayToAWrite) {
+    SKIP_ON_SERVER("a file's lock");
     // Large enough that the integrity check is still reading when the
     // program's own connection commits a new cheque.
     ProgramFolder program(200000);

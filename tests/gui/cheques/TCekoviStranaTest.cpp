@@ -245,9 +245,10 @@ TEST_F(CekoviStrana, NewChequeValidatesInOrderAndRepeats) {
     });
     QTest::keyClick(c->ListaCekovi, Qt::Key_Insert);
     EXPECT_TRUE(prompts.dialogs.empty());
-    EXPECT_EQ(scalar(QStringLiteral(
-                  "select ser_br || '|' || br_rn || '|' || iznos || '|' || id_radnje from cekovi")),
-              QStringLiteral("O'Neil 100%|160-0000000012345-95|5000.0|2"));
+    EXPECT_EQ(scalar(QStringLiteral("select ser_br || '|' || br_rn || '|' || cast(iznos as "
+                                    "integer) || '|' || id_radnje from "
+                                    "cekovi")),
+              QStringLiteral("O'Neil 100%|160-0000000012345-95|5000|2"));
     ASSERT_EQ(c->model()->rowCount(), 1);
     EXPECT_EQ(c->model()->text(0, K::Br), QStringLiteral("1."));
     EXPECT_EQ(env.zapamceno.IdFirmeDef, 1);
@@ -337,6 +338,7 @@ TEST_F(CekoviStrana, DeletingAMixedSelection) {
 }
 
 TEST_F(CekoviStrana, FailedInsertLeavesTheListAsItWas) {
+    SKIP_ON_SERVER("a fault made by an SQLite trigger");
     start();
     env.connection.execDirect(
         QStringLiteral("create trigger zabrana before insert on cekovi begin select raise(abort, "
@@ -493,8 +495,9 @@ TEST_F(CekoviStrana, ABankReturnFromTheContextMenuToItsUndoing) {
     action(c->PopupMenu2, "MenuVracen")->trigger();
     EXPECT_EQ(prompts.texts().size(), 1) << prompts.texts().join('|').toStdString();
     prompts.shown.clear();
-    EXPECT_EQ(scalar(QStringLiteral("select razlog||'|'||napomena||'|'||coalesce(izmirenje,'-') "
-                                    "from vraceni_cekovi")),
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "select razlog||'|'||napomena||'|'||coalesce(cast(izmirenje as text),'-') "
+                  "from vraceni_cekovi")),
               QStringLiteral("3|potpis se ne slaže|-"));
     EXPECT_EQ(background(1).value<QColor>(), QColor(255, 214, 214));
     EXPECT_FALSE(background(0).isValid());

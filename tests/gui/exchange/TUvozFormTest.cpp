@@ -97,10 +97,11 @@ TEST_F(UvozExcel, ACleanWorkbookIsImportedAndTheListsReload) {
               QStringList{QStringLiteral("Biće upisano 2 čekova. Nastaviti?")});
     EXPECT_EQ(prompts.lastQuestion, Prompts::Question::ConfirmYesNo);
     // How many, and where they may be hidden.
-    EXPECT_EQ(prompts.texts(QStringLiteral("message")),
-              QStringList{QStringLiteral("Čekovi su uspešno uvezeni.\r\nUpisano čekova: 2. Ako neki "
-                                         "nisu na listi čekova, proverite period datuma prijema "
-                                         "u filteru liste.")});
+    EXPECT_EQ(
+        prompts.texts(QStringLiteral("message")),
+        QStringList{QStringLiteral("Čekovi su uspešno uvezeni.\r\nUpisano čekova: 2. Ako neki "
+                                   "nisu na listi čekova, proverite period datuma prijema "
+                                   "u filteru liste.")});
     EXPECT_EQ(cekova(), pre + 2);
     EXPECT_EQ(app.Pocetna.cekovi->model()->rowCount(), listed + 2);
 }
@@ -127,9 +128,10 @@ TEST_F(UvozExcel, RowsWithErrorsKeepImportShut) {
         form.show();
         QApplication::processEvents();
         const QHeaderView* h = form.Grid->horizontalHeader();
-        EXPECT_LE(h->sectionViewportPosition(6) + h->sectionSize(6), form.Grid->viewport()->width());
-        EXPECT_GE(h->sectionSize(6), form.Grid->fontMetrics().horizontalAdvance(
-                                         QStringLiteral("Neispravan iznos")));
+        EXPECT_LE(h->sectionViewportPosition(6) + h->sectionSize(6),
+                  form.Grid->viewport()->width());
+        EXPECT_GE(h->sectionSize(6),
+                  form.Grid->fontMetrics().horizontalAdvance(QStringLiteral("Neispravan iznos")));
         form.OtkaziButton->click();
     });
     klik();
@@ -138,6 +140,7 @@ TEST_F(UvozExcel, RowsWithErrorsKeepImportShut) {
 }
 
 TEST_F(UvozExcel, AFailingInsertOrANoKeepsTheWindowAndTheRegister) {
+    SKIP_ON_SERVER("a fault made by an SQLite trigger");
     prompts.fileNames = {workbook("dobar.xlsx", dobriRedovi)};
     app.SQLite3Konekcija.execDirect(
         QStringLiteral("create temp trigger pad before insert on cekovi when new.ser_br='U-2' "
@@ -183,6 +186,7 @@ TEST_F(UvozExcel, TheTemplateFromThePreview) {
 }
 
 TEST_F(UvozExcel, FilesThatCannotBeImported) {
+    SKIP_ON_SERVER("the register file as a workbook");
     const QString prazan = workbook("prazan.xlsx", QString());
     prompts.fileNames = {program.db(), prazan, QString()};
     klik();  // the database file is no workbook

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,10 +11,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
-#include <QApplication>
-#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -205,6 +205,7 @@ TEST_F(PregledStrana, TheCalendarWindow) {
 }
 
 TEST_F(PregledStrana, ACalendarThatCannotOpenSaysWhy) {
+    SKIP_ON_SERVER("SQLite's own messages");
     start();
     env.connection.execDirect(QStringLiteral("alter table firme rename to firme_stare"));
     QTest::mouseClick(tab->KalendarDospeca, Qt::LeftButton);
@@ -222,8 +223,9 @@ TEST_F(PregledStrana, UnsettledReturnsOfTheFirmAreCounted) {
     env.connection.execDirect(QStringLiteral(
         "insert into vraceni_cekovi (id_ceka, d_vracanja, razlog, izmirenje, d_izmirenja) "
         "select id, 46000, 1, case when id = (select min(id) from cekovi where id_firme=2 and "
-        "realizovano) then 1 end, case when id = (select min(id) from cekovi where id_firme=2 "
-        "and realizovano) then 46001 end from cekovi where id_firme=2 and realizovano order by "
+        "realizovano<>0) then 1 end, case when id = (select min(id) from cekovi where id_firme=2 "
+        "and realizovano<>0) then 46001 end from cekovi where id_firme=2 and realizovano<>0 order "
+        "by "
         "id limit 2"));
     env.transaction.commitRetaining();
     start();
@@ -244,6 +246,7 @@ TEST_F(PregledStrana, UnsettledReturnsOfTheFirmAreCounted) {
 }
 
 TEST_F(PregledStrana, ExportsThroughTheSaveDialog) {
+    SKIP_ON_SERVER("the register file as an export target");
     start();
     // Three exports of the register, a separator, two of the returns.
     ASSERT_EQ(tab->IzvozMeni->actions().size(), 6);

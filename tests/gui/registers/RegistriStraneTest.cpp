@@ -121,9 +121,9 @@ TEST_F(RegistriStrane, FirmWithThreeAccountsKeepsTheSelectedOne) {
     // deleted position is selected next.
     EXPECT_EQ(prompts.texts(QStringLiteral("message")), (QStringList{"2 - 1", "1 - 1", "0 - 0"}));
     EXPECT_EQ(
-        scalar(QStringLiteral("select quote(lista_rn) || id_rn || quote(br_rn) from firme where "
-                              "id=(select max(id) from firme)")),
-        QStringLiteral("''-1''"));
+        scalar(QStringLiteral("select '[' || lista_rn || ']' || id_rn || '[' || br_rn || ']' from "
+                              "firme where id=(select max(id) from firme)")),
+        QStringLiteral("[]-1[]"));
     EXPECT_EQ(added->text(4), QString());
 }
 

@@ -41,13 +41,7 @@ protected:
         Connection c;
         c.setDatabaseName(program.db());
         Transaction t(c);
-        TestCek()
-            .banka(bank)
-            .iznos(amount)
-            .prijem(due)
-            .dospece(due)
-            .racun(std::nullopt)
-            .upisi(c);
+        TestCek().banka(bank).iznos(amount).prijem(due).dospece(due).racun(std::nullopt).upisi(c);
         t.commitRetaining();
     }
     // Confirms the creation dialog for firm 1 and receiving bank 3.
@@ -173,7 +167,7 @@ TEST_F(SpecifikacijeStrana, RemovingChequesAndDeletingSpecifications) {
     EXPECT_TRUE(s->StatusSpec->text().endsWith(QStringLiteral("/ 400.00 rsd ]")))
         << s->StatusSpec->text().toStdString();
     EXPECT_EQ(
-        scalar(QStringLiteral("select count(*) from cekovi where id_spec=0 and not realizovano")),
+        scalar(QStringLiteral("select count(*) from cekovi where id_spec=0 and realizovano=0")),
         QStringLiteral("1"));
     EXPECT_EQ(prompts.texts(QStringLiteral("question")),
               QStringList{"Sigurno želite obrisati selektovane stavke?"});
@@ -187,8 +181,9 @@ TEST_F(SpecifikacijeStrana, RemovingChequesAndDeletingSpecifications) {
               QStringLiteral(
                   "Broj selektovanih specifikacija = [0/0]       vrednost = [ 0.00 / 0.00 rsd ]"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from specifikacije")), QStringLiteral("0"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cekovi where realizovano or id_spec<>0")),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) from cekovi where realizovano<>0 or id_spec<>0")),
+        QStringLiteral("0"));
     // Delete with nothing selected asks nothing.
     prompts.shown.clear();
     QTest::keyClick(s->ListaSpecifikacija, Qt::Key_Delete);

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+#include <QFile>
+
+#include "core/common/Error.h"
+#include "core/data/Connection.h"
+#include "core/data/DemoData.h"
+#include "core/data/KopijaRegistra.h"
+#include "core/data/Query.h"
+#include "core/data/Registar.h"
+#include "core/data/Transaction.h"
+#include "core/exchange/Izvoz.h"
+#include "core/exchange/Wings.h"
+#include "support/RegisterDigest.h"
+#include "support/TempFolder.h"
+#include "support/TestServer.h"
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A sample register file with a Cyrillic firm, and the same register copied
+// to a schema of the test server.
+class KopijaRegistraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (testServer().isEmpty()) {
+            GTEST_SKIP() << "no test server (ORVAKS_TEST_SERVER)";
+        }
+        if (testOnServer()) {
+            GTEST_SKIP() << "compares the two engines in the file's run";
+        }
+        DemoData::Options o;
+        o.cheques = 300;
+        o.today = QDate(2026, 6, 15);
+        DemoData::napraviBazu(file(), o);
+        Registar::Stanje s = Registar::otvori(naFajlu, tFajl, file());
+        ASSERT_TRUE(s.upotrebljiv());
+        naFajlu.execDirect(QStringLiteral(
+            "update firme set naziv='Жито промет д.о.о.' where id=1;"
+            "insert into vraceni_cekovi (id_ceka, d_vracanja, razlog, napomena, izmirenje, "
+            "d_izmirenja) select id, d_dospeca + 3, 1 + id % 3, 'потпис', case when id % 2 = 0 "
+            "then 1 end, case when id % 2 = 0 then d_dospeca + 9 end from cekovi where "
+            "realizovano=1 order by id limit 25"));
+        tFajl.commitRetaining();
+        Registar::pripremiServer(naServeru, tServer, schema.address());
+        KopijaRegistra::kopiraj(naFajlu, naServeru);
+    }
+    QString file() const { return folder.file(QStringLiteral("baza.db")); }
+
+    TempFolder folder;
+    ServerSchema schema;
+    Connection naFajlu;
+    Transaction tFajl{naFajlu};
+    Connection naServeru;
+    Transaction tServer{naServeru};
+};
+
+TEST_F(KopijaRegistraTest, ARegisterMovedToTheServerWritesTheSameFiles) {
+    EXPECT_EQ(registerDigest(schema.address()), registerDigest(file()));
+    Izvoz::Parametri p;
+    p.od = QDate(2020, 1, 1);
+    p.do_ = QDate(2030, 12, 31);
+    p.nazivFirme = QStringLiteral("Sve firme");
+    p.vreme = QDateTime(QDate(2026, 6, 15), QTime(10, 0));
+    for (const qint64 firma : {qint64(0), qint64(1)}) {
+        p.idFirme = firma;
+        for (const Izvoz::Stavka& s : Izvoz::izvozi()) {
+            SCOPED_TRACE(s.meni.toStdString() + " firm " + std::to_string(firma));
+            const QString a = folder.file(QStringLiteral("fajl.") + s.oblik->ekstenzija);
+            const QString b = folder.file(QStringLiteral("server.") + s.oblik->ekstenzija);
+            s.oblik->pisi(naFajlu, *s.lista, p, a);
+            s.oblik->pisi(naServeru, *s.lista, p, b);
+            const QByteArray bytes = contents(a);
+            EXPECT_GT(bytes.size(), 200);
+            EXPECT_TRUE(bytes == contents(b));
+        }
+    }
+    std::vector<qint64> specifikacije;
+    Query q(naFajlu);
+    q.setSql(QStringLiteral("select id from specifikacije order by id"));
+    for (q.open(); !q.eof(); q.next()) {
+        specifikacije.push_back(q.asInteger(0));
+    }
+    q.close();
+    ASSERT_FALSE(specifikacije.empty());
+    EXPECT_EQ(Wings::tekstTransfera(naServeru, specifikacije),
+              Wings::tekstTransfera(naFajlu, specifikacije));
+}
+
+TEST_F(KopijaRegistraTest, BackToAFileWholeAndNeverOverCheques) {
+    // A new register numbers on after the copied ids.
+    naServeru.execDirect(QStringLiteral("insert into banke (naziv) values ('Nova')"));
+    tServer.commitRetaining();
+    EXPECT_EQ(registerDigest(schema.address()) == registerDigest(file()), false);
+
+    // The file holds cheques: refused, and nothing changes.
+    const QByteArray pre = registerDigest(file());
+    try {
+        KopijaRegistra::kopiraj(naServeru, naFajlu);
+        ADD_FAILURE() << "a register with cheques was replaced";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("--force"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(registerDigest(file()), pre);
+
+    KopijaRegistra::Opcije o;
+    o.zameni = true;
+    KopijaRegistra::kopiraj(naServeru, naFajlu, o);
+    EXPECT_EQ(registerDigest(file()), registerDigest(schema.address()));
+    Query max(naFajlu);
+    max.setSql(QStringLiteral("select naziv from banke where id=(select max(id) from banke)"));
+    max.open();
+    EXPECT_EQ(max.asText(0), QStringLiteral("Nova"));
+}
+
+TEST(ServerAddress, APasswordIsNeverShown) {
+    const struct {
+        const char* address;
+        const char* shown;
+    } cases[] = {
+        {"host=db.lan dbname=orvaks user=kasa password=tajna",
+         "host=db.lan dbname=orvaks user=kasa"},
+        {"host=db.lan password='taj na' dbname=orvaks", "host=db.lan dbname=orvaks"},
+        {"postgresql://kasa:tajna@db.lan:5432/orvaks", "postgresql://kasa@db.lan:5432/orvaks"},
+        {"postgresql://db.lan/orvaks?password=tajna&sslmode=require",
+         "postgresql://db.lan/orvaks?sslmode=require"},
+    };
+    for (const auto& c : cases) {
+        const QString shown = Connection::withoutPassword(QString::fromUtf8(c.address));
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.address;
+        EXPECT_FALSE(shown.contains(QStringLiteral("taj"))) << c.address;
+    }
+    // A file's path is shown as it is.
+    EXPECT_EQ(Connection::withoutPassword(QStringLiteral("/srv/kasa/baza.db")),
+              QStringLiteral("/srv/kasa/baza.db"));
+}
+
+}  // namespace
