@@ -26,7 +26,12 @@ QString izvestaj(Connection& connection) {
         "f.id is null) as cekovi_bez_firme, (select count(*) from cekovi c left join banke b on "
         "b.id=c.id_banke where b.id is null) as cekovi_bez_banke"));
     q.open();
-    return QStringLiteral("Integritet baze: ") + integrity + crlf + crlf +
+    // A server keeps its own files whole; what it was asked is said.
+    const QString naServeru =
+        connection.isServer()
+            ? crlf + QStringLiteral("(server: provereni indeksi i čekovi bez firme ili banke)")
+            : QString();
+    return QStringLiteral("Integritet baze: ") + integrity + naServeru + crlf + crlf +
            QStringLiteral("Firme: ") + q.asText(QStringLiteral("firme")) + crlf +
            QStringLiteral("Poslovne jedinice: ") + q.asText(QStringLiteral("radnje")) + crlf +
            QStringLiteral("Čekovi: ") + q.asText(QStringLiteral("cekovi")) + crlf +

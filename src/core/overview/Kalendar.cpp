@@ -5,6 +5,7 @@
 #include "core/data/SqlDate.h"
 #include "core/returns/VraceniCekovi.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace Kalendar {
@@ -51,9 +52,18 @@ std::vector<Red> OsveziKalendar(Connection& c, qint64 firma, const Period& p,
     q.bindDate(QStringLiteral("od"), p.od);
     q.bindDate(QStringLiteral("dodat"), p.dodat);
     std::vector<Red> redovi;
+    // A few firms name thousands of rows: each name is decoded once and
+    // its text shared by the rows.
+    QHash<QByteArray, QString> firme;
     for (q.open(); !q.eof(); q.next()) {
-        redovi.push_back({q.value(5).toLongLong(), q.asDateTime(0), q.asText(4), q.asText(1),
-                          q.asDouble(2), q.asFlag(3)});
+        const QByteArrayView naziv = q.asUtf8(4);
+        const QByteArray kljuc = QByteArray::fromRawData(naziv.data(), naziv.size());
+        auto firma = firme.constFind(kljuc);
+        if (firma == firme.cend()) {
+            firma = firme.insert(QByteArray(naziv.data(), naziv.size()), QString::fromUtf8(naziv));
+        }
+        redovi.push_back(
+            {q.asInteger(5), q.asDateTime(0), *firma, q.asText(1), q.asDouble(2), q.asFlag(3)});
     }
     return redovi;
 }

@@ -53,11 +53,17 @@ TEST_F(ProveraBazeTest, ReportCountsTablesAndOrphans) {
     cheque(1, 1, today, 1000);
     cheque(1, 9, today, 1000);  // bank 9 does not exist
     cheque(7, 9, today, 1000);  // neither firm nor bank
+    // A server's report says what it was asked.
+    const QString server =
+        testOnServer()
+            ? QStringLiteral("\r\n(server: provereni indeksi i čekovi bez firme ili banke)")
+            : QString();
     EXPECT_EQ(
         ProveraBaze::izvestaj(db.connection),
-        QStringLiteral("Integritet baze: ok\r\n\r\nFirme: 1\r\nPoslovne jedinice: 2\r\n"
-                       "Čekovi: 3\r\nSpecifikacije: 1\r\n\r\nČekovi bez postojeće firme: 1\r\n"
-                       "Čekovi bez postojeće banke: 2"));
+        QStringLiteral("Integritet baze: ok") + server +
+            QStringLiteral("\r\n\r\nFirme: 1\r\nPoslovne jedinice: 2\r\n"
+                           "Čekovi: 3\r\nSpecifikacije: 1\r\n\r\nČekovi bez postojeće firme: 1\r\n"
+                           "Čekovi bez postojeće banke: 2"));
     const auto messages = ProveraBaze::automatska(db.connection);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].vrsta, ProveraBaze::Poruka::Vrsta::Upozorenje);

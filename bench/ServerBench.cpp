@@ -1,0 +1,203 @@
+// The register on a PostgreSQL server beside the same work on the file and
+// beside bare libpq. ORVAKS_BENCH_SERVER names an empty database of a local
+// server (scripts/pg-server.sh start DIR prints one); without it these
+// cases say so and do nothing.
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <charconv>
+#include <map>
+
+#include "BenchDatabase.h"
+#include "core/cheques/Cekovi.h"
+#include "core/data/Connection.h"
+#include "core/data/KopijaRegistra.h"
+#include "core/data/PostgresEngine.h"
+#include "core/data/Registar.h"
+#include "core/data/Schema.h"
+#include "core/data/SqlDate.h"
+#include "core/data/Transaction.h"
+#include "core/returns/VraceniCekovi.h"
+#include "gui/cheques/CekoviModel.h"
+
+namespace {
+
+QString server() {
+    return qEnvironmentVariable("ORVAKS_BENCH_SERVER");
+}
+
+QString schemaAddress(int cheques) {
+    return server() + QStringLiteral(" options='-c search_path=bench_%1'").arg(cheques);
+}
+
+// The sample register of a size copied to a schema of its own, once per
+// run; the copy's time is kept for ServerCopyToServer.
+std::map<int, double> copySeconds;
+
+const QString& serverRegister(int cheques) {
+    static std::map<int, QString> made;
+    auto it = made.find(cheques);
+    if (it != made.end()) {
+        return it->second;
+    }
+    {
+        Connection c;
+        c.setDatabaseName(server());
+        Transaction t(c);
+        c.open();
+        c.execDirect(
+            QStringLiteral("drop schema if exists bench_%1 cascade; create schema bench_%1")
+                .arg(cheques));
+        t.commitRetaining();
+    }
+    Connection izvor;
+    Transaction ti(izvor);
+    (void)Registar::otvori(izvor, ti, registerDatabase(cheques));
+    Connection cilj;
+    Transaction tc(cilj);
+    Registar::pripremiServer(cilj, tc, schemaAddress(cheques));
+    QElapsedTimer timer;
+    timer.start();
+    KopijaRegistra::kopiraj(izvor, cilj);
+    copySeconds[cheques] = timer.nsecsElapsed() / 1e9;
+    return made.emplace(cheques, schemaAddress(cheques)).first->second;
+}
+
+bool haveServer(benchmark::State& state) {
+    if (server().isEmpty()) {
+        state.SkipWithError("ORVAKS_BENCH_SERVER is not set");
+        return false;
+    }
+    return true;
+}
+
+Cekovi::Filter allCheques() {
+    Cekovi::Filter f;
+    f.samoNerealizovani = false;
+    f.dpOD = f.ddOD = QDate(2000, 1, 1);
+    f.dpDO = f.ddDO = QDate(2100, 12, 31);
+    return f;
+}
+
+void serverSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+
+// COPY of the whole register from the file to the server (made once).
+void ServerCopyToServer(benchmark::State& state) {
+    if (!haveServer(state)) {
+        return;
+    }
+    const int cheques = static_cast<int>(state.range(0));
+    serverRegister(cheques);
+    for (auto _ : state) {
+        state.SetIterationTime(copySeconds[cheques]);
+    }
+}
+BENCHMARK(ServerCopyToServer)->Apply(serverSizes)->Iterations(1)->UseManualTime();
+
+// And back into a new register file.
+void ServerCopyToFile(benchmark::State& state) {
+    if (!haveServer(state)) {
+        return;
+    }
+    const int cheques = static_cast<int>(state.range(0));
+    Connection izvor;
+    Transaction ti(izvor);
+    (void)Registar::otvori(izvor, ti, serverRegister(cheques));
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("baza.db"));
+        Schema::createDatabase(file, false);
+        Connection cilj;
+        Transaction tc(cilj);
+        (void)Registar::otvori(cilj, tc, file);
+        KopijaRegistra::kopiraj(izvor, cilj);
+    }
+}
+BENCHMARK(ServerCopyToFile)->Apply(serverSizes)->Iterations(1);
+
+void ServerListFill(benchmark::State& state) {
+    if (!haveServer(state)) {
+        return;
+    }
+    Connection c;
+    Transaction t(c);
+    c.setDatabaseName(serverRegister(static_cast<int>(state.range(0))));
+    c.open();
+    const double empty = heapBytes();
+    CekoviModel model;
+    for (auto _ : state) {
+        model.napuni([&c](ListaCekova& lista) { Cekovi::UcitajCekove(c, allCheques(), lista); });
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["rows"] = model.rowCount();
+    state.counters["bytes_per_row"] = (heapBytes() - empty) / model.rowCount();
+}
+BENCHMARK(ServerListFill)->Apply(serverSizes);
+
+// The same statement through bare libpq in single-row mode, every value
+// converted once.
+void ServerListFillBareLibpq(benchmark::State& state) {
+    if (!haveServer(state)) {
+        return;
+    }
+    const QByteArray address = serverRegister(static_cast<int>(state.range(0))).toUtf8();
+    PGconn* conn = PQconnectdb(address.constData());
+    const PostgresEngine::Translation t = PostgresEngine::translate(Cekovi::sqlListe(allCheques()));
+    std::vector<QByteArray> values;
+    for (const QString& name : t.parameters) {
+        const QDate d =
+            name.endsWith(QLatin1String("od")) ? QDate(2000, 1, 1) : QDate(2100, 12, 31);
+        values.push_back(QByteArray::number(SqlDate::toJulian(SqlDate::serialFromDate(d)), 'f', 1));
+    }
+    std::vector<const char*> params;
+    for (const QByteArray& v : values) {
+        params.push_back(v.constData());
+    }
+    long rows = 0;
+    for (auto _ : state) {
+        PQsendQueryParams(conn, t.sql.constData(), static_cast<int>(params.size()), nullptr,
+                          params.data(), nullptr, nullptr, 0);
+        PQsetSingleRowMode(conn);
+        rows = 0;
+        double sink = 0;
+        while (PGresult* r = PQgetResult(conn)) {
+            if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+                for (int col = 0; col < PQnfields(r); ++col) {
+                    const char* p = PQgetvalue(r, 0, col);
+                    double v = 0;
+                    std::from_chars(p, p + PQgetlength(r, 0, col), v);
+                    sink += v;
+                }
+                ++rows;
+            }
+            PQclear(r);
+        }
+        benchmark::DoNotOptimize(sink);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    PQfinish(conn);
+}
+BENCHMARK(ServerListFillBareLibpq)->Apply(serverSizes);
+
+// The counter's look at a drawer's account on the server.
+void ServerAccountHistory(benchmark::State& state) {
+    if (!haveServer(state)) {
+        return;
+    }
+    Connection c;
+    Transaction t(c);
+    c.setDatabaseName(serverRegister(static_cast<int>(state.range(0))));
+    c.open();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            VraceniCekovi::istorijaRacuna(c, QStringLiteral("160-0000000012345-95"), 0));
+    }
+}
+BENCHMARK(ServerAccountHistory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
