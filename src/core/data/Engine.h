@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,10 @@ public:
     virtual void setStopFlag(const std::atomic<bool>* flag, std::atomic<bool>* working) = 0;
     // Asked when another connection holds a lock this one waits for.
     virtual void setBusyHandler(bool (*handler)(void*, int), void* context) = 0;
+    // Runs `load`, which fills `table` in bulk, with the table's secondary
+    // indexes built once afterwards rather than row by row; inside the
+    // current transaction, so a failure leaves the indexes as they were.
+    virtual void withoutIndexes(const QString& table, const std::function<void()>& load) = 0;
     // A statement failed. An engine whose transaction cannot go on after a
     // failure (PostgreSQL) rolls back to a clean one unless a savepoint is
     // there to repair it; the command is told it failed either way.

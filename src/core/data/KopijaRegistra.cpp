@@ -353,7 +353,7 @@ std::vector<Tabela> kopiraj(Connection& izvor, Connection& cilj, const Opcije& o
         }
         for (const Opis* opis : redom) {
             qint64 redova = 0;
-            upisi(cilj, *opis, izvor, redova);
+            cilj.engine().withoutIndexes(opis->tabela, [&] { upisi(cilj, *opis, izvor, redova); });
             if (cilj.isServer()) {
                 // New rows on the server number on from the highest id.
                 cilj.execDirect(QStringLiteral("select setval(pg_get_serial_sequence('%1','id'), "

@@ -761,6 +761,44 @@ QString PostgresEngine::integrityCheck() {
     return broken.isEmpty() ? QStringLiteral("ok") : broken.join(QStringLiteral("\r\n"));
 }
 
+void PostgresEngine::withoutIndexes(const QString& table, const std::function<void()>& load) {
+    // The definitions as the server writes them (its own syntax, run as
+    // they are, not translated); the key's index stays.
+    std::vector<std::pair<QByteArray, QByteArray>> indexes;  // name, definition
+    {
+        auto st = prepare(QStringLiteral(
+            "select i.indexname,i.indexdef from pg_indexes i where "
+            "i.schemaname=current_schema() and i.tablename=:t and not exists (select 1 from "
+            "pg_constraint k where k.conindid=(quote_ident(i.schemaname)||'.'||"
+            "quote_ident(i.indexname))::regclass)"));
+        BoundValue v{BoundValue::Kind::Text, 0, 0, table.toLower().toUtf8()};
+        for (st->run({&v}); st->atRow(); st->next()) {
+            indexes.emplace_back(st->text(0).toByteArray(), st->text(1).toByteArray());
+        }
+    }
+    const auto run = [this](const QByteArray& sql) {
+        PGresult* r = PQexec(conn_, sql.constData());
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+            const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            const QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+            PQclear(r);
+            fail(state, message);
+        }
+        PQclear(r);
+    };
+    for (const auto& [name, sql] : indexes) {
+        char* quoted =
+            PQescapeIdentifier(conn_, name.constData(), static_cast<size_t>(name.size()));
+        const QByteArray drop = "DROP INDEX " + QByteArray(quoted);
+        PQfreemem(quoted);
+        run(drop);
+    }
+    load();
+    for (const auto& [name, sql] : indexes) {
+        run(sql);
+    }
+}
+
 void PostgresEngine::setStopFlag(const std::atomic<bool>* flag, std::atomic<bool>* working) {
     stop_ = flag;
     working_ = working;

@@ -42,6 +42,7 @@ public:
     int schemaVersion() override;
     void setSchemaVersion(int version) override;
     QString integrityCheck() override;
+    void withoutIndexes(const QString& table, const std::function<void()>& load) override;
     void setStopFlag(const std::atomic<bool>* flag, std::atomic<bool>* working) override;
     void setBusyHandler(bool (*handler)(void*, int), void* context) override;
     void statementFailed() override;

@@ -191,6 +191,26 @@ bool SqliteEngine::hasTable(const QString& name) {
     return st->integer(0) > 0;
 }
 
+void SqliteEngine::withoutIndexes(const QString& table, const std::function<void()>& load) {
+    std::vector<std::pair<QString, QString>> indexes;  // name, definition
+    {
+        auto st =
+            prepare(QStringLiteral("select name,sql from sqlite_master where type='index' "
+                                   "and tbl_name=:t and sql is not null"));
+        BoundValue v{BoundValue::Kind::Text, 0, 0, table.toUtf8()};
+        for (st->run({&v}); st->atRow(); st->next()) {
+            indexes.emplace_back(QString::fromUtf8(st->text(0)), QString::fromUtf8(st->text(1)));
+        }
+    }
+    for (const auto& [name, sql] : indexes) {
+        execDirect(QStringLiteral("drop index \"%1\"").arg(name));
+    }
+    load();
+    for (const auto& [name, sql] : indexes) {
+        execDirect(sql);
+    }
+}
+
 bool SqliteEngine::readOnly() {
     return sqlite3_db_readonly(db_, "main") == 1;
 }

@@ -16,6 +16,17 @@
 
 namespace {
 
+// The register's index definitions, which a copy builds again after its rows.
+QString indexes(Connection& c) {
+    Query q(c);
+    q.setSql(c.isServer() ? QStringLiteral("select string_agg(indexdef, ';' order by indexname) "
+                                           "from pg_indexes where schemaname=current_schema()")
+                          : QStringLiteral("select group_concat(sql, ';') from (select sql from "
+                                           "sqlite_master where type='index' order by name) t"));
+    q.open();
+    return q.asText(0);
+}
+
 QByteArray contents(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -108,7 +119,13 @@ TEST_F(KopijaRegistraTest, BackToAFileWholeAndNeverOverCheques) {
 
     KopijaRegistra::Opcije o;
     o.zameni = true;
+    const QString naFajluIndeksi = indexes(naFajlu);
+    const QString naServeruIndeksi = indexes(naServeru);
+    EXPECT_TRUE(naFajluIndeksi.contains(QStringLiteral("idx_cekovi_firma_dospece")));
     KopijaRegistra::kopiraj(naServeru, naFajlu, o);
+    EXPECT_EQ(indexes(naFajlu), naFajluIndeksi);
+    KopijaRegistra::kopiraj(naFajlu, naServeru, o);
+    EXPECT_EQ(indexes(naServeru), naServeruIndeksi);
     EXPECT_EQ(registerDigest(file()), registerDigest(schema.address()));
     Query max(naFajlu);
     max.setSql(QStringLiteral("select naziv from banke where id=(select max(id) from banke)"));
