@@ -8,3 +8,8 @@ Program::Program(const QString& folderPrograma, Prompts& prompts)
       Pocetna(okruzenje, podesavanja) {
     okruzenje.sirovaStampa = &sirovaStampa;
 }
+
+Program::Program(const FolderPodataka& folder, Prompts& prompts) : Program(folder.podaci, prompts) {
+    okruzenje.folderSablona = folder.sabloni;
+    okruzenje.instaliran = folder.instaliran;
+}

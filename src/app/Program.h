@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/app/FolderPodataka.h"
 #include "core/app/IniFile.h"
 #include "core/app/Opcije.h"
 #include "core/app/ZapamceniId.h"
@@ -22,6 +23,8 @@ public:
     // folderPrograma: the folder of the program file, where the database,
     // the settings and the help file are found.
     Program(const QString& folderPrograma, Prompts& prompts);
+    // The data folder and the templates' folder as FolderPodataka found them.
+    Program(const FolderPodataka& folder, Prompts& prompts);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 

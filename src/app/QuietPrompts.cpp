@@ -38,6 +38,12 @@ std::optional<QString> QuietPrompts::inputText(const QString& title, const QStri
     return std::nullopt;
 }
 
+std::optional<int> QuietPrompts::choice(const QString& title, const QString& text,
+                                        const QStringList&) {
+    line("izbor", title, text);
+    return std::nullopt;
+}
+
 std::optional<QString> QuietPrompts::password(const QString& title, const QString& label) {
     line("lozinka", title, label);
     return std::nullopt;

@@ -13,6 +13,8 @@ public:
     void information(const QString& title, const QString& text) override;
     std::optional<QString> inputText(const QString& title, const QString& label,
                                      const QString& initial) override;
+    std::optional<int> choice(const QString& title, const QString& text,
+                              const QStringList& buttons) override;
     std::optional<QString> password(const QString& title, const QString& label) override;
     QString openFileName(const QString& title, const QString& folder,
                          const QString& filter) override;

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -53,7 +54,14 @@ int main(int argc, char** argv) {
     app.setErrorHandler(
         [&prompts](const QString& text) { prompts.error(QStringLiteral("Greška"), text); });
 
-    Program program(QCoreApplication::applicationDirPath(), prompts);
+    // Beside the program (a portable folder), or the user's data folder of
+    // an installed one, or the folder named by --folder / ORVAKS_FOLDER.
+    const FolderPodataka folder =
+        FolderPodataka::zaOvajProgram(args, QCoreApplication::applicationDirPath());
+    if (folder.instaliran || folder.zadat) {
+        QDir().mkpath(folder.podaci);
+    }
+    Program program(folder, prompts);
     qtPrompts.setParentWindow(&program.Pocetna);
     if (!program.Pocetna.FormCreate()) {
         return 1;

@@ -24,6 +24,7 @@ public:
     std::deque<bool> answers;
     std::deque<std::optional<QString>> inputs;
     std::deque<std::optional<QString>> passwords;
+    std::deque<std::optional<int>> choices;
     std::deque<QString> fileNames;
     std::deque<std::function<void(QDialog&)>> dialogs;
     std::vector<QUrl> openedUrls;
@@ -76,6 +77,21 @@ public:
         }
         auto answer = inputs.front();
         inputs.pop_front();
+        return answer;
+    }
+    // Answered from `choices`; recorded as kind "choice" with its buttons
+    // after the text.
+    std::optional<int> choice(const QString& title, const QString& text,
+                              const QStringList& buttons) override {
+        shown.push_back(
+            {QStringLiteral("choice"), title,
+             text + QStringLiteral(" [") + buttons.join(QStringLiteral(" | ")) + QLatin1Char(']')});
+        if (choices.empty()) {
+            ADD_FAILURE() << "unexpected choice: " << text.toStdString();
+            return std::nullopt;
+        }
+        auto answer = choices.front();
+        choices.pop_front();
         return answer;
     }
     // Answered from `passwords`; the typed text is not recorded.

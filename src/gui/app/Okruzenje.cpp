@@ -11,6 +11,10 @@ QString Okruzenje::putanjaBaze() const {
     return naServeru() ? server : QDir(folderPrograma).absoluteFilePath(QStringLiteral("baza.db"));
 }
 
+QString Okruzenje::sablon(const QString& naziv) const {
+    return QDir(folderSablona.isEmpty() ? folderPrograma : folderSablona).absoluteFilePath(naziv);
+}
+
 QString Okruzenje::folderKopija() const {
     return QDir(folderPrograma).absoluteFilePath(QStringLiteral("backups"));
 }

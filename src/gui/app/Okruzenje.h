@@ -30,7 +30,14 @@ struct Okruzenje {
     Prompts& prompts;
     Opcije& opcije;
     ZapamceniId& zapamceno;
+    // Where the register, settings and backups are (beside the program, or
+    // the user's data folder of an installed program).
     QString folderPrograma;
+    // Where the report templates and help are; empty: folderPrograma.
+    QString folderSablona;
+    // An installed program offers to make the first register itself.
+    bool instaliran = false;
+    QString sablon(const QString& naziv) const;
     // The please-wait window; none while a tab is built alone.
     Tucitavanje* ucitavanje = nullptr;
     // Shows a text in the main window's status bar along the bottom.

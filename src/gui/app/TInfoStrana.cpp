@@ -1,5 +1,6 @@
 #include "gui/app/TInfoStrana.h"
 
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,8 +35,15 @@ TInfoStrana::TInfoStrana(QWidget* parent) : QWidget(parent) {
     form->addRow(QStringLiteral("Product name:"), ProductName);
     form->addRow(QStringLiteral("Product version:"), ProductVersion);
     form->addRow(QStringLiteral("Legal copyright:"), LegalCopyright);
+    FolderPodataka = value("FolderPodataka");
+    FolderPodataka->setWordWrap(true);
+    form->addRow(QStringLiteral("Folder podataka:"), FolderPodataka);
     layout->addWidget(group);
     layout->addStretch(1);
+}
+
+void TInfoStrana::prikaziFolder(const QString& folder) {
+    FolderPodataka->setText(QDir::toNativeSeparators(folder));
 }
 
 void TInfoStrana::prikazi(const InfoPrograma& info) {

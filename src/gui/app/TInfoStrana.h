@@ -12,6 +12,8 @@ public:
     explicit TInfoStrana(QWidget* parent = nullptr);
 
     void prikazi(const InfoPrograma& info);
+    // The folder of the register, settings and backups in use.
+    void prikaziFolder(const QString& folder);
 
     QLabel* Company = nullptr;
     QLabel* Company1 = nullptr;
@@ -19,4 +21,5 @@ public:
     QLabel* ProductName = nullptr;
     QLabel* ProductVersion = nullptr;
     QLabel* LegalCopyright = nullptr;
+    QLabel* FolderPodataka = nullptr;
 };

@@ -31,8 +31,11 @@
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
 #include "core/data/DatotekaBaze.h"
+#include "core/data/DemoData.h"
 #include "core/data/ProveraBaze.h"
 #include "core/data/ProveraUPozadini.h"
+#include "core/data/RezervnaKopija.h"
+#include "core/data/Schema.h"
 #include "gui/app/TInfoStrana.h"
 #include "gui/app/TOpcijeStrana.h"
 #include "gui/app/Tucitavanje.h"
@@ -384,6 +387,7 @@ void TPocetna::UpozorenjeODospecu() {
 void TPocetna::UcitajInfo() {
     const InfoPrograma values = InfoPrograma::izBuilda().saZamenama();
     info->prikazi(values);
+    info->prikaziFolder(okruzenje_.folderPrograma);
     setWindowTitle(
         values.naslovProzora(VerzijaWindowsa(procitajKljucVerzije()), bitnostPrograma()));
 }
@@ -410,6 +414,19 @@ void TPocetna::PostaviDatumeFiltera() {
 bool TPocetna::OtvoriBazu() {
     const QString path = okruzenje_.putanjaBaze();
     okruzenje_.SQLite3Konekcija.setPasswordPrompt(okruzenje_.lozinkaServera);
+    if (!okruzenje_.naServeru() && !QFileInfo(path).isFile() && okruzenje_.instaliran &&
+        !QFileInfo::exists(path)) {
+        bool napravljen = false;
+        if (const auto error = failureOf([&] { napravljen = NapraviPrviRegistar(path); })) {
+            okruzenje_.prompts.error(QStringLiteral("Nova baza"),
+                                     QStringLiteral("Baza nije napravljena:\r\n") + *error);
+        }
+        if (!napravljen) {
+            okruzenje_.prompts.message(QStringLiteral(
+                "Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"));
+            return false;
+        }
+    }
     if (!okruzenje_.naServeru() && !QFileInfo(path).isFile()) {
         okruzenje_.prompts.message(
             QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"));
@@ -425,6 +442,43 @@ bool TPocetna::OtvoriBazu() {
         return false;
     }
     return true;
+}
+
+bool TPocetna::NapraviPrviRegistar(const QString& path) {
+    Prompts& prompts = okruzenje_.prompts;
+    const std::optional<int> izbor = prompts.choice(
+        QStringLiteral("Nova evidencija čekova"),
+        QStringLiteral("U folderu %1 još nema baze čekova. Šta želite?")
+            .arg(QDir::toNativeSeparators(okruzenje_.folderPrograma)),
+        {QStringLiteral("Napravi praznu bazu"), QStringLiteral("Napravi bazu sa primerom"),
+         QStringLiteral("Otvori postojeću bazu…")});
+    if (!izbor) {
+        return false;
+    }
+    if (!QDir().mkpath(okruzenje_.folderPrograma)) {
+        throw Error(QStringLiteral("Folder %1 nije moguće napraviti.")
+                        .arg(QDir::toNativeSeparators(okruzenje_.folderPrograma)));
+    }
+    switch (*izbor) {
+        case 0:
+            Schema::createDatabase(path, false);
+            return true;
+        case 1:
+            DemoData::napraviBazu(path, DemoData::Options{});
+            return true;
+        default: {
+            // Copied in whole and checked like a restored copy; the chosen
+            // file is only read.
+            const QString izabrana =
+                prompts.openFileName(QStringLiteral("Izaberite postojeću bazu"), QDir::homePath(),
+                                     QStringLiteral("SQLite baza (*.db);;Svi fajlovi (*.*)"));
+            if (izabrana.isEmpty()) {
+                return false;
+            }
+            RezervnaKopija::obnovi(izabrana, path);
+            return true;
+        }
+    }
 }
 
 void TPocetna::showEvent(QShowEvent* event) {
@@ -485,8 +539,7 @@ void TPocetna::UveziExcelClick() {
 }
 
 void TPocetna::SpeedButton7Click() {
-    okruzenje_.prompts.openUrl(QUrl::fromLocalFile(
-        QDir(okruzenje_.folderPrograma).absoluteFilePath(QStringLiteral("help.pdf"))));
+    okruzenje_.prompts.openUrl(QUrl::fromLocalFile(okruzenje_.sablon(QStringLiteral("help.pdf"))));
 }
 
 void TPocetna::Label2Click() {

@@ -84,6 +84,10 @@ private:
     // and told), and how its password is asked.
     void PostaviServer(const QString& server);
     void UpisiPodesavanja();
+    // An installed program's first start without a register: an empty one,
+    // one with sample data, or a copy of an existing file. False when the
+    // user declines.
+    bool NapraviPrviRegistar(const QString& path);
     void NapraviPocetnuKopiju();
     // baza.db is there but cannot be used: said once, nothing is loaded.
     void PrijaviNeupotrebljivuBazu(const DatotekaBaze::Stanje& stanje);

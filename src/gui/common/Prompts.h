@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QDialog;
@@ -30,6 +31,10 @@ public:
     }
     virtual std::optional<QString> inputText(const QString& title, const QString& label,
                                              const QString& initial) = 0;
+    // One of several buttons, each a whole answer; the index of the one
+    // pressed, or none when the box is closed.
+    virtual std::optional<int> choice(const QString& title, const QString& text,
+                                      const QStringList& buttons) = 0;
     // A password, typed unseen; none when cancelled. Nothing keeps it.
     virtual std::optional<QString> password(const QString& title, const QString& label) = 0;
     // Empty when the user cancels.

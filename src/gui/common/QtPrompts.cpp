@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTreeView>
 #include <QUrl>
 
@@ -53,6 +54,24 @@ std::optional<QString> QtPrompts::inputText(const QString& title, const QString&
     const QString text =
         QInputDialog::getText(parent_, title, label, QLineEdit::Normal, initial, &ok);
     return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+std::optional<int> QtPrompts::choice(const QString& title, const QString& text,
+                                     const QStringList& buttons) {
+    beforeShowing();
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent_);
+    std::vector<QAbstractButton*> pressed;
+    for (const QString& b : buttons) {
+        pressed.push_back(box.addButton(b, QMessageBox::AcceptRole));
+    }
+    box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("Odustani"));
+    box.exec();
+    for (size_t i = 0; i < pressed.size(); ++i) {
+        if (box.clickedButton() == pressed[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> QtPrompts::password(const QString& title, const QString& label) {

@@ -17,7 +17,7 @@
 Stampa::Stampa(Okruzenje& okruzenje, QWidget* parent) : okruzenje_(okruzenje), parent_(parent) {}
 
 ReportTemplate Stampa::UcitajSablon(const QString& file) const {
-    ReportTemplate t = ReportTemplate::load(QDir(okruzenje_.folderPrograma).absoluteFilePath(file));
+    ReportTemplate t = ReportTemplate::load(okruzenje_.sablon(file));
     const Opcije& o = okruzenje_.opcije;
     if (const auto paper = ReportPrinter::paperSize(o.stampacIzvestaja(), o.papir())) {
         t.naPapir(*paper);
@@ -34,7 +34,7 @@ void Stampa::Prikazi(const Izvestaj& izvestaj, int kopija) const {
         data = izvestaj.podaci(okruzenje_.SQLite3Konekcija);
         // The order form is drawn to its own paper.
         t = virmani ? ReportTemplate::load(
-                          QDir(okruzenje_.folderPrograma).absoluteFilePath(izvestaj.sablon))
+                          okruzenje_.sablon(izvestaj.sablon))
                     : UcitajSablon(izvestaj.sablon);
     }
     for (const auto& [naziv, tekst] : izvestaj.tekstovi) {

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "app/Program.h"
+#include "core/app/FolderPodataka.h"
 #include "core/cheques/Cekovi.h"
 #include "core/common/Error.h"
 #include "core/data/ProveraUPozadini.h"
@@ -381,6 +382,92 @@ TEST(OrvaksApplication, ErrorEscapingAHandlerIsShownAndTheProgramGoesOn) {
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(reported.size(), 2);
     app->setErrorHandler({});
+}
+
+}  // namespace
+
+namespace {
+
+// An installed program's first start: the data folder has no register yet.
+class PrviPut : public ::testing::Test {
+protected:
+    FolderPodataka folder() const {
+        FolderPodataka f;
+        f.podaci = t.file(QStringLiteral("podaci/orvaks"));
+        f.sabloni = QStringLiteral(ORVAKS_TEMPLATES_DIR);
+        f.instaliran = true;
+        return f;
+    }
+    QString baza() const { return folder().podaci + QStringLiteral("/baza.db"); }
+    qint64 cekova() {
+        Connection c;
+        c.setDatabaseName(baza());
+        Query q(c);
+        q.setSql(QStringLiteral("select count(*) from cekovi"));
+        q.open();
+        return q.asInteger(0);
+    }
+    TempFolder t;
+    ScriptedPrompts prompts;
+};
+
+TEST_F(PrviPut, AnEmptyOrASampleRegisterIsMadeOnceInTheDataFolder) {
+    SKIP_ON_SERVER("the first register file");
+    for (const int izbor : {0, 1}) {
+        SCOPED_TRACE(izbor);
+        QDir(folder().podaci).removeRecursively();
+        prompts.shown.clear();
+        prompts.choices.push_back(izbor);
+        {
+            Program app(folder(), prompts);
+            ASSERT_TRUE(app.Pocetna.FormCreate());
+            ASSERT_FALSE(prompts.shown.empty());
+            EXPECT_EQ(prompts.shown[0].kind, QStringLiteral("choice"));
+            EXPECT_TRUE(prompts.shown[0].text.contains(
+                QStringLiteral("Napravi praznu bazu | Napravi bazu sa primerom | Otvori postojeću "
+                               "bazu…")));
+            EXPECT_EQ(app.Pocetna.info->FolderPodataka->text(),
+                      QDir::toNativeSeparators(folder().podaci));
+        }
+        EXPECT_EQ(cekova() > 0, izbor == 1);
+        // Asked once: the next start finds its register.
+        prompts.shown.clear();
+        Program again(folder(), prompts);
+        ASSERT_TRUE(again.Pocetna.FormCreate());
+        EXPECT_TRUE(prompts.texts(QStringLiteral("choice")).isEmpty());
+    }
+}
+
+TEST_F(PrviPut, AnExistingFileIsCopiedInOrTheStartEndsAsBefore) {
+    SKIP_ON_SERVER("the first register file");
+    // Declined: nothing is made and the start ends with the usual message.
+    prompts.choices.push_back(std::nullopt);
+    {
+        Program app(folder(), prompts);
+        EXPECT_FALSE(app.Pocetna.FormCreate());
+    }
+    EXPECT_FALSE(QFileInfo::exists(baza()));
+    EXPECT_EQ(prompts.texts(QStringLiteral("message")), QStringList{missingDatabase});
+
+    ProgramFolder postojeca(30);
+    prompts.shown.clear();
+    prompts.choices.push_back(2);
+    prompts.fileNames.push_back(postojeca.db());
+    {
+        Program app(folder(), prompts);
+        ASSERT_TRUE(app.Pocetna.FormCreate());
+    }
+    EXPECT_EQ(cekova(), 30);
+    EXPECT_TRUE(QFileInfo(postojeca.db()).isFile());  // only read
+}
+
+TEST(TPocetna, APortableFolderWithoutARegisterEndsAsBefore) {
+    SKIP_ON_SERVER("the register file");
+    TempFolder t;
+    ScriptedPrompts prompts;
+    Program app(t.path(), prompts);
+    EXPECT_FALSE(app.Pocetna.FormCreate());
+    EXPECT_EQ(prompts.texts(), QStringList{missingDatabase});
 }
 
 }  // namespace
