@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need. Quick when
-# everything is already there.
+# Installs the Debian 12 packages the build and the tests need, and any
+# named as arguments. Quick when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,8 @@ packages=(
   fonts-dejavu-core poppler-utils qpdf libreoffice-calc-nogui
   cups cups-client cups-bsd cups-filters libcups2-dev
 )
+
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -62,6 +62,14 @@ int main(int argc, char** argv) {
         QDir().mkpath(folder.podaci);
     }
     Program program(folder, prompts);
+    if (const qsizetype novi = args.indexOf(QStringLiteral("--new-register")); novi > 0) {
+        const QString vrsta = args.value(novi + 1);
+        if (vrsta == QLatin1String("empty")) {
+            program.okruzenje.prviRegistar = 0;
+        } else if (vrsta == QLatin1String("sample")) {
+            program.okruzenje.prviRegistar = 1;
+        }
+    }
     qtPrompts.setParentWindow(&program.Pocetna);
     if (!program.Pocetna.FormCreate()) {
         return 1;

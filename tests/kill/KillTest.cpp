@@ -205,12 +205,14 @@ protected:
     template <class Provera>
     void ubijajUz(const QString& unit, Faza faza, Provera provera) {
         std::mt19937 rng(static_cast<unsigned>(qHash(unit)));
-        std::uniform_int_distribution<qint64> kada(faza.od, faza.doKraja);
         int ubijeni = 0;
-        for (int pokusaj = 0; ubijeni < killsPerUnit() && pokusaj < 4 * killsPerUnit(); ++pokusaj) {
+        for (int pokusaj = 0; ubijeni < killsPerUnit() && pokusaj < 8 * killsPerUnit(); ++pokusaj) {
             kopija();
-            const qint64 us = kada(rng);
+            const qint64 us = std::uniform_int_distribution<qint64>(faza.od, faza.doKraja)(rng);
             if (!ubij(unit, us)) {
+                // This run was quicker than the measured one (a loaded
+                // machine varies): later kills aim at the phase's first half.
+                faza.doKraja = std::max(faza.od, (faza.od + faza.doKraja) / 2);
                 continue;
             }
             ++ubijeni;

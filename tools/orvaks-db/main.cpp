@@ -12,6 +12,7 @@
 
 #include <termios.h>
 
+#include "core/app/InfoPrograma.h"
 #include "core/common/Error.h"
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
@@ -30,6 +31,7 @@ namespace {
 void usage() {
     std::fputs(
         "Upotreba:\n"
+        "  orvaks-db --version\n"
         "  orvaks-db init DATOTEKA [--force]\n"
         "      prazna baza (pet tabela)\n"
         "  orvaks-db demo DATOTEKA [--cheques N] [--force]\n"
@@ -333,6 +335,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString command = args.takeFirst();
+    if (command == QLatin1String("--version")) {
+        std::printf("orvaks-db %s\n", qPrintable(InfoPrograma::izBuilda().fileVersion));
+        return 0;
+    }
     try {
         if (command == QLatin1String("init") || command == QLatin1String("demo")) {
             return makeDatabase(command, args);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Connection;
 class Opcije;
@@ -37,6 +38,9 @@ struct Okruzenje {
     QString folderSablona;
     // An installed program offers to make the first register itself.
     bool instaliran = false;
+    // That offer answered in advance (orvaks --new-register empty|sample,
+    // for a deployment): 0 an empty register, 1 one with sample data.
+    std::optional<int> prviRegistar;
     QString sablon(const QString& naziv) const;
     // The please-wait window; none while a tab is built alone.
     Tucitavanje* ucitavanje = nullptr;

@@ -446,12 +446,15 @@ bool TPocetna::OtvoriBazu() {
 
 bool TPocetna::NapraviPrviRegistar(const QString& path) {
     Prompts& prompts = okruzenje_.prompts;
-    const std::optional<int> izbor = prompts.choice(
-        QStringLiteral("Nova evidencija čekova"),
-        QStringLiteral("U folderu %1 još nema baze čekova. Šta želite?")
-            .arg(QDir::toNativeSeparators(okruzenje_.folderPrograma)),
-        {QStringLiteral("Napravi praznu bazu"), QStringLiteral("Napravi bazu sa primerom"),
-         QStringLiteral("Otvori postojeću bazu…")});
+    const std::optional<int> izbor =
+        okruzenje_.prviRegistar
+            ? okruzenje_.prviRegistar
+            : prompts.choice(QStringLiteral("Nova evidencija čekova"),
+                             QStringLiteral("U folderu %1 još nema baze čekova. Šta želite?")
+                                 .arg(QDir::toNativeSeparators(okruzenje_.folderPrograma)),
+                             {QStringLiteral("Napravi praznu bazu"),
+                              QStringLiteral("Napravi bazu sa primerom"),
+                              QStringLiteral("Otvori postojeću bazu…")});
     if (!izbor) {
         return false;
     }

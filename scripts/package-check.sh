@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the package, installs it into this machine (root only), uses it as
+# a new user would, removes it and checks nothing of it is left.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "$(id -u)" -ne 0 ]; then
+  echo "package-check: needs root (dpkg -i); skipped" >&2
+  exit 0
+fi
+deb=$(bash scripts/package.sh | tail -1)
+fail() { echo "package-check: $*" >&2; exit 1; }
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\./, "", $6); print $6}')
+[ "$(/usr/bin/orvaks-db --version)" = "orvaks-db $(dpkg-deb -f "$deb" Version)" ] ||
+  fail "orvaks-db --version"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+/usr/bin/orvaks-db demo "$work/probni.db" --cheques 50 >/dev/null || fail "orvaks-db demo"
+# A new user: an empty home; the program makes its folder and register there.
+home="$work/home"
+mkdir -p "$home"
+env -i PATH=/usr/bin:/bin HOME="$home" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" \
+  /usr/bin/orvaks --startup-benchmark --new-register sample 2>"$work/orvaks.err" ||
+  { cat "$work/orvaks.err" >&2; fail "orvaks did not start"; }
+[ -s "$home/.local/share/orvaks/baza.db" ] || fail "no register in ~/.local/share/orvaks"
+[ -f "$home/.local/share/orvaks/Opcije.ini" ] || fail "no Opcije.ini in ~/.local/share/orvaks"
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq orvaks >/dev/null
+for f in $files; do
+  [ ! -e "$f" ] || fail "$f left after removal"
+done
+[ -s "$home/.local/share/orvaks/baza.db" ] || fail "the user's register went with the package"
+echo "package-check: $deb installed, used and removed"
