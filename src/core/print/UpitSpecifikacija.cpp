@@ -13,7 +13,7 @@ namespace {
 QString podupit(const QString& kolona) {
     static const std::pair<const char*, const char*> podupiti[] = {
         {"firma", "(select naziv from firme where ID=S.ID_FIRME) as firma"},
-        // The specification carries no unit: the first unit of the firm.
+        // A bank specification carries no unit: the first unit of the firm.
         {"oznaka",
          "(select oznaka from radnje where ID_firme=S.ID_FIRME order by id limit 1) as oznaka"},
         {"fadresa", "(select adresa from firme where ID=S.ID_FIRME) as fadresa"},

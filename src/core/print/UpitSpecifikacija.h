@@ -6,7 +6,7 @@
 
 #include "core/specifications/Specifikacije.h"
 
-// The query of the selected specifications that the specification reports
+// The query of the selected bank specifications that their reports
 // and the payment orders share: "select *," with the named columns of the
 // specification's firm, unit and banks, the id list, the filter's condition
 // and the date range (":dod", ":ddo"), by id. Each column is written here
