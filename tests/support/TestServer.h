@@ -67,7 +67,7 @@ public:
             "coalesce(max(id), 0) + 1, 1 = 0) from %I.%I', TG_TABLE_SCHEMA || '.' || "
             "TG_TABLE_NAME, TG_TABLE_SCHEMA, TG_TABLE_NAME); return null; end $f$"));
         for (const char* table :
-             {"firme", "radnje", "banke", "specifikacije", "cekovi", "vraceni_cekovi"}) {
+             {"firme", "radnje", "banke", "specifikacije", "cekovi", "vraceni_cekovi", "serije"}) {
             c.execDirect(QStringLiteral("create trigger orvaks_test_ids after insert on %1 for "
                                         "each statement execute function orvaks_test_ids()")
                              .arg(QLatin1String(table)));

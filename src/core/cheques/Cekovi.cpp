@@ -4,6 +4,7 @@
 
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
+#include "core/data/Savepoint.h"
 #include "core/data/SqlDate.h"
 #include "core/data/Transaction.h"
 
@@ -115,6 +116,56 @@ void dodajCek(Connection& db, Transaction& t, TCekovi& c) {
     q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
     q.add(QStringLiteral("from cekovi C order by ID DESC limit 1"));
     readBack(q, c);
+}
+
+std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& osnova,
+                                 const std::vector<SerijaCekova::Rata>& rate) {
+    std::vector<TCekovi> out;
+    Savepoint sp(db);
+    Query serija(db);
+    serija.setSql(QStringLiteral("insert into serije (broj, d_unosa) values (:broj, :d_unosa)"));
+    serija.bindInt(QStringLiteral("broj"), static_cast<qint64>(rate.size()));
+    serija.bindDate(QStringLiteral("d_unosa"), QDate::currentDate());
+    serija.exec();
+    const qint64 idSerije = Query::lastInsertRowId(db);
+    Query cek(db);
+    cek.add(QStringLiteral(
+        "INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn)"));
+    cek.add(QStringLiteral(
+        "VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,:ser_br,:br_rn)"));
+    Query mesto(db);
+    mesto.setSql(
+        QStringLiteral("insert into cekovi_serije (id_ceka, id_serije, redni_broj) values "
+                       "(:id_ceka, :id_serije, :redni_broj)"));
+    for (size_t r = 0; r < rate.size(); ++r) {
+        TCekovi c = osnova;
+        c.ser_br = rate[r].serBr;
+        c.d_dospeca = SqlDate::serialFromDate(rate[r].dospece);
+        c.iznos = rate[r].iznos;
+        bindCek(cek, c);
+        cek.exec();
+        c.id = Query::lastInsertRowId(db);
+        mesto.bindInt(QStringLiteral("id_ceka"), c.id);
+        mesto.bindInt(QStringLiteral("id_serije"), idSerije);
+        mesto.bindInt(QStringLiteral("redni_broj"), static_cast<qint64>(r) + 1);
+        mesto.exec();
+        out.push_back(c);
+    }
+    sp.release();
+    t.commitRetaining();
+    // The firm's name and the unit's mark are the same for every cheque.
+    Query nazivi(db);
+    nazivi.add(QStringLiteral("select 0 as id,(select naziv from firme where id=:f) as firma,"));
+    nazivi.add(QStringLiteral("(select oznaka from radnje where id=:r) as oznaka"));
+    nazivi.bindInt(QStringLiteral("f"), osnova.id_firme);
+    nazivi.bindInt(QStringLiteral("r"), osnova.id_radnje);
+    TCekovi imena;
+    readBack(nazivi, imena);
+    for (TCekovi& c : out) {
+        c.firma = imena.firma;
+        c.oznaka = imena.oznaka;
+    }
+    return out;
 }
 
 void izmeniCek(Connection& db, Transaction& t, TCekovi& c) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/cheques/ListaCekova.h"
+#include "core/cheques/SerijaCekova.h"
 #include "core/cheques/TCekovi.h"
 #include "core/common/Format.h"
 
@@ -35,6 +36,13 @@ void UcitajCekove(Connection& c, const Filter& f, ListaCekova& lista);
 
 // Inserts the cheque and reads back its id, firm name and unit mark.
 void dodajCek(Connection& db, Transaction& t, TCekovi& c);
+// A customer's series: one cheque per instalment with the base cheque's
+// firm, unit, bank, date received and account, and the instalment's
+// serial, due date and amount; the series and each cheque's place in it
+// are kept beside. All of them or none. Returns the cheques as the list
+// shows them.
+std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& osnova,
+                                 const std::vector<SerijaCekova::Rata>& rate);
 // Updates the cheque and refreshes its firm name and unit mark.
 void izmeniCek(Connection& db, Transaction& t, TCekovi& c);
 // One statement for all the ids; nothing for an empty list.

@@ -87,6 +87,9 @@ const std::vector<Opis>& tabele() {
           {"napomena", Tekst},
           {"izmirenje", Ceo},
           {"d_izmirenja", Realan}}},
+        {QStringLiteral("serije"), {{"id", Ceo}, {"broj", Ceo}, {"d_unosa", Realan}}},
+        {QStringLiteral("cekovi_serije"),
+         {{"id_ceka", Ceo}, {"id_serije", Ceo}, {"redni_broj", Ceo}}},
     };
     return t;
 }
@@ -177,7 +180,8 @@ void uCopy(QByteArray& out, const Polje& p) {
 
 QString upitTabele(const Opis& t) {
     return QStringLiteral("select ") + t.nazivi().join(QLatin1Char(',')) +
-           QStringLiteral(" from ") + t.tabela + QStringLiteral(" order by id");
+           QStringLiteral(" from ") + t.tabela + QStringLiteral(" order by ") +
+           QLatin1String(t.kolone.front().naziv);
 }
 
 // The table's rows in id order, each value in its one written form.
@@ -356,9 +360,9 @@ std::vector<Tabela> kopiraj(Connection& izvor, Connection& cilj, const Opcije& o
             cilj.engine().withoutIndexes(opis->tabela, [&] { upisi(cilj, *opis, izvor, redova); });
             if (cilj.isServer()) {
                 // New rows on the server number on from the highest id.
-                cilj.execDirect(QStringLiteral("select setval(pg_get_serial_sequence('%1','id'), "
-                                               "coalesce(max(id),0)+1, 1=0) from %1")
-                                    .arg(opis->tabela));
+                cilj.execDirect(QStringLiteral("select setval(pg_get_serial_sequence('%1','%2'), "
+                                               "coalesce(max(%2),0)+1, 1=0) from %1")
+                                    .arg(opis->tabela, QLatin1String(opis->kolone.front().naziv)));
             }
             if (o.napredak) {
                 o.napredak(opis->tabela, redova);

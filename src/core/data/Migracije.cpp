@@ -50,6 +50,21 @@ const std::vector<QStringList>& koraci() {
                         "realizovano,0),d_dospeca,ser_br,iznos,realizovano,id_firme)"),
          QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_firma_otvoreni ON cekovi(id_firme,"
                         "coalesce(realizovano,0),d_dospeca,realizovano,iznos)")},
+        // 4: a customer's instalments entered as one series: the series,
+        // and each of its cheques with its place in it (the five original
+        // tables stay as they are).
+        {QStringLiteral("CREATE TABLE IF NOT EXISTS serije (\n"
+                        "    id INTEGER PRIMARY KEY,\n"
+                        "    broj INTEGER NOT NULL,\n"
+                        "    d_unosa REAL NOT NULL\n"
+                        ")"),
+         QStringLiteral("CREATE TABLE IF NOT EXISTS cekovi_serije (\n"
+                        "    id_ceka INTEGER PRIMARY KEY,\n"
+                        "    id_serije INTEGER NOT NULL,\n"
+                        "    redni_broj INTEGER NOT NULL\n"
+                        ")"),
+         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_serije ON cekovi_serije(id_serije,"
+                        "redni_broj)")},
     };
     return steps;
 }

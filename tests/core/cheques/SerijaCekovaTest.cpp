@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "core/cheques/Cekovi.h"
+#include "core/cheques/SerijaCekova.h"
+#include "core/common/Error.h"
+#include "core/data/Migracije.h"
+#include "core/data/SqlDate.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+using SerijaCekova::Razmak;
+
+TEST(SerijaCekova, SerialsCountUpKeepingLettersAndZeros) {
+    const struct {
+        const char* od;
+        const char* sledeci;
+    } cases[] = {
+        {"AB0098", "AB0099"}, {"AB0099", "AB0100"}, {"9", "10"},       {"0999", "1000"},
+        {"X-19/A", "X-20/A"}, {"12AB", "13AB"},     {"A1B9", "A1B10"}, {"Č007", "Č008"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SerijaCekova::sledeciSerijski(QString::fromUtf8(c.od)),
+                  QString::fromUtf8(c.sledeci))
+            << c.od;
+    }
+    EXPECT_EQ(SerijaCekova::sledeciSerijski(QStringLiteral("ABC")), std::nullopt);
+    SerijaCekova::Zahtev z;
+    z.broj = 3;
+    z.iznos = 100;
+    z.prvoDospece = QDate(2027, 1, 31);
+    z.prviSerijski = QStringLiteral("ABC");
+    try {
+        (void)SerijaCekova::rate(z);
+        ADD_FAILURE() << "a serial without digits counted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Serijski broj „ABC“ nema cifara koje bi se brojale."));
+    }
+    z.prviSerijski = QStringLiteral("A1");
+    for (const int n : {1, 37}) {
+        z.broj = n;
+        EXPECT_THROW((void)SerijaCekova::rate(z), Error) << n;
+    }
+}
+
+TEST(SerijaCekova, DueDatesKeepTheDayOrTheMonthsLastDay) {
+    const QDate jan31(2028, 1, 31);
+    const QDate expected[] = {jan31, QDate(2028, 2, 29), QDate(2028, 3, 31), QDate(2028, 4, 30)};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(SerijaCekova::dospece(jan31, Razmak::Mesecno, 0, r), expected[r]) << r;
+    }
+    EXPECT_EQ(SerijaCekova::dospece(QDate(2027, 1, 31), Razmak::Mesecno, 0, 1), QDate(2027, 2, 28));
+    EXPECT_EQ(SerijaCekova::dospece(jan31, Razmak::Svakih15Dana, 0, 2), QDate(2028, 3, 1));
+    EXPECT_EQ(SerijaCekova::dospece(jan31, Razmak::BrojDana, 10, 3), QDate(2028, 3, 1));
+}
+
+TEST(SerijaCekova, ATotalIsSplitToTheCentWithTheRemainderFirst) {
+    SerijaCekova::Zahtev z;
+    z.broj = 6;
+    z.ukupanIznos = true;
+    z.iznos = 1000;
+    z.prvoDospece = QDate(2027, 1, 15);
+    z.prviSerijski = QStringLiteral("AB0098");
+    const std::vector<SerijaCekova::Rata> r = SerijaCekova::rate(z);
+    ASSERT_EQ(r.size(), 6U);
+    EXPECT_DOUBLE_EQ(r[0].iznos, 166.70);
+    double zbir = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+        if (i > 0) {
+            EXPECT_DOUBLE_EQ(r[i].iznos, 166.66);
+        }
+        zbir += r[i].iznos;
+    }
+    EXPECT_NEAR(zbir, 1000, 1e-9);
+    EXPECT_EQ(r[2].serBr, QStringLiteral("AB0100"));
+    EXPECT_EQ(r[5].dospece, QDate(2027, 6, 15));
+    z.ukupanIznos = false;
+    EXPECT_DOUBLE_EQ(SerijaCekova::rate(z)[3].iznos, 1000);
+}
+
+class SerijaUBazi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Migracije::PrimeniMigracije(db.connection, db.transaction));
+        db.connection.execDirect(
+            QStringLiteral("insert into firme (id, naziv) values (1, 'Firma');"
+                           "insert into radnje (id, oznaka, id_firme) values (1, 'P1', 1);"
+                           "insert into banke (id, naziv) values (1, 'Banka')"));
+        db.transaction.commitRetaining();
+        osnova.id_firme = 1;
+        osnova.id_radnje = 1;
+        osnova.id_banke = 1;
+        osnova.d_prijema = SqlDate::serialFromDate(QDate(2026, 12, 17));
+        osnova.br_rn = QStringLiteral("160-0000000012345-95");
+        z.broj = 6;
+        z.iznos = 1200;
+        z.ukupanIznos = true;
+        z.prvoDospece = QDate(2027, 1, 31);
+        z.prviSerijski = QStringLiteral("AB0001");
+    }
+    TestDatabase db;
+    TCekovi osnova;
+    SerijaCekova::Zahtev z;
+};
+
+TEST_F(SerijaUBazi, SavedAsOneWithEachChequesPlace) {
+    const std::vector<TCekovi> c =
+        Cekovi::dodajSeriju(db.connection, db.transaction, osnova, SerijaCekova::rate(z));
+    ASSERT_EQ(c.size(), 6U);
+    EXPECT_EQ(c[0].firma, QStringLiteral("Firma"));
+    EXPECT_EQ(c[0].oznaka, QStringLiteral("P1"));
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("select count(*) from cekovi where br_rn='160-0000000012345-95' "
+                                 "and id_banke=1 and id_radnje=1")),
+        QStringLiteral("6"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(x, ' ') from (select s.redni_broj || "
+                                       "'/' || r.broj || ':' || c.ser_br as x from cekovi c join "
+                                       "cekovi_serije s on s.id_ceka=c.id join serije r on "
+                                       "r.id=s.id_serije order by s.redni_broj) t")),
+              QStringLiteral("1/6:AB0001 2/6:AB0002 3/6:AB0003 4/6:AB0004 5/6:AB0005 6/6:AB0006"));
+    EXPECT_EQ(SqlDate::dateFromSerial(c[1].d_dospeca), QDate(2027, 2, 28));
+    EXPECT_EQ(db.scalar(QStringLiteral("select cast(sum(iznos)*100 as integer) from cekovi")),
+              QStringLiteral("120000"));
+}
+
+TEST_F(SerijaUBazi, AFailureAtTheFourthChequeLeavesNothing) {
+    // The fourth insert fails as a full disk or a lost server would.
+    if (testOnServer()) {
+        db.connection.execDirect(
+            QStringLiteral("alter table cekovi add constraint kvar check (ser_br <> 'AB0004')"));
+    } else {
+        db.connection.execDirect(QStringLiteral(
+            "create temp trigger kvar before insert on cekovi when new.ser_br='AB0004' begin "
+            "select raise(abort, 'kvar'); end"));
+    }
+    db.transaction.commitRetaining();
+    EXPECT_THROW(
+        (void)Cekovi::dodajSeriju(db.connection, db.transaction, osnova, SerijaCekova::rate(z)),
+        Error);
+    db.transaction.commitRetaining();
+    for (const char* table : {"cekovi", "serije", "cekovi_serije"}) {
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))),
+                  QStringLiteral("0"))
+            << table;
+    }
+}
+
+}  // namespace
