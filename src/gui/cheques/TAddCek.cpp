@@ -7,16 +7,20 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStyle>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include "core/app/Opcije.h"
 #include "core/cheques/KontrolaRacuna.h"
+#include "core/common/Error.h"
 #include "core/common/Format.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
@@ -86,6 +90,51 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     IstorijaRacuna->setWordWrap(true);
     pPonovo = new QCheckBox(QStringLiteral("Pokreni ponovo"), this);
     pPonovo->setObjectName(QStringLiteral("pPonovo"));
+    SerijaCekova = new QCheckBox(QStringLiteral("Serija čekova"), this);
+    SerijaCekova->setObjectName(QStringLiteral("SerijaCekova"));
+    PanelSerije = new QWidget(this);
+    PanelSerije->setObjectName(QStringLiteral("PanelSerije"));
+    BrojRata = new QSpinBox(PanelSerije);
+    BrojRata->setObjectName(QStringLiteral("BrojRata"));
+    BrojRata->setRange(SerijaCekova::najmanje, SerijaCekova::najvise);
+    BrojRata->setValue(6);
+    RazmakRata = new QComboBox(PanelSerije);
+    RazmakRata->setObjectName(QStringLiteral("RazmakRata"));
+    RazmakRata->addItems(
+        {QStringLiteral("Mesečno"), QStringLiteral("Svakih 15 dana"), QStringLiteral("Broj dana")});
+    DanaRazmaka = new QSpinBox(PanelSerije);
+    DanaRazmaka->setObjectName(QStringLiteral("DanaRazmaka"));
+    DanaRazmaka->setRange(1, 366);
+    DanaRazmaka->setValue(30);
+    DanaRazmaka->setEnabled(false);
+    NacinIznosa = new QComboBox(PanelSerije);
+    NacinIznosa->setObjectName(QStringLiteral("NacinIznosa"));
+    NacinIznosa->addItems(
+        {QStringLiteral("Iznos svakog čeka"), QStringLiteral("Ukupan iznos za podelu")});
+    PregledSerije = new QTableWidget(0, 3, PanelSerije);
+    PregledSerije->setObjectName(QStringLiteral("PregledSerije"));
+    PregledSerije->setHorizontalHeaderLabels({QStringLiteral("Serijski broj"),
+                                              QStringLiteral("Datum dospeća"),
+                                              QStringLiteral("Iznos")});
+    PregledSerije->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    PregledSerije->setSelectionBehavior(QAbstractItemView::SelectRows);
+    PregledSerije->setMinimumHeight(180);
+    ZbirSerije = new QLabel(PanelSerije);
+    ZbirSerije->setObjectName(QStringLiteral("ZbirSerije"));
+    {
+        auto* panel = new QGridLayout(PanelSerije);
+        panel->setContentsMargins(0, 0, 0, 0);
+        panel->addWidget(new QLabel(QStringLiteral("Broj čekova:"), PanelSerije), 0, 0);
+        panel->addWidget(BrojRata, 0, 1);
+        panel->addWidget(new QLabel(QStringLiteral("Razmak:"), PanelSerije), 0, 2);
+        panel->addWidget(RazmakRata, 0, 3);
+        panel->addWidget(DanaRazmaka, 0, 4);
+        panel->addWidget(new QLabel(QStringLiteral("Iznos:"), PanelSerije), 1, 0);
+        panel->addWidget(NacinIznosa, 1, 1, 1, 4);
+        panel->addWidget(PregledSerije, 2, 0, 1, 5);
+        panel->addWidget(ZbirSerije, 3, 0, 1, 5);
+    }
+    PanelSerije->setVisible(false);
 
     auto* grid = new QGridLayout(this);
     auto row = [grid](int r, QLabel* l, QWidget* field, QWidget* extra) {
@@ -116,9 +165,11 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     row(5, label(this, QStringLiteral("Ser.broj:"), false), ser_br, nullptr);
     row(6, label(this, QStringLiteral("Broj računa:"), false), br_rn, nullptr);
     grid->addWidget(IstorijaRacuna, 7, 1, 1, 2);
+    grid->addWidget(PanelSerije, 8, 0, 1, 3);
     QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
+    buttons->insertWidget(0, SerijaCekova);
     buttons->insertWidget(0, pPonovo);
-    grid->addLayout(buttons, 8, 0, 1, 3);
+    grid->addLayout(buttons, 9, 0, 1, 3);
 
     setTabOrder(cbFirma, cbJedinica);
     setTabOrder(cbJedinica, cbBanke);
@@ -147,6 +198,26 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
             guardedSlot(okruzenje_.prompts, this, &TAddCek::pratiFirmu));
     connect(BitBtn1, &QPushButton::clicked, this,
             guardedSlot(okruzenje_.prompts, this, &TAddCek::BitBtn1Click));
+    connect(SerijaCekova, &QCheckBox::toggled, this, [this](bool on) {
+        // The dialog keeps a fixed size: it grows by the series' panel.
+        PanelSerije->setVisible(on);
+        layout()->activate();
+        setFixedSize(sizeHint());
+    });
+    // Any field of the series makes the preview again.
+    const auto popuni = guardedSlot(okruzenje_.prompts, this, &TAddCek::PopuniSeriju);
+    connect(SerijaCekova, &QCheckBox::toggled, this, popuni);
+    connect(BrojRata, &QSpinBox::valueChanged, this, popuni);
+    connect(RazmakRata, &QComboBox::currentIndexChanged, this, [this, popuni] {
+        DanaRazmaka->setEnabled(RazmakRata->currentIndex() == 2);
+        popuni();
+    });
+    connect(DanaRazmaka, &QSpinBox::valueChanged, this, popuni);
+    connect(NacinIznosa, &QComboBox::currentIndexChanged, this, popuni);
+    connect(iznos, &QDoubleSpinBox::valueChanged, this, popuni);
+    connect(dDospeca, &QDateEdit::dateChanged, this, popuni);
+    connect(ser_br, &QLineEdit::textChanged, this, popuni);
+    connect(PregledSerije, &QTableWidget::itemChanged, this, [this] { saberiSeriju(); });
     connect(br_rn, &QLineEdit::editingFinished, this,
             guardedSlot(okruzenje_.prompts, this, &TAddCek::br_rnExit));
     connect(SpeedButton2, &QToolButton::clicked, this,
@@ -246,6 +317,8 @@ void TAddCek::postaviCek(const TCekovi& c) {
     ser_br->setText(c.ser_br);
     br_rn->setText(c.br_rn);
     idCeka_ = c.id;
+    // A correction is of one cheque, a series' cheque too.
+    SerijaCekova->setVisible(c.id == 0);
     // A stored cheque's own account is not news to anyone.
     if (c.id != 0) {
         proverenRacun_ = c.br_rn;
@@ -269,6 +342,113 @@ void TAddCek::upozori(const QString& text, QWidget* focus) {
     focus->setFocus();
 }
 
+bool TAddCek::serija() const {
+    return SerijaCekova->isChecked();
+}
+
+void TAddCek::PopuniSeriju() {
+    if (!serija()) {
+        return;
+    }
+    SerijaCekova::Zahtev z;
+    z.broj = BrojRata->value();
+    z.razmak = static_cast<SerijaCekova::Razmak>(RazmakRata->currentIndex());
+    z.dana = DanaRazmaka->value();
+    z.ukupanIznos = NacinIznosa->currentIndex() == 1;
+    z.iznos = iznos->value();
+    z.prvoDospece = dDospeca->date();
+    z.prviSerijski = ser_br->text().trimmed();
+    std::vector<SerijaCekova::Rata> rate;
+    QString zasto;
+    if (!z.prviSerijski.isEmpty()) {
+        try {
+            rate = SerijaCekova::rate(z);
+        } catch (const Error& e) {
+            zasto = e.text();
+        }
+    }
+    const QSignalBlocker tiho(PregledSerije);
+    PregledSerije->setRowCount(static_cast<int>(rate.size()));
+    for (int r = 0; r < static_cast<int>(rate.size()); ++r) {
+        const SerijaCekova::Rata& rata = rate[static_cast<size_t>(r)];
+        PregledSerije->setItem(r, 0, new QTableWidgetItem(rata.serBr));
+        PregledSerije->setItem(r, 1, new QTableWidgetItem(Format::datum(rata.dospece)));
+        auto* amount = new QTableWidgetItem(Format::iznos(rata.iznos));
+        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        PregledSerije->setItem(r, 2, amount);
+    }
+    if (!zasto.isEmpty()) {
+        ZbirSerije->setText(zasto);
+        return;
+    }
+    saberiSeriju();
+}
+
+void TAddCek::saberiSeriju() {
+    double zbir = 0;
+    for (int r = 0; r < PregledSerije->rowCount(); ++r) {
+        const QTableWidgetItem* item = PregledSerije->item(r, 2);
+        zbir += item ? Format::procitajIznos(item->text()).value_or(0) : 0;
+    }
+    ZbirSerije->setText(QStringLiteral("Čekova: %1, ukupno %2 RSD")
+                            .arg(PregledSerije->rowCount())
+                            .arg(Format::iznos(zbir)));
+}
+
+std::vector<SerijaCekova::Rata> TAddCek::rateSerije() const {
+    std::vector<SerijaCekova::Rata> out;
+    for (int r = 0; r < PregledSerije->rowCount(); ++r) {
+        const auto text = [this, r](int column) {
+            const QTableWidgetItem* item = PregledSerije->item(r, column);
+            return item ? item->text().trimmed() : QString();
+        };
+        SerijaCekova::Rata rata;
+        rata.serBr = text(0);
+        rata.dospece = QDate::fromString(text(1), QStringLiteral("dd.MM.yyyy."));
+        if (!rata.dospece.isValid()) {
+            rata.dospece = QDate::fromString(text(1), QStringLiteral("d.M.yyyy"));
+        }
+        rata.iznos = Format::procitajIznos(text(2)).value_or(0);
+        out.push_back(rata);
+    }
+    return out;
+}
+
+bool TAddCek::proveriSeriju() {
+    const double min = okruzenje_.opcije.vrednosti().CekLimitMin;
+    const double max = okruzenje_.opcije.vrednosti().CekLimitMax;
+    const std::vector<SerijaCekova::Rata> rate = rateSerije();
+    if (rate.empty()) {
+        upozori(ZbirSerije->text().isEmpty() ? QStringLiteral("Niste uneli serijski broj čeka!!")
+                                             : ZbirSerije->text(),
+                ser_br);
+        return false;
+    }
+    for (int r = 0; r < static_cast<int>(rate.size()); ++r) {
+        const SerijaCekova::Rata& rata = rate[static_cast<size_t>(r)];
+        QString poruka;
+        int kolona = 2;
+        if (!(rata.iznos > 0)) {
+            poruka = QStringLiteral("Iznos čeka mora biti veći od nule!");
+        } else if (rata.iznos < min || rata.iznos > max) {
+            poruka = QStringLiteral("Iznos čeka mora biti u opsegu od ") + Format::iznos(min) +
+                     QStringLiteral(" do ") + Format::iznos(max) + QLatin1Char('!');
+        } else if (rata.serBr.isEmpty()) {
+            poruka = QStringLiteral("Niste uneli serijski broj čeka!!");
+            kolona = 0;
+        } else if (!rata.dospece.isValid()) {
+            poruka = QStringLiteral("Neispravan datum dospeća!");
+            kolona = 1;
+        }
+        if (!poruka.isEmpty()) {
+            PregledSerije->setCurrentCell(r, kolona);
+            upozori(QStringLiteral("Ček %1 serije: ").arg(r + 1) + poruka, PregledSerije);
+            return false;
+        }
+    }
+    return true;
+}
+
 void TAddCek::BitBtn1Click() {
     // A value typed but not yet taken by the field counts.
     iznos->interpretText();
@@ -280,6 +460,14 @@ void TAddCek::BitBtn1Click() {
         upozori(QStringLiteral("Niste izabrali banku!"), cbBanke);
     } else if (!(iznos->value() > 0)) {
         upozori(QStringLiteral("Iznos čeka mora biti veći od nule!"), iznos);
+    } else if (serija()) {
+        // The limits hold for each cheque of the series, checked in the
+        // preview with its corrections; the account once for all.
+        if (br_rn->text().isEmpty()) {
+            upozori(QStringLiteral("Niste uneli broj računa čeka!!"), br_rn);
+        } else if (proveriSeriju() && UpozoriNaIstorijuRacuna()) {
+            accept();
+        }
     } else if (iznos->value() < min || iznos->value() > max) {
         upozori(QStringLiteral("Iznos čeka mora biti u opsegu od ") + Format::iznos(min) +
                     QStringLiteral(" do ") + Format::iznos(max) + QLatin1Char('!'),

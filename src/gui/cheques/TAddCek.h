@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <functional>
 
+#include "core/cheques/SerijaCekova.h"
 #include "core/cheques/TCekovi.h"
 
 class QCheckBox;
@@ -11,6 +12,8 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
+class QTableWidget;
 class QToolButton;
 class AmountField;
 struct Okruzenje;
@@ -43,6 +46,13 @@ public:
     void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButton4Click();
+    // The series as the fields make it, into the preview (corrections typed
+    // in the preview last until a field changes).
+    void PopuniSeriju();
+    // The preview's rows as instalments; a row that does not read is
+    // refused with its number.
+    std::vector<SerijaCekova::Rata> rateSerije() const;
+    bool serija() const;
 
     QComboBox* cbFirma = nullptr;
     QComboBox* cbJedinica = nullptr;
@@ -57,6 +67,15 @@ public:
     QLineEdit* br_rn = nullptr;
     QLabel* IstorijaRacuna = nullptr;
     QCheckBox* pPonovo = nullptr;
+    // A customer's instalments entered at once.
+    QCheckBox* SerijaCekova = nullptr;
+    QWidget* PanelSerije = nullptr;
+    QSpinBox* BrojRata = nullptr;
+    QComboBox* RazmakRata = nullptr;
+    QSpinBox* DanaRazmaka = nullptr;
+    QComboBox* NacinIznosa = nullptr;
+    QTableWidget* PregledSerije = nullptr;
+    QLabel* ZbirSerije = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
 
@@ -72,6 +91,10 @@ private:
     void pratiFirmu();
     void upozori(const QString& text, QWidget* focus);
     static void izaberi(QComboBox* box, qint64 id);
+    // The preview's rows checked as single cheques are: the first failing
+    // row is selected and told; false then.
+    bool proveriSeriju();
+    void saberiSeriju();
 
     Okruzenje& okruzenje_;
     // The firm whose units the unit box holds.

@@ -491,8 +491,15 @@ void TCekoviStrana::BitBtn10Click() {
         pokreniPonovo_ = dlg.pPonovo->isChecked();
         TCekovi c;
         dlg.preuzmiCek(c);
-        Cekovi::dodajCek(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c);
-        model_->append(c);
+        if (dlg.serija()) {
+            for (const TCekovi& rata : Cekovi::dodajSeriju(
+                     okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c, dlg.rateSerije())) {
+                model_->append(rata);
+            }
+        } else {
+            Cekovi::dodajCek(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c);
+            model_->append(c);
+        }
         // The user sees the cheque just saved.
         const QModelIndex added = model_->index(model_->rowCount() - 1, 0);
         ListaCekovi->selectionModel()->setCurrentIndex(

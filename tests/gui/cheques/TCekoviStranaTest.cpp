@@ -12,9 +12,11 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include "core/data/SqlDate.h"
@@ -660,6 +662,67 @@ TEST_F(CekoviStrana, IdsBeyondThirtyTwoBitsStandForTheirOwnCheque) {
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(id) from cekovi where ser_br in "
                                     "('MALI','VELIKI')")),
               QStringLiteral("5"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CekoviStrana, ASeriesIsPreviewedCorrectedCheckedAndSavedAsOne) {
+    start();
+    prompts.dialogs.push_back([this](QDialog& d) {
+        auto& dlg = dynamic_cast<TAddCek&>(d);
+        fillValid(dlg, QStringLiteral("AB0098"));
+        dlg.br_rnExit();
+        dlg.iznos->setValue(6000);  // the total, split in three
+        dlg.dDospeca->setDate(QDate(2027, 1, 31));
+        EXPECT_FALSE(dlg.PanelSerije->isVisibleTo(&dlg));
+        dlg.SerijaCekova->setChecked(true);
+        EXPECT_TRUE(dlg.PanelSerije->isVisibleTo(&dlg));
+        dlg.BrojRata->setValue(3);
+        dlg.NacinIznosa->setCurrentIndex(1);
+        const auto cell = [&dlg](int r, int col) {
+            return dlg.PregledSerije->item(r, col)->text();
+        };
+        ASSERT_EQ(dlg.PregledSerije->rowCount(), 3);
+        EXPECT_EQ(cell(0, 0) + ' ' + cell(1, 0) + ' ' + cell(2, 0),
+                  QStringLiteral("AB0098 AB0099 AB0100"));
+        EXPECT_EQ(cell(0, 1) + ' ' + cell(1, 1) + ' ' + cell(2, 1),
+                  QStringLiteral("31.01.2027. 28.02.2027. 31.03.2027."));
+        EXPECT_EQ(cell(1, 2), QStringLiteral("2.000,00"));
+        EXPECT_EQ(dlg.ZbirSerije->text(), QStringLiteral("Čekova: 3, ukupno 6.000,00 RSD"));
+
+        // A corrected row over the limit is refused with the row named.
+        dlg.PregledSerije->item(1, 2)->setText(QStringLiteral("6.000,00"));
+        EXPECT_EQ(dlg.ZbirSerije->text(), QStringLiteral("Čekova: 3, ukupno 10.000,00 RSD"));
+        prompts.shown.clear();
+        QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(
+            prompts.texts(QStringLiteral("warning")),
+            QStringList{"Ček 2 serije: Iznos čeka mora biti u opsegu od 500,00 do 5.000,00!"});
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_EQ(dlg.PregledSerije->currentRow(), 1);
+        dlg.PregledSerije->item(1, 2)->setText(QStringLiteral("2.500,00"));
+        QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    });
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Insert);
+    EXPECT_TRUE(prompts.dialogs.empty());
+    EXPECT_EQ(
+        scalar(QStringLiteral("select group_concat(x, ' ') from (select ser_br || ':' || "
+                              "cast(iznos as integer) || ':' || s.redni_broj as x from cekovi "
+                              "c join cekovi_serije s on s.id_ceka=c.id order by c.id) t")),
+        QStringLiteral("AB0098:2000:1 AB0099:2500:2 AB0100:2000:3"));
+    EXPECT_EQ(serials(), (QStringList{"AB0098", "AB0099", "AB0100"}));
+
+    // A correction is of one cheque: no series there.
+    prompts.dialogs.push_back([](QDialog& d) {
+        EXPECT_FALSE(dynamic_cast<TAddCek&>(d).SerijaCekova->isVisibleTo(&d));
+        d.reject();
+    });
+    selectRows({1});
+    c->BitBtn12Click();
+    EXPECT_TRUE(prompts.dialogs.empty());
 }
 
 }  // namespace
