@@ -195,7 +195,46 @@ void obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>& ids
     q.setSql(QStringLiteral("DELETE from cekovi where id in (") + Format::listaId(ids) +
              QLatin1Char(')'));
     q.exec();
+    // A deleted cheque leaves its series too.
+    if (db.hasTable(QStringLiteral("cekovi_serije"))) {
+        Query s(db);
+        s.setSql(QStringLiteral("DELETE from cekovi_serije where id_ceka in (") +
+                 Format::listaId(ids) + QLatin1Char(')'));
+        s.exec();
+    }
     t.commitRetaining();
+}
+
+MestoUSeriji mestoUSeriji(Connection& db, qint64 idCeka) {
+    MestoUSeriji m;
+    if (!db.hasTable(QStringLiteral("cekovi_serije"))) {
+        return m;
+    }
+    Query q(db);
+    q.setSql(
+        QStringLiteral("select s.redni_broj, r.broj, s.id_serije from cekovi_serije s join "
+                       "serije r on r.id=s.id_serije where s.id_ceka=:id"));
+    q.bindInt(QStringLiteral("id"), idCeka);
+    q.open();
+    if (q.eof()) {
+        return m;
+    }
+    m.redni = q.asInt(0);
+    m.broj = q.asInt(1);
+    const qint64 idSerije = q.asInteger(2);
+    q.close();
+    const bool vraceni = db.hasTable(QStringLiteral("vraceni_cekovi"));
+    Query ostali(db);
+    ostali.setSql(QStringLiteral("select c.id from cekovi_serije s join cekovi c on c.id=s.id_ceka "
+                                 "where s.id_serije=:s and coalesce(c.realizovano,0)=0") +
+                  (vraceni ? QStringLiteral(" and c.id not in (select id_ceka from vraceni_cekovi)")
+                           : QString()) +
+                  QStringLiteral(" order by s.redni_broj"));
+    ostali.bindInt(QStringLiteral("s"), idSerije);
+    for (ostali.open(); !ostali.eof(); ostali.next()) {
+        m.zaBrisanje.push_back(ostali.asInteger(0));
+    }
+    return m;
 }
 
 QString naslovKolone(Kolona k) {

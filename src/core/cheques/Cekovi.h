@@ -47,6 +47,15 @@ std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& 
 void izmeniCek(Connection& db, Transaction& t, TCekovi& c);
 // One statement for all the ids; nothing for an empty list.
 void obrisiCekove(Connection& c, Transaction& t, const std::vector<qint64>& ids);
+// The series a cheque belongs to: its place, the series' size, and the
+// series' cheques that may still be deleted (not realised, never returned),
+// the cheque itself among them. A cheque outside any series: broj 0.
+struct MestoUSeriji {
+    int redni = 0;
+    int broj = 0;
+    std::vector<qint64> zaBrisanje;
+};
+MestoUSeriji mestoUSeriji(Connection& db, qint64 idCeka);
 
 // The columns of the cheque list, in their order.
 enum class Kolona { Br, SerBr, BrRn, Firma, Ozn, DPrijema, DDospeca, Iznos, R };

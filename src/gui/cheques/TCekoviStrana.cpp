@@ -550,7 +550,40 @@ void TCekoviStrana::BitBtn11Click() {
                             QStringLiteral("Sigurno želite obrisati selektovanu stavku?"))) {
         return;
     }
+    // One cheque of a series: that one, or what of its series may still go.
+    std::vector<qint64> serija;
+    if (rows.size() == 1) {
+        const Cekovi::MestoUSeriji m =
+            Cekovi::mestoUSeriji(okruzenje_.SQLite3Konekcija, model_->id(rows.front()));
+        if (m.zaBrisanje.size() > 1) {
+            const std::optional<int> izbor = okruzenje_.prompts.choice(
+                QStringLiteral("Provera"),
+                QStringLiteral("Ček je %1/%2 serije čekova. Obrisati samo njega ili sve "
+                               "nerealizovane čekove serije (%3)?")
+                    .arg(m.redni)
+                    .arg(m.broj)
+                    .arg(m.zaBrisanje.size()),
+                {QStringLiteral("Samo ovaj ček"), QStringLiteral("Nerealizovane čekove serije")});
+            if (!izbor) {
+                return;
+            }
+            if (*izbor == 1) {
+                serija = m.zaBrisanje;
+            }
+        }
+    }
     okruzenje_.NapraviKopijuPreBrisanja();
+    if (!serija.empty()) {
+        Cekovi::obrisiCekove(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, serija);
+        std::vector<int> redovi;
+        for (int r = 0; r < model_->rowCount(); ++r) {
+            if (std::find(serija.begin(), serija.end(), model_->id(r)) != serija.end()) {
+                redovi.push_back(r);
+            }
+        }
+        model_->remove(redovi);
+        return;
+    }
     std::vector<qint64> ids;
     std::vector<int> removed;
     // Read from the file, not the list: a return may be newer than the list.

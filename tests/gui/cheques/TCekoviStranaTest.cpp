@@ -723,6 +723,25 @@ TEST_F(CekoviStrana, ASeriesIsPreviewedCorrectedCheckedAndSavedAsOne) {
     selectRows({1});
     c->BitBtn12Click();
     EXPECT_TRUE(prompts.dialogs.empty());
+
+    // Deleting asks whether the one cheque or what of its series may go.
+    prompts.shown.clear();
+    prompts.answers.push_back(true);
+    prompts.choices.push_back(0);
+    selectRows({0});
+    c->BitBtn11Click();
+    EXPECT_EQ(serials(), (QStringList{"AB0099", "AB0100"}));
+    prompts.answers.push_back(true);
+    prompts.choices.push_back(1);
+    selectRows({0});
+    c->BitBtn11Click();
+    const QStringList asked = prompts.texts(QStringLiteral("choice"));
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[1].startsWith(QStringLiteral(
+        "Ček je 2/3 serije čekova. Obrisati samo njega ili sve nerealizovane čekove serije (2)?")))
+        << asked[1].toStdString();
+    EXPECT_TRUE(serials().isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cekovi_serije")), QStringLiteral("0"));
 }
 
 }  // namespace
