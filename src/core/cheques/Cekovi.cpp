@@ -205,6 +205,21 @@ void obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>& ids
     t.commitRetaining();
 }
 
+QHash<qint64, QString> mestaUSerijama(Connection& db) {
+    QHash<qint64, QString> out;
+    if (!db.hasTable(QStringLiteral("cekovi_serije"))) {
+        return out;
+    }
+    Query q(db);
+    q.setSql(
+        QStringLiteral("select s.id_ceka, s.redni_broj, r.broj from cekovi_serije s join "
+                       "serije r on r.id=s.id_serije"));
+    for (q.open(); !q.eof(); q.next()) {
+        out.insert(q.asInteger(0), QStringLiteral("%1/%2").arg(q.asInteger(1)).arg(q.asInteger(2)));
+    }
+    return out;
+}
+
 MestoUSeriji mestoUSeriji(Connection& db, qint64 idCeka) {
     MestoUSeriji m;
     if (!db.hasTable(QStringLiteral("cekovi_serije"))) {

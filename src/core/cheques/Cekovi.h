@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -56,6 +57,9 @@ struct MestoUSeriji {
     std::vector<qint64> zaBrisanje;
 };
 MestoUSeriji mestoUSeriji(Connection& db, qint64 idCeka);
+// Every series cheque's place as the list shows it beside the serial
+// ("3/6"), by cheque id; few rows, read in one pass.
+QHash<qint64, QString> mestaUSerijama(Connection& db);
 
 // The columns of the cheque list, in their order.
 enum class Kolona { Br, SerBr, BrRn, Firma, Ozn, DPrijema, DDospeca, Iznos, R };

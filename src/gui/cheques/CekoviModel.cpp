@@ -25,7 +25,14 @@ QVariant CekoviModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == Qt::DisplayRole) {
-        return text(index.row(), static_cast<Cekovi::Kolona>(index.column()));
+        const auto column = static_cast<Cekovi::Kolona>(index.column());
+        if (column == Cekovi::Kolona::SerBr && !serije_.isEmpty()) {
+            const auto mesto = serije_.constFind(id(index.row()));
+            if (mesto != serije_.cend()) {
+                return text(index.row(), column) + QStringLiteral("  ") + *mesto;
+            }
+        }
+        return text(index.row(), column);
     }
     if (role == Qt::BackgroundRole && !vraceni_.isEmpty()) {
         switch (stanje(index.row())) {
@@ -94,6 +101,14 @@ void CekoviModel::napuni(const std::function<void(ListaCekova&)>& fill) {
     });
     separators_ = Format::regionalSeparators();
     fill(lista_);
+}
+
+void CekoviModel::postaviSerije(QHash<qint64, QString> serije) {
+    serije_ = std::move(serije);
+    if (rowCount() > 0) {
+        const int kolona = static_cast<int>(Cekovi::Kolona::SerBr);
+        Q_EMIT dataChanged(index(0, kolona), index(rowCount() - 1, kolona), {Qt::DisplayRole});
+    }
 }
 
 void CekoviModel::postaviVracene(QHash<qint64, VraceniCekovi::Stanje> vraceni) {

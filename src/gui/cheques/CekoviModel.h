@@ -43,6 +43,8 @@ public:
     // settled amber).
     void postaviVracene(QHash<qint64, VraceniCekovi::Stanje> vraceni);
     void postaviStanje(int row, VraceniCekovi::Stanje stanje);
+    // A series cheque's place, shown beside its serial ("AB0099  2/3").
+    void postaviSerije(QHash<qint64, QString> serije);
     VraceniCekovi::Stanje stanje(int row) const {
         return vraceni_.value(id(row), VraceniCekovi::Stanje::Nije);
     }
@@ -55,4 +57,5 @@ private:
     std::vector<quint32> redovi_;
     Format::Separators separators_;
     QHash<qint64, VraceniCekovi::Stanje> vraceni_;
+    QHash<qint64, QString> serije_;
 };

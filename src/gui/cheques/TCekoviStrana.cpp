@@ -370,6 +370,7 @@ void TCekoviStrana::UcitajCekove() {
         Cekovi::UcitajCekove(okruzenje_.SQLite3Konekcija, f, lista);
     });
     model_->postaviVracene(VraceniCekovi::stanja(okruzenje_.SQLite3Konekcija));
+    model_->postaviSerije(Cekovi::mestaUSerijama(okruzenje_.SQLite3Konekcija));
     prilagodiKolone();
     sortColumn_ = -1;
     StatusCekovi->setText(Cekovi::pocetniStatus());
@@ -496,6 +497,7 @@ void TCekoviStrana::BitBtn10Click() {
                      okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c, dlg.rateSerije())) {
                 model_->append(rata);
             }
+            model_->postaviSerije(Cekovi::mestaUSerijama(okruzenje_.SQLite3Konekcija));
         } else {
             Cekovi::dodajCek(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c);
             model_->append(c);

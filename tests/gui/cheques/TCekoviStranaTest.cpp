@@ -714,6 +714,16 @@ TEST_F(CekoviStrana, ASeriesIsPreviewedCorrectedCheckedAndSavedAsOne) {
                               "c join cekovi_serije s on s.id_ceka=c.id order by c.id) t")),
         QStringLiteral("AB0098:2000:1 AB0099:2500:2 AB0100:2000:3"));
     EXPECT_EQ(serials(), (QStringList{"AB0098", "AB0099", "AB0100"}));
+    // Each shows its place beside its serial, now and after a reload (the
+    // list then comes newest due date first).
+    const auto shown = [this](int row) {
+        return c->model()->index(row, static_cast<int>(K::SerBr)).data().toString();
+    };
+    EXPECT_EQ(shown(1), QStringLiteral("AB0099  2/3"));
+    c->ddDO->setDate(QDate(2027, 12, 31));
+    c->UcitajCekove();
+    EXPECT_EQ(shown(0), QStringLiteral("AB0100  3/3"));
+    EXPECT_EQ(shown(2), QStringLiteral("AB0098  1/3"));
 
     // A correction is of one cheque: no series there.
     prompts.dialogs.push_back([](QDialog& d) {
@@ -730,7 +740,7 @@ TEST_F(CekoviStrana, ASeriesIsPreviewedCorrectedCheckedAndSavedAsOne) {
     prompts.choices.push_back(0);
     selectRows({0});
     c->BitBtn11Click();
-    EXPECT_EQ(serials(), (QStringList{"AB0099", "AB0100"}));
+    EXPECT_EQ(serials(), (QStringList{"AB0099", "AB0098"}));
     prompts.answers.push_back(true);
     prompts.choices.push_back(1);
     selectRows({0});
