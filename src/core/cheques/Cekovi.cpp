@@ -65,6 +65,11 @@ QString sqlListe(const Filter& f) {
     if (f.samoVraceni) {
         uslov += QStringLiteral(" and C.id in (select id_ceka from vraceni_cekovi)");
     }
+    if (f.idSerije > 0) {
+        uslov +=
+            QStringLiteral(" and C.id in (select id_ceka from cekovi_serije where id_serije=") +
+            QString::number(f.idSerije) + QLatin1Char(')');
+    }
     QStringList lines{QStringLiteral("select *,"),
                       QStringLiteral("(select naziv from firme where id=C.id_firme) as firma,"),
                       QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"),
@@ -236,7 +241,8 @@ MestoUSeriji mestoUSeriji(Connection& db, qint64 idCeka) {
     }
     m.redni = q.asInt(0);
     m.broj = q.asInt(1);
-    const qint64 idSerije = q.asInteger(2);
+    m.idSerije = q.asInteger(2);
+    const qint64 idSerije = m.idSerije;
     q.close();
     const bool vraceni = db.hasTable(QStringLiteral("vraceni_cekovi"));
     Query ostali(db);

@@ -25,6 +25,8 @@ struct Filter {
     bool samoNerealizovani = true;
     // Only cheques the bank returned (the table of returns must exist).
     bool samoVraceni = false;
+    // Only the cheques of one series (0: any).
+    qint64 idSerije = 0;
     QDate dpOD, dpDO, ddOD, ddDO;
 };
 
@@ -52,6 +54,7 @@ void obrisiCekove(Connection& c, Transaction& t, const std::vector<qint64>& ids)
 // series' cheques that may still be deleted (not realised, never returned),
 // the cheque itself among them. A cheque outside any series: broj 0.
 struct MestoUSeriji {
+    qint64 idSerije = 0;
     int redni = 0;
     int broj = 0;
     std::vector<qint64> zaBrisanje;

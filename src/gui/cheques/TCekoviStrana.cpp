@@ -168,6 +168,9 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
          &TCekoviStrana::IzmiriVracenClick);
     item(PopupMenu2, "MenuPonistiVracanje", QStringLiteral("Poništi vraćanje"),
          &TCekoviStrana::PonistiVracanjeClick);
+    PopupMenu2->addSeparator();
+    item(PopupMenu2, "MenuSerija", QStringLiteral("Serija čeka"),
+         &TCekoviStrana::PrikaziSerijuClick);
     ListaCekovi->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListaCekovi, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu2->popup(ListaCekovi->viewport()->mapToGlobal(at));
@@ -363,9 +366,31 @@ Cekovi::Filter TCekoviStrana::filter() const {
     return f;
 }
 
+void TCekoviStrana::PrikaziSerijuClick() {
+    const int row = tekuciRed();
+    if (row < 0) {
+        return;
+    }
+    const Cekovi::MestoUSeriji m =
+        Cekovi::mestoUSeriji(okruzenje_.SQLite3Konekcija, model_->id(row));
+    if (m.idSerije == 0) {
+        okruzenje_.prompts.message(QStringLiteral("Ček nije deo serije čekova."));
+        return;
+    }
+    Cekovi::Filter f;
+    f.samoNerealizovani = false;
+    f.idSerije = m.idSerije;
+    f.dpOD = f.ddOD = QDate(1900, 1, 1);
+    f.dpDO = f.ddDO = QDate(9999, 12, 31);
+    UcitajCekove(f);
+}
+
 void TCekoviStrana::UcitajCekove() {
+    UcitajCekove(filter());
+}
+
+void TCekoviStrana::UcitajCekove(const Cekovi::Filter& f) {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
-    const Cekovi::Filter f = filter();
     model_->napuni([this, &f](ListaCekova& lista) {
         Cekovi::UcitajCekove(okruzenje_.SQLite3Konekcija, f, lista);
     });

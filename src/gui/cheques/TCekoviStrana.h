@@ -32,6 +32,7 @@ public:
     void PostaviPocetneDatume(const QDate& today);
     void PopuniFilterCekova();
     void UcitajCekove();
+    void UcitajCekove(const Cekovi::Filter& f);
     void OsveziStatusCekova();
     Cekovi::Filter filter() const;
 
@@ -51,6 +52,9 @@ public:
     // cheque: mark it returned, record the settlement, undo the return
     // (after a backup copy, like every deletion).
     void OznaciVracenClick();
+    // The whole series of the current cheque, whatever the filter's dates
+    // and state; the next reload brings the filter back.
+    void PrikaziSerijuClick();
     void IzmiriVracenClick();
     void PonistiVracanjeClick();
     void SamoVraceniChange();

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "core/cheques/Cekovi.h"
 #include "core/data/SqlDate.h"
 #include "core/returns/VraceniCekovi.h"
 #include "gui/cheques/CekoviModel.h"
@@ -752,6 +753,38 @@ TEST_F(CekoviStrana, ASeriesIsPreviewedCorrectedCheckedAndSavedAsOne) {
         << asked[1].toStdString();
     EXPECT_TRUE(serials().isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from cekovi_serije")), QStringLiteral("0"));
+
+    // "Serija čeka" shows one series alone, whatever the filter.
+    // On the tab's own connection: its reads hold the file meanwhile.
+    TestCek()
+        .iznos(700)
+        .prijem(today)
+        .dospece(today)
+        .serBr(QStringLiteral("SAM"))
+        .upisi(env.connection);
+    TCekovi osnova;
+    osnova.id_firme = 1;
+    osnova.id_radnje = 1;
+    osnova.id_banke = 1;
+    osnova.d_prijema = SqlDate::serialFromDate(today);
+    osnova.br_rn = QStringLiteral("160-0000000012345-95");
+    SerijaCekova::Zahtev z;
+    z.broj = 2;
+    z.iznos = 1000;
+    z.prvoDospece = today.addDays(10);
+    z.prviSerijski = QStringLiteral("S1");
+    (void)Cekovi::dodajSeriju(env.connection, env.transaction, osnova, SerijaCekova::rate(z));
+    c->UcitajCekove();
+    ASSERT_EQ(serials(), (QStringList{"S2", "S1", "SAM"}));
+    selectRows({2});
+    prompts.shown.clear();
+    c->PrikaziSerijuClick();
+    EXPECT_EQ(prompts.texts(), QStringList{"Ček nije deo serije čekova."});
+    selectRows({1});
+    c->PrikaziSerijuClick();
+    EXPECT_EQ(serials(), (QStringList{"S2", "S1"}));
+    c->UcitajCekove();
+    EXPECT_EQ(serials().size(), 3);
 }
 
 }  // namespace
