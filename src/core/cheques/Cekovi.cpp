@@ -123,10 +123,9 @@ void dodajCek(Connection& db, Transaction& t, TCekovi& c) {
     readBack(q, c);
 }
 
-std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& osnova,
+std::vector<TCekovi> upisiSeriju(Connection& db, const TCekovi& osnova,
                                  const std::vector<SerijaCekova::Rata>& rate) {
     std::vector<TCekovi> out;
-    Savepoint sp(db);
     Query serija(db);
     serija.setSql(QStringLiteral("insert into serije (broj, d_unosa) values (:broj, :d_unosa)"));
     serija.bindInt(QStringLiteral("broj"), static_cast<qint64>(rate.size()));
@@ -134,10 +133,12 @@ std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& 
     serija.exec();
     const qint64 idSerije = Query::lastInsertRowId(db);
     Query cek(db);
-    cek.add(QStringLiteral(
-        "INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn)"));
-    cek.add(QStringLiteral(
-        "VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,:ser_br,:br_rn)"));
+    cek.add(
+        QStringLiteral("INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,"
+                       "d_dospeca,ser_br,br_rn,realizovano)"));
+    cek.add(
+        QStringLiteral("VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,"
+                       ":ser_br,:br_rn,:realizovano)"));
     Query mesto(db);
     mesto.setSql(
         QStringLiteral("insert into cekovi_serije (id_ceka, id_serije, redni_broj) values "
@@ -148,6 +149,7 @@ std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& 
         c.d_dospeca = SqlDate::serialFromDate(rate[r].dospece);
         c.iznos = rate[r].iznos;
         bindCek(cek, c);
+        cek.bindFlag(QStringLiteral("realizovano"), c.realizovano);
         cek.exec();
         c.id = Query::lastInsertRowId(db);
         mesto.bindInt(QStringLiteral("id_ceka"), c.id);
@@ -156,6 +158,13 @@ std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& 
         mesto.exec();
         out.push_back(c);
     }
+    return out;
+}
+
+std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& osnova,
+                                 const std::vector<SerijaCekova::Rata>& rate) {
+    Savepoint sp(db);
+    std::vector<TCekovi> out = upisiSeriju(db, osnova, rate);
     sp.release();
     t.commitRetaining();
     // The firm's name and the unit's mark are the same for every cheque.

@@ -44,6 +44,10 @@ void dodajCek(Connection& db, Transaction& t, TCekovi& c);
 // serial, due date and amount; the series and each cheque's place in it
 // are kept beside. All of them or none. Returns the cheques as the list
 // shows them.
+// The same inside the caller's own unit of work (the import's): writes,
+// neither commits nor reads back names.
+std::vector<TCekovi> upisiSeriju(Connection& db, const TCekovi& osnova,
+                                 const std::vector<SerijaCekova::Rata>& rate);
 std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& osnova,
                                  const std::vector<SerijaCekova::Rata>& rate);
 // Updates the cheque and refreshes its firm name and unit mark.

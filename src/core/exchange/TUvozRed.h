@@ -21,6 +21,9 @@ struct TUvozRed {
     double DDospeca = 0;
     double Iznos = 0;
     bool Realizovano = false;
+    // "Broj rata": a series of this many monthly cheques of the row's
+    // amount, serials counting up from the row's; 1 is one cheque.
+    int BrojRata = 1;
     // The row's zero-based index in the worksheet.
     int RedUListu = 0;
 };

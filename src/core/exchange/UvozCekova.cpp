@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/cheques/Cekovi.h"
+#include "core/cheques/SerijaCekova.h"
 #include "core/common/Error.h"
 #include "core/common/Napredak.h"
 #include "core/data/Query.h"
@@ -61,7 +63,18 @@ QString sqliteKey(const QString& text) {
     return key;
 }
 
-enum Polje { Firma, Jedinica, Banka, SerBr, BrRn, DPrijema, DDospeca, Iznos, Realizovano };
+enum Polje {
+    Firma,
+    Jedinica,
+    Banka,
+    SerBr,
+    BrRn,
+    DPrijema,
+    DDospeca,
+    Iznos,
+    Realizovano,
+    BrojRata
+};
 
 struct Naslov {
     Polje polje;
@@ -70,7 +83,7 @@ struct Naslov {
 };
 
 // The accepted headers, in the order a header is compared with them.
-constexpr std::array<Naslov, 9> naslovi{{
+constexpr std::array<Naslov, 10> naslovi{{
     {Firma, {"firma", "nazivfirme"}, true},
     {Jedinica, {"jedinica", "poslovnajedinica"}, false},
     {Banka, {"banka", "nazivbanke"}, true},
@@ -80,6 +93,7 @@ constexpr std::array<Naslov, 9> naslovi{{
     {DDospeca, {"datumdospeca", nullptr}, true},
     {Iznos, {"iznos", nullptr}, true},
     {Realizovano, {"realizovano", "realizovan"}, false},
+    {BrojRata, {"brojrata", nullptr}, false},
 }};
 
 // Two-digit years fall in the fifty years either side of today.
@@ -149,9 +163,14 @@ void proveriSerijskeBrojeve(Connection& c, TUvozRedovi& redovi) {
     QHash<QString, std::vector<std::size_t>> trazeni;
     for (std::size_t i = 0; i < redovi.size(); ++i) {
         const TUvozRed& r = redovi[i];
-        const QString key = sqliteKey(trimControl(r.SerBr));
-        if (r.IdFirme > 0 && !key.isEmpty()) {
-            trazeni[key].push_back(i);
+        QString serijski = trimControl(r.SerBr);
+        if (r.IdFirme <= 0 || serijski.isEmpty()) {
+            continue;
+        }
+        // Every serial a series row will write is checked too.
+        for (int rata = 0; rata < r.BrojRata && !serijski.isEmpty(); ++rata) {
+            trazeni[sqliteKey(serijski)].push_back(i);
+            serijski = SerijaCekova::sledeciSerijski(serijski).value_or(QString());
         }
     }
     if (trazeni.isEmpty()) {
@@ -291,7 +310,7 @@ TUvozRedovi UcitajExcel(Connection& c, const QString& path, Napredak* napredak) 
 }
 
 TUvozRedovi UcitajList(Connection& c, const Sheet& sheet, Napredak* napredak) {
-    std::array<int, 9> kolona;
+    std::array<int, naslovi.size()> kolona;
     kolona.fill(-1);
     for (int col = 0; col <= sheet.lastColumn(); ++col) {
         const QString naslov = NormalizujNaslov(sheet.text(0, col));
@@ -368,6 +387,20 @@ TUvozRedovi UcitajList(Connection& c, const Sheet& sheet, Napredak* napredak) {
             r.Greska = QStringLiteral("Iznos mora biti veći od nule");
         }
         r.Realizovano = kolona[Realizovano] >= 0 && procitajRealizovano(tekst(row, Realizovano));
+        if (const QString rata = trimControl(tekst(row, BrojRata)); !rata.isEmpty()) {
+            bool ok = false;
+            const double n =
+                QString(rata).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            if (!ok || n != std::floor(n) ||
+                (n != 1 && (n < SerijaCekova::najmanje || n > SerijaCekova::najvise))) {
+                r.Greska = QStringLiteral("Neispravan broj rata");
+            } else {
+                r.BrojRata = static_cast<int>(n);
+                if (r.BrojRata > 1 && !SerijaCekova::sledeciSerijski(trimControl(r.SerBr))) {
+                    r.Greska = QStringLiteral("Serijski broj bez cifara ne može činiti seriju");
+                }
+            }
+        }
         redovi.push_back(std::move(r));
     }
     // The last check of every row.
@@ -404,6 +437,23 @@ void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napre
     const auto ukupno = static_cast<qint64>(redovi.size());
     qint64 upisano = 0;
     for (const TUvozRed& r : redovi) {
+        if (r.BrojRata > 1) {
+            TCekovi osnova;
+            osnova.id_firme = r.IdFirme;
+            osnova.id_radnje = r.IdRadnje;
+            osnova.id_banke = r.IdBanke;
+            osnova.d_prijema = r.DPrijema;
+            osnova.br_rn = r.BrRn;
+            osnova.realizovano = r.Realizovano;
+            SerijaCekova::Zahtev z;
+            z.broj = r.BrojRata;
+            z.iznos = r.Iznos;
+            z.prvoDospece = SqlDate::dateFromSerial(r.DDospeca);
+            z.prviSerijski = trimControl(r.SerBr);
+            (void)Cekovi::upisiSeriju(c, osnova, SerijaCekova::rate(z));
+            ++upisano;
+            continue;
+        }
         q.bindInt(QStringLiteral("f"), r.IdFirme);
         q.bindInt(QStringLiteral("j"), r.IdRadnje);
         q.bindInt(QStringLiteral("b"), r.IdBanke);
@@ -425,16 +475,17 @@ void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napre
 void SacuvajSablon(const QString& path) {
     XlsxBook book(path);
     lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "Cekovi");
-    const char* const naslovi[] = {"Firma",         "Jedinica",    "Banka",
-                                   "Serijski broj", "Broj računa", "Datum prijema",
-                                   "Datum dospeća", "Iznos",       "Realizovano"};
-    const char* const primeri[] = {"Naziv firme", "Oznaka jedinice", "Naziv banke", "",  "",
-                                   "dd.mm.yyyy.", "dd.mm.yyyy.",     "0,00",        "NE"};
+    const char* const naslovi[] = {"Firma",       "Jedinica",      "Banka",         "Serijski broj",
+                                   "Broj računa", "Datum prijema", "Datum dospeća", "Iznos",
+                                   "Realizovano", "Broj rata"};
+    // "Broj rata" may stay empty: one cheque.
+    const char* const primeri[] = {"Naziv firme", "Oznaka jedinice", "Naziv banke", "",   "",
+                                   "dd.mm.yyyy.", "dd.mm.yyyy.",     "0,00",        "NE", "1"};
     // Serial and account numbers are texts: "0012345" keeps its zeros when
     // typed into these columns. Their hint cells are empty text cells.
     lxw_format* tekst = book.numberFormat("@");
     check(worksheet_set_column(sheet, 3, 4, 18, tekst));
-    for (lxw_col_t col = 0; col < 9; ++col) {
+    for (lxw_col_t col = 0; col < std::size(naslovi); ++col) {
         check(worksheet_write_string(sheet, 0, col, naslovi[col], nullptr));
         check(*primeri[col] ? worksheet_write_string(sheet, 1, col, primeri[col], nullptr)
                             : worksheet_write_blank(sheet, 1, col, tekst));

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/common/Error.h"
+#include "core/data/Migracije.h"
 #include "core/data/SqlDate.h"
 #include "core/exchange/UvozCekova.h"
 #include "core/spreadsheet/Sheet.h"
@@ -306,10 +307,10 @@ print(ws['D2'].number_format, ws['E2'].number_format, d.number_format, d.min, d.
                   "Cekovi\n"
                   "[('s', 'Firma'), ('s', 'Jedinica'), ('s', 'Banka'), ('s', 'Serijski broj'), "
                   "('s', 'Broj računa'), ('s', 'Datum prijema'), ('s', 'Datum dospeća'), ('s', "
-                  "'Iznos'), ('s', 'Realizovano')]\n"
+                  "'Iznos'), ('s', 'Realizovano'), ('s', 'Broj rata')]\n"
                   "[('s', 'Naziv firme'), ('s', 'Oznaka jedinice'), ('s', 'Naziv banke'), ('n', "
                   "None), ('n', None), ('s', 'dd.mm.yyyy.'), ('s', 'dd.mm.yyyy.'), ('s', '0,00'), "
-                  "('s', 'NE')]\n"
+                  "('s', 'NE'), ('s', '1')]\n"
                   "@ @ @ 4 5\n"));
     // Unchanged it has no data; with one row filled in it imports.
     EXPECT_TRUE(UvozCekova::UcitajExcel(db.connection, sablon).empty());
@@ -415,6 +416,50 @@ wb.save(sys.argv[1])
     EXPECT_EQ(tool({tekst}, &out), 1);
     EXPECT_EQ(out, QStringLiteral(
                        "orvaks-db: Izabrana datoteka nije Excel radna sveska (XLSX ili XLS).\n"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UvozTest, ARowWithInstalmentsBecomesASeries) {
+    ASSERT_TRUE(Migracije::PrimeniMigracije(db.connection, db.transaction));
+    std::vector<QVariant> naslov = zaglavlje;
+    naslov.push_back(t("Broj rata"));
+    const auto sa = [this](const char* serial, const QVariant& rata) {
+        std::vector<QVariant> r = red(3, t(serial));
+        r[6] = QDate(2027, 1, 31);
+        r.push_back(rata);
+        return r;
+    };
+    // A serial a series would reach is taken already.
+    db.connection.execDirect(
+        QStringLiteral("insert into cekovi (id_firme, ser_br) values (1, 'Z-3')"));
+    const TUvozRedovi redovi = UvozCekova::UcitajList(
+        db.connection,
+        list({naslov, sa("A-08", 3.0), sa("B-1", {}), sa("C-1", t("1")), sa("D-1", t("37")),
+              sa("E-1", t("x")), sa("BEZ", 2.0), sa("Z-1", 4.0)}));
+    ASSERT_EQ(redovi.size(), 7U);
+    const QStringList greske{redovi[3].Greska, redovi[4].Greska, redovi[5].Greska,
+                             redovi[6].Greska};
+    EXPECT_EQ(greske, (QStringList{"Neispravan broj rata", "Neispravan broj rata",
+                                   "Serijski broj bez cifara ne može činiti seriju",
+                                   "Serijski broj već postoji"}));
+    const int pre = cekova();
+    TUvozRedovi ispravni(redovi.begin(), redovi.begin() + 3);
+    for (const TUvozRed& r : ispravni) {
+        EXPECT_TRUE(r.Greska.isEmpty()) << r.SerBr.toStdString() << r.Greska.toStdString();
+    }
+    UvozCekova::UveziRedove(db.connection, db.transaction, ispravni);
+    EXPECT_EQ(cekova(), pre + 5);
+    EXPECT_EQ(db.scalar(QStringLiteral(
+                  "select group_concat(x, ' ') from (select c.ser_br || '@' || s.redni_broj || "
+                  "'/' || r.broj as x from cekovi c join cekovi_serije s on s.id_ceka=c.id join "
+                  "serije r on r.id=s.id_serije order by c.id) t")),
+              QStringLiteral("A-08@1/3 A-09@2/3 A-10@3/3"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi where ser_br like 'A-%' and "
+                                       "iznos=1234.5 and br_rn='160-1' and id_radnje=7")),
+              QStringLiteral("3"));
 }
 
 }  // namespace
