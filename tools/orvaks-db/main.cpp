@@ -13,6 +13,7 @@
 #include <termios.h>
 
 #include "core/app/InfoPrograma.h"
+#include "core/cheques/Cekovi.h"
 #include "core/common/Error.h"
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
@@ -46,6 +47,8 @@ void usage() {
         "      uvoz čekova iz Excel fajla (XLSX ili XLS): red po red ishod provere,\n"
         "      upis samo kad nijedan red nema grešku; --check samo proverava.\n"
         "      Izlaz 0: upisano; 1: greške ili nečitljiv fajl; 3: --check bez grešaka.\n"
+        "  orvaks-db series BAZA [--firma ID]\n"
+        "      serije čekova (rate jednog kupca), red po seriju\n"
         "  orvaks-db server-init SERVER\n"
         "      pravi tabele registra u praznoj bazi na serveru\n"
         "  orvaks-db copy IZVOR CILJ [--force]\n"
@@ -295,6 +298,35 @@ int wings(QStringList args) {
     return 0;
 }
 
+// The series of cheques, one line each, tab-separated, for a script.
+int listSeries(QStringList args) {
+    qint64 firma = 0;
+    if (args.size() == 3 && args[1] == QLatin1String("--firma")) {
+        firma = number(args[2]);
+    } else if (args.size() != 1) {
+        throw Usage{};
+    }
+    Connection c;
+    open(c, args[0]);
+    std::printf(
+        "serija\tfirma\tčekova\tprvi ser.broj\tračun\tod\tdo\tukupno\tpreostalo "
+        "čekova\tpreostalo RSD\n");
+    for (const Cekovi::Serija& s : Cekovi::serije(c, firma)) {
+        const QStringList polja{QString::number(s.id),
+                                s.firma,
+                                QString::number(s.broj),
+                                s.prviSerijski,
+                                s.racun,
+                                Format::datum(s.od),
+                                Format::datum(s.do_),
+                                Format::iznos(s.ukupno),
+                                QString::number(s.preostalo),
+                                Format::iznos(s.preostaloIznos)};
+        std::printf("%s\n", polja.join(QLatin1Char('\t')).toUtf8().constData());
+    }
+    return 0;
+}
+
 int importCheques(QStringList args) {
     if (args.size() < 2 || args.size() > 3 ||
         (args.size() == 3 && args[2] != QLatin1String("--check"))) {
@@ -351,6 +383,9 @@ int main(int argc, char** argv) {
         }
         if (command == QLatin1String("wings")) {
             return wings(args);
+        }
+        if (command == QLatin1String("series")) {
+            return listSeries(args);
         }
         if (command == QLatin1String("import")) {
             return importCheques(args);

@@ -234,6 +234,56 @@ QHash<qint64, QString> mestaUSerijama(Connection& db) {
     return out;
 }
 
+Rate preostaleRate(Connection& db, qint64 idFirme, const QDate& danas) {
+    Rate r;
+    if (!db.hasTable(QStringLiteral("cekovi_serije"))) {
+        return r;
+    }
+    Query q(db);
+    q.setSql(
+        QStringLiteral("select count(*), coalesce(sum(c.iznos),0) from cekovi_serije s join "
+                       "cekovi c on c.id=s.id_ceka where coalesce(c.realizovano,0)=0 and "
+                       "c.d_dospeca>=:danas and (:f<=0 or c.id_firme=:f)"));
+    q.bindDate(QStringLiteral("danas"), danas);
+    q.bindInt(QStringLiteral("f"), idFirme);
+    q.open();
+    r.broj = q.asInteger(0);
+    r.iznos = q.asDouble(1);
+    return r;
+}
+
+std::vector<Serija> serije(Connection& db, qint64 idFirme) {
+    std::vector<Serija> out;
+    if (!db.hasTable(QStringLiteral("cekovi_serije"))) {
+        return out;
+    }
+    Query q(db);
+    q.setSql(QStringLiteral(
+        "select r.id, r.broj, max(f.naziv) as firma, max(case when s.redni_broj=1 then c.ser_br "
+        "end) as prvi, max(c.br_rn) as racun, min(c.d_dospeca) as od, max(c.d_dospeca) as do_, "
+        "coalesce(sum(c.iznos),0) as ukupno, count(case when coalesce(c.realizovano,0)=0 then 1 "
+        "end) as preostalo, coalesce(sum(case when coalesce(c.realizovano,0)=0 then c.iznos "
+        "end),0) as preostalo_iznos from serije r join cekovi_serije s on s.id_serije=r.id join "
+        "cekovi c on c.id=s.id_ceka left join firme f on f.id=c.id_firme where (:f<=0 or "
+        "c.id_firme=:f) group by r.id, r.broj order by r.id"));
+    q.bindInt(QStringLiteral("f"), idFirme);
+    for (q.open(); !q.eof(); q.next()) {
+        Serija s;
+        s.id = q.asInteger(0);
+        s.broj = q.asInt(1);
+        s.firma = q.asText(2);
+        s.prviSerijski = q.asText(3);
+        s.racun = q.asText(4);
+        s.od = SqlDate::dateFromSerial(q.asDateTime(5));
+        s.do_ = SqlDate::dateFromSerial(q.asDateTime(6));
+        s.ukupno = q.asDouble(7);
+        s.preostalo = q.asInteger(8);
+        s.preostaloIznos = q.asDouble(9);
+        out.push_back(s);
+    }
+    return out;
+}
+
 MestoUSeriji mestoUSeriji(Connection& db, qint64 idCeka) {
     MestoUSeriji m;
     if (!db.hasTable(QStringLiteral("cekovi_serije"))) {

@@ -68,6 +68,30 @@ MestoUSeriji mestoUSeriji(Connection& db, qint64 idCeka);
 // ("3/6"), by cheque id; few rows, read in one pass.
 QHash<qint64, QString> mestaUSerijama(Connection& db);
 
+// Instalments still to come: series cheques not realised, due today or
+// later, of one firm (idFirme <= 0: all firms).
+struct Rate {
+    qint64 broj = 0;
+    double iznos = 0;
+};
+Rate preostaleRate(Connection& db, qint64 idFirme, const QDate& danas);
+
+// The series of the register for orvaks-db: each with its firm, first
+// serial, account, due range, total and what is still to come.
+struct Serija {
+    qint64 id = 0;
+    int broj = 0;
+    QString firma;
+    QString prviSerijski;
+    QString racun;
+    QDate od;
+    QDate do_;
+    double ukupno = 0;
+    qint64 preostalo = 0;
+    double preostaloIznos = 0;
+};
+std::vector<Serija> serije(Connection& db, qint64 idFirme);
+
 // The columns of the cheque list, in their order.
 enum class Kolona { Br, SerBr, BrRn, Firma, Ozn, DPrijema, DDospeca, Iznos, R };
 inline constexpr int brojKolona = 9;

@@ -21,6 +21,7 @@
 
 #include "core/app/Opcije.h"
 #include "core/app/ZapamceniId.h"
+#include "core/cheques/Cekovi.h"
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
 #include "core/exchange/Izvoz.h"
@@ -76,7 +77,15 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     grid->setColumnStretch(4, 1);
     grid->addWidget(DashLista, 2, 0, 1, 5);
     grid->addWidget(Grafikon, 3, 0, 1, 5);
-    grid->addWidget(DashVraceni, 4, 0, 1, 4);
+    DashRate = new QLabel(podaci);
+    DashRate->setObjectName(QStringLiteral("DashRate"));
+    // On the returns' line: the list keeps its height at the smallest size.
+    auto* figures = new QHBoxLayout;
+    figures->addWidget(DashVraceni);
+    figures->addSpacing(24);
+    figures->addWidget(DashRate);
+    figures->addStretch(1);
+    grid->addLayout(figures, 4, 0, 1, 4);
     grid->addWidget(DashVraceniStampa, 4, 4, Qt::AlignRight);
     grid->setRowStretch(3, 1);
     layout->addWidget(podaci, 1);
@@ -215,10 +224,12 @@ void TPregledStrana::OsveziPregled() {
     Pregled::Pokazatelji p;
     Pregled::Nedelje nedelje;
     VraceniCekovi::Zbir vraceni;
+    Cekovi::Rate rate;
     const auto error = failureOf([&] {
         p = Pregled::OsveziPregled(okruzenje_.SQLite3Konekcija, idFirme, od, do_, danas);
         nedelje = Pregled::dospecePoNedeljama(okruzenje_.SQLite3Konekcija, idFirme, danas);
         vraceni = VraceniCekovi::neizmireni(okruzenje_.SQLite3Konekcija, idFirme);
+        rate = Cekovi::preostaleRate(okruzenje_.SQLite3Konekcija, idFirme, danas);
     });
     // What is left from the last refresh stays, greyed, under the failure.
     DashLista->setEnabled(!error);
@@ -242,6 +253,9 @@ void TPregledStrana::OsveziPregled() {
                              .arg(Format::iznos(vraceni.iznos, Format::regionalSeparators())));
     DashVraceni->setStyleSheet(vraceni.broj > 0 ? QStringLiteral("color: rgb(176, 0, 0);")
                                                 : QString());
+    DashRate->setText(QStringLiteral("Rate serija koje tek dolaze: %1 — %2 RSD")
+                          .arg(rate.broj)
+                          .arg(Format::iznos(rate.iznos, Format::regionalSeparators())));
     DashBaze->setText(QStringLiteral("Podaci su osveženi: ") +
                       Format::datumVreme(QDateTime::currentDateTime()));
 }

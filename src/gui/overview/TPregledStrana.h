@@ -53,6 +53,8 @@ public:
     QTreeWidget* DashLista = nullptr;
     GrafikonDospeca* Grafikon = nullptr;
     QLabel* DashVraceni = nullptr;
+    // The firm's instalments of series still to come.
+    QLabel* DashRate = nullptr;
     QPushButton* DashVraceniStampa = nullptr;
     QLabel* DashBaze = nullptr;
     QPushButton* DashRefresh = nullptr;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QProcess>
 
 #include "core/cheques/Cekovi.h"
 #include "core/cheques/SerijaCekova.h"
@@ -121,6 +122,27 @@ TEST_F(SerijaUBazi, SavedAsOneWithEachChequesPlace) {
     EXPECT_EQ(SqlDate::dateFromSerial(c[1].d_dospeca), QDate(2027, 2, 28));
     EXPECT_EQ(db.scalar(QStringLiteral("select cast(sum(iznos)*100 as integer) from cekovi")),
               QStringLiteral("120000"));
+
+    // Still to come: the unrealised instalments due from a day on.
+    db.connection.execDirect(
+        QStringLiteral("update cekovi set realizovano=1 where ser_br='AB0001'"));
+    db.transaction.commitRetaining();
+    const Cekovi::Rate rate = Cekovi::preostaleRate(db.connection, 1, QDate(2027, 3, 1));
+    EXPECT_EQ(rate.broj, 4);  // 31 March to 30 June
+    EXPECT_DOUBLE_EQ(rate.iznos, 800);
+    EXPECT_EQ(Cekovi::preostaleRate(db.connection, 2, QDate(2027, 3, 1)).broj, 0);
+
+    // orvaks-db lists the series for a script.
+    QProcess tool;
+    tool.start(QStringLiteral(ORVAKS_DB_TOOL), {QStringLiteral("series"), db.path()});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const QStringList lines =
+        QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[1].section(QLatin1Char('\t'), 1),
+              QStringLiteral("Firma\t6\tAB0001\t160-0000000012345-95\t31.01.2027.\t30.06.2027.\t"
+                             "1,200.00\t5\t1,000.00"));
 }
 
 TEST_F(SerijaUBazi, AFailureAtTheFourthChequeLeavesNothing) {
