@@ -478,14 +478,8 @@ private:
         if (PQresultStatus(r) == wanted) {
             return;
         }
-        const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-        const QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        PQclear(r);
-        if (!cursor_.isEmpty()) {
-            cursor_.clear();
-        }
-        engine_.fail(state, message.isEmpty() ? QString::fromUtf8(PQerrorMessage(engine_.handle()))
-                                              : message);
+        cursor_.clear();
+        engine_.failWith(r);
     }
 
     PostgresEngine& engine_;
@@ -686,10 +680,7 @@ void PostgresEngine::execDirect(const QString& sql) {
         PGresult* r = PQexec(conn_, text.constData());
         const ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-            const QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-            PQclear(r);
-            fail(state, message);
+            failWith(r);
         }
         PQclear(r);
     }
@@ -779,10 +770,7 @@ void PostgresEngine::withoutIndexes(const QString& table, const std::function<vo
     const auto run = [this](const QByteArray& sql) {
         PGresult* r = PQexec(conn_, sql.constData());
         if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-            const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-            const QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-            PQclear(r);
-            fail(state, message);
+            failWith(r);
         }
         PQclear(r);
     };
@@ -831,6 +819,16 @@ void PostgresEngine::fail(const QByteArray& sqlState, const QString& message) co
     throw DatabaseError::fromSqlite(code, message);
 }
 
+void PostgresEngine::failWith(PGresult* r) const {
+    const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    PQclear(r);
+    if (message.isEmpty()) {
+        message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+    }
+    fail(state, message);
+}
+
 void PostgresEngine::copyIn(
     const QString& table, const QStringList& columns,
     const std::function<void(const std::function<void(QByteArrayView)>&)>& write) {
@@ -839,10 +837,7 @@ void PostgresEngine::copyIn(
                                .toUtf8();
     PGresult* r = PQexec(conn_, sql.constData());
     if (PQresultStatus(r) != PGRES_COPY_IN) {
-        const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-        const QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        PQclear(r);
-        fail(state, message);
+        failWith(r);
     }
     PQclear(r);
     QByteArray buffer;
@@ -893,10 +888,7 @@ void PostgresEngine::copyOut(const QString& select,
         (QStringLiteral("COPY (") + select + QStringLiteral(") TO STDOUT")).toUtf8();
     PGresult* r = PQexec(conn_, sql.constData());
     if (PQresultStatus(r) != PGRES_COPY_OUT) {
-        const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-        const QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        PQclear(r);
-        fail(state, message);
+        failWith(r);
     }
     PQclear(r);
     for (;;) {
@@ -910,10 +902,7 @@ void PostgresEngine::copyOut(const QString& select,
     }
     while ((r = PQgetResult(conn_)) != nullptr) {
         if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-            const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-            const QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-            PQclear(r);
-            fail(state, message);
+            failWith(r);
         }
         PQclear(r);
     }

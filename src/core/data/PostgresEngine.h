@@ -11,6 +11,8 @@
 
 struct pg_conn;
 using PGconn = pg_conn;
+struct pg_result;
+using PGresult = pg_result;
 class PostgresStatement;
 
 // The register on a PostgreSQL server, through libpq. The program's
@@ -69,6 +71,8 @@ public:
     PGconn* handle() const { return conn_; }
     // Throws the connection's failure, or the result's when given.
     [[noreturn]] void fail(const QByteArray& sqlState, const QString& message) const;
+    // The same for a failed result, which it frees.
+    [[noreturn]] void failWith(PGresult* r) const;
     // The server as the user reads it, without a password.
     QString server() const { return server_; }
     // A name for a prepared statement or cursor, new on every call.
