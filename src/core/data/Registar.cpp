@@ -19,6 +19,19 @@ const QStringList osnovneTabele{QStringLiteral("firme"), QStringLiteral("radnje"
                                 QStringLiteral("banke"), QStringLiteral("cekovi"),
                                 QStringLiteral("specifikacije")};
 
+// A sound register on either engine: this build's steps, whether the
+// returns are there, and nothing held past the opening.
+void zavrsiOtvaranje(Connection& c, Transaction& t, Stanje& s) {
+    Migracije::PrimeniMigracije(c, t);
+    s.vraceni = c.hasTable(QStringLiteral("vraceni_cekovi"));
+    if (!s.vraceni) {
+        s.bezVracenih = Migracije::zastoNedostaju(c);
+    }
+    if (t.active()) {
+        t.commitRetaining();
+    }
+}
+
 Stanje otvoriServer(Connection& c, Transaction& t, const QString& address) {
     Stanje s;
     c.setDatabaseName(address);
@@ -44,14 +57,7 @@ Stanje otvoriServer(Connection& c, Transaction& t, const QString& address) {
     }
     s.datoteka.vrsta = c.readOnly() ? DatotekaBaze::Stanje::Vrsta::SamoZaCitanje
                                     : DatotekaBaze::Stanje::Vrsta::Ispravna;
-    Migracije::PrimeniMigracije(c, t);
-    s.vraceni = c.hasTable(QStringLiteral("vraceni_cekovi"));
-    if (!s.vraceni) {
-        s.bezVracenih = Migracije::zastoNedostaju(c);
-    }
-    if (t.active()) {
-        t.commitRetaining();
-    }
+    zavrsiOtvaranje(c, t, s);
     return s;
 }
 
@@ -101,15 +107,7 @@ Stanje otvori(Connection& c, Transaction& t, const QString& path) {
         return s;
     }
     KreirajIndekse(c, t);
-    Migracije::PrimeniMigracije(c, t);
-    s.vraceni = c.hasTable(QStringLiteral("vraceni_cekovi"));
-    if (!s.vraceni) {
-        s.bezVracenih = Migracije::zastoNedostaju(c);
-    }
-    // The reads above hold no lock past the opening.
-    if (t.active()) {
-        t.commitRetaining();
-    }
+    zavrsiOtvaranje(c, t, s);
     return s;
 }
 
