@@ -80,6 +80,10 @@ int verzijaBaze(Connection& c) {
 }
 
 bool PrimeniMigracije(Connection& c, Transaction& t) {
+    // The steps of one opening are committed together: a file killed in
+    // the middle of its first start is as it was or has every step.
+    bool uspelo = true;
+    bool promenjeno = false;
     try {
         for (int step = verzijaBaze(c); step < verzija(); ++step) {
             Savepoint sp(c);
@@ -90,14 +94,23 @@ bool PrimeniMigracije(Connection& c, Transaction& t) {
             c.setSchemaVersion(step + 1);
             sp.release();
             c.schemaChanged();
-            if (t.active()) {
-                t.commitRetaining();
-            }
+            promenjeno = true;
         }
     } catch (const Error&) {
-        return false;
+        // The failing step left nothing; the steps before it stay.
+        uspelo = false;
     }
-    return true;
+    if (promenjeno && t.active()) {
+        // Another program holding the file: the steps wait for a later
+        // opening, and this one goes on with the file as it was.
+        try {
+            t.commitRetaining();
+        } catch (const Error&) {
+            c.schemaChanged();
+            uspelo = false;
+        }
+    }
+    return uspelo;
 }
 
 QString zastoNedostaju(Connection& c) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QFile>
+#include <optional>
 
 #include "core/common/Error.h"
 #include "core/data/Connection.h"
@@ -43,6 +44,7 @@ protected:
         if (testOnServer()) {
             GTEST_SKIP() << "compares the two engines in the file's run";
         }
+        schema.emplace();
         DemoData::Options o;
         o.cheques = 300;
         o.today = QDate(2026, 6, 15);
@@ -56,13 +58,14 @@ protected:
             "then 1 end, case when id % 2 = 0 then d_dospeca + 9 end from cekovi where "
             "realizovano=1 order by id limit 25"));
         tFajl.commitRetaining();
-        Registar::pripremiServer(naServeru, tServer, schema.address());
+        Registar::pripremiServer(naServeru, tServer, schema->address());
         KopijaRegistra::kopiraj(naFajlu, naServeru);
     }
     QString file() const { return folder.file(QStringLiteral("baza.db")); }
 
     TempFolder folder;
-    ServerSchema schema;
+    // Made once the test knows there is a server.
+    std::optional<ServerSchema> schema;
     Connection naFajlu;
     Transaction tFajl{naFajlu};
     Connection naServeru;
@@ -70,7 +73,7 @@ protected:
 };
 
 TEST_F(KopijaRegistraTest, ARegisterMovedToTheServerWritesTheSameFiles) {
-    EXPECT_EQ(registerDigest(schema.address()), registerDigest(file()));
+    EXPECT_EQ(registerDigest(schema->address()), registerDigest(file()));
     Izvoz::Parametri p;
     p.od = QDate(2020, 1, 1);
     p.do_ = QDate(2030, 12, 31);
@@ -105,7 +108,7 @@ TEST_F(KopijaRegistraTest, BackToAFileWholeAndNeverOverCheques) {
     // A new register numbers on after the copied ids.
     naServeru.execDirect(QStringLiteral("insert into banke (naziv) values ('Nova')"));
     tServer.commitRetaining();
-    EXPECT_EQ(registerDigest(schema.address()) == registerDigest(file()), false);
+    EXPECT_EQ(registerDigest(schema->address()) == registerDigest(file()), false);
 
     // The file holds cheques: refused, and nothing changes.
     const QByteArray pre = registerDigest(file());
@@ -126,7 +129,7 @@ TEST_F(KopijaRegistraTest, BackToAFileWholeAndNeverOverCheques) {
     EXPECT_EQ(indexes(naFajlu), naFajluIndeksi);
     KopijaRegistra::kopiraj(naFajlu, naServeru, o);
     EXPECT_EQ(indexes(naServeru), naServeruIndeksi);
-    EXPECT_EQ(registerDigest(file()), registerDigest(schema.address()));
+    EXPECT_EQ(registerDigest(file()), registerDigest(schema->address()));
     Query max(naFajlu);
     max.setSql(QStringLiteral("select naziv from banke where id=(select max(id) from banke)"));
     max.open();

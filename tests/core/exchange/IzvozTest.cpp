@@ -355,11 +355,11 @@ TEST_F(IzvozTest, TheCommandLineWritesWhatTheWindowWrites) {
                         file("prozor.pdf"), system);
     const QString tool = QStringLiteral(ORVAKS_DB_TOOL);
     int code = -1;
-    run(tool,
-        {QStringLiteral("export"), QStringLiteral("csv"), db.path(), file("cli.csv"),
-         QStringLiteral("--firma"), QStringLiteral("1")},
-        &code);
-    EXPECT_EQ(code, 0);
+    const QString out = run(tool,
+                            {QStringLiteral("export"), QStringLiteral("csv"), db.path(),
+                             file("cli.csv"), QStringLiteral("--firma"), QStringLiteral("1")},
+                            &code);
+    EXPECT_EQ(code, 0) << out.toStdString();
     run(tool,
         {QStringLiteral("export"), QStringLiteral("pdf"), db.path(), file("cli.pdf"),
          QStringLiteral("--firma"), QStringLiteral("1")},
