@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
+#include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 #include <fstream>
@@ -125,4 +126,12 @@ sqlite3* openBare(const QString& path, bool readOnly) {
                     nullptr);
     sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     return db;
+}
+
+Cekovi::Filter allCheques() {
+    Cekovi::Filter f;
+    f.samoNerealizovani = false;
+    f.dpOD = f.ddOD = QDate(2000, 1, 1);
+    f.dpDO = f.ddDO = QDate(2100, 12, 31);
+    return f;
 }

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include "core/cheques/Cekovi.h"
+#include "core/data/Connection.h"
+#include "core/data/Transaction.h"
+
 struct sqlite3;
 
 // A sample database of 100,000 cheques, made once per run of the benchmarks.
@@ -19,6 +23,16 @@ QString freshCopy(const QString& source);
 // The sample register at a given size (10,000 / 100,000 / 1,000,000
 // cheques) as the program leaves it after a start, made once per size and run.
 const QString& registerDatabase(int cheques);
+// The list's filter that lets every cheque of a sample register through.
+Cekovi::Filter allCheques();
+// A register on a connection of its own, with the transaction the program
+// keeps beside it.
+struct OpenRegister {
+    explicit OpenRegister(const QString& address) { connection.setDatabaseName(address); }
+    Connection connection;
+    Transaction transaction{connection};
+};
+
 // The register sizes every size-dependent benchmark runs at.
 void registerSizes(benchmark::internal::Benchmark* b);
 

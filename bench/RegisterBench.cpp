@@ -117,18 +117,8 @@ void RegisterExitDuringCheck(benchmark::State& state) {
 BENCHMARK(RegisterExitDuringCheck)->Apply(registerSizes)->UseManualTime()->Iterations(50);
 
 // Every cheque of the sample, realised ones included.
-Cekovi::Filter allCheques() {
-    Cekovi::Filter f;
-    f.samoNerealizovani = false;
-    f.dpOD = f.ddOD = QDate(2000, 1, 1);
-    f.dpDO = f.ddDO = QDate(2100, 12, 31);
-    return f;
-}
-
-struct Open {
-    explicit Open(int cheques) { connection.setDatabaseName(registerDatabase(cheques)); }
-    Connection connection;
-    Transaction transaction{connection};
+struct Open : OpenRegister {
+    explicit Open(int cheques) : OpenRegister(registerDatabase(cheques)) {}
 };
 
 void fill(CekoviModel& model, Connection& c) {

@@ -74,14 +74,6 @@ bool haveServer(benchmark::State& state) {
     return true;
 }
 
-Cekovi::Filter allCheques() {
-    Cekovi::Filter f;
-    f.samoNerealizovani = false;
-    f.dpOD = f.ddOD = QDate(2000, 1, 1);
-    f.dpDO = f.ddDO = QDate(2100, 12, 31);
-    return f;
-}
-
 void serverSizes(benchmark::internal::Benchmark* b) {
     b->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }
@@ -124,9 +116,8 @@ void ServerListFill(benchmark::State& state) {
     if (!haveServer(state)) {
         return;
     }
-    Connection c;
-    Transaction t(c);
-    c.setDatabaseName(serverRegister(static_cast<int>(state.range(0))));
+    OpenRegister db(serverRegister(static_cast<int>(state.range(0))));
+    Connection& c = db.connection;
     c.open();
     const double empty = heapBytes();
     CekoviModel model;
@@ -189,9 +180,8 @@ void ServerAccountHistory(benchmark::State& state) {
     if (!haveServer(state)) {
         return;
     }
-    Connection c;
-    Transaction t(c);
-    c.setDatabaseName(serverRegister(static_cast<int>(state.range(0))));
+    OpenRegister db(serverRegister(static_cast<int>(state.range(0))));
+    Connection& c = db.connection;
     c.open();
     for (auto _ : state) {
         benchmark::DoNotOptimize(
