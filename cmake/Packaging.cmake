@@ -51,6 +51,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ORVAKS_WEB_ADDRESS})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
+# The PDF list embeds DejaVu Sans.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "register of citizens' cheques taken as deferred payment")
 # The synopsis is the summary; CPack indents these lines below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

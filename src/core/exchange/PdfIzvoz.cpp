@@ -16,27 +16,26 @@
 #include "core/common/ReplacingFile.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
+#include "core/exchange/PdfFont.h"
 #include "core/exchange/PdfObjectWriter.h"
+#include "core/exchange/PdfTextEncoder.h"
 
 namespace PdfIzvoz {
 
 namespace {
 
 constexpr int redovaPoStrani = 26;
+// How wide a cell's text may be, in thousandths of the 8-point font: from
+// where it starts to 2 points before the column's right line (columns of
+// serial, account, due date, amount, status; then the whole row).
+constexpr std::array<int, 6> granice{(145 - 44 - 2) * 125,  (255 - 150 - 2) * 125,
+                                     (360 - 260 - 2) * 125, (460 - 365 - 2) * 125,
+                                     (555 - 465 - 2) * 125, (555 - 44 - 2) * 125};
+// The firm's line, 11 points from 40 to the right edge of the table.
+constexpr int granicaFirme = (555 - 40 - 2) * 1000 / 11;
 const QByteArray crlf("\r\n");
 
 // The characters of WinAnsi's 0x80 to 0x9F; 0xA0 to 0xFF are Latin-1.
-const std::map<char16_t, char>& winAnsiHigh() {
-    static const std::map<char16_t, char> t{
-        {0x20AC, '\x80'}, {0x201A, '\x82'}, {0x0192, '\x83'}, {0x201E, '\x84'}, {0x2026, '\x85'},
-        {0x2020, '\x86'}, {0x2021, '\x87'}, {0x02C6, '\x88'}, {0x2030, '\x89'}, {0x0160, '\x8A'},
-        {0x2039, '\x8B'}, {0x0152, '\x8C'}, {0x017D, '\x8E'}, {0x2018, '\x91'}, {0x2019, '\x92'},
-        {0x201C, '\x93'}, {0x201D, '\x94'}, {0x2022, '\x95'}, {0x2013, '\x96'}, {0x2014, '\x97'},
-        {0x02DC, '\x98'}, {0x2122, '\x99'}, {0x0161, '\x9A'}, {0x203A, '\x9B'}, {0x0153, '\x9C'},
-        {0x017E, '\x9E'}, {0x0178, '\x9F'}};
-    return t;
-}
-
 QByteArray number(long long n) {
     return QByteArray::number(n);
 }
@@ -64,74 +63,7 @@ QByteArray datum(const QDate& date) {
     return QByteArray(text, sizeof text);
 }
 
-// "(" text ") Tj" after the fixed start of a text line.
-void tj(QByteArray& out, const char* start, const QByteArray& text) {
-    out += start;
-    out += '(';
-    out += text;
-    out += ") Tj\r\n";
-}
-
 }  // namespace
-
-QString PdfText(const QString& text) {
-    QString t;
-    t.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-            case u'č':
-            case u'ć':
-                t += QLatin1Char('c');
-                break;
-            case u'Č':
-            case u'Ć':
-                t += QLatin1Char('C');
-                break;
-            case u'ž':
-                t += QLatin1Char('z');
-                break;
-            case u'Ž':
-                t += QLatin1Char('Z');
-                break;
-            case u'š':
-                t += QLatin1Char('s');
-                break;
-            case u'Š':
-                t += QLatin1Char('S');
-                break;
-            case u'đ':
-                t += QLatin1Char('d');
-                break;
-            case u'Đ':
-                t += QLatin1Char('D');
-                break;
-            case u'\\':
-            case u'(':
-            case u')':
-                t += QLatin1Char('\\');
-                t += c;
-                break;
-            default:
-                t += c;
-        }
-    }
-    return t;
-}
-
-QByteArray winAnsi(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out += static_cast<char>(u);
-        } else {
-            const auto it = winAnsiHigh().find(u);
-            out += it == winAnsiHigh().end() ? '?' : it->second;
-        }
-    }
-    return out;
-}
 
 namespace {
 
@@ -147,18 +79,6 @@ void postavi(QByteArray& dst, QByteArrayView bytes) {
     if (!bytes.isEmpty()) {
         std::memcpy(dst.data(), bytes.data(), static_cast<size_t>(bytes.size()));
     }
-}
-
-// A cell's bytes for a PDF string into dst: as they are when plain ASCII
-// without \ ( ), else cleaned, escaped and in WinAnsi.
-void postaviCeliju(QByteArray& dst, QByteArrayView utf8) {
-    for (const char c : utf8) {
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '\\' || c == '(' || c == ')') {
-            dst = winAnsi(PdfText(QString::fromUtf8(utf8)));
-            return;
-        }
-    }
-    postavi(dst, utf8);
 }
 
 // A row as the statement gives it, copied out on the reading thread; the
@@ -182,8 +102,8 @@ void uRed(const Sirov& sirov, const Format::Separators& s, Red& r) {
     static const QByteArray bezDatuma("bez datuma");
     static const QByteArray realizovan("Realizovan");
     static const QByteArray nerealizovan("Nerealizovan");
-    postaviCeliju(r.serBr, sirov.serBr);
-    postaviCeliju(r.brRn, sirov.brRn);
+    postavi(r.serBr, sirov.serBr);
+    postavi(r.brRn, sirov.brRn);
     postavi(r.dospece, sirov.dospece ? datum(*sirov.dospece) : bezDatuma);
     // The common amounts are made here in place; the rest as every screen
     // makes them.
@@ -197,22 +117,30 @@ void uRed(const Sirov& sirov, const Format::Separators& s, Red& r) {
     }
     if (ascii) {
         std::memcpy(bytes + length, " RSD", 4);
-        postaviCeliju(r.iznos, QByteArrayView(bytes, length + 4));
+        postavi(r.iznos, QByteArrayView(bytes, length + 4));
     } else {
-        postaviCeliju(r.iznos, (Format::iznos(sirov.iznos, s) + QStringLiteral(" RSD")).toUtf8());
+        postavi(r.iznos, (Format::iznos(sirov.iznos, s) + QStringLiteral(" RSD")).toUtf8());
     }
     postavi(r.status, sirov.realizovano ? realizovan : nerealizovan);
 }
 
 }  // namespace
 
-QByteArray PdfPage(int p, int pages, std::span<const Red> redovi, const QByteArray& firma) {
+QByteArray PdfText(PdfTextEncoder& e, const QString& text, int limit) {
+    return e.encode(text, limit);
+}
+
+QByteArray PdfPage(int p, int pages, std::span<const Red> redovi, const QByteArray& firma,
+                   PdfTextEncoder& e) {
     // Sized once for the page and filled through a pointer: the rows are
     // nearly all of a large export's time.
-    qsizetype bound = 1200 + firma.size();
+    constexpr int b = PdfTextEncoder::bytesPerByte;
+    constexpr int e3 = PdfTextEncoder::ellipsisBytes;
+    qsizetype bound = 2000 + firma.size();
     for (const Red& r : redovi) {
-        bound += 250 + r.serBr.size() + r.brRn.size() + r.dospece.size() + r.iznos.size() +
-                 r.status.size();
+        bound += 250 + 5 * e3 +
+                 b * (r.serBr.size() + r.brRn.size() + r.dospece.size() + r.iznos.size() +
+                      r.status.size());
     }
     QByteArray page(bound, Qt::Uninitialized);
     char* o = page.data();
@@ -239,33 +167,43 @@ QByteArray PdfPage(int p, int pages, std::span<const Red> redovi, const QByteArr
         std::memcpy(o, buf + i, sizeof buf - static_cast<size_t>(i));
         o += sizeof buf - static_cast<size_t>(i);
     };
-    QByteArray c;
-    c += "BT\r\n";
-    c += "/F1 16 Tf 1 0 0 1 40 800 Tm (ORVAKS - LISTA SVIH CEKOVA) Tj\r\n";
-    tj(c, "/F1 11 Tf 1 0 0 1 40 776 Tm ", "Firma: " + firma);
-    c += "ET\r\n";
-    c += "0.5 w 40 752 m 555 752 l S 40 728 m 555 728 l S\r\n";
-    c += "BT\r\n";
-    c += "1 0 0 1 44 736 Tm (Serijski broj) Tj\r\n";
-    c += "1 0 0 1 150 736 Tm (Broj racuna) Tj\r\n";
-    c += "1 0 0 1 260 736 Tm (Dospece) Tj\r\n";
-    c += "1 0 0 1 365 736 Tm (Iznos) Tj\r\n";
-    c += "1 0 0 1 465 736 Tm (Status) Tj\r\n";
-    put(c);
+    const auto text = [&](QByteArrayView start, QByteArrayView utf8, int limit) {
+        put(start);
+        put("(");
+        o = e.encode(o, utf8, limit);
+        put(") Tj\r\n");
+    };
+    put("BT\r\n");
+    text("/F1 16 Tf 1 0 0 1 40 800 Tm ", "ORVAKS - LISTA SVIH CEKOVA", 0);
+    put("/F1 11 Tf 1 0 0 1 40 776 Tm (");
+    put(firma);
+    put(") Tj\r\n");
+    put("ET\r\n");
+    put("0.5 w 40 752 m 555 752 l S 40 728 m 555 728 l S\r\n");
+    put("BT\r\n");
+    text("1 0 0 1 44 736 Tm ", "Serijski broj", 0);
+    text("1 0 0 1 150 736 Tm ", "Broj racuna", 0);
+    text("1 0 0 1 260 736 Tm ", "Dospece", 0);
+    text("1 0 0 1 365 736 Tm ", "Iznos", 0);
+    text("1 0 0 1 465 736 Tm ", "Status", 0);
     int y = 712;
-    const auto at = [&](QByteArrayView x, const QByteArray& text) {
+    const auto at = [&](QByteArrayView x, const QByteArray& cell, int limit) {
         put(x);
         putNumber(y);
         put(" Tm (");
-        put(text);
+        o = e.encode(o, cell, limit);
         put(") Tj\r\n");
     };
     for (const Red& r : redovi) {
-        at("/F1 8 Tf 1 0 0 1 44 ", r.serBr);
-        at("1 0 0 1 150 ", r.brRn);
-        at("1 0 0 1 260 ", r.dospece);
-        at("1 0 0 1 365 ", r.iznos);
-        at("1 0 0 1 465 ", r.status);
+        // A row of only its first cell (the empty list's line) takes the
+        // row's width.
+        const bool alone =
+            r.brRn.isEmpty() && r.dospece.isEmpty() && r.iznos.isEmpty() && r.status.isEmpty();
+        at("/F1 8 Tf 1 0 0 1 44 ", r.serBr, alone ? granice[5] : granice[0]);
+        at("1 0 0 1 150 ", r.brRn, granice[1]);
+        at("1 0 0 1 260 ", r.dospece, granice[2]);
+        at("1 0 0 1 365 ", r.iznos, granice[3]);
+        at("1 0 0 1 465 ", r.status, granice[4]);
         put("ET\r\n40 ");
         putNumber(y - 8);
         put(" m 555 ");
@@ -288,11 +226,11 @@ QByteArray PdfPage(int p, int pages, std::span<const Red> redovi, const QByteArr
         putNumber(bottom);
         put(" l S");
     }
-    put("\r\nBT\r\n/F1 8 Tf 1 0 0 1 40 40 Tm (Strana ");
-    putNumber(p + 1);
-    put(" od ");
-    putNumber(pages);
-    put(") Tj\r\nET\r\n");
+    put("\r\nBT\r\n");
+    const QByteArray strana =
+        "Strana " + QByteArray::number(p + 1) + " od " + QByteArray::number(pages);
+    text("/F1 8 Tf 1 0 0 1 40 40 Tm ", strana, 0);
+    put("ET\r\n");
     Q_ASSERT(o - page.data() <= bound);
     page.truncate(o - page.data());
     return page;
@@ -306,11 +244,12 @@ template <class Row>
 void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
                 const std::function<int(std::span<Row>)>& sledecaStrana,
                 const std::function<void(const Row&, Red&)>& uRed) {
-    const QByteArray label = winAnsi(firma);
+    PdfTextEncoder e(PdfFont::standard());
+    const QByteArray label = PdfText(e, QStringLiteral("Firma: ") + firma, granicaFirme);
     const int pages =
         brojRedova == 0 ? 1 : static_cast<int>((brojRedova + redovaPoStrani - 1) / redovaPoStrani);
     const int font = 2 * pages + 3;
-    PdfObjectWriter w(out, font);
+    PdfObjectWriter w(out, font + PdfTextEncoder::objects - 1);
     w.raw("%PDF-1.4" + crlf + QByteArray("%\xC3\xA2\xC3\xA3\xC3\x8F\xC3\x93") + crlf);
     w.PdfObject(1, "<< /Type /Catalog /Pages 2 0 R >>");
     w.begin(2);
@@ -368,7 +307,7 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
                                 number(font) + " 0 R >> >> /Contents " + number(2 * p + 4) +
                                 " 0 R >>");
                 const QByteArray content =
-                    PdfPage(p, pages, std::span(celije).first(static_cast<size_t>(broj)), label);
+                    PdfPage(p, pages, std::span(celije).first(static_cast<size_t>(broj)), label, e);
                 w.begin(2 * p + 4);
                 w.raw("<< /Length " + number(content.size()) + " >>\r\nstream\r\n");
                 w.raw(content);
@@ -441,9 +380,8 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
     if (greskaPisanja) {
         std::rethrow_exception(greskaPisanja);
     }
-    // WinAnsi lets the Latin letters beyond ASCII print as themselves.
-    w.PdfObject(
-        font, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    // Only now are all the document's glyphs known.
+    e.writeFont(w, font);
     w.finish();
 }
 
@@ -486,7 +424,7 @@ void ExportPDF(Connection& c, qint64 idFirme, const QString& firma, const QStrin
     q.open();
     ReplacingFile file(path);
     pisiStrane<Sirov>(
-        file.device(), brojRedova, idFirme > 0 ? PdfText(firma) : QString(),
+        file.device(), brojRedova, idFirme > 0 ? firma : QString(),
         [&q](std::span<Sirov> rows) {
             size_t n = 0;
             for (; !q.eof() && n < rows.size(); q.next()) {

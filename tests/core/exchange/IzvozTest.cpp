@@ -12,7 +12,9 @@
 #include "core/data/Query.h"
 #include "core/exchange/Izvoz.h"
 #include "core/exchange/IzvozCekova.h"
+#include "core/exchange/PdfFont.h"
 #include "core/exchange/PdfIzvoz.h"
+#include "core/exchange/PdfTextEncoder.h"
 #include "core/exchange/Wings.h"
 #include "support/LibreOffice.h"
 #include "support/Python.h"
@@ -223,33 +225,35 @@ for path in sys.argv[1:]:
 }
 
 TEST_F(IzvozTest, PdfLayoutAndStructure) {
+    PdfTextEncoder e(PdfFont::standard());
+    const auto tm = [&](const char* text) {
+        return "Tm (" + e.encode(QLatin1String(text)) + ") Tj";
+    };
     std::vector<PdfIzvoz::Red> rows(27, PdfIzvoz::Red{"S", "A", "d", "i", "s"});
-    EXPECT_EQ(PdfIzvoz::PdfPage(0, 2, std::span(rows).first(26), {}).count("Tm (S) Tj"), 26);
-    const QByteArray second = PdfIzvoz::PdfPage(1, 2, std::span(rows).last(1), {});
-    EXPECT_EQ(second.count("Tm (S) Tj"), 1);
-    EXPECT_TRUE(second.contains("/F1 8 Tf 1 0 0 1 44 712 Tm (S) Tj\r\n"));
+    EXPECT_EQ(PdfIzvoz::PdfPage(0, 2, std::span(rows).first(26), {}, e).count(tm("S")), 26);
+    const QByteArray second = PdfIzvoz::PdfPage(1, 2, std::span(rows).last(1), {}, e);
+    EXPECT_EQ(second.count(tm("S")), 1);
+    EXPECT_TRUE(second.contains("/F1 8 Tf 1 0 0 1 44 712 " + tm("S") + "\r\n"));
     EXPECT_TRUE(second.contains("40 704 m 555 704 l S\r\n"));
     EXPECT_TRUE(
         second.contains("ET\r\n40 752 m 40 704 l S 145 752 m 145 704 l S 255 752 m 255 704 "
                         "l S 360 752 m 360 704 l S 460 752 m 460 704 l S 555 752 m 555 704 "
                         "l S\r\nBT\r\n"));
-    EXPECT_TRUE(second.endsWith("BT\r\n/F1 8 Tf 1 0 0 1 40 40 Tm (Strana 2 od 2) Tj\r\nET\r\n"));
-    EXPECT_EQ(PdfIzvoz::PdfText(QStringLiteral("Žđ(a)\\č")), QStringLiteral("Zd\\(a\\)\\\\c"));
-    EXPECT_EQ(PdfIzvoz::winAnsi(QStringLiteral("Öé€ř")), QByteArray("\xD6\xE9\x80?"));
+    EXPECT_TRUE(
+        second.endsWith("BT\r\n/F1 8 Tf 1 0 0 1 40 40 " + tm("Strana 2 od 2") + "\r\nET\r\n"));
 
     const QByteArray doc = PdfIzvoz::dokument({}, {});
     EXPECT_TRUE(doc.startsWith(QByteArray("%PDF-1.4\r\n%\xC3\xA2\xC3\xA3\xC3\x8F\xC3\x93\r\n")));
-    EXPECT_TRUE(doc.contains("(Nema unetih cekova za izabranu firmu.) Tj"));
-    EXPECT_TRUE(
-        doc.contains("5 0 obj\r\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
-                     "/Encoding /WinAnsiEncoding >>"));
-    EXPECT_TRUE(doc.contains("trailer\r\n<< /Size 6 /Root 1 0 R >>\r\n"));
+    EXPECT_TRUE(doc.contains(tm("Nema unetih cekova za izabranu firmu.")));
+    EXPECT_TRUE(doc.contains("5 0 obj\r\n<< /Type /Font /Subtype /Type0 /BaseFont /"));
+    EXPECT_TRUE(doc.contains("/Encoding /Identity-H /DescendantFonts [6 0 R] /ToUnicode 9 0 R"));
+    EXPECT_TRUE(doc.contains("trailer\r\n<< /Size 10 /Root 1 0 R >>\r\n"));
     // startxref points at "xref"; every entry at its object's header.
     const qsizetype startxref = doc.lastIndexOf("startxref\r\n");
     const qsizetype xref = doc.mid(startxref + 11).split('\r').first().toLongLong();
     EXPECT_EQ(doc.mid(xref, 6), QByteArray("xref\r\n"));
     const QList<QByteArray> entries = doc.mid(xref).split('\n');
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= 9; ++n) {
         const QByteArray entry = entries[2 + n] + '\n';
         EXPECT_EQ(entry.size(), 20) << n;
         EXPECT_TRUE(
@@ -272,8 +276,12 @@ TEST_F(IzvozTest, PdfReadByQpdfAndPdftotext) {
         cek(1, QDate(2025, 3, 1).addDays(i), 1000 + i, i % 2, QStringLiteral("Ser(%1)\\Ö").arg(i));
     }
     cek(1, QVariant(), 5, 0, QStringLiteral("BEZ"));
+    // Both scripts and the punctuation of both print as written; what is
+    // wider than its column ends in "…" inside it.
+    cek(1, QDate(2025, 4, 1), 1234567890123.45, 0, QStringLiteral("ЖИ-Љњ„Šđ“–€"));
+    cek(1, QDate(2025, 4, 2), 7, 0, QStringLiteral("ДУГАЧКИ-СЕРИЈСКИ-БРОЈ-123456789"));
     IzvozCekova::ExportCSV(db.connection, 1, file("x.csv"), serbian);
-    PdfIzvoz::ExportPDF(db.connection, 1, QStringLiteral("Đurđevak; (Čačak) \\ d.o.o."),
+    PdfIzvoz::ExportPDF(db.connection, 1, QStringLiteral("Đurđevak; (Čačak) \\ d.o.o. Жито промет"),
                         file("a.pdf"), serbian);
     int code = -1;
     const QString check = run(qpdf, {QStringLiteral("--check"), file("a.pdf")}, &code);
@@ -282,10 +290,15 @@ TEST_F(IzvozTest, PdfReadByQpdfAndPdftotext) {
     const QString text =
         run(pdftotext, {QStringLiteral("-layout"), file("a.pdf"), QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("ORVAKS - LISTA SVIH CEKOVA")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Firma: Djurdevak; (Cacak) \\ d.o.o.")) ||
-                text.contains(QStringLiteral("Firma: Durdevak; (Cacak) \\ d.o.o.")))
+    EXPECT_TRUE(text.contains(QStringLiteral("Firma: Đurđevak; (Čačak) \\ d.o.o. Жито промет")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Ser(0)\\Ö"))) << text.toStdString();  // Ö prints as Ö
+    EXPECT_TRUE(text.contains(QStringLiteral("Ser(0)\\Ö"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ЖИ-Љњ„Šđ“–€")));
+    EXPECT_FALSE(text.contains(QStringLiteral("123,45")));
+    for (const char* cut : {"1\\.234\\.567\\.890[0-9.,]*… ", "ДУГАЧКИ-СЕРИЈСКИ-[^ ]*… "}) {
+        EXPECT_TRUE(QRegularExpression(QString::fromUtf8(cut)).match(text).hasMatch())
+            << cut << text.toStdString();
+    }
     EXPECT_TRUE(text.contains(QStringLiteral("bez datuma")));
     EXPECT_TRUE(text.contains(QStringLiteral("1.000,00 RSD")));
     EXPECT_TRUE(text.contains(QStringLiteral("Strana 2 od 2")));

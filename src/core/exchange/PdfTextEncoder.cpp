@@ -1,0 +1,236 @@
+#include "core/exchange/PdfTextEncoder.h"
+
+#include <zlib.h>
+#include <QList>
+
+#include "core/exchange/PdfFont.h"
+#include "core/exchange/PdfObjectWriter.h"
+
+namespace {
+
+// One byte of a glyph code inside a literal string: \ ( ) escaped, and line
+// ends too, since a reader would read a bare CR or CR LF as one LF.
+inline char* putByte(char* o, unsigned char b) {
+    switch (b) {
+        case '\\':
+        case '(':
+        case ')':
+            *o++ = '\\';
+            *o++ = static_cast<char>(b);
+            break;
+        case '\r':
+            *o++ = '\\';
+            *o++ = 'r';
+            break;
+        case '\n':
+            *o++ = '\\';
+            *o++ = 'n';
+            break;
+        default:
+            *o++ = static_cast<char>(b);
+    }
+    return o;
+}
+
+inline char* putGlyph(char* o, std::uint16_t g) {
+    o = putByte(o, static_cast<unsigned char>(g >> 8));
+    return putByte(o, static_cast<unsigned char>(g & 0xFF));
+}
+
+// The next character of UTF-8 text from i; U+FFFD for a broken sequence.
+char32_t nextChar(QByteArrayView s, qsizetype& i) {
+    const auto b = static_cast<unsigned char>(s[i++]);
+    if (b < 0x80) {
+        return b;
+    }
+    int more = 0;
+    char32_t u = 0;
+    if ((b & 0xE0) == 0xC0) {
+        more = 1;
+        u = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        more = 2;
+        u = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        more = 3;
+        u = b & 0x07;
+    } else {
+        return 0xFFFD;
+    }
+    for (; more > 0; --more) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            return 0xFFFD;
+        }
+        u = (u << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return u;
+}
+
+QByteArray hex4(unsigned v) {
+    return QByteArray::number(v, 16).toUpper().rightJustified(4, '0');
+}
+
+// A character as the UTF-16 a ToUnicode map gives.
+QByteArray utf16Hex(char32_t u) {
+    if (u < 0x10000) {
+        return hex4(u);
+    }
+    const char32_t v = u - 0x10000;
+    return hex4(0xD800 + (v >> 10)) + hex4(0xDC00 + (v & 0x3FF));
+}
+
+// zlib's stream of the bytes, for a /FlateDecode stream.
+QByteArray deflate(const QByteArray& bytes) {
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+              reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<uLong>(bytes.size()),
+              Z_BEST_COMPRESSION);
+    out.truncate(static_cast<qsizetype>(size));
+    return out;
+}
+
+}  // namespace
+
+PdfTextEncoder::PdfTextEncoder(const PdfFont& font) : font_(font), used_(0x10000, 0) {
+    for (char32_t c = 0; c < 128; ++c) {
+        ascii_[c] = font_.glyph(c);
+    }
+    question_ = font_.glyph(U'?');
+    ellipsis_ = font_.glyph(U'\u2026');
+}
+
+std::uint16_t PdfTextEncoder::glyphOf(char32_t u) {
+    std::uint16_t g = u < 128 ? ascii_[u] : font_.glyph(u);
+    if (g == 0) {
+        g = question_;
+        u = U'?';
+    }
+    if (used_[g] == 0) {
+        used_[g] = u;
+    }
+    return g;
+}
+
+char* PdfTextEncoder::encode(char* o, QByteArrayView utf8, int limit) {
+    char* const start = o;
+    char* cut = o;  // the end of the longest text that still leaves room for "…"
+    const int ellipsisWidth = font_.width(ellipsis_);
+    int width = 0;
+    for (qsizetype i = 0; i < utf8.size();) {
+        const std::uint16_t g = glyphOf(nextChar(utf8, i));
+        width += font_.width(g);
+        if (limit > 0 && width > limit) {
+            if (ellipsisWidth > limit) {
+                return start;
+            }
+            if (used_[ellipsis_] == 0) {
+                used_[ellipsis_] = U'\u2026';
+            }
+            return putGlyph(cut, ellipsis_);
+        }
+        o = putGlyph(o, g);
+        if (limit > 0 && width + ellipsisWidth <= limit) {
+            cut = o;
+        }
+    }
+    return o;
+}
+
+QByteArray PdfTextEncoder::encode(const QString& text, int limit) {
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out(utf8.size() * bytesPerByte + ellipsisBytes, Qt::Uninitialized);
+    out.truncate(encode(out.data(), utf8, limit) - out.data());
+    return out;
+}
+
+int PdfTextEncoder::width(const QString& text) const {
+    int w = 0;
+    for (const char32_t u : text.toUcs4()) {
+        std::uint16_t g = font_.glyph(u);
+        w += font_.width(g == 0 ? question_ : g);
+    }
+    return w;
+}
+
+void PdfTextEncoder::writeFont(PdfObjectWriter& w, int n) const {
+    std::vector<std::uint16_t> glyphs;
+    for (std::size_t g = 1; g < used_.size(); ++g) {
+        if (used_[g] != 0) {
+            glyphs.push_back(static_cast<std::uint16_t>(g));
+        }
+    }
+    // A subset's name starts with six capitals of its own; made from the
+    // glyphs, so the same document gives the same bytes.
+    std::uint32_t hash = 2166136261U;
+    for (const std::uint16_t g : glyphs) {
+        hash = (hash ^ g) * 16777619U;
+    }
+    QByteArray name(6, 'A');
+    for (char& c : name) {
+        c = static_cast<char>('A' + hash % 26);
+        hash /= 26;
+    }
+    name += '+' + font_.postScriptName();
+    const QByteArray ref(" 0 R");
+    const auto num = [](long long v) { return QByteArray::number(v); };
+
+    w.PdfObject(n, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+                       " /Encoding /Identity-H /DescendantFonts [" + num(n + 1) + ref +
+                       "] /ToUnicode " + num(n + 4) + ref + " >>");
+
+    // The widths of runs of neighbouring glyphs: g [w1 w2 ...].
+    QByteArray widths("[");
+    for (std::size_t i = 0; i < glyphs.size();) {
+        std::size_t j = i;
+        widths += num(glyphs[i]) + " [";
+        for (; j < glyphs.size() && glyphs[j] == glyphs[i] + (j - i); ++j) {
+            widths += (j > i ? " " : "") + num(font_.width(glyphs[j]));
+        }
+        widths += "] ";
+        i = j;
+    }
+    widths += "]";
+    w.PdfObject(n + 1, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+                           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
+                           "/Supplement 0 >> /FontDescriptor " +
+                           num(n + 2) + ref + " /DW " + num(font_.width(0)) + " /W " + widths +
+                           " /CIDToGIDMap /Identity >>");
+
+    const auto& box = font_.bbox();
+    w.PdfObject(n + 2, "<< /Type /FontDescriptor /FontName /" + name + " /Flags 32 /FontBBox [" +
+                           num(box[0]) + ' ' + num(box[1]) + ' ' + num(box[2]) + ' ' + num(box[3]) +
+                           "] /ItalicAngle 0 /Ascent " + num(font_.ascent()) + " /Descent " +
+                           num(font_.descent()) + " /CapHeight " + num(font_.capHeight()) +
+                           " /StemV 80 /FontFile2 " + num(n + 3) + ref + " >>");
+
+    const QByteArray file = font_.subset(glyphs);
+    const QByteArray packed = deflate(file);
+    w.begin(n + 3);
+    w.raw("<< /Length " + num(packed.size()) + " /Length1 " + num(file.size()) +
+          " /Filter /FlateDecode >>\r\nstream\r\n");
+    w.raw(packed);
+    w.raw("\r\nendstream");
+    w.end();
+
+    QByteArray map(
+        "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\r\n"
+        "/CMapName /Adobe-Identity-UCS def\r\n/CMapType 2 def\r\n"
+        "1 begincodespacerange\r\n<0000> <FFFF>\r\nendcodespacerange\r\n");
+    // A bfchar block holds at most a hundred entries.
+    for (std::size_t i = 0; i < glyphs.size(); i += 100) {
+        const std::size_t end = std::min(glyphs.size(), i + 100);
+        map += num(static_cast<long long>(end - i)) + " beginbfchar\r\n";
+        for (std::size_t j = i; j < end; ++j) {
+            map += '<' + hex4(glyphs[j]) + "> <" + utf16Hex(used_[glyphs[j]]) + ">\r\n";
+        }
+        map += "endbfchar\r\n";
+    }
+    map += "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n";
+    w.begin(n + 4);
+    w.raw("<< /Length " + num(map.size()) + " >>\r\nstream\r\n");
+    w.raw(map);
+    w.raw("endstream");
+    w.end();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class PdfFont;
+class PdfObjectWriter;
+
+// Texts of a PDF document in one embedded TrueType font: every character
+// becomes its glyph's two-byte code (Identity-H), written inside a literal
+// string, and the glyphs used are remembered so that the end of the document
+// embeds only them, with the map a reader needs to give the text back.
+// One document, one thread at a time.
+class PdfTextEncoder {
+public:
+    explicit PdfTextEncoder(const PdfFont& font);
+
+    // The most bytes one byte of UTF-8 text can become; a cut text adds at
+    // most ellipsisBytes.
+    static constexpr int bytesPerByte = 4;
+    static constexpr int ellipsisBytes = 4;
+
+    // Writes at o the string bytes of the UTF-8 text and returns their end.
+    // A text wider than limit (thousandths of the font size; 0: no limit)
+    // is cut so that it ends in "…" within it. A character the font lacks
+    // is shown as "?".
+    char* encode(char* o, QByteArrayView utf8, int limit = 0);
+    QByteArray encode(const QString& text, int limit = 0);
+    // The width of a text in thousandths of the font size.
+    int width(const QString& text) const;
+
+    // The font's objects: the font (n) that pages name, its CID font,
+    // descriptor, file and the map to Unicode (n + 1 to n + 4).
+    static constexpr int objects = 5;
+    void writeFont(PdfObjectWriter& w, int n) const;
+
+private:
+    std::uint16_t glyphOf(char32_t u);
+
+    const PdfFont& font_;
+    std::vector<char32_t> used_;  // by glyph: the character it shows, 0 when unused
+    std::array<std::uint16_t, 128> ascii_{};
+    std::uint16_t question_ = 0;
+    std::uint16_t ellipsis_ = 0;
+};
