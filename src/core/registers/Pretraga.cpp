@@ -1,5 +1,7 @@
 #include "core/registers/Pretraga.h"
 
+#include "core/common/Pismo.h"
+
 QString kljucNaziva(const QString& text) {
     const QString composed = text.normalized(QString::NormalizationForm_C);
     QString key;
@@ -16,7 +18,9 @@ QString kljucNaziva(const QString& text) {
         }
         key.append(c);
     }
-    return key.toCaseFolded();
+    // One script: a name kept in Cyrillic is found by its Latin spelling
+    // and the other way round.
+    return Pismo::uLatinicu(key).toCaseFolded();
 }
 
 std::vector<StavkaPretrage> filtrirajStavke(const std::vector<StavkaPretrage>& stavke,

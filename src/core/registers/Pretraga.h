@@ -5,8 +5,9 @@
 
 // The form in which names of firms, units and banks are compared, wherever
 // a typed or imported name is matched: composed (NFC), every kind of space
-// as one plain space with none at either end, and Unicode case-folded, so
-// "TRGOVINA ČAČAK", "Trgovina Čačak" and a decomposed č match.
+// as one plain space with none at either end, Cyrillic as Serbian Latin, and
+// Unicode case-folded, so "TRGOVINA ČAČAK", "Trgovina Čačak", "Трговина
+// Чачак" and a decomposed č match.
 QString kljucNaziva(const QString& text);
 
 // The search picker's filtering: entries whose text contains the filter

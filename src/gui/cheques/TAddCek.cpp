@@ -24,6 +24,7 @@
 #include "core/common/Format.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
+#include "core/registers/Pretraga.h"
 #include "core/registers/Registri.h"
 #include "core/returns/VraceniCekovi.h"
 #include "gui/app/Okruzenje.h"
@@ -265,7 +266,21 @@ int TAddCek::indeksUnosa(const QComboBox* box) {
     }
     const int exact =
         box->findText(box->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    return exact >= 0 ? exact : box->findText(box->currentText(), Qt::MatchFixedString);
+    if (exact >= 0) {
+        return exact;
+    }
+    const int anyCase = box->findText(box->currentText(), Qt::MatchFixedString);
+    if (anyCase >= 0) {
+        return anyCase;
+    }
+    // A name typed in the other script than the register keeps it in.
+    const QString key = kljucNaziva(box->currentText());
+    for (int i = 0; i < box->count(); ++i) {
+        if (kljucNaziva(box->itemText(i)) == key) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 qint64 TAddCek::izabraniId(const QComboBox* box) {

@@ -161,6 +161,10 @@ TEST_F(UvozTest, EachRowGetsTheMessageOfItsLastFailingCheck) {
         {red(0, t("Market c\u030Cubura")), ""},
         {red(0, t("\u00A0Market\u00A0\u00A0Čubura\t")), ""},
         {red(2, t("DUNAVSKA BANKA")), ""},
+        // and in either script of Serbian
+        {red(0, t("МАРКЕТ ЧУБУРА")), ""},
+        {red(2, t("Дунавска банка")), ""},
+        {red(1, t("П01")), ""},
         {red(0, t("Market Cubura")), "Firma ne postoji"},
         {red(2, t("Nema banke")), "Banka ne postoji"},
         {red(1, t("P99")), "Jedinica ne postoji"},
@@ -205,9 +209,9 @@ TEST_F(UvozTest, EachRowGetsTheMessageOfItsLastFailingCheck) {
     EXPECT_EQ(ok.DPrijema, SqlDate::serialFromDate(QDate(2026, 1, 5)));
     EXPECT_EQ(ok.DDospeca, SqlDate::serialFromDate(QDate(2026, 2, 5)));
     EXPECT_FALSE(ok.Realizovano);
-    EXPECT_TRUE(std::isnan(r[12].Iznos));
+    EXPECT_TRUE(std::isnan(r[15].Iznos));
     EXPECT_EQ(UvozCekova::statusLinija(r),
-              QStringLiteral("Učitano redova: 19 | Grešaka: 12 — uvoz nije dozvoljen dok se "
+              QStringLiteral("Učitano redova: 22 | Grešaka: 12 — uvoz nije dozvoljen dok se "
                              "greške ne isprave."));
 }
 

@@ -30,16 +30,16 @@ TEST(ListaRacuna, EncodesWithCrLfAndDecodesTolerantly) {
     }
 }
 
-TEST(Pretraga, FiltersByContainedTextInAnyCase) {
-    const std::vector<StavkaPretrage> all{{"<sve>", -1},       {"Banka Sever", 1},
-                                          {"URBAN market", 2}, {"Čačanska banka", 3},
-                                          {"ABAN", 4},         {"Pošta", 5}};
+TEST(Pretraga, FiltersByContainedTextInAnyCaseAndEitherScript) {
+    const std::vector<StavkaPretrage> all{
+        {"<sve>", -1}, {"Banka Sever", 1}, {"URBAN market", 2}, {"Čačanska banka", 3},
+        {"ABAN", 4},   {"Pošta", 5},       {"Žitopromet", 6},   {"ЉУБОВИЈА промет", 7}};
     struct Case {
         const char* filter;
         std::vector<qint64> ids;
     };
     const Case cases[] = {
-        {"", {-1, 1, 2, 3, 4, 5}},
+        {"", {-1, 1, 2, 3, 4, 5, 6, 7}},
         {"ban", {1, 2, 3, 4}},
         {"BAN", {1, 2, 3, 4}},
         {"čač", {3}},
@@ -49,6 +49,14 @@ TEST(Pretraga, FiltersByContainedTextInAnyCase) {
         {"banka\u00A0sever", {1}},
         {"xyz", {}},
         {"<", {-1}},
+        {"Житопромет", {6}},
+        {"жито", {6}},
+        {"ljubovija", {7}},
+        {"LJUBOV", {7}},
+        {"Љубовија", {7}},
+        {"промет", {6, 7}},
+        {"чачанска", {3}},
+        {"банк", {1, 3}},
     };
     for (const Case& c : cases) {
         std::vector<qint64> ids;

@@ -399,10 +399,15 @@ TEST_F(CekoviStrana, TypeAheadInTheFirmBoxBringsItsUnitsAndEnterWalksOn) {
     QTest::keyClick(dlg.cbJedinica, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), dlg.cbBanke);
 
-    // The picker selects another firm without rebuilding the unit box.
+    // A name typed whole in the other script is the register's own.
+    dlg.cbFirma->setEditText(QStringLiteral("МАРКЕТ ЧУБУРА Д.О.О."));
+    EXPECT_EQ(TAddCek::izabraniId(dlg.cbFirma), 2);
+
+    // The picker selects another firm without rebuilding the unit box; it
+    // finds "Žito…" typed in Cyrillic.
     prompts.dialogs.push_back([](QDialog& d) {
         auto& picker = dynamic_cast<TFindObj&>(d);
-        picker.FilterText->setText(QStringLiteral("Žito"));
+        picker.FilterText->setText(QStringLiteral("Жито"));
         picker.BitBtn1Click();
     });
     dlg.SpeedButton2Click();
