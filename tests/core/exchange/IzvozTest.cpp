@@ -224,6 +224,27 @@ for path in sys.argv[1:]:
     EXPECT_EQ(lines[9], QStringLiteral("[('s', 'General', 'Izvezeno: 16.12.2026. 09:05')]"));
 }
 
+TEST_F(IzvozTest, CyrillicIsCarriedAsWrittenInEveryFile) {
+    const QString serBr = QStringLiteral("ЖИ-Љњ„1“–€");
+    db.connection.execDirect(QStringLiteral("update radnje set ozn_wings='КУПАЦ-Љ' where id=1"));
+    cek(1, QDate(2026, 3, 1), 10, 1, serBr, 1, 1);
+    IzvozCekova::ExportCSV(db.connection, 1, file("c.csv"), serbian);
+    EXPECT_TRUE(contents(file("c.csv")).contains(serBr.toUtf8()));
+    EXPECT_TRUE(Wings::tekstTransfera(db.connection, {1}).contains(QStringLiteral("par=КУПАЦ-Љ")));
+    IzvozCekova::ExportXLSX(db.connection, 1, file("c.xlsx"), {});
+    const PythonRun read = runPython(QStringLiteral(R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+sys.stdout.buffer.write('|'.join(str(c.value) for row in ws.iter_rows() for c in row if c.value is not None).encode())
+)"),
+                                     {file("c.xlsx")});
+    if (read.code != 0 && !pythonHasSpreadsheets()) {
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    }
+    EXPECT_TRUE(read.output.contains(QLatin1Char('|') + serBr + QLatin1Char('|')))
+        << read.output.toStdString();
+}
+
 TEST_F(IzvozTest, PdfLayoutAndStructure) {
     PdfTextEncoder e(PdfFont::standard());
     const auto tm = [&](const char* text) {

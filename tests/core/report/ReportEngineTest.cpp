@@ -186,15 +186,15 @@ TEST(PageList, PageTexts) {
     }
 }
 
-TEST(ReportPainter, ThePdfHoldsRealTextWithSerbianLetters) {
+TEST(ReportPainter, ThePdfHoldsRealTextInBothScripts) {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty()) {
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     }
     ReportData d = data(1, 3);
-    d.datasets[QStringLiteral("frDBDataSet1")] =
-        ReportDataset({QStringLiteral("id"), QStringLiteral("naziv")},
-                      {{qlonglong(1), QStringLiteral("Čačak ćevapi đak šuma žaba")}});
+    d.datasets[QStringLiteral("frDBDataSet1")] = ReportDataset(
+        {QStringLiteral("id"), QStringLiteral("naziv")},
+        {{qlonglong(1), QStringLiteral("Čačak ćevapi đak šuma žaba Жито промет „Љиг“")}});
     const PreparedReport r = prepare(parsed(listBands), d);
     TempFolder folder;
     const QString pdf = folder.file(QStringLiteral("izvestaj.pdf"));
@@ -203,7 +203,8 @@ TEST(ReportPainter, ThePdfHoldsRealTextWithSerbianLetters) {
     p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(text.contains(QStringLiteral("Čačak ćevapi đak šuma žaba"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Čačak ćevapi đak šuma žaba Жито промет „Љиг“")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Ukupno 3: 4,50"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Strana 1 od 1"))) << text.toStdString();
 }
