@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 #include <QList>
+#include <cstring>
 
 #include "core/exchange/PdfFont.h"
 #include "core/exchange/PdfObjectWriter.h"
@@ -93,15 +94,20 @@ QByteArray deflate(const QByteArray& bytes) {
 }  // namespace
 
 PdfTextEncoder::PdfTextEncoder(const PdfFont& font) : font_(font), used_(0x10000, 0) {
-    for (char32_t c = 0; c < 128; ++c) {
-        ascii_[c] = font_.glyph(c);
-    }
     question_ = font_.glyph(U'?');
     ellipsis_ = font_.glyph(U'\u2026');
+    // The printable ASCII is embedded whether used or not (a few kilobytes),
+    // so that its characters need no bookkeeping.
+    for (char32_t c = 0; c < 128; ++c) {
+        const std::uint16_t g = glyphOf(c < 0x20 || c == 0x7F ? U'?' : c);
+        Ascii& a = ascii_[c];
+        a.length = static_cast<int>(putGlyph(a.bytes.data(), g) - a.bytes.data());
+        a.width = font_.width(g);
+    }
 }
 
 std::uint16_t PdfTextEncoder::glyphOf(char32_t u) {
-    std::uint16_t g = u < 128 ? ascii_[u] : font_.glyph(u);
+    std::uint16_t g = font_.glyph(u);
     if (g == 0) {
         g = question_;
         u = U'?';
@@ -113,28 +119,43 @@ std::uint16_t PdfTextEncoder::glyphOf(char32_t u) {
 }
 
 char* PdfTextEncoder::encode(char* o, QByteArrayView utf8, int limit) {
-    char* const start = o;
     char* cut = o;  // the end of the longest text that still leaves room for "…"
     const int ellipsisWidth = font_.width(ellipsis_);
     int width = 0;
     for (qsizetype i = 0; i < utf8.size();) {
-        const std::uint16_t g = glyphOf(nextChar(utf8, i));
-        width += font_.width(g);
-        if (limit > 0 && width > limit) {
-            if (ellipsisWidth > limit) {
-                return start;
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            const Ascii& a = ascii_[b];
+            width += a.width;
+            if (limit > 0 && width > limit) {
+                return cutAt(cut, limit);
             }
-            if (used_[ellipsis_] == 0) {
-                used_[ellipsis_] = U'\u2026';
+            std::memcpy(o, a.bytes.data(), 4);
+            o += a.length;
+            ++i;
+        } else {
+            const std::uint16_t g = glyphOf(nextChar(utf8, i));
+            width += font_.width(g);
+            if (limit > 0 && width > limit) {
+                return cutAt(cut, limit);
             }
-            return putGlyph(cut, ellipsis_);
+            o = putGlyph(o, g);
         }
-        o = putGlyph(o, g);
         if (limit > 0 && width + ellipsisWidth <= limit) {
             cut = o;
         }
     }
     return o;
+}
+
+char* PdfTextEncoder::cutAt(char* cut, int limit) {
+    if (font_.width(ellipsis_) > limit) {
+        return cut;
+    }
+    if (used_[ellipsis_] == 0) {
+        used_[ellipsis_] = U'\u2026';
+    }
+    return putGlyph(cut, ellipsis_);
 }
 
 QByteArray PdfTextEncoder::encode(const QString& text, int limit) {

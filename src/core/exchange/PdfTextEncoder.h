@@ -40,10 +40,19 @@ public:
 
 private:
     std::uint16_t glyphOf(char32_t u);
+    // "…" at cut, when it fits in limit at all.
+    char* cutAt(char* cut, int limit);
 
     const PdfFont& font_;
     std::vector<char32_t> used_;  // by glyph: the character it shows, 0 when unused
-    std::array<std::uint16_t, 128> ascii_{};
+    // ASCII, nearly every character of a register, without a lookup: each
+    // one's string bytes (2 to 4) and width.
+    struct Ascii {
+        std::array<char, 4> bytes{};
+        int length = 0;
+        int width = 0;
+    };
+    std::array<Ascii, 128> ascii_{};
     std::uint16_t question_ = 0;
     std::uint16_t ellipsis_ = 0;
 };
