@@ -325,6 +325,27 @@ TEST_F(IzvozTest, PdfReadByQpdfAndPdftotext) {
     EXPECT_TRUE(text.contains(QStringLiteral("Strana 2 od 2")));
 }
 
+// A second reader of the list: pdf.js, as browsers show PDF files.
+TEST_F(IzvozTest, PdfReadByPdfJs) {
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty() ||
+        !QFile::exists(QStringLiteral("/usr/share/nodejs/pdfjs-dist/build/pdf.js"))) {
+        GTEST_SKIP() << "nodejs and libjs-pdf are needed";
+    }
+    cek(1, QDate(2025, 4, 1), 12.5, 1, QStringLiteral("ЖИ-Љњ„Šđ“–€"));
+    PdfIzvoz::ExportPDF(db.connection, 1, QStringLiteral("Жито промет Čačak"), file("j.pdf"),
+                        serbian);
+    int code = -1;
+    const QString text = run(
+        node, {QStringLiteral(ORVAKS_TESTS_DIR "/support/pdfjs-text.js"), file("j.pdf")}, &code);
+    EXPECT_EQ(code, 0) << text.toStdString();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const char* expected :
+         {"Firma: Жито промет Čačak", "ЖИ-Љњ„Šđ“–€", "12,50 RSD", "Realizovan", "Strana 1 od 1"}) {
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(expected))) << expected << text.toStdString();
+    }
+}
+
 TEST_F(IzvozTest, AFailedWriteLeavesTheOldFileWhole) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "mounting a small file system needs root";
