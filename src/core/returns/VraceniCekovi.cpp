@@ -275,16 +275,43 @@ Istorija istorijaRacuna(Connection& c, const QString& brRn, qint64 bez) {
     i.iznosVracenih = q.asDouble(1);
     i.otvoreni = q.asInt(2);
     i.iznosOtvorenih = q.asDouble(3);
+    q.close();
+    if (i.vraceni == 0) {
+        return i;
+    }
+    // Returns are few: naming their shops is a second look at the same
+    // account's cheques, only when there are any.
+    Query shops(c);
+    shops.setSql(QStringLiteral("select distinct coalesce(f.naziv,'') as firma,"
+                                "coalesce(r.oznaka,'') as oznaka from cekovi c "
+                                "join vraceni_cekovi v on v.id_ceka=c.id and v.izmirenje is null "
+                                "left join firme f on f.id=c.id_firme "
+                                "left join radnje r on r.id=c.id_radnje where ") +
+                 KontrolaRacuna::kanonskiRacunSql(QStringLiteral("c.br_rn")) +
+                 QStringLiteral("=:rn and c.id<>:bez order by firma,oznaka"));
+    shops.bindText(QStringLiteral("rn"), KontrolaRacuna::kanonskiRacun(brRn));
+    shops.bindInt(QStringLiteral("bez"), bez);
+    for (shops.open(); !shops.eof(); shops.next()) {
+        const QString firma = shops.asText(0);
+        const QString oznaka = shops.asText(1);
+        i.radnje << (oznaka.isEmpty() ? firma : firma + QStringLiteral(" (") + oznaka + u')');
+    }
     return i;
 }
 
 QString tekstIstorije(const Istorija& i, const Format::Separators& s) {
     static const char* const vraceni[] = {"vraćen ček", "vraćena čeka", "vraćenih čekova"};
     static const char* const otvoreni[] = {"otvoren", "otvorena", "otvorenih"};
-    return QStringLiteral("Za ovaj račun: %1 %2 (%3 RSD), %4 %5 (%6 RSD)")
-        .arg(QString::number(i.vraceni), QString::fromUtf8(vraceni[oblik(i.vraceni)]),
-             Format::iznos(i.iznosVracenih, s), QString::number(i.otvoreni),
-             QString::fromUtf8(otvoreni[oblik(i.otvoreni)]), Format::iznos(i.iznosOtvorenih, s));
+    QString text =
+        QStringLiteral("Za ovaj račun: %1 %2 (%3 RSD), %4 %5 (%6 RSD)")
+            .arg(QString::number(i.vraceni), QString::fromUtf8(vraceni[oblik(i.vraceni)]),
+                 Format::iznos(i.iznosVracenih, s), QString::number(i.otvoreni),
+                 QString::fromUtf8(otvoreni[oblik(i.otvoreni)]),
+                 Format::iznos(i.iznosOtvorenih, s));
+    if (!i.radnje.isEmpty()) {
+        text += QStringLiteral("; vraćeni u: ") + i.radnje.join(QStringLiteral(", "));
+    }
+    return text;
 }
 
 Zbir neizmireni(Connection& c, qint64 idFirme) {

@@ -62,19 +62,23 @@ QHash<qint64, Stanje> stanja(Connection& c);
 std::vector<qint64> saPovracajem(Connection& c, const std::vector<qint64>& ids);
 
 // What the counter sees when an account number is typed: the account's
-// unsettled returns and its open (unrealised) cheques, the cheque being
-// corrected (bez) left out.
+// unsettled returns and its open (unrealised) cheques in every firm and shop
+// of the register, the cheque being corrected (bez) left out.
 struct Istorija {
     int vraceni = 0;
     double iznosVracenih = 0;
     int otvoreni = 0;
     double iznosOtvorenih = 0;
+    // Where the unsettled returns were taken: "Firma (oznaka jedinice)", or
+    // the firm alone for a cheque of no unit.
+    QStringList radnje;
 };
 // Accounts are compared in their one written form (KontrolaRacuna::
 // kanonskiRacun), on both sides.
 Istorija istorijaRacuna(Connection& c, const QString& brRn, qint64 bez = 0);
 QString sqlIstorije(bool saPovracajima);
-// "Za ovaj račun: 2 vraćena čeka (8.400,00 RSD), 5 otvorenih (21.000,00 RSD)"
+// "Za ovaj račun: 2 vraćena čeka (8.400,00 RSD), 5 otvorenih (21.000,00 RSD);
+// vraćeni u: Druga, Prva (P1)"
 QString tekstIstorije(const Istorija& i, const Format::Separators& s);
 
 // The dashboard's figure: the firm's unsettled returns (0 or less: all).

@@ -32,6 +32,7 @@ protected:
     qint64 cek(const QString& racun, double iznos, bool realizovano, qint64 firma = 1) {
         return TestCek()
             .firma(firma)
+            .radnja(firma == 1 ? std::optional<qint64>(1) : std::nullopt)
             .iznos(iznos)
             .prijem(std::nullopt)
             .dospece(realizovan.addDays(-5))
@@ -156,8 +157,9 @@ TEST_F(VraceniCekoviTest, TheCounterSeesTheAccountsReturnsAndOpenCheques) {
     migrate();
     const QString racun = QStringLiteral("160-0000000012345-95");
     const qint64 a = cek(racun, 3000, true);
-    // The same drawer's account, stored as other clerks typed it.
-    const qint64 b = cek(QStringLiteral("160000000001234595"), 5400, true);
+    // The same drawer's account, stored as other clerks typed it, in another
+    // firm of the chain too.
+    const qint64 b = cek(QStringLiteral("160000000001234595"), 5400, true, 2);
     const qint64 settled = cek(QStringLiteral("160-12345-95"), 999, true);
     cek(racun, 777, true);  // realised, not returned: neither
     qint64 last = 0;
@@ -179,7 +181,7 @@ TEST_F(VraceniCekoviTest, TheCounterSeesTheAccountsReturnsAndOpenCheques) {
     EXPECT_DOUBLE_EQ(i.iznosOtvorenih, 21000);
     EXPECT_EQ(VraceniCekovi::tekstIstorije(i, serbian),
               QStringLiteral("Za ovaj račun: 2 vraćena čeka (8.400,00 RSD), 5 otvorenih "
-                             "(21.000,00 RSD)"));
+                             "(21.000,00 RSD); vraćeni u: Druga, Prva (P1)"));
     // Found however it is typed at the counter.
     for (const char* typed :
          {"160000000001234595", "160-12345-95", "160 0000000012345 95", "160-0000000012345-95"}) {
@@ -202,7 +204,7 @@ TEST_F(VraceniCekoviTest, TheCounterSeesTheAccountsReturnsAndOpenCheques) {
         {12, "12 vraćenih čekova (0,00 RSD), 12 otvorenih"},
         {0, "0 vraćenih čekova (0,00 RSD), 0 otvorenih"}};
     for (const auto& [n, text] : oblici) {
-        EXPECT_TRUE(VraceniCekovi::tekstIstorije({n, 0, n, 0}, serbian)
+        EXPECT_TRUE(VraceniCekovi::tekstIstorije({n, 0, n, 0, {}}, serbian)
                         .startsWith(QStringLiteral("Za ovaj račun: ") + QString::fromUtf8(text)))
             << n;
     }
@@ -320,7 +322,7 @@ print(ws['G2'].number_format, ws['E2'].number_format)
                        "vraćanja|Razlog|Napomena|Izmirenje|Datum izmirenja\n"
                        "Prva|P1|S1|160-1|1234.5|2026-03-05 00:00:00|2026-03-12 00:00:00|ugašen "
                        "račun|pozvati kupca||\n"
-                       "Druga|P1|S2|160-2|99|2026-03-05 00:00:00|2026-03-14 00:00:00|nedovoljno "
+                       "Druga||S2|160-2|99|2026-03-05 00:00:00|2026-03-14 00:00:00|nedovoljno "
                        "sredstava|pozvati kupca||\n"
                        "||||||||||\n"
                        "Izvezeno: 01.04.2026. 09:30||||||||||\n"

@@ -592,8 +592,10 @@ TEST_F(CekoviStrana, TheCounterWarnsOfTheAccountsHistoryAndTheClerkDecides) {
         "cekovi where ser_br='H1'"));
     env.transaction.commitRetaining();
     start();
+    // The shop that took the returned cheque is named.
     const QString history =
-        QStringLiteral("Za ovaj račun: 1 vraćen ček (1.000,00 RSD), 2 otvorena (2.000,00 RSD)");
+        QStringLiteral("Za ovaj račun: 1 vraćen ček (1.000,00 RSD), 2 otvorena (2.000,00 RSD); "
+                       "vraćeni u: Trgovina Đurđevak d.o.o. (P01)");
 
     // Enter on the number: the question; "Ne" goes back to the number with
     // everything kept, and a second Enter asks again.
