@@ -104,4 +104,251 @@ QString uLatinicu(const QString& text) {
     return out;
 }
 
+namespace {
+
+// The Cyrillic of a Latin letter (lower case), nullptr for one Serbian does
+// not write with its own letter.
+const char16_t* cirilica(char16_t c) {
+    switch (c) {
+        case u'a':
+            return u"а";
+        case u'b':
+            return u"б";
+        case u'c':
+            return u"ц";
+        case u'č':
+            return u"ч";
+        case u'ć':
+            return u"ћ";
+        case u'd':
+            return u"д";
+        case u'đ':
+            return u"ђ";
+        case u'e':
+            return u"е";
+        case u'f':
+            return u"ф";
+        case u'g':
+            return u"г";
+        case u'h':
+            return u"х";
+        case u'i':
+            return u"и";
+        case u'j':
+            return u"ј";
+        case u'k':
+            return u"к";
+        case u'l':
+            return u"л";
+        case u'm':
+            return u"м";
+        case u'n':
+            return u"н";
+        case u'o':
+            return u"о";
+        case u'p':
+            return u"п";
+        case u'r':
+            return u"р";
+        case u's':
+            return u"с";
+        case u'š':
+            return u"ш";
+        case u't':
+            return u"т";
+        case u'u':
+            return u"у";
+        case u'v':
+            return u"в";
+        case u'z':
+            return u"з";
+        case u'ž':
+            return u"ж";
+        default:
+            return nullptr;
+    }
+}
+
+// The second letter of a digraph: lj → љ, nj → њ, dž → џ.
+char16_t digraf(QChar first, QChar second) {
+    const char16_t a = first.toLower().unicode();
+    const char16_t b = second.toLower().unicode();
+    if (a == u'l' && b == u'j') {
+        return u'љ';
+    }
+    if (a == u'n' && b == u'j') {
+        return u'њ';
+    }
+    if (a == u'd' && b == u'ž') {
+        return u'џ';
+    }
+    return 0;
+}
+
+bool strana(const QString& word) {
+    for (const QChar c : word) {
+        switch (c.toLower().unicode()) {
+            case u'q':
+            case u'w':
+            case u'x':
+            case u'y':
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+QString rec(const QString& word, const Izuzeci& izuzeci) {
+    if (izuzeci.zadrzi.contains(word) || strana(word)) {
+        return word;
+    }
+    const QString lower = word.toLower();
+    if (const auto it = izuzeci.reci.constFind(lower); it != izuzeci.reci.constEnd()) {
+        if (word == word.toUpper() && word.size() > 1) {
+            return it->toUpper();
+        }
+        return word.front().isUpper() ? it->left(1).toUpper() + it->mid(1) : *it;
+    }
+    QString out;
+    out.reserve(word.size());
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const QChar c = word[i];
+        const bool upper = c.isUpper();
+        if (i + 1 < word.size()) {
+            if (const char16_t d = digraf(c, word[i + 1])) {
+                out += upper ? QChar(d).toUpper() : QChar(d);
+                ++i;
+                continue;
+            }
+        }
+        const char16_t* l = cirilica(c.toLower().unicode());
+        if (!l) {
+            out += c;
+            continue;
+        }
+        const QString letter = QString::fromUtf16(l);
+        out += upper ? letter.toUpper() : letter;
+    }
+    return out;
+}
+
+// A run of text without spaces that names a file, a path or an address.
+bool adresa(QStringView token) {
+    if (token.contains(u'/') || token.contains(u'\\') || token.contains(u'@') ||
+        token.contains(u'*') || token.contains(u'_')) {
+        return true;
+    }
+    static const QStringList nastavci{QStringLiteral(".db"),   QStringLiteral(".ini"),
+                                      QStringLiteral(".pdf"),  QStringLiteral(".csv"),
+                                      QStringLiteral(".xlsx"), QStringLiteral(".xls"),
+                                      QStringLiteral(".lrf"),  QStringLiteral(".txt"),
+                                      QStringLiteral(".bak"),  QStringLiteral(".html"),
+                                      QStringLiteral(".ttf"),  QStringLiteral(".deb")};
+    const qsizetype dot = token.lastIndexOf(u'.');
+    if (dot <= 0) {
+        return false;
+    }
+    QStringView end = token.mid(dot);
+    while (!end.isEmpty() && !end.back().isLetter()) {
+        end.chop(1);
+    }
+    for (const QString& n : nastavci) {
+        if (end.compare(n, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Markup and placeholders that go through as they are: a tag, an entity,
+// %1; their length at i, 0 when none starts there.
+qsizetype zasticeno(const QString& text, qsizetype i) {
+    const QChar c = text[i];
+    const auto next = [&](qsizetype k) { return k < text.size() ? text[k] : QChar(); };
+    if (c == u'<' && (next(i + 1).isLetter() || next(i + 1) == u'/' || next(i + 1) == u'!')) {
+        const qsizetype end = text.indexOf(u'>', i);
+        return end < 0 ? 0 : end - i + 1;
+    }
+    if (c == u'&') {
+        qsizetype k = i + 1;
+        if (next(k) == u'#') {
+            ++k;
+        }
+        while (next(k).isLetterOrNumber()) {
+            ++k;
+        }
+        return k > i + 1 && next(k) == u';' ? k - i + 1 : 0;
+    }
+    if (c == u'%' && next(i + 1).isDigit()) {
+        qsizetype k = i + 1;
+        while (next(k).isDigit()) {
+            ++k;
+        }
+        return k - i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+Izuzeci Izuzeci::izTeksta(const QString& text) {
+    Izuzeci izuzeci;
+    for (QString line : text.split(u'\n')) {
+        if (const qsizetype hash = line.indexOf(u'#'); hash >= 0) {
+            line.truncate(hash);
+        }
+        const QStringList words = line.simplified().split(u' ', Qt::SkipEmptyParts);
+        if (words.size() == 1) {
+            izuzeci.zadrzi.insert(words[0]);
+        } else if (words.size() == 2) {
+            izuzeci.reci.insert(words[0].toLower(), words[1]);
+        }
+    }
+    return izuzeci;
+}
+
+QString uCirilicu(const QString& text, const Izuzeci& izuzeci) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (const qsizetype n = zasticeno(text, i)) {
+            out += QStringView(text).mid(i, n);
+            i += n;
+            continue;
+        }
+        if (text[i].isSpace()) {
+            out += text[i++];
+            continue;
+        }
+        // A run up to the next space or markup.
+        qsizetype end = i;
+        while (end < text.size() && !text[end].isSpace() && (end == i || !zasticeno(text, end))) {
+            ++end;
+        }
+        const QStringView token = QStringView(text).mid(i, end - i);
+        if (adresa(token)) {
+            out += token;
+            i = end;
+            continue;
+        }
+        for (qsizetype k = 0; k < token.size();) {
+            if (!token[k].isLetter()) {
+                out += token[k++];
+                continue;
+            }
+            qsizetype w = k;
+            while (w < token.size() && token[w].isLetter()) {
+                ++w;
+            }
+            out += rec(token.mid(k, w - k).toString(), izuzeci);
+            k = w;
+        }
+        i = end;
+    }
+    return out;
+}
+
 }  // namespace Pismo

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/common/Pismo.h"
+
+namespace {
+
+TEST(Pismo, LatinToCyrillicForTheInterface) {
+    QFile list(QStringLiteral(ORVAKS_SOURCE_DIR "/src/gui/translations/izuzeci.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const Pismo::Izuzeci izuzeci = Pismo::Izuzeci::izTeksta(QString::fromUtf8(list.readAll()));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Žitopromet", "Житопромет"},
+        {"Ljubovija LJUBOVIJA ljubav", "Љубовија ЉУБОВИЈА љубав"},
+        {"Njegoš, NJEGOŠ; džep DŽEP Džep", "Његош, ЊЕГОШ; џеп ЏЕП Џеп"},
+        {"Đurđevak ćevap Čačak", "Ђурђевак ћевап Чачак"},
+        {"&Otkaži", "&Откажи"},
+        {"Izvoz u PDF, CSV i Excel (XLSX)", "Извоз у PDF, CSV и Excel (XLSX)"},
+        {"Iznos: %1 RSD", "Износ: %1 RSD"},
+        {"<b>Firma</b>&nbsp;i&amp;banka<br/>", "<b>Фирма</b>&nbsp;и&amp;банка<br/>"},
+        {"Fajl baza.db i Opcije.ini, PDF dokument (*.pdf)",
+         "Фајл baza.db и Opcije.ini, PDF документ (*.pdf)"},
+        {"Wings, Windows, Qt", "Wings, Windows, Qt"},
+        {"injekcija Injekcija nadživeti", "ињекција Ињекција надживети"},
+        {"Kraj.\r\nDa li ste sigurni?", "Крај.\r\nДа ли сте сигурни?"},
+        {"1.000,00 — 12%", "1.000,00 — 12%"},
+        {"postgresql://host/baza", "postgresql://host/baza"},
+    };
+    for (const auto& [latin, cyrillic] : cases) {
+        EXPECT_EQ(Pismo::uCirilicu(QString::fromUtf8(latin), izuzeci), QString::fromUtf8(cyrillic))
+            << latin;
+    }
+    // Every Serbian Latin letter, and back.
+    const QString azbuka = QStringLiteral("abcčćddžđefghijklljmnnjoprsštuvzž");
+    EXPECT_EQ(Pismo::uCirilicu(azbuka), QStringLiteral("абцчћдџђефгхијклљмнњопрсштувзж"));
+    EXPECT_EQ(Pismo::uLatinicu(Pismo::uCirilicu(azbuka)), azbuka);
+}
+
+}  // namespace
