@@ -1,12 +1,17 @@
 #include <QCoreApplication>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include "core/common/Natpis.h"
 
 #include "app/Program.h"
 #include "app/QuietPrompts.h"
+#include "core/app/IniFile.h"
+#include "core/app/Podesavanja.h"
+#include "core/common/Error.h"
 #include "gui/app/OrvaksApplication.h"
 #include "gui/app/PocetniEkran.h"
 #include "gui/common/QtPrompts.h"
@@ -21,6 +26,17 @@ bool imaEkrana() {
 #else
     return true;
 #endif
+}
+// The interface's script as "Opcije.ini" names it. A file that cannot be
+// read is Latin here; the start-up proper reads it again and says why.
+bool cirilica(const FolderPodataka& folder) {
+    IniFile ini(QDir(folder.podaci).absoluteFilePath(QStringLiteral("Opcije.ini")));
+    try {
+        ini.load();
+    } catch (const Error&) {
+        return false;
+    }
+    return Podesavanja::cirilica(ini);
 }
 }  // namespace
 
@@ -42,6 +58,17 @@ int main(int argc, char** argv) {
     const bool startupBenchmark = args.contains(QStringLiteral("--startup-benchmark"));
     const qsizetype closeAt = args.indexOf(QStringLiteral("--close-after"));
     const int closeAfter = closeAt > 0 ? args.value(closeAt + 1).toInt() : -1;
+    // Beside the program (a portable folder), or the user's data folder of
+    // an installed one, or the folder named by --folder / ORVAKS_FOLDER.
+    const FolderPodataka folder =
+        FolderPodataka::zaOvajProgram(args, QCoreApplication::applicationDirPath());
+    if (folder.instaliran || folder.zadat) {
+        QDir().mkpath(folder.podaci);
+    }
+    // The script is chosen before anything shows a text.
+    if (cirilica(folder)) {
+        app.postaviCirilicu();
+    }
     // On screen from the first moment; it gives way to the first box.
     PocetniEkran pocetni;
     pocetni.show();
@@ -51,16 +78,8 @@ int main(int argc, char** argv) {
     QuietPrompts quietPrompts;
     Prompts& prompts =
         startupBenchmark || closeAfter >= 0 ? static_cast<Prompts&>(quietPrompts) : qtPrompts;
-    app.setErrorHandler(
-        [&prompts](const QString& text) { prompts.error(QStringLiteral("Greška"), text); });
+    app.setErrorHandler([&prompts](const QString& text) { prompts.error(ui("Greška"), text); });
 
-    // Beside the program (a portable folder), or the user's data folder of
-    // an installed one, or the folder named by --folder / ORVAKS_FOLDER.
-    const FolderPodataka folder =
-        FolderPodataka::zaOvajProgram(args, QCoreApplication::applicationDirPath());
-    if (folder.instaliran || folder.zadat) {
-        QDir().mkpath(folder.podaci);
-    }
     Program program(folder, prompts);
     if (const qsizetype novi = args.indexOf(QStringLiteral("--new-register")); novi > 0) {
         const QString vrsta = args.value(novi + 1);

@@ -1,5 +1,7 @@
 #include "core/app/IniFile.h"
 
+#include "core/common/Natpis.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -24,13 +26,13 @@ void IniFile::load() {
     }
     // Never waited for (a FIFO) nor read whole when it cannot be ours.
     if (!info.isFile()) {
-        throw Error(QStringLiteral("Datoteka podešavanja '%1' nije obična datoteka, pa se ne "
-                                   "čita; važe podrazumevana podešavanja.")
+        throw Error(ui("Datoteka podešavanja '%1' nije obična datoteka, pa se ne "
+                       "čita; važe podrazumevana podešavanja.")
                         .arg(path_));
     }
     if (info.size() > sizeLimit) {
-        throw Error(QStringLiteral("Datoteka podešavanja '%1' je veća od %2 KB, pa se ne čita; "
-                                   "važe podrazumevana podešavanja.")
+        throw Error(ui("Datoteka podešavanja '%1' je veća od %2 KB, pa se ne čita; "
+                       "važe podrazumevana podešavanja.")
                         .arg(path_)
                         .arg(sizeLimit / 1024));
     }
@@ -91,7 +93,7 @@ void IniFile::save() const {
         file.write(serialize());
         file.replaceTarget();
     } catch (const Error& e) {
-        throw Error(QStringLiteral("Datoteka '%1' se ne može upisati: %2").arg(path_, e.text()));
+        throw Error(ui("Datoteka '%1' se ne može upisati: %2").arg(path_, e.text()));
     }
 }
 

@@ -91,6 +91,7 @@ Podesavanja Podesavanja::procitaj(const IniFile& ini, const QString& decimalSepa
     if (p.DaniUpozorenja < 1) {
         p.DaniUpozorenja = 7;
     }
+    p.CirilicaInterfejsa = cirilica(ini);
     p.ogranici();
     return p;
 }
@@ -134,4 +135,14 @@ void Podesavanja::upisi(IniFile& ini, const QString& decimalSeparator) const {
     decimal("LevaMarigina", LevaMarigina);
     integer(opcije, "MaxBkpBaza", MaxBkpBaza);
     integer(opcije, "DaniUpozorenja", DaniUpozorenja);
+    ini.writeText(opcije, QStringLiteral("PismoInterfejsa"),
+                  CirilicaInterfejsa ? QStringLiteral("cirilica") : QStringLiteral("latinica"));
+}
+
+bool Podesavanja::cirilica(const IniFile& ini) {
+    // Anything but "cirilica" (any case, with or without its ć, as typed by
+    // hand) keeps Latin.
+    const QString value = ini.readText(opcije, QStringLiteral("PismoInterfejsa"), {}).trimmed();
+    return value.compare(QLatin1String("cirilica"), Qt::CaseInsensitive) == 0 ||
+           value.compare(QStringLiteral("ćirilica"), Qt::CaseInsensitive) == 0;
 }

@@ -38,6 +38,10 @@ struct VrednostiOpcija {
     double LevaMarigina = 0;
     int MaxBkpBaza = 20;
     int DaniUpozorenja = 7;
+    // The interface's script ("PismoInterfejsa": latinica or cirilica),
+    // taken at the next start; data, settings and files are never
+    // transliterated.
+    bool CirilicaInterfejsa = false;
 
     // "NAPLATА ČEKOVA GRAĐANA" as printed on payment orders for years: its
     // seventh letter is the Cyrillic А (U+0410). Kept byte for byte.
@@ -75,4 +79,6 @@ struct Podesavanja : ZapamceniId, VrednostiOpcija {
     // Missing, empty or unreadable values give the defaults.
     static Podesavanja procitaj(const IniFile& ini, const QString& decimalSeparator);
     void upisi(IniFile& ini, const QString& decimalSeparator) const;
+    // Only the script, for the start before any window is made.
+    static bool cirilica(const IniFile& ini);
 };

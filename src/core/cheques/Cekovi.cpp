@@ -1,5 +1,7 @@
 #include "core/cheques/Cekovi.h"
 
+#include "core/common/Natpis.h"
+
 #include <QStringList>
 
 #include "core/data/Connection.h"
@@ -318,9 +320,10 @@ MestoUSeriji mestoUSeriji(Connection& db, qint64 idCeka) {
 }
 
 QString naslovKolone(Kolona k) {
-    static const char* const naslovi[] = {"Br.",       "SER.BROJ",  "BR.RAČUNA", "FIRMA", "OZN.",
-                                          "D.PRIJEMA", "D.DOSPEĆA", "IZNOS",     "R"};
-    return QString::fromUtf8(naslovi[static_cast<int>(k)]);
+    const QString naslovi[] = {ui("Br."),       ui("SER.BROJ"), ui("BR.RAČUNA"),
+                               ui("FIRMA"),     ui("OZN."),     ui("D.PRIJEMA"),
+                               ui("D.DOSPEĆA"), ui("IZNOS"),    ui("R")};
+    return naslovi[static_cast<int>(k)];
 }
 
 QString tekstKolone(const TCekovi& c, Kolona k, const Format::Separators& s) {
@@ -348,9 +351,8 @@ QString tekstKolone(const TCekovi& c, Kolona k, const Format::Separators& s) {
 }
 
 QString tekstStatusa(const Zbir& z, const Format::Separators& s) {
-    return QStringLiteral(
-               "Broj selektovanih čekova = [%1/%2]       vrednost = [ %3 / %4 rsd ]"
-               "       realizovano/nerealizovano = [ %5 / %6 ]")
+    return ui("Broj selektovanih čekova = [%1/%2]       vrednost = [ %3 / %4 rsd ]"
+              "       realizovano/nerealizovano = [ %5 / %6 ]")
         .arg(z.izabrano)
         .arg(z.ukupno)
         .arg(Format::iznos(z.realizovano + z.nerealizovano, s), Format::iznos(z.sve, s),
@@ -358,13 +360,13 @@ QString tekstStatusa(const Zbir& z, const Format::Separators& s) {
 }
 
 QString pocetniStatus() {
-    return QStringLiteral("Broj selektovanih čekova = [0/0]       vrednost = [ 0.00 / 0.00 rsd ]");
+    return ui("Broj selektovanih čekova = [0/0]       vrednost = [ 0.00 / 0.00 rsd ]");
 }
 
 QString tekstRealizacije(const TCekovi& c) {
-    return c.realizovano ? QStringLiteral(" Realizovano (DA) na dan ") +
+    return c.realizovano ? ui(" Realizovano (DA) na dan ") +
                                Format::datum(SqlDate::dateFromSerial(c.d_realizacije))
-                         : QStringLiteral(" Realizovano (NE)");
+                         : ui(" Realizovano (NE)");
 }
 
 }  // namespace Cekovi

@@ -1,5 +1,7 @@
 #include "core/cheques/ListaCekova.h"
 
+#include "core/common/Natpis.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -140,7 +142,7 @@ void ListaCekova::zapamti(QByteArrayView utf8, quint32& mesto, quint16& duzina) 
     const std::size_t potrebno = static_cast<std::size_t>(utf8.size()) + (dug ? 4 : 0);
     if (tekstovi_.empty() || popunjeno_ + potrebno > kapacitet_) {
         if (tekstovi_.size() == najviseBlokova) {
-            throw Error(QStringLiteral("Lista čekova je prevelika za prikaz; suzite filter."));
+            throw Error(ui("Lista čekova je prevelika za prikaz; suzite filter."));
         }
         kapacitet_ = std::max(bajtovaUBloku, potrebno);
         tekstovi_.push_back(std::make_unique_for_overwrite<char[]>(kapacitet_));

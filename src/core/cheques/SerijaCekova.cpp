@@ -1,5 +1,7 @@
 #include "core/cheques/SerijaCekova.h"
 
+#include "core/common/Natpis.h"
+
 #include <cmath>
 
 #include "core/common/Error.h"
@@ -49,10 +51,10 @@ QDate dospece(const QDate& prvo, Razmak razmak, int dana, int redni) {
 
 std::vector<Rata> rate(const Zahtev& z) {
     if (z.broj < najmanje || z.broj > najvise) {
-        throw Error(QStringLiteral("Serija ima od %1 do %2 čekova.").arg(najmanje).arg(najvise));
+        throw Error(ui("Serija ima od %1 do %2 čekova.").arg(najmanje).arg(najvise));
     }
     if (z.razmak == Razmak::BrojDana && z.dana < 1) {
-        throw Error(QStringLiteral("Razmak između čekova mora biti bar jedan dan."));
+        throw Error(ui("Razmak između čekova mora biti bar jedan dan."));
     }
     // Amounts in whole cents, so the parts add up to the total exactly.
     const qint64 centi = std::llround(z.iznos * 100);
@@ -64,8 +66,8 @@ std::vector<Rata> rate(const Zahtev& z) {
         if (r > 0) {
             const std::optional<QString> sledeci = sledeciSerijski(serijski);
             if (!sledeci) {
-                throw Error(QStringLiteral("Serijski broj „%1“ nema cifara koje bi se brojale.")
-                                .arg(z.prviSerijski));
+                throw Error(
+                    ui("Serijski broj „%1“ nema cifara koje bi se brojale.").arg(z.prviSerijski));
             }
             serijski = *sledeci;
         }

@@ -236,16 +236,17 @@ QString rec(const QString& word, const Izuzeci& izuzeci) {
 
 // A run of text without spaces that names a file, a path or an address.
 bool adresa(QStringView token) {
-    if (token.contains(u'/') || token.contains(u'\\') || token.contains(u'@') ||
+    // "Firme/poslovne" is two words; "/home/..." and "../share" are paths.
+    if (token.startsWith(u'/') || token.startsWith(u'.') || token.startsWith(u'~') ||
+        token.contains(QStringLiteral("://")) || token.contains(u'\\') || token.contains(u'@') ||
         token.contains(u'*') || token.contains(u'_')) {
         return true;
     }
-    static const QStringList nastavci{QStringLiteral(".db"),   QStringLiteral(".ini"),
-                                      QStringLiteral(".pdf"),  QStringLiteral(".csv"),
-                                      QStringLiteral(".xlsx"), QStringLiteral(".xls"),
-                                      QStringLiteral(".lrf"),  QStringLiteral(".txt"),
-                                      QStringLiteral(".bak"),  QStringLiteral(".html"),
-                                      QStringLiteral(".ttf"),  QStringLiteral(".deb")};
+    static const QStringList nastavci{
+        QStringLiteral(".db"),   QStringLiteral(".ini"),  QStringLiteral(".pdf"),
+        QStringLiteral(".csv"),  QStringLiteral(".xlsx"), QStringLiteral(".xls"),
+        QStringLiteral(".lrf"),  QStringLiteral(".txt"),  QStringLiteral(".bak"),
+        QStringLiteral(".html"), QStringLiteral(".ttf"),  QStringLiteral(".deb")};
     const qsizetype dot = token.lastIndexOf(u'.');
     if (dot <= 0) {
         return false;
@@ -267,7 +268,32 @@ bool adresa(QStringView token) {
 qsizetype zasticeno(const QString& text, qsizetype i) {
     const QChar c = text[i];
     const auto next = [&](qsizetype k) { return k < text.size() ? text[k] : QChar(); };
-    if (c == u'<' && (next(i + 1).isLetter() || next(i + 1) == u'/' || next(i + 1) == u'!')) {
+    if (c == u'<') {
+        // Only the tags rich text uses: "<sve>" is a text.
+        static const QSet<QString> tags{
+            QStringLiteral("a"),    QStringLiteral("b"),     QStringLiteral("i"),
+            QStringLiteral("u"),    QStringLiteral("p"),     QStringLiteral("br"),
+            QStringLiteral("hr"),   QStringLiteral("span"),  QStringLiteral("div"),
+            QStringLiteral("font"), QStringLiteral("table"), QStringLiteral("tr"),
+            QStringLiteral("td"),   QStringLiteral("th"),    QStringLiteral("ul"),
+            QStringLiteral("ol"),   QStringLiteral("li"),    QStringLiteral("small"),
+            QStringLiteral("big"),  QStringLiteral("em"),    QStringLiteral("strong"),
+            QStringLiteral("nobr"), QStringLiteral("pre"),   QStringLiteral("tt"),
+            QStringLiteral("code"), QStringLiteral("html"),  QStringLiteral("body"),
+            QStringLiteral("qt")};
+        qsizetype k = i + 1;
+        if (next(k) == u'/') {
+            ++k;
+        }
+        const qsizetype name = k;
+        while (next(k).isLetterOrNumber()) {
+            ++k;
+        }
+        const QChar after = next(k);
+        if (k == name || !tags.contains(text.mid(name, k - name).toLower()) ||
+            !(after == u'>' || after == u' ' || after == u'/')) {
+            return 0;
+        }
         const qsizetype end = text.indexOf(u'>', i);
         return end < 0 ? 0 : end - i + 1;
     }

@@ -1,5 +1,7 @@
 #include "core/common/ZasticeneDatoteke.h"
 
+#include "core/common/Natpis.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,8 +99,8 @@ void zastitiRegistar(const QString& path) {
 void proveriOdrediste(const QString& path) {
     const Identitet cilj = identitet(path);
     if (cilj.postoji && !cilj.obicna) {
-        throw Error(QStringLiteral("„%1“ nije obična datoteka, pa u nju nije moguće upisati. "
-                                   "Izaberite drugo ime.")
+        throw Error(ui("„%1“ nije obična datoteka, pa u nju nije moguće upisati. "
+                       "Izaberite drugo ime.")
                         .arg(QDir::toNativeSeparators(path)));
     }
     const QString ime = buducaPutanja(path);
@@ -106,8 +108,8 @@ void proveriOdrediste(const QString& path) {
     const QMutexLocker lock(&brava());
     const Zasticeno& z = zasticeno();
     const auto odbij = [&path] {
-        throw Error(QStringLiteral("„%1“ je baza programa ili njena rezervna kopija i ne sme biti "
-                                   "zamenjena. Izaberite drugo ime ili drugi folder.")
+        throw Error(ui("„%1“ je baza programa ili njena rezervna kopija i ne sme biti "
+                       "zamenjena. Izaberite drugo ime ili drugi folder.")
                         .arg(QDir::toNativeSeparators(path)));
     };
     for (const QString& file : z.datoteke) {

@@ -1,5 +1,7 @@
 #include "core/data/Connection.h"
 
+#include "core/common/Natpis.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
@@ -18,7 +20,7 @@ Connection::~Connection() {
 
 void Connection::setDatabaseName(const QString& address) {
     if (connected()) {
-        throw Error(QStringLiteral("Baza je već otvorena: naziv se ne može menjati."));
+        throw Error(ui("Baza je već otvorena: naziv se ne može menjati."));
     }
     databaseName_ = address;
 }
@@ -45,7 +47,7 @@ QString Connection::withoutPassword(const QString& address) {
 
 void Connection::setReadOnly(bool readOnly) {
     if (connected()) {
-        throw Error(QStringLiteral("Baza je već otvorena: način otvaranja se ne može menjati."));
+        throw Error(ui("Baza je već otvorena: način otvaranja se ne može menjati."));
     }
     readOnly_ = readOnly;
 }
@@ -81,7 +83,7 @@ void Connection::open() {
     // An empty name would give SQLite's private temporary database, which is
     // never what the program wants.
     if (databaseName_.isEmpty()) {
-        throw DatabaseError(QStringLiteral("Naziv baze podataka nije zadat."), 21);
+        throw DatabaseError(ui("Naziv baze podataka nije zadat."), 21);
     }
     if (isServer()) {
         engine_ = std::make_unique<PostgresEngine>(databaseName_, readOnly_, passwordPrompt_);

@@ -1,5 +1,7 @@
 #include "core/data/DatabaseError.h"
 
+#include "core/common/Natpis.h"
+
 #include <sqlite3.h>
 
 DatabaseError DatabaseError::fromSqlite(int code, const QString& sqliteText) {
@@ -11,22 +13,22 @@ DatabaseError DatabaseError::fromSqlite(int code, const QString& sqliteText) {
 QString DatabaseError::sentence(int code) {
     switch (code & 0xff) {
         case SQLITE_NOTADB:
-            return QStringLiteral("Datoteka nije baza podataka ovog programa ili je oštećena.");
+            return ui("Datoteka nije baza podataka ovog programa ili je oštećena.");
         case SQLITE_CORRUPT:
-            return QStringLiteral("Baza podataka je oštećena.");
+            return ui("Baza podataka je oštećena.");
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return QStringLiteral("Bazu podataka trenutno koristi drugi program (zaključana je).");
+            return ui("Bazu podataka trenutno koristi drugi program (zaključana je).");
         case SQLITE_READONLY:
-            return QStringLiteral("Baza podataka je samo za čitanje; izmene nije moguće sačuvati.");
+            return ui("Baza podataka je samo za čitanje; izmene nije moguće sačuvati.");
         case SQLITE_FULL:
-            return QStringLiteral("Na disku nema dovoljno mesta za bazu podataka.");
+            return ui("Na disku nema dovoljno mesta za bazu podataka.");
         case SQLITE_IOERR:
-            return QStringLiteral("Greška pri čitanju ili upisu datoteke baze.");
+            return ui("Greška pri čitanju ili upisu datoteke baze.");
         case SQLITE_CANTOPEN:
-            return QStringLiteral("Datoteku baze nije moguće otvoriti.");
+            return ui("Datoteku baze nije moguće otvoriti.");
         case SQLITE_PERM:
-            return QStringLiteral("Nema dozvole za pristup datoteci baze.");
+            return ui("Nema dozvole za pristup datoteci baze.");
         default:
             return {};
     }

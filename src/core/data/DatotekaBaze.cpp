@@ -1,5 +1,7 @@
 #include "core/data/DatotekaBaze.h"
 
+#include "core/common/Natpis.h"
+
 #include <sqlite3.h>
 
 #include <QStringList>
@@ -95,11 +97,11 @@ QString nedostajeSema(const QString& path) {
     for (const auto& [table, columns] : sema()) {
         const QStringList present = kolone(q, table);
         if (present.isEmpty()) {
-            return QStringLiteral("tabela ") + table;
+            return ui("tabela ") + table;
         }
         for (const QString& column : columns) {
             if (!present.contains(column)) {
-                return QStringLiteral("kolona ") + table + QLatin1Char('.') + column;
+                return ui("kolona ") + table + QLatin1Char('.') + column;
             }
         }
     }
@@ -108,7 +110,7 @@ QString nedostajeSema(const QString& path) {
 
 QString zastoNijeRegistar(const QString& path) {
     if (const QString missing = nedostajeSema(path); !missing.isEmpty()) {
-        return QStringLiteral("Datoteka nije baza ovog programa: nedostaje %1.").arg(missing);
+        return ui("Datoteka nije baza ovog programa: nedostaje %1.").arg(missing);
     }
     Connection c;
     c.setDatabaseName(path);
@@ -122,10 +124,9 @@ QString zastoNijeRegistar(const QString& path) {
         const QString type = q.asText(0);
         const QString what = type == QLatin1String("trigger") ? QStringLiteral("okidač (trigger)")
                              : type == QLatin1String("view")  ? QStringLiteral("pogled (view)")
-                                                              : QStringLiteral("virtuelnu tabelu");
-        return QStringLiteral(
-                   "Datoteka sadrži %1 „%2“, a baza ovog programa ih nema; takva "
-                   "datoteka se ne koristi.")
+                                                              : ui("virtuelnu tabelu");
+        return ui("Datoteka sadrži %1 „%2“, a baza ovog programa ih nema; takva "
+                  "datoteka se ne koristi.")
             .arg(what, q.asText(1));
     }
     std::vector<std::pair<QString, QStringList>> all = sema();
@@ -133,9 +134,8 @@ QString zastoNijeRegistar(const QString& path) {
     for (const auto& [table, columns] : all) {
         for (const QString& column : kolone(q, table)) {
             if (!columns.contains(column)) {
-                return QStringLiteral(
-                           "Datoteka nije baza ovog programa: tabela %1 ima kolonu %2 "
-                           "koju program ne poznaje.")
+                return ui("Datoteka nije baza ovog programa: tabela %1 ima kolonu %2 "
+                          "koju program ne poznaje.")
                     .arg(table, column);
             }
         }

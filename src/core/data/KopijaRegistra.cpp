@@ -1,5 +1,7 @@
 #include "core/data/KopijaRegistra.h"
 
+#include "core/common/Natpis.h"
+
 #include <QCryptographicHash>
 #include <charconv>
 #include <optional>
@@ -336,15 +338,15 @@ std::vector<Tabela> kopiraj(Connection& izvor, Connection& cilj, const Opcije& o
             continue;
         }
         if (!cilj.hasTable(t.tabela)) {
-            throw Error(QStringLiteral("Ciljni registar „%1“ nema tabelu %2.")
-                            .arg(cilj.displayName(), t.tabela));
+            throw Error(
+                ui("Ciljni registar „%1“ nema tabelu %2.").arg(cilj.displayName(), t.tabela));
         }
         redom.push_back(&t);
     }
     const qint64 postojeci = brojCekova(cilj);
     if (postojeci > 0 && !o.zameni) {
-        throw Error(QStringLiteral("Ciljni registar „%1“ već ima %2 čekova; zamenjuje se samo uz "
-                                   "--force.")
+        throw Error(ui("Ciljni registar „%1“ već ima %2 čekova; zamenjuje se samo uz "
+                       "--force.")
                         .arg(cilj.displayName())
                         .arg(postojeci));
     }
@@ -375,8 +377,8 @@ std::vector<Tabela> kopiraj(Connection& izvor, Connection& cilj, const Opcije& o
             prepisani.push_back(otisak(cilj, *opis));
             if (izvorni.back().otisak != prepisani.back().otisak ||
                 izvorni.back().redova != prepisani.back().redova) {
-                throw Error(QStringLiteral("Prepis tabele %1 se ne slaže sa izvorom (%2 : %3 "
-                                           "redova); ništa nije upisano.")
+                throw Error(ui("Prepis tabele %1 se ne slaže sa izvorom (%2 : %3 "
+                               "redova); ništa nije upisano.")
                                 .arg(opis->tabela)
                                 .arg(izvorni.back().redova)
                                 .arg(prepisani.back().redova));

@@ -1,5 +1,7 @@
 #include "core/data/Migracije.h"
 
+#include "core/common/Natpis.h"
+
 #include <QStringList>
 
 #include "core/cheques/KontrolaRacuna.h"
@@ -115,17 +117,16 @@ bool PrimeniMigracije(Connection& c, Transaction& t) {
 
 QString zastoNedostaju(Connection& c) {
     if (verzijaBaze(c) > verzija()) {
-        return QStringLiteral(
+        return ui(
             "datoteka je iz novije verzije programa, koja ih vodi drugačije. "
             "Koristite tu verziju.");
     }
     if (c.readOnly()) {
-        return QStringLiteral(
+        return ui(
             "datoteka je otvorena samo za čitanje, pa tabela nije mogla biti "
             "dodata. Proverite dozvole za datoteku.");
     }
-    return QStringLiteral(
-        "tabela nije mogla biti dodata pri otvaranju baze (pokrenite program ponovo).");
+    return ui("tabela nije mogla biti dodata pri otvaranju baze (pokrenite program ponovo).");
 }
 
 }  // namespace Migracije

@@ -1,5 +1,7 @@
 #include "core/data/PostgresEngine.h"
 
+#include "core/common/Natpis.h"
+
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -520,9 +522,8 @@ PostgresEngine::PostgresEngine(
         conn_ = nullptr;
         const std::optional<QString> password = passwordPrompt(server_);
         if (!password) {
-            throw DatabaseError(
-                QStringLiteral("Prijava na server baze „%1“ je otkazana.").arg(server_),
-                SQLITE_PERM);
+            throw DatabaseError(ui("Prijava na server baze „%1“ je otkazana.").arg(server_),
+                                SQLITE_PERM);
         }
         const QByteArray bytes = password->toUtf8();
         conn_ = connect(&bytes);
@@ -534,16 +535,15 @@ PostgresEngine::PostgresEngine(
         PQfinish(conn_);
         conn_ = nullptr;
         if (login) {
-            throw DatabaseError(
-                QStringLiteral("Server baze „%1“ ne prihvata prijavu (korisnik ili lozinka). "
-                               "Lozinka se zadaje u datoteci .pgpass ili se upisuje pri "
-                               "pokretanju.\r\n%2")
-                    .arg(server_, detail),
-                SQLITE_PERM);
+            throw DatabaseError(ui("Server baze „%1“ ne prihvata prijavu (korisnik ili lozinka). "
+                                   "Lozinka se zadaje u datoteci .pgpass ili se upisuje pri "
+                                   "pokretanju.\r\n%2")
+                                    .arg(server_, detail),
+                                SQLITE_PERM);
         }
         throw DatabaseError(
-            QStringLiteral("Server baze „%1“ nije dostupan. Proverite da li server radi i da li "
-                           "je adresa ispravna (Opcije.ini, Server).\r\n%2")
+            ui("Server baze „%1“ nije dostupan. Proverite da li server radi i da li "
+               "je adresa ispravna (Opcije.ini, Server).\r\n%2")
                 .arg(server_, detail),
             SQLITE_CANTOPEN);
     }
@@ -668,7 +668,7 @@ PostgresEngine::Translation PostgresEngine::translate(const QString& text) {
 std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString& sql) {
     Translation t = translate(serverDdl(sql));
     if (t.sql.trimmed().isEmpty()) {
-        throw DatabaseError(QStringLiteral("Prazan SQL upit."), SQLITE_MISUSE);
+        throw DatabaseError(ui("Prazan SQL upit."), SQLITE_MISUSE);
     }
     return std::make_unique<PostgresStatement>(*this, std::move(t));
 }
@@ -747,7 +747,7 @@ QString PostgresEngine::integrityCheck() {
     st->run({});
     QStringList broken;
     for (; st->atRow(); st->next()) {
-        broken << QStringLiteral("indeks %1 nije ispravan").arg(QString::fromUtf8(st->text(0)));
+        broken << ui("indeks %1 nije ispravan").arg(QString::fromUtf8(st->text(0)));
     }
     return broken.isEmpty() ? QStringLiteral("ok") : broken.join(QStringLiteral("\r\n"));
 }
@@ -801,7 +801,7 @@ void PostgresEngine::checkStop() const {
         working_->store(true);
     }
     if (stop_ && stop_->load()) {
-        throw DatabaseError(QStringLiteral("Rad sa bazom je prekinut."), SQLITE_INTERRUPT);
+        throw DatabaseError(ui("Rad sa bazom je prekinut."), SQLITE_INTERRUPT);
     }
 }
 
@@ -813,8 +813,7 @@ void PostgresEngine::fail(const QByteArray& sqlState, const QString& message) co
     const int code = codeOf(sqlState);
     if (code == SQLITE_CANTOPEN && PQstatus(conn_) != CONNECTION_OK) {
         throw DatabaseError(
-            QStringLiteral("Veza sa serverom baze „%1“ je prekinuta.\r\n%2").arg(server_, message),
-            code);
+            ui("Veza sa serverom baze „%1“ je prekinuta.\r\n%2").arg(server_, message), code);
     }
     throw DatabaseError::fromSqlite(code, message);
 }

@@ -1,5 +1,7 @@
 #include "core/data/ProveraBaze.h"
 
+#include "core/common/Natpis.h"
+
 #include "core/common/Error.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
@@ -29,17 +31,14 @@ QString izvestaj(Connection& connection) {
     // A server keeps its own files whole; what it was asked is said.
     const QString naServeru =
         connection.isServer()
-            ? crlf + QStringLiteral("(server: provereni indeksi i čekovi bez firme ili banke)")
+            ? crlf + ui("(server: provereni indeksi i čekovi bez firme ili banke)")
             : QString();
-    return QStringLiteral("Integritet baze: ") + integrity + naServeru + crlf + crlf +
-           QStringLiteral("Firme: ") + q.asText(QStringLiteral("firme")) + crlf +
-           QStringLiteral("Poslovne jedinice: ") + q.asText(QStringLiteral("radnje")) + crlf +
-           QStringLiteral("Čekovi: ") + q.asText(QStringLiteral("cekovi")) + crlf +
-           QStringLiteral("Specifikacije: ") + q.asText(QStringLiteral("specifikacije")) + crlf +
-           crlf + QStringLiteral("Čekovi bez postojeće firme: ") +
+    return ui("Integritet baze: ") + integrity + naServeru + crlf + crlf + ui("Firme: ") +
+           q.asText(ui("firme")) + crlf + ui("Poslovne jedinice: ") + q.asText(ui("radnje")) +
+           crlf + ui("Čekovi: ") + q.asText(ui("cekovi")) + crlf + ui("Specifikacije: ") +
+           q.asText(ui("specifikacije")) + crlf + crlf + ui("Čekovi bez postojeće firme: ") +
            q.asText(QStringLiteral("cekovi_bez_firme")) + crlf +
-           QStringLiteral("Čekovi bez postojeće banke: ") +
-           q.asText(QStringLiteral("cekovi_bez_banke"));
+           ui("Čekovi bez postojeće banke: ") + q.asText(QStringLiteral("cekovi_bez_banke"));
 }
 
 std::vector<Poruka> automatska(Connection& connection) {
@@ -62,9 +61,8 @@ std::vector<Poruka> automatska(Connection& connection) {
             }
         }
         if (result != QLatin1String("ok")) {
-            poruke.push_back(
-                {Poruka::Vrsta::Greska,
-                 QStringLiteral("Automatska provera je pronašla problem:") + crlf + result});
+            poruke.push_back({Poruka::Vrsta::Greska,
+                              ui("Automatska provera je pronašla problem:") + crlf + result});
         }
         Query q(connection);
         q.setSql(QStringLiteral(
@@ -75,15 +73,12 @@ std::vector<Poruka> automatska(Connection& connection) {
         if (q.asInteger(QStringLiteral("orphani")) > 0) {
             poruke.push_back(
                 {Poruka::Vrsta::Upozorenje,
-                 QStringLiteral(
-                     "Automatska provera je pronašla zapise bez povezane firme ili banke.") +
-                     crlf +
-                     QStringLiteral("Otvorite Opcije → Proveri bazu za detaljan izveštaj.")});
+                 ui("Automatska provera je pronašla zapise bez povezane firme ili banke.") + crlf +
+                     ui("Otvorite Opcije → Proveri bazu za detaljan izveštaj.")});
         }
     } catch (const Error& e) {
         poruke.push_back(
-            {Poruka::Vrsta::Greska,
-             QStringLiteral("Automatska provera baze nije uspela:") + crlf + e.text()});
+            {Poruka::Vrsta::Greska, ui("Automatska provera baze nije uspela:") + crlf + e.text()});
     }
     return poruke;
 }
@@ -109,7 +104,7 @@ QString upozorenjeODospecu(Connection& connection, const QDate& danas, int dani,
     const int uskoro = q.asInt(QStringLiteral("uskoro"));
     QString poruka;
     if (neizmireno > 0) {
-        poruka = QStringLiteral("Isteklo je %1 nerealizovanih čekova u ukupnom iznosu %2 RSD.")
+        poruka = ui("Isteklo je %1 nerealizovanih čekova u ukupnom iznosu %2 RSD.")
                      .arg(neizmireno)
                      .arg(Format::iznos(q.asDouble(QStringLiteral("suma_neizmireno")), separators));
     }
@@ -117,12 +112,10 @@ QString upozorenjeODospecu(Connection& connection, const QDate& danas, int dani,
         if (!poruka.isEmpty()) {
             poruka += crlf + crlf;
         }
-        poruka +=
-            QStringLiteral(
-                "U narednih %1 dana dospeva %2 nerealizovanih čekova u ukupnom iznosu %3 RSD.")
-                .arg(dani)
-                .arg(uskoro)
-                .arg(Format::iznos(q.asDouble(QStringLiteral("suma_uskoro")), separators));
+        poruka += ui("U narednih %1 dana dospeva %2 nerealizovanih čekova u ukupnom iznosu %3 RSD.")
+                      .arg(dani)
+                      .arg(uskoro)
+                      .arg(Format::iznos(q.asDouble(QStringLiteral("suma_uskoro")), separators));
     }
     return poruka;
 }

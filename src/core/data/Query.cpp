@@ -1,5 +1,7 @@
 #include "core/data/Query.h"
 
+#include "core/common/Natpis.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -95,8 +97,7 @@ void Query::run() {
     for (const QString& name : names) {
         const auto it = values_.find(name);
         if (it == values_.end()) {
-            throw DatabaseError(QStringLiteral("Parametar :%1 nema vrednost.").arg(name),
-                                SQLITE_RANGE);
+            throw DatabaseError(ui("Parametar :%1 nema vrednost.").arg(name), SQLITE_RANGE);
         }
         values.push_back(&it->second);
     }
@@ -177,15 +178,15 @@ int Query::column(QStringView name) const {
             return i;
         }
     }
-    throw DatabaseError(QStringLiteral("Kolona '%1' nije pronađena.").arg(name), SQLITE_ERROR);
+    throw DatabaseError(ui("Kolona '%1' nije pronađena.").arg(name), SQLITE_ERROR);
 }
 
 void Query::checkRow(int column) const {
     if (!open_ || eof_) {
-        throw DatabaseError(QStringLiteral("Upit nema tekući red."), SQLITE_MISUSE);
+        throw DatabaseError(ui("Upit nema tekući red."), SQLITE_MISUSE);
     }
     if (column < 0 || column >= columnCount()) {
-        throw DatabaseError(QStringLiteral("Kolona %1 ne postoji.").arg(column), SQLITE_RANGE);
+        throw DatabaseError(ui("Kolona %1 ne postoji.").arg(column), SQLITE_RANGE);
     }
 }
 
@@ -261,9 +262,9 @@ double Query::asDateTime(int column) const {
     const QString text = asText(column);
     const auto serial = SqlDate::serialFromIsoText(text);
     if (!serial) {
-        throw DatabaseError(QStringLiteral("Neispravan datum u bazi: '%1' (kolona %2).")
-                                .arg(text, columnName(column)),
-                            SQLITE_MISMATCH);
+        throw DatabaseError(
+            ui("Neispravan datum u bazi: '%1' (kolona %2).").arg(text, columnName(column)),
+            SQLITE_MISMATCH);
     }
     return *serial;
 }

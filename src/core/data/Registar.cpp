@@ -1,5 +1,7 @@
 #include "core/data/Registar.h"
 
+#include "core/common/Natpis.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -47,12 +49,11 @@ Stanje otvoriServer(Connection& c, Transaction& t, const QString& address) {
     }
     if (!nema.isEmpty()) {
         // Nothing is made on a server by opening it: that is server-init's.
-        s.datoteka = {
-            DatotekaBaze::Stanje::Vrsta::Neupotrebljiva,
-            QStringLiteral("Na serveru „%1“ nema registra čekova (nedostaje: %2). Registar "
-                           "na serveru pravi „orvaks-db server-init“, a postojeći se "
-                           "prenosi sa „orvaks-db copy“.")
-                .arg(c.displayName(), nema.join(QStringLiteral(", ")))};
+        s.datoteka = {DatotekaBaze::Stanje::Vrsta::Neupotrebljiva,
+                      ui("Na serveru „%1“ nema registra čekova (nedostaje: %2). Registar "
+                         "na serveru pravi „orvaks-db server-init“, a postojeći se "
+                         "prenosi sa „orvaks-db copy“.")
+                          .arg(c.displayName(), nema.join(QStringLiteral(", ")))};
         return s;
     }
     s.datoteka.vrsta = c.readOnly() ? DatotekaBaze::Stanje::Vrsta::SamoZaCitanje
@@ -68,8 +69,8 @@ void pripremiServer(Connection& c, Transaction& t, const QString& address) {
     c.open();
     for (const QString& tabela : osnovneTabele + QStringList{QStringLiteral("orvaks_sema")}) {
         if (c.hasTable(tabela)) {
-            throw Error(QStringLiteral("Na serveru „%1“ već postoji tabela %2: registar se pravi "
-                                       "samo u praznoj bazi.")
+            throw Error(ui("Na serveru „%1“ već postoji tabela %2: registar se pravi "
+                           "samo u praznoj bazi.")
                             .arg(c.displayName(), tabela));
         }
     }
@@ -82,11 +83,10 @@ void pripremiServer(Connection& c, Transaction& t, const QString& address) {
         "CREATE TABLE orvaks_sema (verzija INTEGER NOT NULL); INSERT INTO orvaks_sema VALUES (0)"));
     c.schemaChanged();
     if (!KreirajIndekse(c, t)) {
-        throw Error(QStringLiteral("Indeksi registra nisu napravljeni na serveru „%1“.")
-                        .arg(c.displayName()));
+        throw Error(ui("Indeksi registra nisu napravljeni na serveru „%1“.").arg(c.displayName()));
     }
     if (!Migracije::PrimeniMigracije(c, t)) {
-        throw Error(QStringLiteral("Tabele registra nisu dopunjene na serveru „%1“: %2")
+        throw Error(ui("Tabele registra nisu dopunjene na serveru „%1“: %2")
                         .arg(c.displayName(), Migracije::zastoNedostaju(c)));
     }
     t.commitRetaining();
@@ -97,7 +97,7 @@ Stanje otvori(Connection& c, Transaction& t, const QString& path) {
         return otvoriServer(c, t, path);
     }
     if (!QFileInfo(path).isFile()) {
-        throw Error(QStringLiteral("Baza „%1“ ne postoji.").arg(QDir::toNativeSeparators(path)));
+        throw Error(ui("Baza „%1“ ne postoji.").arg(QDir::toNativeSeparators(path)));
     }
     Stanje s;
     s.datoteka = DatotekaBaze::proveri(path);

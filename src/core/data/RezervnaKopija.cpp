@@ -1,5 +1,7 @@
 #include "core/data/RezervnaKopija.h"
 
+#include "core/common/Natpis.h"
+
 #include <sqlite3.h>
 
 #include <QDir>
@@ -115,7 +117,7 @@ void snimiServer(const QString& address, const QString& file,
         Connection cilj;
         Transaction t(cilj);
         if (!Registar::otvori(cilj, t, gradi).upotrebljiv()) {
-            throw Error(QStringLiteral("Datoteka kopije nije napravljena."));
+            throw Error(ui("Datoteka kopije nije napravljena."));
         }
         KopijaRegistra::kopiraj(izvor, cilj);
     });
@@ -156,8 +158,8 @@ QString napravi(const QString& databasePath, const QString& folder, int keep, co
     }
     const QFileInfo folderInfo(folder);
     if (folderInfo.exists() && !folderInfo.isDir()) {
-        throw Error(QStringLiteral("Rezervna kopija baze nije napravljena: „%1“ je datoteka, a "
-                                   "ne folder. Premestite ili preimenujte tu datoteku.")
+        throw Error(ui("Rezervna kopija baze nije napravljena: „%1“ je datoteka, a "
+                       "ne folder. Premestite ili preimenujte tu datoteku.")
                         .arg(QDir::toNativeSeparators(folder)));
     }
     if (!QDir().mkpath(folder)) {
@@ -170,8 +172,8 @@ QString napravi(const QString& databasePath, const QString& folder, int keep, co
             server ? DatotekaBaze::Stanje{} : DatotekaBaze::proveri(databasePath);
         s.vrsta == DatotekaBaze::Stanje::Vrsta::Neupotrebljiva ||
         s.vrsta == DatotekaBaze::Stanje::Vrsta::Zauzeta) {
-        throw Error(QStringLiteral("Rezervna kopija baze nije napravljena: baza nije "
-                                   "upotrebljiva.\r\n%1")
+        throw Error(ui("Rezervna kopija baze nije napravljena: baza nije "
+                       "upotrebljiva.\r\n%1")
                         .arg(s.opis));
     }
     const QString copy = slobodnoIme(dir, now);
@@ -190,7 +192,7 @@ QString napravi(const QString& databasePath, const QString& folder, int keep, co
         }
     } catch (const Error& e) {
         QFile::remove(temp);
-        throw Error(QStringLiteral("Rezervna kopija baze nije napravljena (%1):\r\n%2")
+        throw Error(ui("Rezervna kopija baze nije napravljena (%1):\r\n%2")
                         .arg(QDir::toNativeSeparators(copy), e.text()));
     }
     obrisiVisak(folder, keep);
@@ -217,7 +219,7 @@ void zavrsiObnovuNaServeru(const QString& staged, Connection& server) {
     Transaction t(izvor);
     // The copy gets this build's steps first, as a file would at its start.
     if (!Registar::otvori(izvor, t, staged).upotrebljiv()) {
-        throw Error(QStringLiteral("Izabrana kopija nije registar ovog programa."));
+        throw Error(ui("Izabrana kopija nije registar ovog programa."));
     }
     KopijaRegistra::Opcije o;
     o.zameni = true;
@@ -228,12 +230,12 @@ QString pripremiObnovu(const QString& source, const QString& databasePath) {
     const QFileInfo from(source);
     const QFileInfo to(databasePath);
     if (!from.isFile()) {
-        throw Error(QStringLiteral("Datoteka '%1' ne postoji.").arg(source));
+        throw Error(ui("Datoteka '%1' ne postoji.").arg(source));
     }
     if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath()) {
-        throw Error(QStringLiteral(
-            "Izabrana datoteka je trenutna baza programa. Izaberite rezervnu kopiju iz foldera "
-            "backups."));
+        throw Error(
+            ui("Izabrana datoteka je trenutna baza programa. Izaberite rezervnu kopiju iz foldera "
+               "backups."));
     }
     // Staged under a name of its own, made new here: no file of the user's
     // can be taken for it, and the source is never touched.
@@ -249,18 +251,16 @@ QString pripremiObnovu(const QString& source, const QString& databasePath) {
         copyDatabase(source, staged);
         const QString problem = checkDatabase(staged);
         if (!problem.isEmpty()) {
-            throw Error(
-                QStringLiteral("Izabrana datoteka nije ispravna SQLite baza (%1).").arg(problem));
+            throw Error(ui("Izabrana datoteka nije ispravna SQLite baza (%1).").arg(problem));
         }
         if (const QString zasto = DatotekaBaze::zastoNijeRegistar(staged); !zasto.isEmpty()) {
-            throw Error(QStringLiteral("Izabrana datoteka nije vraćena. ") + zasto);
+            throw Error(ui("Izabrana datoteka nije vraćena. ") + zasto);
         }
     } catch (const DatabaseError& e) {
         QFile::remove(staged);
         const int code = e.code() & 0xff;
         if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
-            throw Error(
-                QStringLiteral("Izabrana datoteka nije ispravna SQLite baza (%1).").arg(e.text()));
+            throw Error(ui("Izabrana datoteka nije ispravna SQLite baza (%1).").arg(e.text()));
         }
         throw;
     } catch (...) {

@@ -1,5 +1,7 @@
 #include "core/data/SqliteEngine.h"
 
+#include "core/common/Natpis.h"
+
 #include <sqlite3.h>
 
 #include <QFile>
@@ -157,7 +159,7 @@ std::unique_ptr<EngineStatement> SqliteEngine::prepare(const QString& sql) {
         fail(rc);
     }
     if (!stmt) {
-        throw DatabaseError(QStringLiteral("Prazan SQL upit."), SQLITE_MISUSE);
+        throw DatabaseError(ui("Prazan SQL upit."), SQLITE_MISUSE);
     }
     return std::make_unique<SqliteStatement>(*this, stmt);
 }

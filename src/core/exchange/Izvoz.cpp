@@ -1,5 +1,7 @@
 #include "core/exchange/Izvoz.h"
 
+#include "core/common/Natpis.h"
+
 #include <xlsxwriter.h>
 
 #include "core/common/Error.h"
@@ -139,7 +141,7 @@ void upisiXlsx(Connection& c, const Lista& lista, const Parametri& p, const QStr
     const QByteArray ime = lista.list.toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book.get(), ime.constData());
     if (!sheet) {
-        throw Error(QStringLiteral("Radni list „%1“ nije moguće napraviti.").arg(lista.list));
+        throw Error(ui("Radni list „%1“ nije moguće napraviti.").arg(lista.list));
     }
     lxw_format* datum = book.numberFormat("dd.mm.yyyy.");
     lxw_format* broj = book.numberFormat("0.00");
@@ -185,24 +187,26 @@ void upisiXlsx(Connection& c, const Lista& lista, const Parametri& p, const QStr
 namespace {
 
 const Oblik& csv() {
-    static const Oblik o{QStringLiteral("csv"), QStringLiteral("CSV za Excel (*.csv)"),
-                         QStringLiteral("csv"), QStringLiteral("CSV fajl nije moguće sačuvati:"),
-                         &upisiCsv};
+    static const Oblik o{QStringLiteral("csv"), QStringLiteral(UI_TEKST("CSV za Excel (*.csv)")),
+                         QStringLiteral("csv"),
+                         QStringLiteral(UI_TEKST("CSV fajl nije moguće sačuvati:")), &upisiCsv};
     return o;
 }
 
 const Oblik& xlsx() {
-    static const Oblik o{QStringLiteral("xlsx"), QStringLiteral("Excel radna sveska (*.xlsx)"),
-                         QStringLiteral("xlsx"), QStringLiteral("XLSX fajl nije moguće sačuvati:"),
-                         &upisiXlsx};
+    static const Oblik o{QStringLiteral("xlsx"),
+                         QStringLiteral(UI_TEKST("Excel radna sveska (*.xlsx)")),
+                         QStringLiteral("xlsx"),
+                         QStringLiteral(UI_TEKST("XLSX fajl nije moguće sačuvati:")), &upisiXlsx};
     return o;
 }
 
 // The PDF list is the cheque list's own layout (PdfIzvoz), not a writer of
 // any list.
 const Oblik& pdf() {
-    static const Oblik o{QStringLiteral("pdf"), QStringLiteral("PDF dokument (*.pdf)"),
-                         QStringLiteral("pdf"), QStringLiteral("PDF fajl nije moguće sačuvati:"),
+    static const Oblik o{QStringLiteral("pdf"), QStringLiteral(UI_TEKST("PDF dokument (*.pdf)")),
+                         QStringLiteral("pdf"),
+                         QStringLiteral(UI_TEKST("PDF fajl nije moguće sačuvati:")),
                          [](Connection& c, const Lista&, const Parametri& p, const QString& path) {
                              PdfIzvoz::ExportPDF(c, p.idFirme, p.nazivFirme, path, p.separatori);
                          }};
@@ -213,17 +217,17 @@ const Oblik& pdf() {
 
 const std::vector<Stavka>& izvozi() {
     static const std::vector<Stavka> stavke{
-        {&cekovi(), &xlsx(), QStringLiteral("Izvoz u Excel"), QStringLiteral("cekovi-"),
-         QStringLiteral("Excel fajl je sačuvan u:")},
-        {&cekovi(), &csv(), QStringLiteral("Izvoz u CSV"), QStringLiteral("cekovi-"),
-         QStringLiteral("Lista čekova je sačuvana u:")},
-        {&cekovi(), &pdf(), QStringLiteral("Izvoz u PDF"), QStringLiteral("pregled-cekova-"),
-         QStringLiteral("PDF pregled je sačuvan u:")},
-        {&vraceni(), &csv(), QStringLiteral("Vraćeni čekovi u CSV"),
-         QStringLiteral("vraceni-cekovi-"), QStringLiteral("Lista vraćenih čekova je sačuvana u:"),
-         true},
-        {&vraceni(), &xlsx(), QStringLiteral("Vraćeni čekovi u Excel"),
-         QStringLiteral("vraceni-cekovi-"), QStringLiteral("Excel fajl je sačuvan u:")},
+        {&cekovi(), &xlsx(), QStringLiteral(UI_TEKST("Izvoz u Excel")), QStringLiteral("cekovi-"),
+         QStringLiteral(UI_TEKST("Excel fajl je sačuvan u:"))},
+        {&cekovi(), &csv(), QStringLiteral(UI_TEKST("Izvoz u CSV")), QStringLiteral("cekovi-"),
+         QStringLiteral(UI_TEKST("Lista čekova je sačuvana u:"))},
+        {&cekovi(), &pdf(), QStringLiteral(UI_TEKST("Izvoz u PDF")),
+         QStringLiteral("pregled-cekova-"), QStringLiteral(UI_TEKST("PDF pregled je sačuvan u:"))},
+        {&vraceni(), &csv(), QStringLiteral(UI_TEKST("Vraćeni čekovi u CSV")),
+         QStringLiteral("vraceni-cekovi-"),
+         QStringLiteral(UI_TEKST("Lista vraćenih čekova je sačuvana u:")), true},
+        {&vraceni(), &xlsx(), QStringLiteral(UI_TEKST("Vraćeni čekovi u Excel")),
+         QStringLiteral("vraceni-cekovi-"), QStringLiteral(UI_TEKST("Excel fajl je sačuvan u:"))},
     };
     return stavke;
 }

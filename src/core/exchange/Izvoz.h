@@ -71,7 +71,9 @@ void upisiCsv(Connection& c, const Lista& lista, const Parametri& p, const QStri
 // are read. Every libxlsxwriter answer is checked.
 void upisiXlsx(Connection& c, const Lista& lista, const Parametri& p, const QString& path);
 
-// A format of a list: what the save dialog offers and what writes it.
+// A format of a list: what the save dialog offers and what writes it. The
+// texts are in Serbian Latin, as the command line prints them; the window
+// shows them in its script (uiIz).
 struct Oblik {
     QString id;  // "csv", "xlsx", "pdf"
     QString filter;

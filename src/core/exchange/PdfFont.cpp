@@ -1,5 +1,7 @@
 #include "core/exchange/PdfFont.h"
 
+#include "core/common/Natpis.h"
+
 #include <hb-ot.h>
 #include <hb-subset.h>
 #include <hb.h>
@@ -52,8 +54,8 @@ QString findStandard() {
             return found;
         }
     }
-    throw Error(QStringLiteral("Font DejaVu Sans nije pronađen (%1). Instalirajte paket "
-                               "fonts-dejavu-core.")
+    throw Error(ui("Font DejaVu Sans nije pronađen (%1). Instalirajte paket "
+                   "fonts-dejavu-core.")
                     .arg(name));
 }
 
@@ -63,13 +65,13 @@ PdfFont::PdfFont(const QString& path) : face_(std::make_unique<Face>()) {
     const QByteArray file = QFile::encodeName(path);
     face_->blob = hb_blob_create_from_file_or_fail(file.constData());
     if (!face_->blob) {
-        throw Error(QStringLiteral("Font %1 nije moguće pročitati.").arg(path));
+        throw Error(ui("Font %1 nije moguće pročitati.").arg(path));
     }
     face_->face = hb_face_create(face_->blob, 0);
     const unsigned glyphs = hb_face_get_glyph_count(face_->face);
     const unsigned upem = hb_face_get_upem(face_->face);
     if (glyphs == 0 || glyphs > 0xFFFF || upem == 0) {
-        throw Error(QStringLiteral("Font %1 nije TrueType font.").arg(path));
+        throw Error(ui("Font %1 nije TrueType font.").arg(path));
     }
     face_->font = hb_font_create(face_->face);
     hb_font_set_scale(face_->font, static_cast<int>(upem), static_cast<int>(upem));
@@ -142,7 +144,7 @@ std::uint16_t PdfFont::glyph(char32_t u) const {
 QByteArray PdfFont::subset(const std::vector<std::uint16_t>& glyphs) const {
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
     if (!input) {
-        throw Error(QStringLiteral("Nema memorije za font."));
+        throw Error(ui("Nema memorije za font."));
     }
     hb_set_t* keep = hb_subset_input_glyph_set(input);
     hb_set_add(keep, 0);
@@ -160,7 +162,7 @@ QByteArray PdfFont::subset(const std::vector<std::uint16_t>& glyphs) const {
     hb_face_t* made = hb_subset_or_fail(face_->face, input);
     hb_subset_input_destroy(input);
     if (!made) {
-        throw Error(QStringLiteral("Font nije moguće ugraditi u PDF."));
+        throw Error(ui("Font nije moguće ugraditi u PDF."));
     }
     hb_blob_t* blob = hb_face_reference_blob(made);
     unsigned length = 0;

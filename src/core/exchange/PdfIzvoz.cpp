@@ -1,5 +1,7 @@
 #include "core/exchange/PdfIzvoz.h"
 
+#include "core/common/Natpis.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <array>
@@ -358,7 +360,7 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
                 strana.broj =
                     sledecaStrana(std::span(strana.redovi).first(static_cast<size_t>(wanted)));
                 if (strana.broj != wanted) {
-                    throw Error(QStringLiteral("Broj čekova se promenio tokom izvoza."));
+                    throw Error(ui("Broj čekova se promenio tokom izvoza."));
                 }
                 left -= wanted;
             }
@@ -435,7 +437,7 @@ void ExportPDF(Connection& c, qint64 idFirme, const QString& firma, const QStrin
         [&s](const Sirov& sirov, Red& red) { uRed(sirov, s, red); });
     file.replaceTarget();
     if (!QFileInfo::exists(path)) {
-        throw Error(QStringLiteral("PDF fajl nije kreiran."));
+        throw Error(ui("PDF fajl nije kreiran."));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/exchange/UvozCekova.h"
 
+#include "core/common/Natpis.h"
+
 #include <xlsxwriter.h>
 
 #include <QDate>
@@ -184,7 +186,7 @@ void proveriSerijskeBrojeve(Connection& c, TUvozRedovi& redovi) {
             continue;
         }
         for (const std::size_t i : *it) {
-            redovi[i].Greska = QStringLiteral("Serijski broj već postoji");
+            redovi[i].Greska = ui("Serijski broj već postoji");
         }
         trazeni.erase(it);
         if (trazeni.isEmpty()) {
@@ -194,7 +196,7 @@ void proveriSerijskeBrojeve(Connection& c, TUvozRedovi& redovi) {
 }
 
 QString prekinuto() {
-    return QStringLiteral("Uvoz je prekinut; ništa nije upisano.");
+    return ui("Uvoz je prekinut; ništa nije upisano.");
 }
 
 void check(lxw_error error) {
@@ -240,7 +242,7 @@ qint64 NadjiId(Connection& c, const QString& table, const QString& column, const
         QStringLiteral("firme.naziv"), QStringLiteral("banke.naziv"),
         QStringLiteral("radnje.oznaka"), QStringLiteral("cekovi.ser_br")};
     if (!dozvoljeno.contains(table + QLatin1Char('.') + column)) {
-        throw Error(QStringLiteral("Nepoznata pretraga: ") + table + QLatin1Char('.') + column);
+        throw Error(ui("Nepoznata pretraga: ") + table + QLatin1Char('.') + column);
     }
     const QString v = trimControl(value);
     if (v.isEmpty()) {
@@ -300,10 +302,10 @@ bool procitajRealizovano(const QString& text) {
 }
 
 TUvozRedovi UcitajExcel(Connection& c, const QString& path, Napredak* napredak) {
-    javiNapredak(napredak, QStringLiteral("Čitanje radne sveske"), 0, 0, prekinuto());
+    javiNapredak(napredak, ui("Čitanje radne sveske"), 0, 0, prekinuto());
     const std::unique_ptr<WorkbookReader> workbook = WorkbookReader::open(path);
     if (workbook->sheetCount() == 0) {
-        throw Error(QStringLiteral("Excel fajl nema radni list."));
+        throw Error(ui("Excel fajl nema radni list."));
     }
     workbook->setNapredak(napredak);
     return UcitajList(c, workbook->readSheet(0), napredak);
@@ -325,8 +327,8 @@ TUvozRedovi UcitajList(Connection& c, const Sheet& sheet, Napredak* napredak) {
     for (const Naslov& n : naslovi) {
         if (n.obavezno && kolona[n.polje] < 0) {
             throw Error(
-                QStringLiteral("Nedostaju obavezne kolone. Koristite dugme „Sačuvaj "
-                               "šablon“ za ispravan raspored."));
+                ui("Nedostaju obavezne kolone. Koristite dugme „Sačuvaj "
+                   "šablon“ za ispravan raspored."));
         }
     }
     const auto tekst = [&sheet, &kolona](int row, Polje p) {
@@ -337,8 +339,7 @@ TUvozRedovi UcitajList(Connection& c, const Sheet& sheet, Napredak* napredak) {
     TUvozRedovi redovi;
     for (int row = 1; row <= sheet.lastRow(); ++row) {
         if (row % 1000 == 0) {
-            javiNapredak(napredak, QStringLiteral("Provera redova"), row, sheet.lastRow(),
-                         prekinuto());
+            javiNapredak(napredak, ui("Provera redova"), row, sheet.lastRow(), prekinuto());
         }
         if (trimControl(tekst(row, SerBr)).isEmpty()) {
             continue;
@@ -354,27 +355,27 @@ TUvozRedovi UcitajList(Connection& c, const Sheet& sheet, Napredak* napredak) {
         r.IdFirme = pretraga.id(QStringLiteral("firme"), QStringLiteral("naziv"), r.Firma);
         r.IdBanke = pretraga.id(QStringLiteral("banke"), QStringLiteral("naziv"), r.Banka);
         if (r.IdFirme == 0) {
-            r.Greska = QStringLiteral("Firma ne postoji");
+            r.Greska = ui("Firma ne postoji");
         } else if (r.IdBanke == 0) {
-            r.Greska = QStringLiteral("Banka ne postoji");
+            r.Greska = ui("Banka ne postoji");
         }
         if (kolona[Jedinica] >= 0 && !trimControl(r.Jedinica).isEmpty()) {
             r.IdRadnje =
                 pretraga.id(QStringLiteral("radnje"), QStringLiteral("oznaka"), r.Jedinica);
             if (r.IdRadnje == 0) {
-                r.Greska = QStringLiteral("Jedinica ne postoji");
+                r.Greska = ui("Jedinica ne postoji");
             }
         }
         const std::optional<double> dospece = CitajDatum(sheet, row, kolona[DDospeca]);
         r.DDospeca = dospece.value_or(neprocitano);
         if (!dospece) {
-            r.Greska = QStringLiteral("Neispravan datum dospeća");
+            r.Greska = ui("Neispravan datum dospeća");
         }
         if (kolona[DPrijema] >= 0) {
             const std::optional<double> prijem = CitajDatum(sheet, row, kolona[DPrijema]);
             r.DPrijema = prijem.value_or(neprocitano);
             if (!prijem) {
-                r.Greska = QStringLiteral("Neispravan datum prijema");
+                r.Greska = ui("Neispravan datum prijema");
             }
         } else {
             r.DPrijema = r.DDospeca;
@@ -382,9 +383,9 @@ TUvozRedovi UcitajList(Connection& c, const Sheet& sheet, Napredak* napredak) {
         const std::optional<double> iznos = procitajIznosCelije(tekst(row, Iznos));
         r.Iznos = iznos.value_or(neprocitano);
         if (!iznos) {
-            r.Greska = QStringLiteral("Neispravan iznos");
+            r.Greska = ui("Neispravan iznos");
         } else if (*iznos <= 0) {
-            r.Greska = QStringLiteral("Iznos mora biti veći od nule");
+            r.Greska = ui("Iznos mora biti veći od nule");
         }
         r.Realizovano = kolona[Realizovano] >= 0 && procitajRealizovano(tekst(row, Realizovano));
         if (const QString rata = trimControl(tekst(row, BrojRata)); !rata.isEmpty()) {
@@ -393,11 +394,11 @@ TUvozRedovi UcitajList(Connection& c, const Sheet& sheet, Napredak* napredak) {
                 QString(rata).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
             if (!ok || n != std::floor(n) ||
                 (n != 1 && (n < SerijaCekova::najmanje || n > SerijaCekova::najvise))) {
-                r.Greska = QStringLiteral("Neispravan broj rata");
+                r.Greska = ui("Neispravan broj rata");
             } else {
                 r.BrojRata = static_cast<int>(n);
                 if (r.BrojRata > 1 && !SerijaCekova::sledeciSerijski(trimControl(r.SerBr))) {
-                    r.Greska = QStringLiteral("Serijski broj bez cifara ne može činiti seriju");
+                    r.Greska = ui("Serijski broj bez cifara ne može činiti seriju");
                 }
             }
         }
@@ -417,13 +418,9 @@ QString statusLinija(const TUvozRedovi& redovi) {
     const int n = static_cast<int>(redovi.size());
     const int greske = brojGresaka(redovi);
     if (greske == 0) {
-        return QStringLiteral("Učitano redova: %1 | Ispravnih: %2 | Grešaka: %3")
-            .arg(n)
-            .arg(n)
-            .arg(0);
+        return ui("Učitano redova: %1 | Ispravnih: %2 | Grešaka: %3").arg(n).arg(n).arg(0);
     }
-    return QStringLiteral(
-               "Učitano redova: %1 | Grešaka: %2 — uvoz nije dozvoljen dok se greške ne isprave.")
+    return ui("Učitano redova: %1 | Grešaka: %2 — uvoz nije dozvoljen dok se greške ne isprave.")
         .arg(n)
         .arg(greske);
 }
@@ -464,7 +461,7 @@ void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napre
         q.bindText(QStringLiteral("r"), r.BrRn);
         q.bindFlag(QStringLiteral("real"), r.Realizovano);
         if (++upisano % 1000 == 0) {
-            javiNapredak(napredak, QStringLiteral("Upis čekova"), upisano, ukupno, prekinuto());
+            javiNapredak(napredak, ui("Upis čekova"), upisano, ukupno, prekinuto());
         }
         q.exec();
     }

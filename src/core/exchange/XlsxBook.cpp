@@ -1,5 +1,7 @@
 #include "core/exchange/XlsxBook.h"
 
+#include "core/common/Natpis.h"
+
 #include <QFile>
 
 #include "core/common/Error.h"
@@ -10,7 +12,7 @@ XlsxBook::XlsxBook(const QString& target, bool constantMemory, const QDateTime& 
     options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
     book_ = workbook_new_opt(QFile::encodeName(temp_.path()).constData(), &options);
     if (!book_) {
-        throw Error(QStringLiteral("Radnu svesku nije moguće napraviti."));
+        throw Error(ui("Radnu svesku nije moguće napraviti."));
     }
     if (created.isValid()) {
         lxw_doc_properties properties{};

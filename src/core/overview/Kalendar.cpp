@@ -1,5 +1,7 @@
 #include "core/overview/Kalendar.h"
 
+#include "core/common/Natpis.h"
+
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
@@ -100,15 +102,15 @@ Status status(const Red& r, const QDate& danas) {
 QString tekstStatusa(Status s) {
     switch (s) {
         case Status::Kasni:
-            return QStringLiteral("Kasni");
+            return ui("Kasni");
         case Status::Danas:
-            return QStringLiteral("Danas");
+            return ui("Danas");
         case Status::Predstoji:
-            return QStringLiteral("Predstoji");
+            return ui("Predstoji");
         case Status::Realizovan:
-            return QStringLiteral("Realizovan");
+            return ui("Realizovan");
         case Status::Vracen:
-            return QStringLiteral("Vraćen");
+            return ui("Vraćen");
     }
     return {};
 }
@@ -123,18 +125,17 @@ Zbir zbir(const std::vector<Red>& redovi) {
 }
 
 QString tekstRezimea(const Zbir& z, const Format::Separators& s) {
-    return QStringLiteral("Prikazano čekova: %1\r\nUkupna vrednost: %2 RSD")
+    return ui("Prikazano čekova: %1\r\nUkupna vrednost: %2 RSD")
         .arg(z.broj)
         .arg(Format::iznos(z.vrednost, s));
 }
 
 QString tekstBroja(const Zbir& z) {
-    return QStringLiteral("Ukupno čekova: %1").arg(z.broj);
+    return ui("Ukupno čekova: %1").arg(z.broj);
 }
 
 QString tekstVrednosti(const Zbir& z, const Format::Separators& s) {
-    return QStringLiteral("Ukupna vrednost: ") + Format::iznos(z.vrednost, s) +
-           QStringLiteral(" RSD");
+    return ui("Ukupna vrednost: ") + Format::iznos(z.vrednost, s) + QStringLiteral(" RSD");
 }
 
 }  // namespace Kalendar

@@ -1,5 +1,7 @@
 #include "core/overview/Pregled.h"
 
+#include "core/common/Natpis.h"
+
 #include <QStringList>
 
 #include "core/data/Connection.h"
@@ -80,18 +82,16 @@ std::vector<std::pair<QString, QString>> redovi(const Pokazatelji& p, const QDat
                                                 const QDate& do_, const Format::Separators& s) {
     const auto rsd = [&s](double v) { return Format::iznos(v, s) + QStringLiteral(" RSD"); };
     return {
-        {QStringLiteral("Statistika za period ") + Format::datum(od) + crtica + Format::datum(do_),
-         QString()},
-        {QStringLiteral("Čekovi u periodu"), QString::number(p.period_cekovi)},
-        {QStringLiteral("Vrednost čekova u periodu"), rsd(p.period_vrednost)},
-        {QStringLiteral("Nerealizovani u periodu"), QString::number(p.period_nerealizovani)},
-        {QStringLiteral("Realizovani u periodu"), QString::number(p.period_realizovani)},
-        {QStringLiteral("Suma nerealizovanih u periodu"), rsd(p.period_suma_nerealizovani)},
-        {QStringLiteral("Suma realizovanih u periodu"), rsd(p.period_suma_realizovani)},
-        {QStringLiteral("Nerealizovani čekovi") + crtica + QStringLiteral("do narednih 7 dana"),
+        {ui("Statistika za period ") + Format::datum(od) + crtica + Format::datum(do_), QString()},
+        {ui("Čekovi u periodu"), QString::number(p.period_cekovi)},
+        {ui("Vrednost čekova u periodu"), rsd(p.period_vrednost)},
+        {ui("Nerealizovani u periodu"), QString::number(p.period_nerealizovani)},
+        {ui("Realizovani u periodu"), QString::number(p.period_realizovani)},
+        {ui("Suma nerealizovanih u periodu"), rsd(p.period_suma_nerealizovani)},
+        {ui("Suma realizovanih u periodu"), rsd(p.period_suma_realizovani)},
+        {ui("Nerealizovani čekovi") + crtica + ui("do narednih 7 dana"),
          QString::number(p.nerealizovani7)},
-        {QStringLiteral("Suma nerealizovanih čekova") + crtica +
-             QStringLiteral("do narednih 7 dana"),
+        {ui("Suma nerealizovanih čekova") + crtica + ui("do narednih 7 dana"),
          rsd(p.suma_nerealizovanih7)},
     };
 }

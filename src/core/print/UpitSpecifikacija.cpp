@@ -1,5 +1,7 @@
 #include "core/print/UpitSpecifikacija.h"
 
+#include "core/common/Natpis.h"
+
 #include <utility>
 
 #include "core/common/Error.h"
@@ -32,7 +34,7 @@ QString podupit(const QString& kolona) {
             return QString::fromLatin1(sql);
         }
     }
-    throw Error(QStringLiteral("Nepoznata kolona specifikacije: %1").arg(kolona));
+    throw Error(ui("Nepoznata kolona specifikacije: %1").arg(kolona));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/print/Virmani.h"
 
+#include "core/common/Natpis.h"
+
 #include <algorithm>
 
 #include <QStringList>
@@ -117,7 +119,7 @@ int stampajMatricno(RawPrinter& stampac, const ReportDataset& nalozi, int kopija
         return 0;
     }
     if (p.stampac.isEmpty()) {
-        throw Error(QStringLiteral("Štampač za virmane nije izabran (Opcije → Virmana: Štampač)."));
+        throw Error(ui("Štampač za virmane nije izabran (Opcije → Virmana: Štampač)."));
     }
     TNalogVirman n;
     n.stampac = p.indeksStampaca;
@@ -137,8 +139,8 @@ int stampajMatricno(RawPrinter& stampac, const ReportDataset& nalozi, int kopija
                 stampac.print(p.stampac, bytes,
                               QStringLiteral("Virman %1").arg(field(nalozi, row, "br").toInt()));
             } catch (const Error& e) {
-                throw Error(QStringLiteral("Virman %1 od %2 (specifikacija br. %3), kopija %4 od "
-                                           "%5 nije odštampan:\r\n%6\r\nOdštampano poslova: %7.")
+                throw Error(ui("Virman %1 od %2 (specifikacija br. %3), kopija %4 od "
+                               "%5 nije odštampan:\r\n%6\r\nOdštampano poslova: %7.")
                                 .arg(row + 1)
                                 .arg(nalozi.size())
                                 .arg(field(nalozi, row, "br").toInt())

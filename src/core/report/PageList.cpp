@@ -1,5 +1,7 @@
 #include "core/report/PageList.h"
 
+#include "core/common/Natpis.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -13,8 +15,8 @@ int number(const QString& text, const QString& whole) {
     bool ok = false;
     const int n = text.toInt(&ok);
     if (!ok || n < 1) {
-        throw Error(QStringLiteral("Zadate stranice „%1“ nisu ispravne: „%2“ nije broj strane.")
-                        .arg(whole, text));
+        throw Error(
+            ui("Zadate stranice „%1“ nisu ispravne: „%2“ nije broj strane.").arg(whole, text));
     }
     return n;
 }
@@ -25,12 +27,12 @@ std::vector<int> parse(const QString& text, int pageCount) {
     QString t = text;
     t.remove(QLatin1Char(' '));
     if (t.isEmpty()) {
-        throw Error(QStringLiteral("Niste zadali stranice za štampu."));
+        throw Error(ui("Niste zadali stranice za štampu."));
     }
     std::vector<int> pages;
     for (const QString& part : t.split(QLatin1Char(','))) {
         if (part.isEmpty()) {
-            throw Error(QStringLiteral("Zadate stranice „%1“ nisu ispravne.").arg(text));
+            throw Error(ui("Zadate stranice „%1“ nisu ispravne.").arg(text));
         }
         const qsizetype dash = part.indexOf(QLatin1Char('-'));
         int from = 0;
@@ -42,8 +44,8 @@ std::vector<int> parse(const QString& text, int pageCount) {
             to = dash == part.size() - 1 ? std::max(pageCount, from)
                                          : number(part.mid(dash + 1), text);
             if (to < from) {
-                throw Error(QStringLiteral("Zadate stranice „%1“ nisu ispravne: opseg %2 ide "
-                                           "unazad.")
+                throw Error(ui("Zadate stranice „%1“ nisu ispravne: opseg %2 ide "
+                               "unazad.")
                                 .arg(text, part));
             }
         }
@@ -54,9 +56,8 @@ std::vector<int> parse(const QString& text, int pageCount) {
         }
     }
     if (pages.empty()) {
-        throw Error(QStringLiteral("Zadate stranice „%1“ ne postoje: izveštaj ima %2 str.")
-                        .arg(text)
-                        .arg(pageCount));
+        throw Error(
+            ui("Zadate stranice „%1“ ne postoje: izveštaj ima %2 str.").arg(text).arg(pageCount));
     }
     return pages;
 }

@@ -1,5 +1,7 @@
 #include "core/report/ReportEngine.h"
 
+#include "core/common/Natpis.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <algorithm>
@@ -39,8 +41,7 @@ public:
         bottom_ = t.pageSize.height() - t.marginBottom - (footer ? footer->height : 0);
         if (bottom_ - t.marginTop < 5) {
             throw Error(
-                QStringLiteral("Šablon „%1“: margine i podnožje ne ostavljaju mesta na strani.")
-                    .arg(t.title));
+                ui("Šablon „%1“: margine i podnožje ne ostavljaju mesta na strani.").arg(t.title));
         }
     }
 
@@ -95,8 +96,7 @@ private:
     const ReportDataset* dataset(const QString& name) const {
         const auto it = data_.datasets.find(name);
         if (it == data_.datasets.end()) {
-            throw Error(
-                QStringLiteral("Šablon „%1“: skup podataka „%2“ nije zadat.").arg(t_.title, name));
+            throw Error(ui("Šablon „%1“: skup podataka „%2“ nije zadat.").arg(t_.title, name));
         }
         return &it->second;
     }

@@ -1,5 +1,7 @@
 #include "core/report/ReportExpression.h"
 
+#include "core/common/Natpis.h"
+
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
@@ -155,8 +157,7 @@ QVariant aggregate(const ReportContext& c, const QString& function, const QStrin
     // Rows without the column mean a mistake in the template; no rows at all
     // is an empty report.
     if (!known && anyRows) {
-        throw Error(QStringLiteral("Šablon „%1“: polje %2(%3) ne postoji.")
-                        .arg(c.source, function, column));
+        throw Error(ui("Šablon „%1“: polje %2(%3) ne postoji.").arg(c.source, function, column));
     }
     if (function == QLatin1String("SUM")) {
         return sum;
@@ -198,12 +199,11 @@ QString field(const QString& inside, const ReportContext& c) {
         if (function != QLatin1String("SUM") && function != QLatin1String("MIN") &&
             function != QLatin1String("MAX") && function != QLatin1String("AVG") &&
             function != QLatin1String("COUNT")) {
-            throw Error(
-                QStringLiteral("Šablon „%1“: nepoznata funkcija %2.").arg(c.source, function));
+            throw Error(ui("Šablon „%1“: nepoznata funkcija %2.").arg(c.source, function));
         }
         value = aggregate(c, function, name.mid(open + 1, name.size() - open - 2).trimmed());
     } else if (!lookup(c, name, value)) {
-        throw Error(QStringLiteral("Šablon „%1“: polje [%2] ne postoji.").arg(c.source, name));
+        throw Error(ui("Šablon „%1“: polje [%2] ne postoji.").arg(c.source, name));
     }
     return format(value, pattern, c.separators);
 }
@@ -238,9 +238,8 @@ QString evaluate(const QString& text, const ReportContext& context) {
             }
             const qsizetype close = text.indexOf(QLatin1Char(']'), i + 1);
             if (close < 0) {
-                throw Error(
-                    QStringLiteral("Šablon „%1“: polje bez zatvorene zagrade u tekstu „%2“.")
-                        .arg(context.source, text));
+                throw Error(ui("Šablon „%1“: polje bez zatvorene zagrade u tekstu „%2“.")
+                                .arg(context.source, text));
             }
             out += field(text.mid(i + 1, close - i - 1), context);
             i = close + 1;

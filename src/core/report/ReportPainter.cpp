@@ -1,5 +1,7 @@
 #include "core/report/ReportPainter.h"
 
+#include "core/common/Natpis.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -90,7 +92,7 @@ void writePdf(const PreparedReport& report, const QString& path, const std::vect
                                       QPageLayout::Portrait, QMarginsF()));
         QPainter painter;
         if (!painter.begin(&pdf)) {
-            throw Error(QStringLiteral("PDF nije moguće napraviti."));
+            throw Error(ui("PDF nije moguće napraviti."));
         }
         const double dotsPerMm = pdf.resolution() / 25.4;
         bool first = true;

@@ -1,5 +1,7 @@
 #include "core/report/ReportTemplate.h"
 
+#include "core/common/Natpis.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
@@ -55,7 +57,7 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& why) {
-        throw Error(QStringLiteral("Šablon izveštaja „%1“ nije ispravan (red %2): %3")
+        throw Error(ui("Šablon izveštaja „%1“ nije ispravan (red %2): %3")
                         .arg(source_)
                         .arg(xml_.lineNumber())
                         .arg(why));
@@ -252,13 +254,12 @@ private:
 ReportTemplate ReportTemplate::load(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        throw Error(QStringLiteral("Šablon izveštaja „%1“ nije moguće otvoriti: %2")
-                        .arg(path, f.errorString()));
+        throw Error(
+            ui("Šablon izveštaja „%1“ nije moguće otvoriti: %2").arg(path, f.errorString()));
     }
     // A template is small; anything larger is not one of ours.
     if (f.size() > 4 * 1024 * 1024) {
-        throw Error(QStringLiteral("Šablon izveštaja „%1“ nije ispravan: datoteka je prevelika.")
-                        .arg(path));
+        throw Error(ui("Šablon izveštaja „%1“ nije ispravan: datoteka je prevelika.").arg(path));
     }
     return parse(f.readAll(), path);
 }
@@ -309,7 +310,7 @@ ReportTemplate::Object& ReportTemplate::object(const QString& name) {
             }
         }
     }
-    throw Error(QStringLiteral("Šablon „%1“ nema objekat „%2“.").arg(title, name));
+    throw Error(ui("Šablon „%1“ nema objekat „%2“.").arg(title, name));
 }
 
 void ReportTemplate::setText(const QString& name, const QString& text) {

@@ -1,5 +1,7 @@
 #include "core/returns/VraceniCekovi.h"
 
+#include "core/common/Natpis.h"
+
 #include "core/cheques/KontrolaRacuna.h"
 #include "core/data/Connection.h"
 #include "core/data/Migracije.h"
@@ -26,20 +28,20 @@ int oblik(int n) {
 // Why the register has no table of returns: the reason itself, asked only
 // when a command is refused.
 QString bezTabele(Connection& c) {
-    return QStringLiteral("Baza nema tabelu vraćenih čekova: ") + Migracije::zastoNedostaju(c);
+    return ui("Baza nema tabelu vraćenih čekova: ") + Migracije::zastoNedostaju(c);
 }
 
 }  // namespace
 
 QStringList razlozi() {
-    return {QStringLiteral("nedovoljno sredstava"), QStringLiteral("ugašen račun"),
-            QStringLiteral("neispravan potpis"), QStringLiteral("opozvan ček"),
-            QStringLiteral("drugo")};
+    return {QStringLiteral(UI_TEKST("nedovoljno sredstava")),
+            QStringLiteral(UI_TEKST("ugašen račun")), QStringLiteral(UI_TEKST("neispravan potpis")),
+            QStringLiteral(UI_TEKST("opozvan ček")), QStringLiteral(UI_TEKST("drugo"))};
 }
 
 QStringList izmirenja() {
-    return {QStringLiteral("naplaćen gotovinom"), QStringLiteral("ponovo realizovan"),
-            QStringLiteral("otpisan")};
+    return {QStringLiteral(UI_TEKST("naplaćen gotovinom")),
+            QStringLiteral(UI_TEKST("ponovo realizovan")), QStringLiteral(UI_TEKST("otpisan"))};
 }
 
 QString tekstRazloga(int razlog) {
@@ -53,13 +55,13 @@ QString tekstIzmirenja(int izmirenje) {
 }
 
 QString tekstStanja(const Povracaj& p) {
-    QString text = QStringLiteral("Vraćen od banke %1 (%2)")
-                       .arg(Format::datum(p.datum), tekstRazloga(p.razlog));
+    QString text =
+        ui("Vraćen od banke %1 (%2)").arg(Format::datum(p.datum), uiIz(tekstRazloga(p.razlog)));
     if (p.izmirenje == 0) {
-        return text + QStringLiteral(", nije izmiren");
+        return text + ui(", nije izmiren");
     }
-    return text + QStringLiteral(", izmiren %1 (%2)")
-                      .arg(Format::datum(p.datumIzmirenja), tekstIzmirenja(p.izmirenje));
+    return text + ui(", izmiren %1 (%2)")
+                      .arg(Format::datum(p.datumIzmirenja), uiIz(tekstIzmirenja(p.izmirenje)));
 }
 
 bool imaTabelu(Connection& c) {
@@ -102,15 +104,15 @@ QString odbijVracanje(Connection& c, qint64 idCeka, QDate& realizovan) {
     q.bindInt(QStringLiteral("id"), idCeka);
     q.open();
     if (q.eof()) {
-        return QStringLiteral("Ček ne postoji u evidenciji.");
+        return ui("Ček ne postoji u evidenciji.");
     }
     if (!q.asFlag(0)) {
-        return QStringLiteral("Ček nije realizovan: banka može vratiti samo realizovan ček.");
+        return ui("Ček nije realizovan: banka može vratiti samo realizovan ček.");
     }
     realizovan = q.isNull(1) ? QDate() : q.asDate(1);
     q.close();
     if (const auto bio = procitaj(c, idCeka)) {
-        return QStringLiteral("Ček je već označen kao vraćen (%1).").arg(Format::datum(bio->datum));
+        return ui("Ček je već označen kao vraćen (%1).").arg(Format::datum(bio->datum));
     }
     return {};
 }
@@ -118,10 +120,10 @@ QString odbijVracanje(Connection& c, qint64 idCeka, QDate& realizovan) {
 // Why the return read (nothing: none) cannot be settled.
 QString odbijIzmirenje(const std::optional<Povracaj>& p) {
     if (!p) {
-        return QStringLiteral("Ček nije označen kao vraćen: prvo zabeležite vraćanje.");
+        return ui("Ček nije označen kao vraćen: prvo zabeležite vraćanje.");
     }
     if (p->izmirenje != 0) {
-        return QStringLiteral("Vraćen ček je već izmiren (%1, %2).")
+        return ui("Vraćen ček je već izmiren (%1, %2).")
             .arg(tekstIzmirenja(p->izmirenje), Format::datum(p->datumIzmirenja));
     }
     return {};
@@ -148,13 +150,13 @@ QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p) {
         return zasto;
     }
     if (tekstRazloga(p.razlog).isEmpty()) {
-        return QStringLiteral("Izaberite razlog vraćanja.");
+        return ui("Izaberite razlog vraćanja.");
     }
     if (!p.datum.isValid()) {
-        return QStringLiteral("Unesite datum vraćanja.");
+        return ui("Unesite datum vraćanja.");
     }
     if (realizovan.isValid() && p.datum < realizovan) {
-        return QStringLiteral("Datum vraćanja ne može biti pre datuma realizacije (%1).")
+        return ui("Datum vraćanja ne može biti pre datuma realizacije (%1).")
             .arg(Format::datum(realizovan));
     }
     Query q(c);
@@ -179,13 +181,13 @@ QString izmiri(Connection& c, Transaction& t, qint64 idCeka, int izmirenje, cons
         return zasto;
     }
     if (tekstIzmirenja(izmirenje).isEmpty()) {
-        return QStringLiteral("Izaberite način izmirenja.");
+        return ui("Izaberite način izmirenja.");
     }
     if (!datum.isValid()) {
-        return QStringLiteral("Unesite datum izmirenja.");
+        return ui("Unesite datum izmirenja.");
     }
     if (datum < p->datum) {
-        return QStringLiteral("Datum izmirenja ne može biti pre datuma vraćanja (%1).")
+        return ui("Datum izmirenja ne može biti pre datuma vraćanja (%1).")
             .arg(Format::datum(p->datum));
     }
     Query q(c);
@@ -201,7 +203,7 @@ QString izmiri(Connection& c, Transaction& t, qint64 idCeka, int izmirenje, cons
 
 QString ponisti(Connection& c, Transaction& t, qint64 idCeka) {
     if (!povracajCeka(c, idCeka)) {
-        return QStringLiteral("Ček nije označen kao vraćen.");
+        return ui("Ček nije označen kao vraćen.");
     }
     Query q(c);
     q.setSql(QStringLiteral("delete from vraceni_cekovi where id_ceka=:id"));
@@ -303,13 +305,13 @@ QString tekstIstorije(const Istorija& i, const Format::Separators& s) {
     static const char* const vraceni[] = {"vraćen ček", "vraćena čeka", "vraćenih čekova"};
     static const char* const otvoreni[] = {"otvoren", "otvorena", "otvorenih"};
     QString text =
-        QStringLiteral("Za ovaj račun: %1 %2 (%3 RSD), %4 %5 (%6 RSD)")
+        ui("Za ovaj račun: %1 %2 (%3 RSD), %4 %5 (%6 RSD)")
             .arg(QString::number(i.vraceni), QString::fromUtf8(vraceni[oblik(i.vraceni)]),
                  Format::iznos(i.iznosVracenih, s), QString::number(i.otvoreni),
                  QString::fromUtf8(otvoreni[oblik(i.otvoreni)]),
                  Format::iznos(i.iznosOtvorenih, s));
     if (!i.radnje.isEmpty()) {
-        text += QStringLiteral("; vraćeni u: ") + i.radnje.join(QStringLiteral(", "));
+        text += ui("; vraćeni u: ") + i.radnje.join(ui(", "));
     }
     return text;
 }

@@ -1,5 +1,7 @@
 #include "core/specifications/KreiranjeSpecifikacija.h"
 
+#include "core/common/Natpis.h"
+
 #include <vector>
 
 #include "core/common/Error.h"
@@ -27,7 +29,7 @@ std::vector<qint64> idIzListe(QStringView lista) {
         bool ok = false;
         ids.push_back(id.toInt(&ok));
         if (!ok) {
-            throw Error(QStringLiteral("Neispravan id čeka: ") + id.toString());
+            throw Error(ui("Neispravan id čeka: ") + id.toString());
         }
     }
     return ids;

@@ -1,5 +1,7 @@
 #include "core/specifications/Specifikacije.h"
 
+#include "core/common/Natpis.h"
+
 #include <QStringList>
 
 #include "core/common/Format.h"
@@ -127,8 +129,7 @@ double ukloniCekove(Connection& c, Transaction& t, qint64 idSpec,
 }
 
 QString tekstStatusa(int izabrano, int ukupno, double izabranaVrednost, double ukupnaVrednost) {
-    return QStringLiteral(
-               "Broj selektovanih specifikacija = [%1/%2]       vrednost = [ %3 / %4 rsd ]")
+    return ui("Broj selektovanih specifikacija = [%1/%2]       vrednost = [ %3 / %4 rsd ]")
         .arg(izabrano)
         .arg(ukupno)
         .arg(Format::iznos(izabranaVrednost), Format::iznos(ukupnaVrednost));

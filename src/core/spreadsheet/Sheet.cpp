@@ -1,5 +1,7 @@
 #include "core/spreadsheet/Sheet.h"
 
+#include "core/common/Natpis.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,7 +38,7 @@ int Sheet::addString(const QString& text) {
 
 void Sheet::addText(int row, int column, int stringIndex) {
     if (stringIndex < 0 || static_cast<std::size_t>(stringIndex) >= strings_.size()) {
-        throw Error(QStringLiteral("Ćelija upućuje na tekst koji ne postoji."));
+        throw Error(ui("Ćelija upućuje na tekst koji ne postoji."));
     }
     add(row, column, Kind::Text, stringIndex);
 }
@@ -55,7 +57,7 @@ void Sheet::addBoolean(int row, int column, bool value) {
 
 void Sheet::add(int row, int column, Kind kind, double value) {
     if (row < 0 || row >= maxRows || column < 0 || column >= maxColumns) {
-        throw Error(QStringLiteral("Ćelija je izvan granica radnog lista."));
+        throw Error(ui("Ćelija je izvan granica radnog lista."));
     }
     const Cell cell{static_cast<quint32>(row), static_cast<quint16>(column), kind, value};
     if (!cells_.empty() &&

@@ -1,5 +1,7 @@
 #include "core/spreadsheet/WorkbookReader.h"
 
+#include "core/common/Natpis.h"
+
 #include <QFile>
 
 #include "core/common/Error.h"
@@ -9,7 +11,7 @@
 std::unique_ptr<WorkbookReader> WorkbookReader::open(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw Error(QStringLiteral("Excel fajl nije moguće otvoriti: ") + file.errorString());
+        throw Error(ui("Excel fajl nije moguće otvoriti: ") + file.errorString());
     }
     const QByteArray start = file.read(8);
     file.close();
@@ -19,5 +21,5 @@ std::unique_ptr<WorkbookReader> WorkbookReader::open(const QString& path) {
     if (start == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
         return std::make_unique<XlsReader>(path);
     }
-    throw Error(QStringLiteral("Izabrana datoteka nije Excel radna sveska (XLSX ili XLS)."));
+    throw Error(ui("Izabrana datoteka nije Excel radna sveska (XLSX ili XLS)."));
 }

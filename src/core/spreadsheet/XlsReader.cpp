@@ -1,5 +1,7 @@
 #include "core/spreadsheet/XlsReader.h"
 
+#include "core/common/Natpis.h"
+
 #include <freexl.h>
 
 #include <QDataStream>
@@ -14,12 +16,11 @@
 namespace {
 
 Error encrypted() {
-    return Error(QStringLiteral(
-        "Excel fajl je zaštićen lozinkom. Sačuvajte ga bez lozinke pa ponovite uvoz."));
+    return Error(ui("Excel fajl je zaštićen lozinkom. Sačuvajte ga bez lozinke pa ponovite uvoz."));
 }
 
 Error damaged() {
-    return Error(QStringLiteral("Excel fajl je oštećen i ne može se pročitati (XLS)."));
+    return Error(ui("Excel fajl je oštećen i ne može se pročitati (XLS)."));
 }
 
 // An encrypted XLSX is a compound file holding the stream "EncryptedPackage"
@@ -105,8 +106,8 @@ void formulas(const void* handle, unsigned short index, const QString& path, QDa
 
 XlsReader::XlsReader(const QString& path) : path_(path) {
     if (QFileInfo(path).size() > sizeLimit) {
-        throw Error(QStringLiteral("Excel fajl je prevelik za uvoz: prelazi %1 MB.")
-                        .arg(sizeLimit / (1024 * 1024)));
+        throw Error(
+            ui("Excel fajl je prevelik za uvoz: prelazi %1 MB.").arg(sizeLimit / (1024 * 1024)));
     }
     const auto opened = runApart([&path] {
         // libfreexl takes an encrypted workbook for one without sheets.
@@ -147,8 +148,7 @@ XlsReader::XlsReader(const QString& path) : path_(path) {
         if (isEncryptedPackage(path)) {
             throw encrypted();
         }
-        throw Error(QStringLiteral("Excel fajl je oštećen i ne može se pročitati (XLS, greška %1).")
-                        .arg(rc));
+        throw Error(ui("Excel fajl je oštećen i ne može se pročitati (XLS, greška %1).").arg(rc));
     }
     sheets_ = sheets;
 }
@@ -159,7 +159,7 @@ int XlsReader::sheetCount() const {
 
 Sheet XlsReader::readSheet(int index) {
     if (index < 0 || index >= sheetCount()) {
-        throw Error(QStringLiteral("Radni list ne postoji."));
+        throw Error(ui("Radni list ne postoji."));
     }
     const QString path = path_;
     const auto cells = runApart([path, index]() -> QByteArray {

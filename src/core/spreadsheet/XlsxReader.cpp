@@ -1,5 +1,7 @@
 #include "core/spreadsheet/XlsxReader.h"
 
+#include "core/common/Natpis.h"
+
 #include <zip.h>
 
 #include <QDir>
@@ -14,18 +16,17 @@
 namespace {
 
 Error damaged(const QString& detail) {
-    return Error(QStringLiteral("Excel fajl je oštećen i ne može se pročitati (") + detail +
+    return Error(ui("Excel fajl je oštećen i ne može se pročitati (") + detail +
                  QStringLiteral(")."));
 }
 
 Error tooLarge() {
-    return Error(QStringLiteral("Excel fajl je prevelik za uvoz: raspakovan bi prešao %1 MB.")
+    return Error(ui("Excel fajl je prevelik za uvoz: raspakovan bi prešao %1 MB.")
                      .arg(WorkbookReader::sizeLimit / (1024 * 1024)));
 }
 
 Error encrypted() {
-    return Error(QStringLiteral(
-        "Excel fajl je zaštićen lozinkom. Sačuvajte ga bez lozinke pa ponovite uvoz."));
+    return Error(ui("Excel fajl je zaštićen lozinkom. Sačuvajte ga bez lozinke pa ponovite uvoz."));
 }
 
 // Days between the 1904 and the 1900 date systems.
@@ -110,8 +111,8 @@ public:
             if (token == QXmlStreamReader::DTD) {
                 // No part of a workbook has one; a document type is how
                 // entity expansion attacks start.
-                throw Error(QStringLiteral(
-                    "Excel fajl ima nedozvoljen sadržaj (XML sa deklaracijom tipa dokumenta)."));
+                throw Error(
+                    ui("Excel fajl ima nedozvoljen sadržaj (XML sa deklaracijom tipa dokumenta)."));
             }
             if (!xml.hasError()) {
                 return token != QXmlStreamReader::EndDocument;
@@ -557,7 +558,7 @@ private:
 
 Sheet XlsxReader::readSheet(int index) {
     if (index < 0 || index >= sheetCount()) {
-        throw Error(QStringLiteral("Radni list ne postoji."));
+        throw Error(ui("Radni list ne postoji."));
     }
     if (!partsRead_) {
         readSharedStrings();

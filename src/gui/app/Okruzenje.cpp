@@ -1,5 +1,7 @@
 #include "gui/app/Okruzenje.h"
 
+#include "core/common/Natpis.h"
+
 #include <QDateTime>
 #include <QDir>
 
@@ -26,8 +28,7 @@ QString Okruzenje::NapraviRezervnuKopiju() const {
 
 void Okruzenje::NapraviKopijuPreBrisanja() const {
     if (NapraviRezervnuKopiju().isEmpty()) {
-        throw Error(
-            QStringLiteral("Rezervna kopija baze nije napravljena, pa brisanje nije izvršeno."));
+        throw Error(ui("Rezervna kopija baze nije napravljena, pa brisanje nije izvršeno."));
     }
 }
 

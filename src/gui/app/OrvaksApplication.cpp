@@ -1,5 +1,7 @@
 #include "gui/app/OrvaksApplication.h"
 
+#include "core/common/Natpis.h"
+
 #include <QLocale>
 #include <QMessageBox>
 
@@ -14,9 +16,7 @@ OrvaksApplication::OrvaksApplication(int& argc, char** argv) : QApplication(argc
         QLocale::setDefault(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
     }
     // Qt's own texts (button captions, the file dialog, edit menus) in Serbian.
-    if (qtTexts_.load(QStringLiteral(":/translations/qtbase_sr_Latn.qm"))) {
-        installTranslator(&qtTexts_);
-    }
+    prevodi_.postaviLatinicu();
 }
 
 bool OrvaksApplication::notify(QObject* receiver, QEvent* event) {
@@ -39,7 +39,7 @@ void OrvaksApplication::report(const QString& text) {
     } else if (default_) {
         default_(text);
     } else {
-        QMessageBox::critical(activeWindow(), QStringLiteral("Greška"), text);
+        QMessageBox::critical(activeWindow(), ui("Greška"), text);
     }
     reporting_ = false;
 }

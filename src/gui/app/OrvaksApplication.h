@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QApplication>
-#include <QTranslator>
 #include <functional>
+
+#include "gui/app/Prevodi.h"
 
 // An exception that escapes an event handler is shown to the user with its
 // text; the rest of that handler is skipped and the program goes on.
@@ -19,10 +20,14 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // The interface in Cyrillic: the program's texts and Qt's own. Before
+    // any window is made; the data is never transliterated.
+    void postaviCirilicu() { prevodi_.postaviCirilicu(); }
+
 private:
     void report(const QString& text);
 
-    QTranslator qtTexts_;
+    Prevodi prevodi_;
     ErrorHandler handler_;
     ErrorHandler default_;
     bool reporting_ = false;

@@ -1,5 +1,7 @@
 #include "gui/app/PocetniEkran.h"
 
+#include "core/common/Natpis.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
@@ -17,7 +19,7 @@ QPixmap slika() {
     painter.setFont(naslov);
     painter.setPen(Qt::white);
     painter.drawText(QRect(16, 0, p.width() - 32, 56), Qt::AlignVCenter | Qt::AlignLeft,
-                     QStringLiteral("EVIDENCIJA ČEKOVA GRAĐANA"));
+                     ui("EVIDENCIJA ČEKOVA GRAĐANA"));
     QFont ime = naslov;
     ime.setPixelSize(30);
     painter.setFont(ime);
@@ -30,7 +32,7 @@ QPixmap slika() {
     painter.setFont(tekst);
     painter.setPen(Qt::darkGray);
     painter.drawText(QRect(16, 110, p.width() - 32, 30), Qt::AlignVCenter | Qt::AlignLeft,
-                     QStringLiteral("Učitavanje..."));
+                     ui("Učitavanje..."));
     painter.setPen(QColor(0, 82, 164));
     painter.drawRect(0, 0, p.width() - 1, p.height() - 1);
     return p;

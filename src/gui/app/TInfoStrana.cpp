@@ -1,5 +1,7 @@
 #include "gui/app/TInfoStrana.h"
 
+#include "core/common/Natpis.h"
+
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -11,7 +13,7 @@
 TInfoStrana::TInfoStrana(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet6"));
     auto* layout = new QVBoxLayout(this);
-    auto* group = new QGroupBox(QStringLiteral("O programu "), this);
+    auto* group = new QGroupBox(ui("O programu "), this);
     group->setObjectName(QStringLiteral("GroupBox6"));
     auto* form = new QFormLayout(group);
     auto value = [group](const char* name) {
@@ -37,7 +39,7 @@ TInfoStrana::TInfoStrana(QWidget* parent) : QWidget(parent) {
     form->addRow(QStringLiteral("Legal copyright:"), LegalCopyright);
     FolderPodataka = value("FolderPodataka");
     FolderPodataka->setWordWrap(true);
-    form->addRow(QStringLiteral("Folder podataka:"), FolderPodataka);
+    form->addRow(ui("Folder podataka:"), FolderPodataka);
     layout->addWidget(group);
     layout->addStretch(1);
 }

@@ -25,6 +25,7 @@
 #include "core/app/Opcije.h"
 #include "core/app/Podesavanja.h"
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/ProveraBaze.h"
 #include "core/data/RezervnaKopija.h"
@@ -41,16 +42,16 @@ const QString crlf = QStringLiteral("\r\n");
 // (A4, Letter), the English words around them are said in Serbian. The
 // option keeps the driver's own name.
 QString nazivPapira(QString name) {
-    static const std::pair<const char*, const char*> words[] = {
-        {"Borderless", "bez margina"}, {"Envelope", "koverta"},
-        {"Transverse", "poprečno"},    {"Rotated", "okrenuto"},
-        {"Landscape", "položeno"},     {"Custom", "prilagođeno"},
-        {"Postcard", "razglednica"},   {"Photo", "foto"},
-        {"Index Card", "kartica"},     {"Small", "malo"},
-        {"Extra", "ekstra"},           {"Plus", "plus"},
+    const std::pair<const char*, QString> words[] = {
+        {"Borderless", ui("bez margina")}, {"Envelope", ui("koverta")},
+        {"Transverse", ui("poprečno")},    {"Rotated", ui("okrenuto")},
+        {"Landscape", ui("položeno")},     {"Custom", ui("prilagođeno")},
+        {"Postcard", ui("razglednica")},   {"Photo", ui("foto")},
+        {"Index Card", ui("kartica")},     {"Small", ui("malo")},
+        {"Extra", ui("ekstra")},           {"Plus", ui("plus")},
     };
     for (const auto& [english, serbian] : words) {
-        name.replace(QLatin1String(english), QString::fromUtf8(serbian), Qt::CaseInsensitive);
+        name.replace(QLatin1String(english), serbian, Qt::CaseInsensitive);
     }
     return name;
 }
@@ -110,58 +111,63 @@ TOpcijeStrana::TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent)
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
 
-    BrSpecUPozivu = checkBox(this, "BrSpecUPozivu",
-                             QStringLiteral("U pozivu na broj navesti broj specifikacije"));
-    OznakaUPozivu = checkBox(this, "OznakaUPozivu",
-                             QStringLiteral("U pozivu na broj navesti oznaku poslovne jedinice"));
+    BrSpecUPozivu =
+        checkBox(this, "BrSpecUPozivu", ui("U pozivu na broj navesti broj specifikacije"));
+    OznakaUPozivu =
+        checkBox(this, "OznakaUPozivu", ui("U pozivu na broj navesti oznaku poslovne jedinice"));
     KorekcijaDRealizacije = checkBox(
         this, "KorekcijaDRealizacije",
-        QStringLiteral(
-            "Koriguj datum dospeća čeka na datuma izvršenja prilikom kreiranja specifikacija"));
-    ProveraBanke = checkBox(
-        this, "ProveraBanke",
-        QStringLiteral("Provera dal broj računa pripada izabranoj banci prilikom unosa čeka"));
-    GrupisanjeSpec = checkBox(this, "GrupisanjeSpec",
-                              QStringLiteral("Grupisanje specifikacija po bankama - trasatima"));
-    AutoFil = checkBox(this, "AutoFil",
-                       QStringLiteral("Automatsko filtriranje listi nakon svake promene"));
-    setHint(AutoFil,
-            QStringLiteral("Automatsko filtritanje tabela nakon bilo koje promene u filteru"));
+        ui("Koriguj datum dospeća čeka na datuma izvršenja prilikom kreiranja specifikacija"));
+    ProveraBanke =
+        checkBox(this, "ProveraBanke",
+                 ui("Provera dal broj računa pripada izabranoj banci prilikom unosa čeka"));
+    GrupisanjeSpec =
+        checkBox(this, "GrupisanjeSpec", ui("Grupisanje specifikacija po bankama - trasatima"));
+    AutoFil = checkBox(this, "AutoFil", ui("Automatsko filtriranje listi nakon svake promene"));
+    setHint(AutoFil, ui("Automatsko filtritanje tabela nakon bilo koje promene u filteru"));
     for (QCheckBox* box : {BrSpecUPozivu, OznakaUPozivu, KorekcijaDRealizacije, ProveraBanke,
                            GrupisanjeSpec, AutoFil}) {
         top->addWidget(box);
     }
     auto* days = new QHBoxLayout;
     DaniUpozorenja = wholeField(this, "DaniUpozorenja", VrednostiOpcija::opsegDanaUpozorenja);
-    days->addWidget(new QLabel(QStringLiteral("Upozorenje unapred (dana):"), this));
+    days->addWidget(new QLabel(ui("Upozorenje unapred (dana):"), this));
     days->addWidget(DaniUpozorenja);
     days->addStretch(1);
     top->addLayout(days);
+    auto* script = new QHBoxLayout;
+    PismoInterfejsa = new QComboBox(this);
+    PismoInterfejsa->setObjectName(QStringLiteral("PismoInterfejsa"));
+    PismoInterfejsa->addItems({ui("latinica"), ui("ćirilica")});
+    script->addWidget(new QLabel(ui("Pismo interfejsa:"), this));
+    script->addWidget(PismoInterfejsa);
+    script->addWidget(new QLabel(ui("(od sledećeg pokretanja)"), this));
+    script->addStretch(1);
+    top->addLayout(script);
 
-    auto* positions =
-        new QGroupBox(QStringLiteral("Pozicije teksta naloga (matrični štampač)"), this);
+    auto* positions = new QGroupBox(ui("Pozicije teksta naloga (matrični štampač)"), this);
     auto* positionsForm = new QFormLayout(positions);
     LevaMarigina = numberField(positions, "LevaMarigina", 0, VrednostiOpcija::opsegPozicije);
     DesnaMarigina = numberField(positions, "DesnaMarigina", 0, VrednostiOpcija::opsegPozicije);
     LevaMarigina->setMaximumWidth(100);
     DesnaMarigina->setMaximumWidth(100);
-    positionsForm->addRow(QStringLiteral("Pozicija leve strane naloga"), LevaMarigina);
-    positionsForm->addRow(QStringLiteral("Pozicija desne strane naloga"), DesnaMarigina);
+    positionsForm->addRow(ui("Pozicija leve strane naloga"), LevaMarigina);
+    positionsForm->addRow(ui("Pozicija desne strane naloga"), DesnaMarigina);
     left->addWidget(positions);
 
-    auto* backup = new QGroupBox(QStringLiteral("Rezervna kopija baze"), this);
+    auto* backup = new QGroupBox(ui("Rezervna kopija baze"), this);
     auto* backupGrid = new QGridLayout(backup);
-    BackupNow = new QPushButton(QStringLiteral("Napravi rezervnu kopiju baze"), backup);
+    BackupNow = new QPushButton(ui("Napravi rezervnu kopiju baze"), backup);
     BackupNow->setObjectName(QStringLiteral("BackupNow"));
-    RestoreBackup = new QPushButton(QStringLiteral("Vrati rezervnu kopiju"), backup);
+    RestoreBackup = new QPushButton(ui("Vrati rezervnu kopiju"), backup);
     RestoreBackup->setObjectName(QStringLiteral("RestoreBackup"));
-    ProveriBazu = new QPushButton(QStringLiteral("Proveri bazu"), backup);
+    ProveriBazu = new QPushButton(ui("Proveri bazu"), backup);
     ProveriBazu->setObjectName(QStringLiteral("ProveriBazu"));
     MaxBkpBaza = wholeField(backup, "MaxBkpBaza", VrednostiOpcija::opsegBrojaKopijaBaze);
     backupGrid->addWidget(BackupNow, 0, 0, 1, 2);
     backupGrid->addWidget(RestoreBackup, 1, 0);
     backupGrid->addWidget(ProveriBazu, 1, 1);
-    backupGrid->addWidget(new QLabel(QStringLiteral("Maksimalan broj kopija:"), backup), 2, 0);
+    backupGrid->addWidget(new QLabel(ui("Maksimalan broj kopija:"), backup), 2, 0);
     backupGrid->addWidget(MaxBkpBaza, 2, 1);
     RegistarBaze = new QLabel(backup);
     RegistarBaze->setObjectName(QStringLiteral("RegistarBaze"));
@@ -178,33 +184,32 @@ TOpcijeStrana::TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent)
     SvrhaPl->setMinimumWidth(240);
     LimitCekaMax = numberField(this, "LimitCekaMax", 2, VrednostiOpcija::opsegLimita);
     LimitCekaMin = numberField(this, "LimitCekaMin", 2, VrednostiOpcija::opsegLimita);
-    texts->addRow(QStringLiteral("Svrha plaćanja:"), SvrhaPl);
-    texts->addRow(QStringLiteral("Limit čeka - maksimum:"), LimitCekaMax);
-    texts->addRow(QStringLiteral("Limit  čeka - minimum:"), LimitCekaMin);
+    texts->addRow(ui("Svrha plaćanja:"), SvrhaPl);
+    texts->addRow(ui("Limit čeka - maksimum:"), LimitCekaMax);
+    texts->addRow(ui("Limit  čeka - minimum:"), LimitCekaMin);
     right->addLayout(texts);
 
-    auto* spec = new QGroupBox(QStringLiteral("Specifikacija: "), this);
+    auto* spec = new QGroupBox(ui("Specifikacija: "), this);
     auto* specForm = new QFormLayout(spec);
     Stampac = new QComboBox(spec);
     Stampac->setObjectName(QStringLiteral("Stampac"));
     Papir = new QComboBox(spec);
     Papir->setObjectName(QStringLiteral("Papir"));
-    specForm->addRow(QStringLiteral("Štampač:"), Stampac);
-    specForm->addRow(QStringLiteral("Papir za štampu:"), Papir);
+    specForm->addRow(ui("Štampač:"), Stampac);
+    specForm->addRow(ui("Papir za štampu:"), Papir);
     right->addWidget(spec);
 
-    auto* vir = new QGroupBox(QStringLiteral("Virmana: "), this);
+    auto* vir = new QGroupBox(ui("Virmana: "), this);
     auto* virForm = new QFormLayout(vir);
     StampacVirTip = new QComboBox(vir);
     StampacVirTip->setObjectName(QStringLiteral("StampacVirTip"));
-    StampacVirTip->addItems(
-        {QStringLiteral("Matrični štampač"), QStringLiteral("Laserski štampač")});
+    StampacVirTip->addItems({ui("Matrični štampač"), ui("Laserski štampač")});
     StampacVir = new QComboBox(vir);
     StampacVir->setObjectName(QStringLiteral("StampacVir"));
     BrKopijaVir = wholeField(vir, "BrKopijaVir", VrednostiOpcija::opsegKopija);
-    virForm->addRow(QStringLiteral("Vrsta štampača"), StampacVirTip);
-    virForm->addRow(QStringLiteral("Štampač:"), StampacVir);
-    virForm->addRow(QStringLiteral("Broj kopija: "), BrKopijaVir);
+    virForm->addRow(ui("Vrsta štampača"), StampacVirTip);
+    virForm->addRow(ui("Štampač:"), StampacVir);
+    virForm->addRow(ui("Broj kopija: "), BrKopijaVir);
     right->addWidget(vir);
     right->addStretch(1);
 
@@ -258,6 +263,9 @@ void TOpcijeStrana::povezi() {
     });
     connect(Papir, &QComboBox::currentIndexChanged, this,
             guardedSlot(p, this, &TOpcijeStrana::PapirChange));
+    connect(PismoInterfejsa, &QComboBox::currentIndexChanged, this, [&o](int index) {
+        o.izmeni([index](VrednostiOpcija& v) { v.CirilicaInterfejsa = index == 1; });
+    });
     connect(BackupNow, &QPushButton::clicked, this,
             guardedSlot(p, this, &TOpcijeStrana::BackupNowClick));
     connect(RestoreBackup, &QPushButton::clicked, this,
@@ -275,7 +283,8 @@ void TOpcijeStrana::prikazi() {
                                    DaniUpozorenja, MaxBkpBaza,     BrKopijaVir,
                                    LimitCekaMax,   LimitCekaMin,   LevaMarigina,
                                    DesnaMarigina,  SvrhaPl,        Stampac,
-                                   StampacVir,     StampacVirTip,  Papir};
+                                   StampacVir,     StampacVirTip,  Papir,
+                                   PismoInterfejsa};
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
     for (QWidget* w : controls) {
         blockers.push_back(std::make_unique<QSignalBlocker>(w));
@@ -287,6 +296,7 @@ void TOpcijeStrana::prikazi() {
     GrupisanjeSpec->setChecked(v.GrupisanjeSpec);
     AutoFil->setChecked(v.AutoFil);
     DaniUpozorenja->setValue(v.DaniUpozorenja);
+    PismoInterfejsa->setCurrentIndex(v.CirilicaInterfejsa ? 1 : 0);
     MaxBkpBaza->setValue(v.MaxBkpBaza);
     BrKopijaVir->setValue(v.BrKopija);
     LimitCekaMax->setValue(v.CekLimitMax);
@@ -341,44 +351,41 @@ void TOpcijeStrana::PapirChange() {
 
 void TOpcijeStrana::PrikaziRegistar() {
     // The address as the settings hold it, never with a password.
-    RegistarBaze->setText(okruzenje_.naServeru()
-                              ? QStringLiteral("Registar na serveru: ") +
-                                    Connection::withoutPassword(okruzenje_.server)
-                              : QStringLiteral("Registar: ") +
-                                    QDir::toNativeSeparators(okruzenje_.putanjaBaze()));
+    RegistarBaze->setText(
+        okruzenje_.naServeru()
+            ? ui("Registar na serveru: ") + Connection::withoutPassword(okruzenje_.server)
+            : ui("Registar: ") + QDir::toNativeSeparators(okruzenje_.putanjaBaze()));
 }
 
 void TOpcijeStrana::BackupNowClick() {
     const QString copy = okruzenje_.NapraviRezervnuKopiju();
     if (copy.isEmpty()) {
-        okruzenje_.prompts.error(QStringLiteral("Greška"),
-                                 QStringLiteral("Rezervna kopija nije napravljena."));
+        okruzenje_.prompts.error(ui("Greška"), ui("Rezervna kopija nije napravljena."));
         return;
     }
-    okruzenje_.prompts.message(QStringLiteral("Rezervna kopija baze je sačuvana u:") + crlf +
+    okruzenje_.prompts.message(ui("Rezervna kopija baze je sačuvana u:") + crlf +
                                QDir::toNativeSeparators(copy));
 }
 
 void TOpcijeStrana::RestoreBackupClick() {
     Prompts& prompts = okruzenje_.prompts;
-    const QString chosen = prompts.openFileName(
-        QStringLiteral("Izaberite rezervnu kopiju baze"), okruzenje_.folderKopija(),
-        QStringLiteral("SQLite baza (*.db);;Svi fajlovi (*.*)"));
+    const QString chosen =
+        prompts.openFileName(ui("Izaberite rezervnu kopiju baze"), okruzenje_.folderKopija(),
+                             ui("SQLite baza (*.db);;Svi fajlovi (*.*)"));
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile()) {
         return;
     }
     const bool server = okruzenje_.naServeru();
-    if (!prompts.question(
-            QStringLiteral("Vraćanje baze"),
-            server ? QStringLiteral("Izabrana rezervna kopija će zameniti registar na serveru "
-                                    "„%1“, sa kojim rade sve kase. Nastaviti?")
-                         .arg(Connection::withoutPassword(okruzenje_.server))
-                   : QStringLiteral("Izabrana rezervna kopija će zameniti trenutnu bazu. "
-                                    "Nastaviti?"))) {
+    if (!prompts.question(ui("Vraćanje baze"),
+                          server ? ui("Izabrana rezervna kopija će zameniti registar na serveru "
+                                      "„%1“, sa kojim rade sve kase. Nastaviti?")
+                                       .arg(Connection::withoutPassword(okruzenje_.server))
+                                 : ui("Izabrana rezervna kopija će zameniti trenutnu bazu. "
+                                      "Nastaviti?"))) {
         return;
     }
     bool vraceno = false;
-    guarded(prompts, QStringLiteral("Greška"), QStringLiteral("Baza nije vraćena:\r\n"), [&] {
+    guarded(prompts, ui("Greška"), ui("Baza nije vraćena:\r\n"), [&] {
         if (server) {
             // Staged among the copies; the server's state is copied first.
             QDir().mkpath(okruzenje_.folderKopija());
@@ -386,7 +393,7 @@ void TOpcijeStrana::RestoreBackupClick() {
                 chosen, QDir(okruzenje_.folderKopija()).absoluteFilePath(QStringLiteral("x.db")));
             const auto cleanup = qScopeGuard([&staged] { QFile::remove(staged); });
             if (okruzenje_.NapraviRezervnuKopiju().isEmpty()) {
-                throw Error(QStringLiteral("Rezervna kopija trenutne baze nije napravljena."));
+                throw Error(ui("Rezervna kopija trenutne baze nije napravljena."));
             }
             RezervnaKopija::zavrsiObnovuNaServeru(staged, okruzenje_.SQLite3Konekcija);
             vraceno = true;
@@ -399,7 +406,7 @@ void TOpcijeStrana::RestoreBackupClick() {
         // The state being replaced survives as a copy; without one, nothing
         // is replaced.
         if (okruzenje_.NapraviRezervnuKopiju().isEmpty()) {
-            throw Error(QStringLiteral("Rezervna kopija trenutne baze nije napravljena."));
+            throw Error(ui("Rezervna kopija trenutne baze nije napravljena."));
         }
         okruzenje_.SQLite3Konekcija.close();
         RezervnaKopija::zavrsiObnovu(staged, baza);
@@ -409,23 +416,21 @@ void TOpcijeStrana::RestoreBackupClick() {
         return;
     }
     prompts.information(
-        QStringLiteral("Vraćanje baze"),
-        QStringLiteral(
-            "Baza je uspešno vraćena. Program će se sada zatvoriti. Ponovo ga pokrenite."));
+        ui("Vraćanje baze"),
+        ui("Baza je uspešno vraćena. Program će se sada zatvoriti. Ponovo ga pokrenite."));
     if (okruzenje_.ZavrsiProgram) {
         okruzenje_.ZavrsiProgram();
     }
 }
 
 void TOpcijeStrana::ProveriBazuClick() {
-    guarded(okruzenje_.prompts, QStringLiteral("Provera baze"),
-            QStringLiteral("Provera nije uspela:\r\n"), [this] {
-                QString izvestaj;
-                {
-                    // A full integrity check of a large file takes seconds.
-                    const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
-                    izvestaj = ProveraBaze::izvestaj(okruzenje_.SQLite3Konekcija);
-                }
-                okruzenje_.prompts.information(QStringLiteral("Provera baze"), izvestaj);
-            });
+    guarded(okruzenje_.prompts, ui("Provera baze"), ui("Provera nije uspela:\r\n"), [this] {
+        QString izvestaj;
+        {
+            // A full integrity check of a large file takes seconds.
+            const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
+            izvestaj = ProveraBaze::izvestaj(okruzenje_.SQLite3Konekcija);
+        }
+        okruzenje_.prompts.information(ui("Provera baze"), izvestaj);
+    });
 }

@@ -44,6 +44,7 @@ public:
     QCheckBox* GrupisanjeSpec = nullptr;
     QCheckBox* AutoFil = nullptr;
     QSpinBox* DaniUpozorenja = nullptr;
+    QComboBox* PismoInterfejsa = nullptr;
     QLineEdit* SvrhaPl = nullptr;
     QDoubleSpinBox* LimitCekaMax = nullptr;
     QDoubleSpinBox* LimitCekaMin = nullptr;

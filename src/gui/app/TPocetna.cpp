@@ -1,5 +1,7 @@
 #include "gui/app/TPocetna.h"
 
+#include "core/common/Natpis.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
@@ -104,7 +106,7 @@ void TPocetna::napraviZaglavlje() {
     auto* row = new QHBoxLayout(Panel1);
     row->setContentsMargins(12, 2, 12, 2);
 
-    Label3 = new QLabel(QStringLiteral("EVIDENCIJA ČEKOVA GRAĐANA"), Panel1);
+    Label3 = new QLabel(ui("EVIDENCIJA ČEKOVA GRAĐANA"), Panel1);
     Label3->setObjectName(QStringLiteral("Label3"));
     QFont title(QStringLiteral("Tahoma"));
     title.setPixelSize(20);
@@ -119,7 +121,7 @@ void TPocetna::napraviZaglavlje() {
     SpeedButton7->setAutoRaise(true);
     SpeedButton7->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     SpeedButton7->setIconSize(QSize(24, 24));
-    setHint(SpeedButton7, QStringLiteral("Uputstvo za korišćenje programa"));
+    setHint(SpeedButton7, ui("Uputstvo za korišćenje programa"));
     connect(SpeedButton7, &QToolButton::clicked, this,
             guardedSlot(okruzenje_.prompts, this, &TPocetna::SpeedButton7Click));
     row->addWidget(SpeedButton7);
@@ -167,13 +169,13 @@ void TPocetna::napraviStranice() {
     connect(cekovi->UveziExcel, &QPushButton::clicked, this,
             guardedSlot(okruzenje_.prompts, this, &TPocetna::UveziExcelClick));
     // "Pregled" goes first; the rest keep their designed order.
-    Stranice->addTab(pregled, QStringLiteral("Pregled"));
-    Stranice->addTab(firme, QStringLiteral("Firme/poslovne jedinice"));
-    Stranice->addTab(banke, QStringLiteral("Banke"));
-    Stranice->addTab(cekovi, QStringLiteral("Čekovi građana"));
-    Stranice->addTab(specifikacije, QStringLiteral("Specifikacije"));
-    Stranice->addTab(opcije, QStringLiteral("Opcije"));
-    Stranice->addTab(info, QStringLiteral("Info"));
+    Stranice->addTab(pregled, ui("Pregled"));
+    Stranice->addTab(firme, ui("Firme/poslovne jedinice"));
+    Stranice->addTab(banke, ui("Banke"));
+    Stranice->addTab(cekovi, ui("Čekovi građana"));
+    Stranice->addTab(specifikacije, ui("Specifikacije"));
+    Stranice->addTab(opcije, ui("Opcije"));
+    Stranice->addTab(info, ui("Info"));
 }
 
 bool TPocetna::FormCreate() {
@@ -208,10 +210,10 @@ bool TPocetna::FormCreate() {
     } else {
         if (stanje.vrsta == DatotekaBaze::Stanje::Vrsta::SamoZaCitanje) {
             okruzenje_.prompts.warning(
-                QStringLiteral("Baza podataka"),
-                QStringLiteral("Datoteka baze „%1“ je otvorena samo za čitanje: podaci se mogu "
-                               "pregledati, ali nijedna izmena neće biti sačuvana.\r\n%2\r\n\r\n"
-                               "Proverite dozvole za datoteku i fasciklu programa.")
+                ui("Baza podataka"),
+                ui("Datoteka baze „%1“ je otvorena samo za čitanje: podaci se mogu "
+                   "pregledati, ali nijedna izmena neće biti sačuvana.\r\n%2\r\n\r\n"
+                   "Proverite dozvole za datoteku i fasciklu programa.")
                     .arg(QDir::toNativeSeparators(okruzenje_.putanjaBaze()), stanje.opis));
         }
         // A failure of a start-up step is told and the start goes on.
@@ -235,23 +237,23 @@ void TPocetna::PrijaviNeupotrebljivuBazu(const DatotekaBaze::Stanje& stanje) {
     const QString baza = QDir::toNativeSeparators(okruzenje_.putanjaBaze());
     if (stanje.vrsta == DatotekaBaze::Stanje::Vrsta::Zauzeta) {
         okruzenje_.prompts.warning(
-            QStringLiteral("Baza podataka"),
-            QStringLiteral("Datoteku baze „%1“ trenutno drži drugi program, pa je ORVAKS ne može "
-                           "koristiti.\r\n%2\r\n\r\nZatvorite taj program, pa ponovo pokrenite "
-                           "ORVAKS.")
+            ui("Baza podataka"),
+            ui("Datoteku baze „%1“ trenutno drži drugi program, pa je ORVAKS ne može "
+               "koristiti.\r\n%2\r\n\r\nZatvorite taj program, pa ponovo pokrenite "
+               "ORVAKS.")
                 .arg(baza, stanje.opis));
         statusBar()->showMessage(
-            QStringLiteral("Bazu drži drugi program; zatvorite ga i ponovo pokrenite ORVAKS."));
+            ui("Bazu drži drugi program; zatvorite ga i ponovo pokrenite ORVAKS."));
         return;
     }
     okruzenje_.prompts.warning(
-        QStringLiteral("Baza podataka"),
-        QStringLiteral("Datoteku baze „%1“ nije moguće koristiti.\r\n%2\r\n\r\nVratite ispravnu "
-                       "rezervnu kopiju: kartica „Opcije“, dugme „Vrati rezervnu kopiju“.")
+        ui("Baza podataka"),
+        ui("Datoteku baze „%1“ nije moguće koristiti.\r\n%2\r\n\r\nVratite ispravnu "
+           "rezervnu kopiju: kartica „Opcije“, dugme „Vrati rezervnu kopiju“.")
             .arg(baza, stanje.opis));
     Stranice->setCurrentIndex(StranaOpcije);
     statusBar()->showMessage(
-        QStringLiteral("Baza podataka nije upotrebljiva; vratite rezervnu kopiju (Opcije)."));
+        ui("Baza podataka nije upotrebljiva; vratite rezervnu kopiju (Opcije)."));
 }
 
 void TPocetna::UcitajPodesavanja() {
@@ -274,15 +276,14 @@ void TPocetna::PostaviServer(const QString& server) {
         // A password in the settings file is readable by anyone who can read
         // the file: it is not used.
         okruzenje_.prompts.warning(
-            QStringLiteral("Server baze"),
-            QStringLiteral("U Opcije.ini (Server) stoji i lozinka; ona se ne koristi. Upišite "
-                           "lozinku u datoteku .pgpass ili je unesite kada je program zatraži."));
+            ui("Server baze"),
+            ui("U Opcije.ini (Server) stoji i lozinka; ona se ne koristi. Upišite "
+               "lozinku u datoteku .pgpass ili je unesite kada je program zatraži."));
     }
     okruzenje_.lozinkaServera = [this](const QString& naziv) -> std::optional<QString> {
         if (!lozinka_) {
-            lozinka_ =
-                okruzenje_.prompts.password(QStringLiteral("Server baze"),
-                                            QStringLiteral("Lozinka za server „%1“:").arg(naziv));
+            lozinka_ = okruzenje_.prompts.password(ui("Server baze"),
+                                                   ui("Lozinka za server „%1“:").arg(naziv));
         }
         return lozinka_;
     };
@@ -291,17 +292,15 @@ void TPocetna::PostaviServer(const QString& server) {
 void TPocetna::PrijaviNestaleStampace() {
     QStringList redovi;
     for (const QString& naziv : okruzenje_.opcije.nestaliStampaci()) {
-        redovi << QStringLiteral(
-                      "Štampač „%1“ više nije instaliran na ovom računaru, pa nije "
-                      "izabran.")
+        redovi << ui("Štampač „%1“ više nije instaliran na ovom računaru, pa nije "
+                     "izabran.")
                       .arg(naziv);
     }
     if (!redovi.isEmpty()) {
         okruzenje_.prompts.warning(
-            QStringLiteral("Štampač"),
-            redovi.join(QStringLiteral("\r\n")) +
-                QStringLiteral("\r\n\r\nIzaberite drugi štampač: kartica „Opcije“, polje "
-                               "„Štampač“."));
+            ui("Štampač"), redovi.join(QStringLiteral("\r\n")) +
+                               ui("\r\n\r\nIzaberite drugi štampač: kartica „Opcije“, polje "
+                                  "„Štampač“."));
     }
 }
 
@@ -353,16 +352,16 @@ void TPocetna::sacekajProveruBaze() {
 
 void TPocetna::prikaziProveruBaze(const std::vector<ProveraBaze::Poruka>& poruke, bool prekinuta) {
     if (prekinuta) {
-        statusBar()->showMessage(QStringLiteral(
-            "Automatska provera baze je prekinuta zbog upisa u bazu; pokrenite Opcije → "
-            "Proveri bazu."));
+        statusBar()->showMessage(
+            ui("Automatska provera baze je prekinuta zbog upisa u bazu; pokrenite Opcije → "
+               "Proveri bazu."));
         return;
     }
     for (const ProveraBaze::Poruka& p : poruke) {
         if (p.vrsta == ProveraBaze::Poruka::Vrsta::Greska) {
-            okruzenje_.prompts.error(QStringLiteral("Provera baze"), p.tekst);
+            okruzenje_.prompts.error(ui("Provera baze"), p.tekst);
         } else {
-            okruzenje_.prompts.warning(QStringLiteral("Provera baze"), p.tekst);
+            okruzenje_.prompts.warning(ui("Provera baze"), p.tekst);
         }
     }
 }
@@ -375,12 +374,11 @@ void TPocetna::UpozorenjeODospecu() {
                 okruzenje_.SQLite3Konekcija, QDate::currentDate(),
                 okruzenje_.opcije.vrednosti().DaniUpozorenja, Format::regionalSeparators());
         })) {
-        statusBar()->showMessage(QStringLiteral("Upozorenje o dospeću nije moguće učitati: ") +
-                                 *error);
+        statusBar()->showMessage(ui("Upozorenje o dospeću nije moguće učitati: ") + *error);
         return;
     }
     if (!poruka.isEmpty()) {
-        okruzenje_.prompts.warning(QStringLiteral("Upozorenje o dospeću"), poruka);
+        okruzenje_.prompts.warning(ui("Upozorenje o dospeću"), poruka);
     }
 }
 
@@ -418,18 +416,17 @@ bool TPocetna::OtvoriBazu() {
         !QFileInfo::exists(path)) {
         bool napravljen = false;
         if (const auto error = failureOf([&] { napravljen = NapraviPrviRegistar(path); })) {
-            okruzenje_.prompts.error(QStringLiteral("Nova baza"),
-                                     QStringLiteral("Baza nije napravljena:\r\n") + *error);
+            okruzenje_.prompts.error(ui("Nova baza"), ui("Baza nije napravljena:\r\n") + *error);
         }
         if (!napravljen) {
-            okruzenje_.prompts.message(QStringLiteral(
-                "Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"));
+            okruzenje_.prompts.message(
+                ui("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"));
             return false;
         }
     }
     if (!okruzenje_.naServeru() && !QFileInfo(path).isFile()) {
         okruzenje_.prompts.message(
-            QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"));
+            ui("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"));
         return false;
     }
     // A file that cannot be opened at all is as good as a missing one.
@@ -437,7 +434,7 @@ bool TPocetna::OtvoriBazu() {
             registar_ = Registar::otvori(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, path);
         })) {
         okruzenje_.prompts.message(
-            QStringLiteral("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!") +
+            ui("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!") +
             QStringLiteral("\r\n") + *error);
         return false;
     }
@@ -449,17 +446,16 @@ bool TPocetna::NapraviPrviRegistar(const QString& path) {
     const std::optional<int> izbor =
         okruzenje_.prviRegistar
             ? okruzenje_.prviRegistar
-            : prompts.choice(QStringLiteral("Nova evidencija čekova"),
-                             QStringLiteral("U folderu %1 još nema baze čekova. Šta želite?")
+            : prompts.choice(ui("Nova evidencija čekova"),
+                             ui("U folderu %1 još nema baze čekova. Šta želite?")
                                  .arg(QDir::toNativeSeparators(okruzenje_.folderPrograma)),
-                             {QStringLiteral("Napravi praznu bazu"),
-                              QStringLiteral("Napravi bazu sa primerom"),
-                              QStringLiteral("Otvori postojeću bazu…")});
+                             {ui("Napravi praznu bazu"), ui("Napravi bazu sa primerom"),
+                              ui("Otvori postojeću bazu…")});
     if (!izbor) {
         return false;
     }
     if (!QDir().mkpath(okruzenje_.folderPrograma)) {
-        throw Error(QStringLiteral("Folder %1 nije moguće napraviti.")
+        throw Error(ui("Folder %1 nije moguće napraviti.")
                         .arg(QDir::toNativeSeparators(okruzenje_.folderPrograma)));
     }
     switch (*izbor) {
@@ -473,8 +469,8 @@ bool TPocetna::NapraviPrviRegistar(const QString& path) {
             // Copied in whole and checked like a restored copy; the chosen
             // file is only read.
             const QString izabrana =
-                prompts.openFileName(QStringLiteral("Izaberite postojeću bazu"), QDir::homePath(),
-                                     QStringLiteral("SQLite baza (*.db);;Svi fajlovi (*.*)"));
+                prompts.openFileName(ui("Izaberite postojeću bazu"), QDir::homePath(),
+                                     ui("SQLite baza (*.db);;Svi fajlovi (*.*)"));
             if (izabrana.isEmpty()) {
                 return false;
             }
@@ -536,8 +532,8 @@ void TPocetna::UveziExcelClick() {
     specifikacije->PopuniFilterSpecifikacija();
     pregled->OsveziPregled();
     okruzenje_.prompts.message(
-        QStringLiteral("Čekovi su uspešno uvezeni.\r\nUpisano čekova: %1. Ako neki nisu na listi "
-                       "čekova, proverite period datuma prijema u filteru liste.")
+        ui("Čekovi su uspešno uvezeni.\r\nUpisano čekova: %1. Ako neki nisu na listi "
+           "čekova, proverite period datuma prijema u filteru liste.")
             .arg(uvezeno));
 }
 

@@ -1,5 +1,7 @@
 #include "gui/app/Tucitavanje.h"
 
+#include "core/common/Natpis.h"
+
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
@@ -19,7 +21,7 @@ Tucitavanje::Tucitavanje(QWidget* mainWindow)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    auto* label = new QLabel(QStringLiteral("MOLIMO PRIČEKAJTE..."), this);
+    auto* label = new QLabel(ui("MOLIMO PRIČEKAJTE..."), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
@@ -39,12 +41,12 @@ Tucitavanje::Tucitavanje(QWidget* mainWindow)
     Traka = new QProgressBar(this);
     Traka->setObjectName(QStringLiteral("Traka"));
     Traka->setTextVisible(false);
-    Prekini = new QPushButton(QStringLiteral("Prekini"), this);
+    Prekini = new QPushButton(ui("Prekini"), this);
     Prekini->setObjectName(QStringLiteral("Prekini"));
     connect(Prekini, &QPushButton::clicked, this, [this] {
         prekinuto_ = true;
         Prekini->setEnabled(false);
-        Faza->setText(QStringLiteral("Prekidanje..."));
+        Faza->setText(ui("Prekidanje..."));
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -160,8 +162,7 @@ bool Tucitavanje::Pracenje::javi(const QString& faza, qint64 uradjeno, qint64 uk
     if (!window_->prekinuto_) {
         const QLocale sr(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia);
         window_->Faza->setText(
-            ukupno > 0 ? QStringLiteral("%1: %2 od %3")
-                             .arg(faza, sr.toString(uradjeno), sr.toString(ukupno))
+            ukupno > 0 ? ui("%1: %2 od %3").arg(faza, sr.toString(uradjeno), sr.toString(ukupno))
             : uradjeno > 0 ? QStringLiteral("%1: %2").arg(faza, sr.toString(uradjeno))
                            : faza);
         if (ukupno > 0) {

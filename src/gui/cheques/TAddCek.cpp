@@ -1,5 +1,7 @@
 #include "gui/cheques/TAddCek.h"
 
+#include "core/common/Natpis.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -89,9 +91,9 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     IstorijaRacuna = new QLabel(this);
     IstorijaRacuna->setObjectName(QStringLiteral("IstorijaRacuna"));
     IstorijaRacuna->setWordWrap(true);
-    pPonovo = new QCheckBox(QStringLiteral("Pokreni ponovo"), this);
+    pPonovo = new QCheckBox(ui("Pokreni ponovo"), this);
     pPonovo->setObjectName(QStringLiteral("pPonovo"));
-    SerijaCekova = new QCheckBox(QStringLiteral("Serija čekova"), this);
+    SerijaCekova = new QCheckBox(ui("Serija čekova"), this);
     SerijaCekova->setObjectName(QStringLiteral("SerijaCekova"));
     PanelSerije = new QWidget(this);
     PanelSerije->setObjectName(QStringLiteral("PanelSerije"));
@@ -101,8 +103,7 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     BrojRata->setValue(6);
     RazmakRata = new QComboBox(PanelSerije);
     RazmakRata->setObjectName(QStringLiteral("RazmakRata"));
-    RazmakRata->addItems(
-        {QStringLiteral("Mesečno"), QStringLiteral("Svakih 15 dana"), QStringLiteral("Broj dana")});
+    RazmakRata->addItems({ui("Mesečno"), ui("Svakih 15 dana"), ui("Broj dana")});
     DanaRazmaka = new QSpinBox(PanelSerije);
     DanaRazmaka->setObjectName(QStringLiteral("DanaRazmaka"));
     DanaRazmaka->setRange(1, 366);
@@ -110,13 +111,11 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     DanaRazmaka->setEnabled(false);
     NacinIznosa = new QComboBox(PanelSerije);
     NacinIznosa->setObjectName(QStringLiteral("NacinIznosa"));
-    NacinIznosa->addItems(
-        {QStringLiteral("Iznos svakog čeka"), QStringLiteral("Ukupan iznos za podelu")});
+    NacinIznosa->addItems({ui("Iznos svakog čeka"), ui("Ukupan iznos za podelu")});
     PregledSerije = new QTableWidget(0, 3, PanelSerije);
     PregledSerije->setObjectName(QStringLiteral("PregledSerije"));
-    PregledSerije->setHorizontalHeaderLabels({QStringLiteral("Serijski broj"),
-                                              QStringLiteral("Datum dospeća"),
-                                              QStringLiteral("Iznos")});
+    PregledSerije->setHorizontalHeaderLabels(
+        {ui("Serijski broj"), ui("Datum dospeća"), ui("Iznos")});
     PregledSerije->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     PregledSerije->setSelectionBehavior(QAbstractItemView::SelectRows);
     PregledSerije->setMinimumHeight(180);
@@ -125,12 +124,12 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     {
         auto* panel = new QGridLayout(PanelSerije);
         panel->setContentsMargins(0, 0, 0, 0);
-        panel->addWidget(new QLabel(QStringLiteral("Broj čekova:"), PanelSerije), 0, 0);
+        panel->addWidget(new QLabel(ui("Broj čekova:"), PanelSerije), 0, 0);
         panel->addWidget(BrojRata, 0, 1);
-        panel->addWidget(new QLabel(QStringLiteral("Razmak:"), PanelSerije), 0, 2);
+        panel->addWidget(new QLabel(ui("Razmak:"), PanelSerije), 0, 2);
         panel->addWidget(RazmakRata, 0, 3);
         panel->addWidget(DanaRazmaka, 0, 4);
-        panel->addWidget(new QLabel(QStringLiteral("Iznos:"), PanelSerije), 1, 0);
+        panel->addWidget(new QLabel(ui("Iznos:"), PanelSerije), 1, 0);
         panel->addWidget(NacinIznosa, 1, 1, 1, 4);
         panel->addWidget(PregledSerije, 2, 0, 1, 5);
         panel->addWidget(ZbirSerije, 3, 0, 1, 5);
@@ -147,27 +146,27 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     };
     auto* mark = new QLabel(QStringLiteral("*"), this);
     mark->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    row(0, label(this, QStringLiteral("Firma:"), true), cbFirma, SpeedButton2);
-    row(1, label(this, QStringLiteral("Jedinica:"), true), cbJedinica, SpeedButton3);
-    row(2, label(this, QStringLiteral("Banka:"), true), cbBanke, SpeedButton4);
+    row(0, label(this, ui("Firma:"), true), cbFirma, SpeedButton2);
+    row(1, label(this, ui("Jedinica:"), true), cbJedinica, SpeedButton3);
+    row(2, label(this, ui("Banka:"), true), cbBanke, SpeedButton4);
     auto* amountRow = new QHBoxLayout;
     amountRow->addWidget(iznos);
     amountRow->addWidget(mark);
     amountRow->addStretch(1);
-    grid->addWidget(label(this, QStringLiteral("Iznos čeka:"), false), 3, 0);
+    grid->addWidget(label(this, ui("Iznos čeka:"), false), 3, 0);
     grid->addLayout(amountRow, 3, 1);
     auto* dates = new QHBoxLayout;
     dates->addWidget(dPrijema);
-    dates->addWidget(label(this, QStringLiteral("Datum dospeća:"), false));
+    dates->addWidget(label(this, ui("Datum dospeća:"), false));
     dates->addWidget(dDospeca);
     dates->addStretch(1);
-    grid->addWidget(label(this, QStringLiteral("Datum prijema:"), false), 4, 0);
+    grid->addWidget(label(this, ui("Datum prijema:"), false), 4, 0);
     grid->addLayout(dates, 4, 1);
-    row(5, label(this, QStringLiteral("Ser.broj:"), false), ser_br, nullptr);
-    row(6, label(this, QStringLiteral("Broj računa:"), false), br_rn, nullptr);
+    row(5, label(this, ui("Ser.broj:"), false), ser_br, nullptr);
+    row(6, label(this, ui("Broj računa:"), false), br_rn, nullptr);
     grid->addWidget(IstorijaRacuna, 7, 1, 1, 2);
     grid->addWidget(PanelSerije, 8, 0, 1, 3);
-    QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
+    QHBoxLayout* buttons = makeDialogButtons(this, ui("Zatvori"), &BitBtn1, &BitBtn2);
     buttons->insertWidget(0, SerijaCekova);
     buttons->insertWidget(0, pPonovo);
     grid->addLayout(buttons, 9, 0, 1, 3);
@@ -353,7 +352,7 @@ void TAddCek::preuzmiCek(TCekovi& c) const {
 }
 
 void TAddCek::upozori(const QString& text, QWidget* focus) {
-    okruzenje_.prompts.warning(QStringLiteral("Upozorenje"), text);
+    okruzenje_.prompts.warning(ui("Upozorenje"), text);
     focus->setFocus();
 }
 
@@ -405,9 +404,8 @@ void TAddCek::saberiSeriju() {
         const QTableWidgetItem* item = PregledSerije->item(r, 2);
         zbir += item ? Format::procitajIznos(item->text()).value_or(0) : 0;
     }
-    ZbirSerije->setText(QStringLiteral("Čekova: %1, ukupno %2 RSD")
-                            .arg(PregledSerije->rowCount())
-                            .arg(Format::iznos(zbir)));
+    ZbirSerije->setText(
+        ui("Čekova: %1, ukupno %2 RSD").arg(PregledSerije->rowCount()).arg(Format::iznos(zbir)));
 }
 
 std::vector<SerijaCekova::Rata> TAddCek::rateSerije() const {
@@ -434,7 +432,7 @@ bool TAddCek::proveriSeriju() {
     const double max = okruzenje_.opcije.vrednosti().CekLimitMax;
     const std::vector<SerijaCekova::Rata> rate = rateSerije();
     if (rate.empty()) {
-        upozori(ZbirSerije->text().isEmpty() ? QStringLiteral("Niste uneli serijski broj čeka!!")
+        upozori(ZbirSerije->text().isEmpty() ? ui("Niste uneli serijski broj čeka!!")
                                              : ZbirSerije->text(),
                 ser_br);
         return false;
@@ -444,20 +442,20 @@ bool TAddCek::proveriSeriju() {
         QString poruka;
         int kolona = 2;
         if (!(rata.iznos > 0)) {
-            poruka = QStringLiteral("Iznos čeka mora biti veći od nule!");
+            poruka = ui("Iznos čeka mora biti veći od nule!");
         } else if (rata.iznos < min || rata.iznos > max) {
-            poruka = QStringLiteral("Iznos čeka mora biti u opsegu od ") + Format::iznos(min) +
-                     QStringLiteral(" do ") + Format::iznos(max) + QLatin1Char('!');
+            poruka = ui("Iznos čeka mora biti u opsegu od ") + Format::iznos(min) + ui(" do ") +
+                     Format::iznos(max) + QLatin1Char('!');
         } else if (rata.serBr.isEmpty()) {
-            poruka = QStringLiteral("Niste uneli serijski broj čeka!!");
+            poruka = ui("Niste uneli serijski broj čeka!!");
             kolona = 0;
         } else if (!rata.dospece.isValid()) {
-            poruka = QStringLiteral("Neispravan datum dospeća!");
+            poruka = ui("Neispravan datum dospeća!");
             kolona = 1;
         }
         if (!poruka.isEmpty()) {
             PregledSerije->setCurrentCell(r, kolona);
-            upozori(QStringLiteral("Ček %1 serije: ").arg(r + 1) + poruka, PregledSerije);
+            upozori(ui("Ček %1 serije: ").arg(r + 1) + poruka, PregledSerije);
             return false;
         }
     }
@@ -470,27 +468,27 @@ void TAddCek::BitBtn1Click() {
     const double min = okruzenje_.opcije.vrednosti().CekLimitMin;
     const double max = okruzenje_.opcije.vrednosti().CekLimitMax;
     if (izabraniId(cbFirma) == IdCombo::all) {
-        upozori(QStringLiteral("Niste izabrali firmu!"), cbFirma);
+        upozori(ui("Niste izabrali firmu!"), cbFirma);
     } else if (izabraniId(cbBanke) == IdCombo::all) {
-        upozori(QStringLiteral("Niste izabrali banku!"), cbBanke);
+        upozori(ui("Niste izabrali banku!"), cbBanke);
     } else if (!(iznos->value() > 0)) {
-        upozori(QStringLiteral("Iznos čeka mora biti veći od nule!"), iznos);
+        upozori(ui("Iznos čeka mora biti veći od nule!"), iznos);
     } else if (serija()) {
         // The limits hold for each cheque of the series, checked in the
         // preview with its corrections; the account once for all.
         if (br_rn->text().isEmpty()) {
-            upozori(QStringLiteral("Niste uneli broj računa čeka!!"), br_rn);
+            upozori(ui("Niste uneli broj računa čeka!!"), br_rn);
         } else if (proveriSeriju() && UpozoriNaIstorijuRacuna()) {
             accept();
         }
     } else if (iznos->value() < min || iznos->value() > max) {
-        upozori(QStringLiteral("Iznos čeka mora biti u opsegu od ") + Format::iznos(min) +
-                    QStringLiteral(" do ") + Format::iznos(max) + QLatin1Char('!'),
+        upozori(ui("Iznos čeka mora biti u opsegu od ") + Format::iznos(min) + ui(" do ") +
+                    Format::iznos(max) + QLatin1Char('!'),
                 iznos);
     } else if (ser_br->text().isEmpty()) {
-        upozori(QStringLiteral("Niste uneli serijski broj čeka!!"), ser_br);
+        upozori(ui("Niste uneli serijski broj čeka!!"), ser_br);
     } else if (br_rn->text().isEmpty()) {
-        upozori(QStringLiteral("Niste uneli broj računa čeka!!"), br_rn);
+        upozori(ui("Niste uneli broj računa čeka!!"), br_rn);
     } else if (UpozoriNaIstorijuRacuna()) {
         accept();
     }
@@ -533,9 +531,9 @@ bool TAddCek::UpozoriNaIstorijuRacuna() {
         return true;
     }
     racunPrihvacen_ = okruzenje_.prompts.question(
-        QStringLiteral("Istorija računa"),
+        ui("Istorija računa"),
         IstorijaRacuna->text().replace(QChar(0x00a0), QLatin1Char(' ')) +
-            QStringLiteral("\r\n\r\nNastaviti unos čeka?"),
+            ui("\r\n\r\nNastaviti unos čeka?"),
         Prompts::Question::WarningYesNo);
     if (!racunPrihvacen_) {
         br_rn->setFocus();
@@ -555,29 +553,26 @@ QString TAddCek::ProveriRacunBanke(const QString& typed) {
     q.open();
     const QString bankAccount = q.eof() ? QString() : q.asText(0);
     if (!KontrolaRacuna::pripadaBanci(typed, bankAccount)) {
-        okruzenje_.prompts.error(QStringLiteral("Greška"),
-                                 QStringLiteral("Uneti račun ne pripada izabranoj banci!"));
+        okruzenje_.prompts.error(ui("Greška"), ui("Uneti račun ne pripada izabranoj banci!"));
         return {};
     }
     const QString full = KontrolaRacuna::ProveriKontrolniBroj(typed);
     if (full.isEmpty()) {
-        okruzenje_.prompts.error(QStringLiteral("Greška"),
-                                 QStringLiteral("Neispravan tekući račun!!!"));
+        okruzenje_.prompts.error(ui("Greška"), ui("Neispravan tekući račun!!!"));
     }
     return full;
 }
 
 void TAddCek::SpeedButton2Click() {
-    IzaberiPretragom(okruzenje_.prompts, this, cbFirma, QStringLiteral("PRETAGA FIRMI"), true);
+    IzaberiPretragom(okruzenje_.prompts, this, cbFirma, ui("PRETAGA FIRMI"), true);
 }
 
 void TAddCek::SpeedButton3Click() {
     if (cbJedinica->isEnabled()) {
-        IzaberiPretragom(okruzenje_.prompts, this, cbJedinica,
-                         QStringLiteral("PRETAGA POSL.JEDINICE"), true);
+        IzaberiPretragom(okruzenje_.prompts, this, cbJedinica, ui("PRETAGA POSL.JEDINICE"), true);
     }
 }
 
 void TAddCek::SpeedButton4Click() {
-    IzaberiPretragom(okruzenje_.prompts, this, cbBanke, QStringLiteral("PRETAGA BANAKA"), true);
+    IzaberiPretragom(okruzenje_.prompts, this, cbBanke, ui("PRETAGA BANAKA"), true);
 }

@@ -1,5 +1,7 @@
 #include "gui/cheques/TCekoviStrana.h"
 
+#include "core/common/Natpis.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -49,7 +51,7 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     : QWidget(parent), okruzenje_(okruzenje) {
     setObjectName(QStringLiteral("TabSheet3"));
     auto* layout = new QVBoxLayout(this);
-    GroupBox5 = new QGroupBox(QStringLiteral("Filer/pretraga: "), this);
+    GroupBox5 = new QGroupBox(ui("Filer/pretraga: "), this);
     GroupBox5->setObjectName(QStringLiteral("GroupBox5"));
     auto* grid = new QGridLayout(GroupBox5);
     grid->setVerticalSpacing(4);
@@ -72,45 +74,45 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     ddDO = makeDateField(GroupBox5, QStringLiteral("ddDO"));
     ser_br = new QLineEdit(GroupBox5);
     ser_br->setObjectName(QStringLiteral("ser_br"));
-    Realizovani = new QCheckBox(QStringLiteral("Prikaži samo nerealizovane"), GroupBox5);
+    Realizovani = new QCheckBox(ui("Prikaži samo nerealizovane"), GroupBox5);
     Realizovani->setObjectName(QStringLiteral("Realizovani"));
     Realizovani->setLayoutDirection(Qt::RightToLeft);
     QFont bold = Realizovani->font();
     bold.setBold(true);
     Realizovani->setFont(bold);
     Realizovani->setChecked(true);
-    SamoVraceni = new QCheckBox(QStringLiteral("Samo vraćeni"), GroupBox5);
+    SamoVraceni = new QCheckBox(ui("Samo vraćeni"), GroupBox5);
     SamoVraceni->setObjectName(QStringLiteral("SamoVraceni"));
     SamoVraceni->setLayoutDirection(Qt::RightToLeft);
-    setHint(SamoVraceni, QStringLiteral("Samo čekovi koje je banka vratila (crveno: neizmireni, "
-                                        "žuto: izmireni)"));
-    SpeedButton1 = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload),
-                                   QStringLiteral("Filter"), GroupBox5);
+    setHint(SamoVraceni, ui("Samo čekovi koje je banka vratila (crveno: neizmireni, "
+                            "žuto: izmireni)"));
+    SpeedButton1 =
+        new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), ui("Filter"), GroupBox5);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    UveziExcel = new QPushButton(QStringLiteral("Uvoz Excel"), GroupBox5);
+    UveziExcel = new QPushButton(ui("Uvoz Excel"), GroupBox5);
     UveziExcel->setObjectName(QStringLiteral("UveziExcel"));
     UveziExcel->setFixedHeight(25);
-    setHint(UveziExcel, QStringLiteral("Uvoz čekova iz kontrolisanog Excel šablona"));
+    setHint(UveziExcel, ui("Uvoz čekova iz kontrolisanog Excel šablona"));
     // Where the import's message about missing columns sends the user.
-    SacuvajSablon = new QPushButton(QStringLiteral("Sačuvaj šablon"), GroupBox5);
+    SacuvajSablon = new QPushButton(ui("Sačuvaj šablon"), GroupBox5);
     SacuvajSablon->setObjectName(QStringLiteral("SacuvajSablon"));
-    setHint(SacuvajSablon, QStringLiteral("Prazan Excel šablon za uvoz čekova"));
+    setHint(SacuvajSablon, ui("Prazan Excel šablon za uvoz čekova"));
 
-    grid->addWidget(new QLabel(QStringLiteral("Firma:"), GroupBox5), 0, 0);
+    grid->addWidget(new QLabel(ui("Firma:"), GroupBox5), 0, 0);
     grid->addLayout(firma.row, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Jedinica:"), GroupBox5), 1, 0);
+    grid->addWidget(new QLabel(ui("Jedinica:"), GroupBox5), 1, 0);
     grid->addLayout(jedinica.row, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Banka:"), GroupBox5), 2, 0);
+    grid->addWidget(new QLabel(ui("Banka:"), GroupBox5), 2, 0);
     grid->addLayout(banka.row, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Datum prijema od:"), GroupBox5), 0, 2);
+    grid->addWidget(new QLabel(ui("Datum prijema od:"), GroupBox5), 0, 2);
     grid->addWidget(dpOD, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("do"), GroupBox5), 0, 4);
+    grid->addWidget(new QLabel(ui("do"), GroupBox5), 0, 4);
     grid->addWidget(dpDO, 0, 5);
-    grid->addWidget(new QLabel(QStringLiteral("Datum dospeća od:"), GroupBox5), 1, 2);
+    grid->addWidget(new QLabel(ui("Datum dospeća od:"), GroupBox5), 1, 2);
     grid->addWidget(ddOD, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("do"), GroupBox5), 1, 4);
+    grid->addWidget(new QLabel(ui("do"), GroupBox5), 1, 4);
     grid->addWidget(ddDO, 1, 5);
-    grid->addWidget(new QLabel(QStringLiteral("Ser.broj:"), GroupBox5), 2, 2);
+    grid->addWidget(new QLabel(ui("Ser.broj:"), GroupBox5), 2, 2);
     grid->addWidget(ser_br, 2, 3);
     // The bold caption is wider than "do" and a date together; it also takes
     // the buttons' column so the boxes keep their room at 840 pixels.
@@ -141,8 +143,7 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     prilagodiKolone();
     keepHighlighted(ListaCekovi);
     setHint(ListaCekovi,
-            QStringLiteral(
-                " Evidencija čekova građana (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)"));
+            ui(" Evidencija čekova građana (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)"));
     ListaCekovi->installEventFilter(this);
 
     PopupMenu2 = new QMenu(this);
@@ -153,38 +154,35 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, guardedSlot(okruzenje_.prompts, this, h));
     };
-    QMenu* spec = PopupMenu2->addMenu(QStringLiteral("Specifikacija čekova"));
-    item(spec, "MenuItem16", QStringLiteral("Štampa selektovanog"),
-         &TCekoviStrana::MenuItem16Click);
-    item(spec, "MenuItem17", QStringLiteral("Štampa cele liste"), &TCekoviStrana::MenuItem17Click);
-    QMenu* rekap = PopupMenu2->addMenu(QStringLiteral("Rekapitulacija po poslovnim jedinicama"));
-    item(rekap, "MenuItem14", QStringLiteral("Štampa selktovanog"),
-         &TCekoviStrana::MenuItem14Click);
-    item(rekap, "MenuItem15", QStringLiteral("Štampa cele liste"), &TCekoviStrana::MenuItem15Click);
+    QMenu* spec = PopupMenu2->addMenu(ui("Specifikacija čekova"));
+    item(spec, "MenuItem16", ui("Štampa selektovanog"), &TCekoviStrana::MenuItem16Click);
+    item(spec, "MenuItem17", ui("Štampa cele liste"), &TCekoviStrana::MenuItem17Click);
+    QMenu* rekap = PopupMenu2->addMenu(ui("Rekapitulacija po poslovnim jedinicama"));
+    item(rekap, "MenuItem14", ui("Štampa selktovanog"), &TCekoviStrana::MenuItem14Click);
+    item(rekap, "MenuItem15", ui("Štampa cele liste"), &TCekoviStrana::MenuItem15Click);
     PopupMenu2->addSeparator();
-    item(PopupMenu2, "MenuVracen", QStringLiteral("Označi kao vraćen od banke..."),
+    item(PopupMenu2, "MenuVracen", ui("Označi kao vraćen od banke..."),
          &TCekoviStrana::OznaciVracenClick);
-    item(PopupMenu2, "MenuIzmiren", QStringLiteral("Izmirenje vraćenog čeka..."),
+    item(PopupMenu2, "MenuIzmiren", ui("Izmirenje vraćenog čeka..."),
          &TCekoviStrana::IzmiriVracenClick);
-    item(PopupMenu2, "MenuPonistiVracanje", QStringLiteral("Poništi vraćanje"),
+    item(PopupMenu2, "MenuPonistiVracanje", ui("Poništi vraćanje"),
          &TCekoviStrana::PonistiVracanjeClick);
     PopupMenu2->addSeparator();
-    item(PopupMenu2, "MenuSerija", QStringLiteral("Serija čeka"),
-         &TCekoviStrana::PrikaziSerijuClick);
+    item(PopupMenu2, "MenuSerija", ui("Serija čeka"), &TCekoviStrana::PrikaziSerijuClick);
     ListaCekovi->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListaCekovi, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenu2->popup(ListaCekovi->viewport()->mapToGlobal(at));
     });
 
-    BitBtn10 = makeCommandButton(this, QStyle::SP_FileDialogNewFolder, "BitBtn10",
-                                 QStringLiteral("Unos novog čeka"));
+    BitBtn10 =
+        makeCommandButton(this, QStyle::SP_FileDialogNewFolder, "BitBtn10", ui("Unos novog čeka"));
     BitBtn12 = makeCommandButton(this, QStyle::SP_FileDialogDetailedView, "BitBtn12",
-                                 QStringLiteral("Korekcija podataka čeka"));
-    BitBtn11 = makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn11",
-                                 QStringLiteral("Brisanje čeka sa liste"));
+                                 ui("Korekcija podataka čeka"));
+    BitBtn11 =
+        makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn11", ui("Brisanje čeka sa liste"));
     StatusCekovi = new TotalsBar(QStringLiteral("StatusCekovi"), this);
 
-    auto* register_ = new QGroupBox(QStringLiteral("Evidencija čekova građana:  "), this);
+    auto* register_ = new QGroupBox(ui("Evidencija čekova građana:  "), this);
     auto* body = new QGridLayout(register_);
     body->addWidget(GroupBox5, 0, 0, 1, 2);
     body->addWidget(ListaCekovi, 1, 0, 4, 1);
@@ -337,18 +335,18 @@ void TCekoviStrana::SpeedButton1Click() {
 }
 
 void TCekoviStrana::SpeedButton2Click() {
-    IzaberiPretragom(okruzenje_.prompts, window(), cbFirma, QStringLiteral("PRETAGA FIRMI"), true);
+    IzaberiPretragom(okruzenje_.prompts, window(), cbFirma, ui("PRETAGA FIRMI"), true);
 }
 
 void TCekoviStrana::SpeedButton3Click() {
     if (cbJedinica->isEnabled()) {
-        IzaberiPretragom(okruzenje_.prompts, window(), cbJedinica,
-                         QStringLiteral("PRETAGA POSL.JEDINICE"), true);
+        IzaberiPretragom(okruzenje_.prompts, window(), cbJedinica, ui("PRETAGA POSL.JEDINICE"),
+                         true);
     }
 }
 
 void TCekoviStrana::SpeedButton4Click() {
-    IzaberiPretragom(okruzenje_.prompts, window(), cbBanke, QStringLiteral("PRETAGA BANAKA"), true);
+    IzaberiPretragom(okruzenje_.prompts, window(), cbBanke, ui("PRETAGA BANAKA"), true);
 }
 
 Cekovi::Filter TCekoviStrana::filter() const {
@@ -374,7 +372,7 @@ void TCekoviStrana::PrikaziSerijuClick() {
     const Cekovi::MestoUSeriji m =
         Cekovi::mestoUSeriji(okruzenje_.SQLite3Konekcija, model_->id(row));
     if (m.idSerije == 0) {
-        okruzenje_.prompts.message(QStringLiteral("Ček nije deo serije čekova."));
+        okruzenje_.prompts.message(ui("Ček nije deo serije čekova."));
         return;
     }
     Cekovi::Filter f;
@@ -495,7 +493,7 @@ void TCekoviStrana::BitBtn10Click() {
     ZapamceniId& z = okruzenje_.zapamceno;
     do {
         TAddCek dlg(okruzenje_, window());
-        dlg.setWindowTitle(QStringLiteral("Unos novog čeka"));
+        dlg.setWindowTitle(ui("Unos novog čeka"));
         dlg.kopirajStavke(cbFirma, cbBanke);
         TCekovi pocetni;
         pocetni.id_firme = z.IdFirmeDef;
@@ -551,13 +549,12 @@ void TCekoviStrana::BitBtn12Click() {
     }
     TCekovi c = model_->record(row);
     if (c.realizovano) {
-        okruzenje_.prompts.error(QStringLiteral("Greška"),
-                                 QStringLiteral("Ček je realizovan, morate ga izbrisati sa "
-                                                "specifikacije u koliko želite korekciju!"));
+        okruzenje_.prompts.error(ui("Greška"), ui("Ček je realizovan, morate ga izbrisati sa "
+                                                  "specifikacije u koliko želite korekciju!"));
         return;
     }
     TAddCek dlg(okruzenje_, window());
-    dlg.setWindowTitle(QStringLiteral("Korekcija podataka"));
+    dlg.setWindowTitle(ui("Korekcija podataka"));
     dlg.kopirajStavke(cbFirma, cbBanke);
     dlg.postaviCek(c);
     dlg.pPonovo->setChecked(false);
@@ -573,8 +570,7 @@ void TCekoviStrana::BitBtn12Click() {
 void TCekoviStrana::BitBtn11Click() {
     const std::vector<int> rows = izabraniRedovi();
     if (rows.empty() || !okruzenje_.prompts.question(
-                            QStringLiteral("Provera"),
-                            QStringLiteral("Sigurno želite obrisati selektovanu stavku?"))) {
+                            ui("Provera"), ui("Sigurno želite obrisati selektovanu stavku?"))) {
         return;
     }
     // One cheque of a series: that one, or what of its series may still go.
@@ -584,13 +580,13 @@ void TCekoviStrana::BitBtn11Click() {
             Cekovi::mestoUSeriji(okruzenje_.SQLite3Konekcija, model_->id(rows.front()));
         if (m.zaBrisanje.size() > 1) {
             const std::optional<int> izbor = okruzenje_.prompts.choice(
-                QStringLiteral("Provera"),
-                QStringLiteral("Ček je %1/%2 serije čekova. Obrisati samo njega ili sve "
-                               "nerealizovane čekove serije (%3)?")
+                ui("Provera"),
+                ui("Ček je %1/%2 serije čekova. Obrisati samo njega ili sve "
+                   "nerealizovane čekove serije (%3)?")
                     .arg(m.redni)
                     .arg(m.broj)
                     .arg(m.zaBrisanje.size()),
-                {QStringLiteral("Samo ovaj ček"), QStringLiteral("Nerealizovane čekove serije")});
+                {ui("Samo ovaj ček"), ui("Nerealizovane čekove serije")});
             if (!izbor) {
                 return;
             }
@@ -623,15 +619,13 @@ void TCekoviStrana::BitBtn11Click() {
     for (const int r : rows) {
         if (std::binary_search(vraceni.begin(), vraceni.end(), model_->id(r))) {
             okruzenje_.prompts.error(
-                QStringLiteral("Greška"),
-                QStringLiteral("Ček sa ser.brojem: \"%1\" ima zabeleženo vraćanje od banke, "
-                               "brisanje nije dozvoljeno!")
-                    .arg(model_->text(r, Cekovi::Kolona::SerBr)));
+                ui("Greška"), ui("Ček sa ser.brojem: \"%1\" ima zabeleženo vraćanje od banke, "
+                                 "brisanje nije dozvoljeno!")
+                                  .arg(model_->text(r, Cekovi::Kolona::SerBr)));
         } else if (model_->realizovano(r)) {
             okruzenje_.prompts.error(
-                QStringLiteral("Greška"),
-                QStringLiteral(
-                    "Ček sa ser.brojem: \"%1\" je realizovan, brisanje nije dozvoljeno!!!")
+                ui("Greška"),
+                ui("Ček sa ser.brojem: \"%1\" je realizovan, brisanje nije dozvoljeno!!!")
                     .arg(model_->text(r, Cekovi::Kolona::SerBr)));
         } else {
             ids.push_back(model_->id(r));
@@ -675,8 +669,7 @@ void TCekoviStrana::StampajListuCekova() {
     const qint64 idFirme = IdCombo::selectedId(cbFirma);
     if (idFirme == IdCombo::all) {
         okruzenje_.prompts.warning(
-            QStringLiteral("Upozorenje"),
-            QStringLiteral("U koliko želite specifikaciju čekova, morate izabrati firmu!"));
+            ui("Upozorenje"), ui("U koliko želite specifikaciju čekova, morate izabrati firmu!"));
         return;
     }
     Stampa(okruzenje_, window())
@@ -688,8 +681,8 @@ void TCekoviStrana::StampajRekapitulacijuCekova() {
     const qint64 idFirme = IdCombo::selectedId(cbFirma);
     if (idFirme == IdCombo::all) {
         okruzenje_.prompts.warning(
-            QStringLiteral("Upozorenje"),
-            QStringLiteral("U koliko želite rekapitulaciju po jedinicama, morate izabrati firmu!"));
+            ui("Upozorenje"),
+            ui("U koliko želite rekapitulaciju po jedinicama, morate izabrati firmu!"));
         return;
     }
     Stampa(okruzenje_, window())
@@ -698,7 +691,7 @@ void TCekoviStrana::StampajRekapitulacijuCekova() {
 }
 
 QString TCekoviStrana::opisCeka(const TCekovi& c) const {
-    return QStringLiteral("Ček ser.broj „%1“, račun %2, iznos %3 RSD, dospeće %4")
+    return ui("Ček ser.broj „%1“, račun %2, iznos %3 RSD, dospeće %4")
         .arg(c.ser_br, c.br_rn, Format::iznos(c.iznos, Format::regionalSeparators()),
              Format::datum(SqlDate::dateFromSerial(c.d_dospeca)));
 }
@@ -712,7 +705,7 @@ void TCekoviStrana::OznaciVracenClick() {
     Connection& db = okruzenje_.SQLite3Konekcija;
     // The plain refusals come before the dialog: nothing is asked in vain.
     if (const QString razlog = VraceniCekovi::zastoNeVracanje(db, c.id); !razlog.isEmpty()) {
-        okruzenje_.prompts.warning(QStringLiteral("Vraćen ček"), razlog);
+        okruzenje_.prompts.warning(ui("Vraćen ček"), razlog);
         return;
     }
     TVracenCek dlg(
@@ -730,8 +723,7 @@ void TCekoviStrana::OznaciVracenClick() {
         return;
     }
     model_->postaviStanje(row, VraceniCekovi::Stanje::Neizmiren);
-    okruzenje_.prikaziStatus(
-        QStringLiteral(" Ček „%1“ je zabeležen kao vraćen od banke.").arg(c.ser_br));
+    okruzenje_.prikaziStatus(ui(" Ček „%1“ je zabeležen kao vraćen od banke.").arg(c.ser_br));
 }
 
 void TCekoviStrana::IzmiriVracenClick() {
@@ -742,14 +734,14 @@ void TCekoviStrana::IzmiriVracenClick() {
     const TCekovi c = model_->record(row);
     Connection& db = okruzenje_.SQLite3Konekcija;
     if (const QString razlog = VraceniCekovi::zastoNeIzmirenje(db, c.id); !razlog.isEmpty()) {
-        okruzenje_.prompts.warning(QStringLiteral("Vraćen ček"), razlog);
+        okruzenje_.prompts.warning(ui("Vraćen ček"), razlog);
         return;
     }
     const auto p = VraceniCekovi::povracajCeka(db, c.id);
     TVracenCek dlg(
         TVracenCek::Vrsta::Izmirenje,
-        opisCeka(c) + QStringLiteral("\nVraćen ") + Format::datum(p->datum) + QStringLiteral(": ") +
-            VraceniCekovi::tekstRazloga(p->razlog),
+        opisCeka(c) + ui("\nVraćen ") + Format::datum(p->datum) + QStringLiteral(": ") +
+            uiIz(VraceniCekovi::tekstRazloga(p->razlog)),
         QDate::currentDate(), okruzenje_.prompts,
         [this, &db, id = c.id](const TVracenCek& d) {
             return VraceniCekovi::izmiri(db, okruzenje_.Transakcije, id, d.izbor(),
@@ -760,7 +752,7 @@ void TCekoviStrana::IzmiriVracenClick() {
         return;
     }
     model_->postaviStanje(row, VraceniCekovi::Stanje::Izmiren);
-    okruzenje_.prikaziStatus(QStringLiteral(" Vraćen ček „%1“ je izmiren.").arg(c.ser_br));
+    okruzenje_.prikaziStatus(ui(" Vraćen ček „%1“ je izmiren.").arg(c.ser_br));
 }
 
 void TCekoviStrana::PonistiVracanjeClick() {
@@ -771,21 +763,19 @@ void TCekoviStrana::PonistiVracanjeClick() {
     const TCekovi c = model_->record(row);
     Connection& db = okruzenje_.SQLite3Konekcija;
     if (!VraceniCekovi::povracajCeka(db, c.id)) {
-        okruzenje_.prompts.warning(QStringLiteral("Vraćen ček"),
-                                   QStringLiteral("Ček nije označen kao vraćen."));
+        okruzenje_.prompts.warning(ui("Vraćen ček"), ui("Ček nije označen kao vraćen."));
         return;
     }
     if (!okruzenje_.prompts.question(
-            QStringLiteral("Provera"),
-            QStringLiteral("Sigurno želite poništiti vraćanje čeka „%1“? Zapis o vraćanju i "
-                           "izmirenju biće obrisan.")
-                .arg(c.ser_br))) {
+            ui("Provera"), ui("Sigurno želite poništiti vraćanje čeka „%1“? Zapis o vraćanju i "
+                              "izmirenju biće obrisan.")
+                               .arg(c.ser_br))) {
         return;
     }
     okruzenje_.NapraviKopijuPreBrisanja();
     const QString razlog = VraceniCekovi::ponisti(db, okruzenje_.Transakcije, c.id);
     if (!razlog.isEmpty()) {
-        okruzenje_.prompts.warning(QStringLiteral("Vraćen ček"), razlog);
+        okruzenje_.prompts.warning(ui("Vraćen ček"), razlog);
         return;
     }
     model_->postaviStanje(row, VraceniCekovi::Stanje::Nije);

@@ -1,5 +1,7 @@
 #include "gui/cheques/TVracenCek.h"
 
+#include "core/common/Natpis.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -19,8 +21,7 @@ TVracenCek::TVracenCek(Vrsta vrsta, const QString& opis, const QDate& datum, Pro
     : QDialog(parent), vrsta_(vrsta), prompts_(prompts), sacuvaj_(std::move(sacuvaj)) {
     const bool vracanje = vrsta == Vrsta::Vracanje;
     setObjectName(QStringLiteral("TVracenCek"));
-    setWindowTitle(vracanje ? QStringLiteral("Ček vraćen od banke")
-                            : QStringLiteral("Izmirenje vraćenog čeka"));
+    setWindowTitle(vracanje ? ui("Ček vraćen od banke") : ui("Izmirenje vraćenog čeka"));
     auto* layout = new QVBoxLayout(this);
     Opis = new QLabel(opis, this);
     Opis->setObjectName(QStringLiteral("Opis"));
@@ -28,29 +29,30 @@ TVracenCek::TVracenCek(Vrsta vrsta, const QString& opis, const QDate& datum, Pro
     layout->addWidget(Opis);
 
     auto* form = new QFormLayout;
-    Datum = makeDateField(this, QStringLiteral("Datum"));
+    Datum = makeDateField(this, ui("Datum"));
     Datum->setDate(datum);
     Izbor = new QComboBox(this);
     Izbor->setObjectName(QStringLiteral("Izbor"));
-    Izbor->addItems(vracanje ? VraceniCekovi::razlozi() : VraceniCekovi::izmirenja());
+    for (const QString& item : vracanje ? VraceniCekovi::razlozi() : VraceniCekovi::izmirenja()) {
+        Izbor->addItem(uiIz(item));
+    }
     Izbor->setCurrentIndex(vracanje ? 0 : -1);
-    form->addRow(vracanje ? QStringLiteral("Datum vraćanja:") : QStringLiteral("Datum izmirenja:"),
-                 Datum);
-    form->addRow(vracanje ? QStringLiteral("Razlog:") : QStringLiteral("Način izmirenja:"), Izbor);
+    form->addRow(vracanje ? ui("Datum vraćanja:") : ui("Datum izmirenja:"), Datum);
+    form->addRow(vracanje ? ui("Razlog:") : ui("Način izmirenja:"), Izbor);
     if (vracanje) {
         Napomena = new QLineEdit(this);
         Napomena->setObjectName(QStringLiteral("Napomena"));
         Napomena->setMaxLength(200);
         Napomena->setMinimumWidth(260);
-        form->addRow(QStringLiteral("Napomena:"), Napomena);
+        form->addRow(ui("Napomena:"), Napomena);
     }
     layout->addLayout(form);
 
     auto* buttons = new QHBoxLayout;
-    BtnPotvrdi = new QPushButton(QStringLiteral("Sačuvaj"), this);
+    BtnPotvrdi = new QPushButton(ui("Sačuvaj"), this);
     BtnPotvrdi->setObjectName(QStringLiteral("BtnPotvrdi"));
     BtnPotvrdi->setDefault(true);
-    BtnOdustani = new QPushButton(QStringLiteral("Otkaži"), this);
+    BtnOdustani = new QPushButton(ui("Otkaži"), this);
     BtnOdustani->setObjectName(QStringLiteral("BtnOdustani"));
     buttons->addStretch(1);
     buttons->addWidget(BtnPotvrdi);
@@ -71,7 +73,7 @@ void TVracenCek::BtnPotvrdiClick() {
         accept();
         return;
     }
-    prompts_.warning(QStringLiteral("Vraćen ček"), zasto);
+    prompts_.warning(ui("Vraćen ček"), zasto);
     // Saving waits for a choice, so what is left to mend is the date.
     Datum->setFocus();
 }

@@ -1,5 +1,7 @@
 #include "gui/common/DateField.h"
 
+#include "gui/common/SrpskiLocale.h"
+
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,7 +31,7 @@ bool separator(QChar c) {
 DateField::DateField(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
-    calendarWidget()->setLocale(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+    calendarWidget()->setLocale(srpskiLocale());
     calendarWidget()->setFirstDayOfWeek(Qt::Monday);
 }
 

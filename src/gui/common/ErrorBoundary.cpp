@@ -1,5 +1,7 @@
 #include "gui/common/ErrorBoundary.h"
 
+#include "core/common/Natpis.h"
+
 #include <exception>
 
 #include "core/common/Error.h"
@@ -15,7 +17,7 @@ QString textOf(std::exception_ptr error) {
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        return QStringLiteral("Nepoznata greška.");
+        return ui("Nepoznata greška.");
     }
 }
 
@@ -39,7 +41,7 @@ std::optional<QString> failureOf(const std::function<void()>& work) noexcept {
 }
 
 void guarded(Prompts& prompts, const std::function<void()>& handler) noexcept {
-    run(prompts, QStringLiteral("Greška"), {}, handler);
+    run(prompts, ui("Greška"), {}, handler);
 }
 
 void guarded(Prompts& prompts, const QString& title, const QString& lead,

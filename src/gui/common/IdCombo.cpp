@@ -1,12 +1,14 @@
 #include "gui/common/IdCombo.h"
 
+#include "core/common/Natpis.h"
+
 #include <QComboBox>
 #include <QSignalBlocker>
 
 namespace IdCombo {
 
 void addAll(QComboBox* box) {
-    box->addItem(QStringLiteral("<sve>"), all);
+    box->addItem(ui("<sve>"), all);
 }
 
 void add(QComboBox* box, const QString& text, qint64 id) {

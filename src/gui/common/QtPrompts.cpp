@@ -1,5 +1,7 @@
 #include "gui/common/QtPrompts.h"
 
+#include "core/common/Natpis.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -64,7 +66,7 @@ std::optional<int> QtPrompts::choice(const QString& title, const QString& text,
     for (const QString& b : buttons) {
         pressed.push_back(box.addButton(b, QMessageBox::AcceptRole));
     }
-    box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("Odustani"));
+    box.addButton(QMessageBox::Cancel)->setText(ui("Odustani"));
     box.exec();
     for (size_t i = 0; i < pressed.size(); ++i) {
         if (box.clickedButton() == pressed[i]) {

@@ -1,5 +1,7 @@
 #include "gui/exchange/TUvozForm.h"
 
+#include "core/common/Natpis.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -25,7 +27,7 @@ const QSize pocetnaVelicina(850, 540);
 
 TUvozForm::TUvozForm(QWidget* owner, Okruzenje& okruzenje) : QDialog(owner), okruzenje_(okruzenje) {
     setObjectName(QStringLiteral("UvozForm"));
-    setWindowTitle(QStringLiteral("Uvoz čekova iz Excel-a"));
+    setWindowTitle(ui("Uvoz čekova iz Excel-a"));
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -35,7 +37,7 @@ TUvozForm::TUvozForm(QWidget* owner, Okruzenje& okruzenje) : QDialog(owner), okr
         move(screen->availableGeometry().center() - rect().center());
     }
 
-    StatusLabel = new QLabel(QStringLiteral("Izaberite Excel fajl za uvoz."), this);
+    StatusLabel = new QLabel(ui("Izaberite Excel fajl za uvoz."), this);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     QFont bold = StatusLabel->font();
     bold.setBold(true);
@@ -54,12 +56,12 @@ TUvozForm::TUvozForm(QWidget* owner, Okruzenje& okruzenje) : QDialog(owner), okr
     Grid->verticalHeader()->setDefaultSectionSize(22);
     postaviSirine();
 
-    SablonButton = new QPushButton(QStringLiteral("Sačuvaj šablon"), this);
+    SablonButton = new QPushButton(ui("Sačuvaj šablon"), this);
     SablonButton->setObjectName(QStringLiteral("SablonButton"));
-    UveziButton = new QPushButton(QStringLiteral("Uvezi"), this);
+    UveziButton = new QPushButton(ui("Uvezi"), this);
     UveziButton->setObjectName(QStringLiteral("UveziButton"));
     UveziButton->setEnabled(false);
-    OtkaziButton = new QPushButton(QStringLiteral("Otkaži"), this);
+    OtkaziButton = new QPushButton(ui("Otkaži"), this);
     OtkaziButton->setObjectName(QStringLiteral("OtkaziButton"));
 
     connect(SablonButton, &QPushButton::clicked, this,
@@ -139,10 +141,10 @@ void TUvozForm::SacuvajSablon() {
 
 void SacuvajSablonUvoza(Okruzenje& okruzenje) {
     QString path = okruzenje.prompts.saveFileName(
-        QStringLiteral("Sačuvaj šablon"),
+        ui("Sačuvaj šablon"),
         QDir(okruzenje.folderPrograma)
             .absoluteFilePath(QStringLiteral("sablon-za-uvoz-cekova.xlsx")),
-        QStringLiteral("Excel fajl (*.xlsx)"));
+        ui("Excel fajl (*.xlsx)"));
     if (path.isEmpty()) {
         return;
     }
@@ -150,14 +152,13 @@ void SacuvajSablonUvoza(Okruzenje& okruzenje) {
         path += QStringLiteral(".xlsx");
     }
     UvozCekova::SacuvajSablon(path);
-    okruzenje.prompts.message(QStringLiteral("Šablon je sačuvan."));
+    okruzenje.prompts.message(ui("Šablon je sačuvan."));
 }
 
 void TUvozForm::UveziRedove() {
-    if (!okruzenje_.prompts.question(
-            QStringLiteral("Uvoz čekova"),
-            QStringLiteral("Biće upisano %1 čekova. Nastaviti?").arg(Redovi.size()),
-            Prompts::Question::ConfirmYesNo)) {
+    if (!okruzenje_.prompts.question(ui("Uvoz čekova"),
+                                     ui("Biće upisano %1 čekova. Nastaviti?").arg(Redovi.size()),
+                                     Prompts::Question::ConfirmYesNo)) {
         return;
     }
     {
@@ -169,9 +170,9 @@ void TUvozForm::UveziRedove() {
 }
 
 int UveziIzExcela(QWidget* owner, Okruzenje& okruzenje) {
-    const QString path = okruzenje.prompts.openFileName(
-        QStringLiteral("Izaberite Excel fajl za uvoz"), okruzenje.folderPrograma,
-        QStringLiteral("Excel fajl (*.xlsx *.xls)"));
+    const QString path =
+        okruzenje.prompts.openFileName(ui("Izaberite Excel fajl za uvoz"), okruzenje.folderPrograma,
+                                       ui("Excel fajl (*.xlsx *.xls)"));
     if (path.isEmpty()) {
         return 0;
     }
@@ -192,15 +193,15 @@ int UveziIzExcela(QWidget* owner, Okruzenje& okruzenje) {
         }
     });
     if (prekinuto) {
-        okruzenje.prompts.information(QStringLiteral("Uvoz čekova"), *prekinuto);
+        okruzenje.prompts.information(ui("Uvoz čekova"), *prekinuto);
         return 0;
     }
     if (failure) {
-        okruzenje.prompts.error(QStringLiteral("Uvoz nije moguć"), *failure);
+        okruzenje.prompts.error(ui("Uvoz nije moguć"), *failure);
         return 0;
     }
     if (!procitano) {
-        okruzenje.prompts.message(QStringLiteral("Excel fajl nema podatke za uvoz."));
+        okruzenje.prompts.message(ui("Excel fajl nema podatke za uvoz."));
     }
     return uvezeno ? static_cast<int>(form.Redovi.size()) : 0;
 }

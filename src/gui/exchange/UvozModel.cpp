@@ -1,5 +1,7 @@
 #include "gui/exchange/UvozModel.h"
 
+#include "core/common/Natpis.h"
+
 #include <QColor>
 #include <cmath>
 
@@ -66,11 +68,12 @@ QVariant UvozModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant UvozModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    static const char* const naslovi[kolona] = {
-        "Firma", "Jedinica", "Banka", "Serijski broj", "Datum dospeća", "Iznos", "Status"};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < kolona) {
-        return QString::fromUtf8(naslovi[section]);
+        const QString naslovi[kolona] = {ui("Firma"),         ui("Jedinica"),      ui("Banka"),
+                                         ui("Serijski broj"), ui("Datum dospeća"), ui("Iznos"),
+                                         ui("Status")};
+        return naslovi[section];
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -1,5 +1,7 @@
 #include "gui/overview/GrafikonDospeca.h"
 
+#include "core/common/Natpis.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -40,7 +42,7 @@ double GrafikonDospeca::vrednost(int stub) const {
 
 QString GrafikonDospeca::natpis(int stub) const {
     if (stub == 0) {
-        return QStringLiteral("Kasni");
+        return ui("Kasni");
     }
     return danas_.addDays(7 * (stub - 1)).toString(QStringLiteral("dd.MM."));
 }
@@ -48,12 +50,12 @@ QString GrafikonDospeca::natpis(int stub) const {
 QString GrafikonDospeca::opis(int stub) const {
     const QString iznos = Format::iznos(vrednost(stub)) + QStringLiteral(" RSD");
     if (stub == 0) {
-        return QStringLiteral("Dospeli nerealizovani čekovi (pre ") + Format::datum(danas_) +
+        return ui("Dospeli nerealizovani čekovi (pre ") + Format::datum(danas_) +
                QStringLiteral("): ") + iznos;
     }
     const QDate od = danas_.addDays(7 * (stub - 1));
-    return QStringLiteral("Dospeva od ") + Format::datum(od) + QStringLiteral(" do ") +
-           Format::datum(od.addDays(6)) + QStringLiteral(": ") + iznos;
+    return ui("Dospeva od ") + Format::datum(od) + ui(" do ") + Format::datum(od.addDays(6)) +
+           QStringLiteral(": ") + iznos;
 }
 
 QSize GrafikonDospeca::sizeHint() const {
@@ -79,7 +81,7 @@ void GrafikonDospeca::paintEvent(QPaintEvent*) {
     p.setFont(naslov);
     p.setPen(QColor(0, 0, 128));
     p.drawText(QRect(8, 2, width() - 16, naslovVisina), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Nerealizovani čekovi po nedeljama dospeća (RSD)"));
+               ui("Nerealizovani čekovi po nedeljama dospeća (RSD)"));
 
     double najveci = 0;
     for (int s = 0; s < brojStubova; ++s) {

@@ -1,5 +1,7 @@
 #include "gui/overview/KalendarModel.h"
 
+#include "core/common/Natpis.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -100,8 +102,9 @@ QVariant KalendarModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const char* const naslovi[] = {"Datum", "Firma", "Serijski broj", "Iznos", "Status"};
-    return section >= 0 && section < BrojKolona ? QString::fromUtf8(naslovi[section]) : QVariant();
+    const QString naslovi[] = {ui("Datum"), ui("Firma"), ui("Serijski broj"), ui("Iznos"),
+                               ui("Status")};
+    return section >= 0 && section < BrojKolona ? naslovi[section] : QVariant();
 }
 
 void KalendarModel::postavi(std::vector<Kalendar::Red> redovi, const QDate& danas) {

@@ -1,5 +1,9 @@
 #include "gui/overview/TKalendarForm.h"
 
+#include "gui/common/SrpskiLocale.h"
+
+#include "core/common/Natpis.h"
+
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +58,7 @@ QLabel* velikiNatpis(QWidget* parent, const QString& text, const QRect& at, cons
 
 TKalendarForm::TKalendarForm(QWidget* owner, Prompts& prompts) : QDialog(owner), prompts_(prompts) {
     setObjectName(QStringLiteral("KalendarForm"));
-    setWindowTitle(QStringLiteral("Kalendar dospeća čekova"));
+    setWindowTitle(ui("Kalendar dospeća čekova"));
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -65,28 +69,27 @@ TKalendarForm::TKalendarForm(QWidget* owner, Prompts& prompts) : QDialog(owner),
     // legend: smaller, something would be cut or overlap.
     setMinimumSize(940, 640);
 
-    natpis(this, QStringLiteral("Firma:"), {20, 18}, true);
+    natpis(this, ui("Firma:"), {20, 18}, true);
     cbFirma = new QComboBox(this);
     cbFirma->setObjectName(QStringLiteral("cbFirma"));
     cbFirma->setGeometry(75, 14, 290, cbFirma->sizeHint().height());
-    natpis(this, QStringLiteral("Prikaz:"), {390, 18}, true);
+    natpis(this, ui("Prikaz:"), {390, 18}, true);
     cbPrikaz = new QComboBox(this);
     cbPrikaz->setObjectName(QStringLiteral("cbPrikaz"));
-    cbPrikaz->addItems({QStringLiteral("Izabrani dan"), QStringLiteral("Narednih 7 dana"),
-                        QStringLiteral("Narednih 30 dana")});
+    cbPrikaz->addItems({ui("Izabrani dan"), ui("Narednih 7 dana"), ui("Narednih 30 dana")});
     cbPrikaz->setGeometry(450, 14, 230, cbPrikaz->sizeHint().height());
-    cbSamoNerealizovane = new QCheckBox(QStringLiteral("Prikaži samo nerealizovane"), this);
+    cbSamoNerealizovane = new QCheckBox(ui("Prikaži samo nerealizovane"), this);
     cbSamoNerealizovane->setObjectName(QStringLiteral("cbSamoNerealizovane"));
     cbSamoNerealizovane->setGeometry(705, 16, 220, 22);
     cbSamoNerealizovane->setChecked(true);
 
     Mesec = new QCalendarWidget(this);
     Mesec->setObjectName(QStringLiteral("Mesec"));
-    Mesec->setLocale(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+    Mesec->setLocale(srpskiLocale());
     Mesec->setFirstDayOfWeek(Qt::Monday);
     Mesec->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     Mesec->setGeometry(20, 55, 270, 235);
-    btnDanas = new QPushButton(QStringLiteral("Danas"), this);
+    btnDanas = new QPushButton(ui("Danas"), this);
     btnDanas->setObjectName(QStringLiteral("btnDanas"));
     btnDanas->setGeometry(20, 300, 120, 28);
     lblRezime = natpis(this, QString(), {20, 340}, true, navy);
@@ -130,25 +133,22 @@ TKalendarForm::TKalendarForm(QWidget* owner, Prompts& prompts) : QDialog(owner),
     panel.setColor(QPalette::Window, QColor(255, 244, 234));
     pnlRezime->setPalette(panel);
     pnlRezime->setGeometry(305, 455, 630, 68);
-    natpis(pnlRezime, QStringLiteral("REKAPITULACIJA PRIKAZA"), {18, 9}, true, navy);
-    lblUkupno = velikiNatpis(pnlRezime, QStringLiteral("Ukupno čekova: 0"), {18, 32, 260, 0}, navy);
+    natpis(pnlRezime, ui("REKAPITULACIJA PRIKAZA"), {18, 9}, true, navy);
+    lblUkupno = velikiNatpis(pnlRezime, ui("Ukupno čekova: 0"), {18, 32, 260, 0}, navy);
     lblUkupno->setObjectName(QStringLiteral("lblUkupno"));
     lblVrednost =
         velikiNatpis(pnlRezime, Kalendar::tekstVrednosti({}, Format::regionalSeparators()),
                      {330, 32, 280, 0}, green);
     lblVrednost->setObjectName(QStringLiteral("lblVrednost"));
 
-    natpis(this, QStringLiteral("Legenda:"), {20, 535}, true);
+    natpis(this, ui("Legenda:"), {20, 535}, true);
     using S = Kalendar::Status;
-    natpis(this, QStringLiteral("Kasni"), {105, 535}, false, KalendarModel::bojaStatusa(S::Kasni));
-    natpis(this, QStringLiteral("Danas"), {180, 535}, false, KalendarModel::bojaStatusa(S::Danas));
-    natpis(this, QStringLiteral("Predstoji"), {260, 535}, false,
-           KalendarModel::bojaStatusa(S::Predstoji));
-    natpis(this, QStringLiteral("Realizovan"), {360, 535}, false,
-           KalendarModel::bojaStatusa(S::Realizovan));
+    natpis(this, ui("Kasni"), {105, 535}, false, KalendarModel::bojaStatusa(S::Kasni));
+    natpis(this, ui("Danas"), {180, 535}, false, KalendarModel::bojaStatusa(S::Danas));
+    natpis(this, ui("Predstoji"), {260, 535}, false, KalendarModel::bojaStatusa(S::Predstoji));
+    natpis(this, ui("Realizovan"), {360, 535}, false, KalendarModel::bojaStatusa(S::Realizovan));
     lblNapomena = natpis(
-        this,
-        QStringLiteral("Izaberite datum ili period. Crveno označava dospele nerealizovane čekove."),
+        this, ui("Izaberite datum ili period. Crveno označava dospele nerealizovane čekove."),
         {20, 570}, false, palette().color(QPalette::Disabled, QPalette::WindowText));
     lblNapomena->setObjectName(QStringLiteral("lblNapomena"));
 
@@ -182,7 +182,7 @@ void TKalendarForm::postaviBazu(Connection* connection) {
 void TKalendarForm::UcitajFirmeKalendara() {
     const QSignalBlocker blocker(cbFirma);
     cbFirma->clear();
-    cbFirma->addItem(QStringLiteral("<sve firme>"), 0);
+    cbFirma->addItem(ui("<sve firme>"), 0);
     if (connection_) {
         for (const Registri::Naziv& f : Kalendar::UcitajFirme(*connection_)) {
             cbFirma->addItem(f.naziv, f.id);

@@ -1,5 +1,7 @@
 #include "gui/overview/TPregledStrana.h"
 
+#include "core/common/Natpis.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -43,13 +45,13 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     setObjectName(QStringLiteral("TabSheet7"));
     auto* layout = new QVBoxLayout(this);
 
-    DashHeader = new QLabel(QStringLiteral("PREGLED STANJA"), this);
+    DashHeader = new QLabel(ui("PREGLED STANJA"), this);
     DashHeader->setObjectName(QStringLiteral("DashHeader"));
     DashHeader->setStyleSheet(QStringLiteral(
         "background-color: rgb(0, 82, 164); color: white; font-weight: bold; padding: 4px;"));
     layout->addWidget(DashHeader);
 
-    auto* podaci = new QGroupBox(QStringLiteral("Pregled podataka izabrane firme"), this);
+    auto* podaci = new QGroupBox(ui("Pregled podataka izabrane firme"), this);
     podaci->setObjectName(QStringLiteral("GroupBox13"));
     auto* grid = new QGridLayout(podaci);
     DashFirma = new QComboBox(podaci);
@@ -57,20 +59,20 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     DashFirma->setMinimumWidth(300);
     DashPeriodFrom = makeDateField(podaci, QStringLiteral("DashPeriodFrom"));
     DashPeriodTo = makeDateField(podaci, QStringLiteral("DashPeriodTo"));
-    DashApplyPeriod = new QPushButton(QStringLiteral("Primeni period"), podaci);
+    DashApplyPeriod = new QPushButton(ui("Primeni period"), podaci);
     DashApplyPeriod->setObjectName(QStringLiteral("DashApplyPeriod"));
     DashLista = new QTreeWidget(podaci);
     DashLista->setObjectName(QStringLiteral("DashLista"));
     Grafikon = new GrafikonDospeca(podaci);
     DashVraceni = new QLabel(podaci);
     DashVraceni->setObjectName(QStringLiteral("DashVraceni"));
-    DashVraceniStampa = new QPushButton(QStringLiteral("Vraćeni čekovi..."), podaci);
+    DashVraceniStampa = new QPushButton(ui("Vraćeni čekovi..."), podaci);
     DashVraceniStampa->setObjectName(QStringLiteral("DashVraceniStampa"));
     setHint(DashVraceniStampa,
-            QStringLiteral("Štampa čekova koje je banka vratila u periodu (po datumu vraćanja)"));
-    grid->addWidget(new QLabel(QStringLiteral("Izaberite firmu:"), podaci), 0, 0);
+            ui("Štampa čekova koje je banka vratila u periodu (po datumu vraćanja)"));
+    grid->addWidget(new QLabel(ui("Izaberite firmu:"), podaci), 0, 0);
     grid->addWidget(DashFirma, 0, 1, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Period dospeća:"), podaci), 1, 0);
+    grid->addWidget(new QLabel(ui("Period dospeća:"), podaci), 1, 0);
     grid->addWidget(DashPeriodFrom, 1, 1);
     grid->addWidget(DashPeriodTo, 1, 2);
     grid->addWidget(DashApplyPeriod, 1, 3);
@@ -90,30 +92,30 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     grid->setRowStretch(3, 1);
     layout->addWidget(podaci, 1);
 
-    auto* status = new QGroupBox(QStringLiteral("Status baze"), this);
+    auto* status = new QGroupBox(ui("Status baze"), this);
     status->setObjectName(QStringLiteral("GroupBox14"));
     auto* row = new QHBoxLayout(status);
-    DashBaze = new QLabel(QStringLiteral("Podaci će biti učitani pri otvaranju pregleda."), status);
+    DashBaze = new QLabel(ui("Podaci će biti učitani pri otvaranju pregleda."), status);
     DashBaze->setObjectName(QStringLiteral("DashBaze"));
     DashBaze->setFixedWidth(245);
     DashBaze->setWordWrap(true);
-    DashRefresh = new QPushButton(QStringLiteral("Osveži podatke"), status);
+    DashRefresh = new QPushButton(ui("Osveži podatke"), status);
     DashRefresh->setObjectName(QStringLiteral("DashRefresh"));
-    KalendarDospeca = new QPushButton(QStringLiteral("Kalendar dospeća"), status);
+    KalendarDospeca = new QPushButton(ui("Kalendar dospeća"), status);
     KalendarDospeca->setObjectName(QStringLiteral("KalendarDospeca"));
     KalendarDospeca->setMinimumSize(125, 25);
-    setHint(KalendarDospeca, QStringLiteral("Pregled čekova po datumima dospeća"));
+    setHint(KalendarDospeca, ui("Pregled čekova po datumima dospeća"));
     IzvozMeni = new QMenu(this);
     IzvozMeni->setObjectName(QStringLiteral("IzvozMeni"));
-    Izvoz = new QPushButton(QStringLiteral("Izvoz podataka"), status);
+    Izvoz = new QPushButton(ui("Izvoz podataka"), status);
     Izvoz->setObjectName(QStringLiteral("Izvoz"));
     Izvoz->setMinimumSize(140, 25);
     Izvoz->setContextMenuPolicy(Qt::CustomContextMenu);
-    DashExportCSV = new QPushButton(QStringLiteral("Izvoz u CSV"), status);
+    DashExportCSV = new QPushButton(ui("Izvoz u CSV"), status);
     DashExportCSV->setObjectName(QStringLiteral("DashExportCSV"));
-    DashExportPDF = new QPushButton(QStringLiteral("Izvoz u PDF"), status);
+    DashExportPDF = new QPushButton(ui("Izvoz u PDF"), status);
     DashExportPDF->setObjectName(QStringLiteral("DashExportPDF"));
-    DashExportXLSX = new QPushButton(QStringLiteral("Izvoz u Excel"), status);
+    DashExportXLSX = new QPushButton(ui("Izvoz u Excel"), status);
     DashExportXLSX->setObjectName(QStringLiteral("DashExportXLSX"));
     for (QPushButton* hidden : {DashExportCSV, DashExportPDF, DashExportXLSX}) {
         hidden->hide();
@@ -131,7 +133,7 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
         if (stavka.odvojeno) {
             IzvozMeni->addSeparator();
         }
-        QAction* item = IzvozMeni->addAction(stavka.meni);
+        QAction* item = IzvozMeni->addAction(uiIz(stavka.meni));
         item->setObjectName(
             QStringLiteral("DashExport") +
             (stavka.lista == &Izvoz::vraceni() ? QStringLiteral("Vraceni") : QString()) +
@@ -171,7 +173,7 @@ void TPregledStrana::PripremiDashListu() {
     DashLista->setRootIsDecorated(false);
     DashLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DashLista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DashLista->setHeaderLabels({QStringLiteral("Pokazatelj"), QStringLiteral("Vrednost")});
+    DashLista->setHeaderLabels({ui("Pokazatelj"), ui("Vrednost")});
     DashLista->setColumnWidth(0, 300);
     DashLista->setColumnWidth(1, 430);
     // A selected row stays readable: the style sheet's own colours, not a
@@ -207,7 +209,7 @@ void TPregledStrana::UcitajFirmePregleda() {
             const int index = IdCombo::indexOf(DashFirma, okruzenje_.zapamceno.DashboardFirmaId);
             DashFirma->setCurrentIndex(index >= 0 ? index : 0);
         } else {
-            IdCombo::add(DashFirma, QStringLiteral("<nema unetih firmi>"), -1);
+            IdCombo::add(DashFirma, ui("<nema unetih firmi>"), -1);
             DashFirma->setCurrentIndex(0);
         }
     }
@@ -235,7 +237,7 @@ void TPregledStrana::OsveziPregled() {
     DashLista->setEnabled(!error);
     Grafikon->setEnabled(!error);
     if (error) {
-        DashBaze->setText(QStringLiteral("Dashboard nije moguće učitati: ") + *error);
+        DashBaze->setText(ui("Dashboard nije moguće učitati: ") + *error);
         return;
     }
     DashLista->setUpdatesEnabled(false);
@@ -248,15 +250,15 @@ void TPregledStrana::OsveziPregled() {
     DashLista->setColumnWidth(0, std::max(300, DashLista->columnWidth(0)));
     DashLista->setUpdatesEnabled(true);
     Grafikon->postavi(nedelje, danas);
-    DashVraceni->setText(QStringLiteral("Vraćeni neizmireni čekovi: %1 — %2 RSD")
+    DashVraceni->setText(ui("Vraćeni neizmireni čekovi: %1 — %2 RSD")
                              .arg(vraceni.broj)
                              .arg(Format::iznos(vraceni.iznos, Format::regionalSeparators())));
     DashVraceni->setStyleSheet(vraceni.broj > 0 ? QStringLiteral("color: rgb(176, 0, 0);")
                                                 : QString());
-    DashRate->setText(QStringLiteral("Rate serija koje tek dolaze: %1 — %2 RSD")
+    DashRate->setText(ui("Rate serija koje tek dolaze: %1 — %2 RSD")
                           .arg(rate.broj)
                           .arg(Format::iznos(rate.iznos, Format::regionalSeparators())));
-    DashBaze->setText(QStringLiteral("Podaci su osveženi: ") +
+    DashBaze->setText(ui("Podaci su osveženi: ") +
                       Format::datumVreme(QDateTime::currentDateTime()));
 }
 
@@ -270,9 +272,8 @@ void TPregledStrana::DashRefreshClick() {
 
 void TPregledStrana::DashApplyPeriodClick() {
     if (DashPeriodFrom->date() > DashPeriodTo->date()) {
-        okruzenje_.prompts.warning(
-            QStringLiteral("Period"),
-            QStringLiteral("Početni datum ne može biti posle krajnjeg datuma."));
+        okruzenje_.prompts.warning(ui("Period"),
+                                   ui("Početni datum ne može biti posle krajnjeg datuma."));
         return;
     }
     OsveziPregled();
@@ -294,7 +295,7 @@ void TPregledStrana::izvezi(const Izvoz::Stavka& stavka) {
             .absoluteFilePath(Izvoz::predlozenNaziv(stavka.prefiks, oblik.ekstenzija,
                                                     QDateTime::currentDateTime()));
     QString path =
-        okruzenje_.prompts.saveFileName(QStringLiteral("Sačuvaj izvoz"), predlog, oblik.filter);
+        okruzenje_.prompts.saveFileName(ui("Sačuvaj izvoz"), predlog, uiIz(oblik.filter));
     if (path.isEmpty()) {
         return;
     }
@@ -308,13 +309,11 @@ void TPregledStrana::izvezi(const Izvoz::Stavka& stavka) {
     p.nazivFirme = DashFirma->currentText();
     p.vreme = QDateTime::currentDateTime();
     p.separatori = Format::regionalSeparators();
-    guarded(okruzenje_.prompts, QStringLiteral("Izvoz"), oblik.neuspeh + QStringLiteral("\r\n"),
-            [&] {
-                oblik.pisi(okruzenje_.SQLite3Konekcija, *stavka.lista, p, path);
-                okruzenje_.prompts.information(
-                    QStringLiteral("Izvoz"),
-                    stavka.uspeh + QStringLiteral("\r\n") + QDir::toNativeSeparators(path));
-            });
+    guarded(okruzenje_.prompts, ui("Izvoz"), uiIz(oblik.neuspeh) + QStringLiteral("\r\n"), [&] {
+        oblik.pisi(okruzenje_.SQLite3Konekcija, *stavka.lista, p, path);
+        okruzenje_.prompts.information(ui("Izvoz"), uiIz(stavka.uspeh) + QStringLiteral("\r\n") +
+                                                        QDir::toNativeSeparators(path));
+    });
 }
 
 void TPregledStrana::DashExportCSVClick() {
@@ -330,8 +329,8 @@ void TPregledStrana::DashExportPDFClick() {
 }
 
 void TPregledStrana::KalendarDospecaClick() {
-    guarded(okruzenje_.prompts, QStringLiteral("Kalendar dospeća"),
-            QStringLiteral("Kalendar nije moguće otvoriti: "), [this] {
+    guarded(okruzenje_.prompts, ui("Kalendar dospeća"), ui("Kalendar nije moguće otvoriti: "),
+            [this] {
                 okruzenje_.SQLite3Konekcija.open();
                 PrikaziKalendar(window(), okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije,
                                 okruzenje_.prompts);
@@ -342,8 +341,7 @@ void TPregledStrana::DashVraceniStampaClick() {
     const qint64 idFirme = izabranaFirma();
     if (idFirme <= 0) {
         okruzenje_.prompts.warning(
-            QStringLiteral("Upozorenje"),
-            QStringLiteral("U koliko želite listu vraćenih čekova, morate izabrati firmu!"));
+            ui("Upozorenje"), ui("U koliko želite listu vraćenih čekova, morate izabrati firmu!"));
         return;
     }
     Stampa(okruzenje_, window())

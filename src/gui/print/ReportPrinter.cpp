@@ -1,5 +1,7 @@
 #include "gui/print/ReportPrinter.h"
 
+#include "core/common/Natpis.h"
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -18,16 +20,15 @@ QString zastoNeStampa(const QString& printer) {
     if (isInstalled(printer)) {
         return {};
     }
-    const QString pdf = QStringLiteral(" Izveštaj možete sačuvati kao PDF.");
+    const QString pdf = ui(" Izveštaj možete sačuvati kao PDF.");
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        return QStringLiteral("Nijedan štampač nije instaliran, pa štampa nije moguća.") + pdf;
+        return ui("Nijedan štampač nije instaliran, pa štampa nije moguća.") + pdf;
     }
-    const QString izbor = QStringLiteral(" Izaberite štampač: kartica „Opcije“, polje „Štampač“.");
+    const QString izbor = ui(" Izaberite štampač: kartica „Opcije“, polje „Štampač“.");
     if (printer.isEmpty()) {
-        return QStringLiteral("Štampač nije izabran.") + izbor + pdf;
+        return ui("Štampač nije izabran.") + izbor + pdf;
     }
-    return QStringLiteral("Štampač „%1“ nije instaliran na ovom računaru.").arg(printer) + izbor +
-           pdf;
+    return ui("Štampač „%1“ nije instaliran na ovom računaru.").arg(printer) + izbor + pdf;
 }
 
 std::optional<QSizeF> paperSize(const QString& printer, const QString& paper) {
@@ -45,9 +46,8 @@ std::optional<QSizeF> paperSize(const QString& printer, const QString& paper) {
 void print(const PreparedReport& report, const std::vector<int>& pages, int copies,
            const QString& printer) {
     if (!isInstalled(printer)) {
-        throw Error(printer.isEmpty()
-                        ? QStringLiteral("Štampač za izveštaje nije izabran (Opcije → Štampač).")
-                        : QStringLiteral("Štampač „%1“ nije instaliran.").arg(printer));
+        throw Error(printer.isEmpty() ? ui("Štampač za izveštaje nije izabran (Opcije → Štampač).")
+                                      : ui("Štampač „%1“ nije instaliran.").arg(printer));
     }
     QPrinter out(QPrinter::HighResolution);
     out.setPrinterName(printer);
@@ -58,7 +58,7 @@ void print(const PreparedReport& report, const std::vector<int>& pages, int copi
     out.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
     QPainter painter;
     if (!painter.begin(&out)) {
-        throw Error(QStringLiteral("Štampač „%1“ ne prihvata štampu.").arg(printer));
+        throw Error(ui("Štampač „%1“ ne prihvata štampu.").arg(printer));
     }
     const double dotsPerMm = out.resolution() / 25.4;
     bool first = true;
@@ -66,14 +66,14 @@ void print(const PreparedReport& report, const std::vector<int>& pages, int copi
         for (const int page : pages) {
             if (!first && !out.newPage()) {
                 painter.end();
-                throw Error(QStringLiteral("Štampa na štampaču „%1“ je prekinuta.").arg(printer));
+                throw Error(ui("Štampa na štampaču „%1“ je prekinuta.").arg(printer));
             }
             first = false;
             ReportPainter::paint(report.pages.at(page - 1), painter, dotsPerMm);
         }
     }
     if (!painter.end()) {
-        throw Error(QStringLiteral("Štampa na štampaču „%1“ nije završena.").arg(printer));
+        throw Error(ui("Štampa na štampaču „%1“ nije završena.").arg(printer));
     }
 }
 

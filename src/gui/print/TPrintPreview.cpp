@@ -1,5 +1,7 @@
 #include "gui/print/TPrintPreview.h"
 
+#include "core/common/Natpis.h"
+
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +23,7 @@ TPrintPreview::TPrintPreview(const PreparedReport& report, Prompts& prompts, con
                              QWidget* parent)
     : QDialog(parent), report_(report), prompts_(prompts), stampac_(stampac) {
     setObjectName(QStringLiteral("printpreview"));
-    setWindowTitle(QStringLiteral("Pregled štampe"));
+    setWindowTitle(ui("Pregled štampe"));
     setMinimumSize(896, 662);
     resize(896, 662);
 
@@ -29,16 +31,16 @@ TPrintPreview::TPrintPreview(const PreparedReport& report, Prompts& prompts, con
     bar->setFixedHeight(40);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 8, 4);
-    Label1 = new QLabel(QStringLiteral("Zadate stranice:"), bar);
+    Label1 = new QLabel(ui("Zadate stranice:"), bar);
     PageNumber = new QLineEdit(QStringLiteral("1-1"), bar);
     PageNumber->setObjectName(QStringLiteral("PageNumber"));
     PageNumber->setMaximumWidth(110);
-    Label2 = new QLabel(QStringLiteral("Broj kopija:"), bar);
+    Label2 = new QLabel(ui("Broj kopija:"), bar);
     Copies = new QSpinBox(bar);
     Copies->setObjectName(QStringLiteral("Copies"));
     Copies->setRange(1, 1000);
     Copies->setValue(1);
-    Label3 = new QLabel(QStringLiteral("Zumiranje:"), bar);
+    Label3 = new QLabel(ui("Zumiranje:"), bar);
     TrackBar1 = new QSlider(Qt::Horizontal, bar);
     TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
     TrackBar1->setRange(25, 500);
@@ -50,9 +52,9 @@ TPrintPreview::TPrintPreview(const PreparedReport& report, Prompts& prompts, con
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setStyleSheet(QStringLiteral("color: purple; font-weight: bold;"));
     Label4->setMinimumWidth(Label4->fontMetrics().horizontalAdvance(QStringLiteral("500%")) + 4);
-    SacuvajPDF = new QPushButton(QStringLiteral("Sačuvaj PDF"), bar);
+    SacuvajPDF = new QPushButton(ui("Sačuvaj PDF"), bar);
     SacuvajPDF->setObjectName(QStringLiteral("SacuvajPDF"));
-    bip = new QPushButton(QStringLiteral("Štampaj"), bar);
+    bip = new QPushButton(ui("Štampaj"), bar);
     bip->setObjectName(QStringLiteral("bip"));
     bip->setDefault(true);
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, PageNumber, Label2, Copies, Label3,
@@ -100,7 +102,7 @@ std::vector<int> TPrintPreview::izabraneStrane() const {
 
 bool TPrintPreview::procitajStrane(std::vector<int>& pages) {
     if (const auto error = failureOf([&] { pages = izabraneStrane(); })) {
-        prompts_.warning(QStringLiteral("Štampa"), *error);
+        prompts_.warning(ui("Štampa"), *error);
         PageNumber->setFocus();
         return false;
     }
@@ -113,7 +115,7 @@ void TPrintPreview::bipClick() {
         return;
     }
     if (const QString zasto = ReportPrinter::zastoNeStampa(stampac_); !zasto.isEmpty()) {
-        prompts_.warning(QStringLiteral("Štampa"), zasto);
+        prompts_.warning(ui("Štampa"), zasto);
         return;
     }
     accept();
@@ -128,12 +130,12 @@ void TPrintPreview::SacuvajPdfClick() {
     QString name = report_.title;
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     const QString path = prompts_.saveFileName(
-        QStringLiteral("Sačuvaj PDF"), QDir(folder).absoluteFilePath(name + QStringLiteral(".pdf")),
-        QStringLiteral("PDF dokument (*.pdf)"));
+        ui("Sačuvaj PDF"), QDir(folder).absoluteFilePath(name + QStringLiteral(".pdf")),
+        ui("PDF dokument (*.pdf)"));
     if (path.isEmpty()) {
         return;
     }
     ReportPainter::writePdf(report_, path, pages);
-    prompts_.information(QStringLiteral("Sačuvaj PDF"),
-                         QStringLiteral("PDF je sačuvan u:\r\n") + QDir::toNativeSeparators(path));
+    prompts_.information(ui("Sačuvaj PDF"),
+                         ui("PDF je sačuvan u:\r\n") + QDir::toNativeSeparators(path));
 }

@@ -1,5 +1,7 @@
 #include "gui/registers/TAddBanke.h"
 
+#include "core/common/Natpis.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,15 +32,15 @@ TAddBanke::TAddBanke(Prompts& prompts, QWidget* parent) : QDialog(parent), promp
     naziv = field("naziv");
     mesto = field("mesto");
     br_racuna = field("br_racuna");
-    grid->addWidget(new QLabel(QStringLiteral("Naziv:"), this), 0, 0);
+    grid->addWidget(new QLabel(ui("Naziv:"), this), 0, 0);
     grid->addWidget(naziv, 0, 1);
     grid->addWidget(mark(), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Mesto:"), this), 1, 0);
+    grid->addWidget(new QLabel(ui("Mesto:"), this), 1, 0);
     grid->addWidget(mesto, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Br.računa:"), this), 2, 0);
+    grid->addWidget(new QLabel(ui("Br.računa:"), this), 2, 0);
     grid->addWidget(br_racuna, 2, 1);
     grid->addWidget(mark(), 2, 2);
-    QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
+    QHBoxLayout* buttons = makeDialogButtons(this, ui("Zatvori"), &BitBtn1, &BitBtn2);
     grid->addLayout(buttons, 3, 0, 1, 3);
     setTabOrder(naziv, mesto);
     setTabOrder(mesto, br_racuna);
@@ -61,12 +63,12 @@ Registri::Banka TAddBanke::banka() const {
 
 void TAddBanke::BitBtn1Click() {
     if (naziv->text().isEmpty()) {
-        prompts_.message(QStringLiteral("Niste uneli naziv!"));
+        prompts_.message(ui("Niste uneli naziv!"));
         naziv->setFocus();
         return;
     }
     if (br_racuna->text().isEmpty()) {
-        prompts_.message(QStringLiteral("Niste uneli broj računa!"));
+        prompts_.message(ui("Niste uneli broj računa!"));
         br_racuna->setFocus();
         return;
     }

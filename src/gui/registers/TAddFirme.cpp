@@ -1,5 +1,7 @@
 #include "gui/registers/TAddFirme.h"
 
+#include "core/common/Natpis.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,27 +52,25 @@ TAddFirme::TAddFirme(Rezim rezim, Prompts& prompts, QWidget* parent)
         setHint(b, hint);
         return b;
     };
-    SpeedButton1 =
-        tool("SpeedButton1", QStyle::SP_FileDialogNewFolder, QStringLiteral("Dodaj račun"));
-    SpeedButton2 =
-        tool("SpeedButton2", QStyle::SP_FileDialogDetailedView, QStringLiteral("Koriguj račun"));
-    SpeedButton3 = tool("SpeedButton3", QStyle::SP_TrashIcon, QStringLiteral("Obriši račun"));
+    SpeedButton1 = tool("SpeedButton1", QStyle::SP_FileDialogNewFolder, ui("Dodaj račun"));
+    SpeedButton2 = tool("SpeedButton2", QStyle::SP_FileDialogDetailedView, ui("Koriguj račun"));
+    SpeedButton3 = tool("SpeedButton3", QStyle::SP_TrashIcon, ui("Obriši račun"));
     oznaka = field("oznaka");
     ozn_wings = field("ozn_wings");
-    const QString wingsHint = QStringLiteral(
+    const QString wingsHint = ui(
         "U ovo polje upisujete naziv partnera otvorenog u Wingsu, za odgovarajuću radnju, na koji "
         "želite raditi izvoz čekova za transfer fajl");
     setHint(oznaka, wingsHint);
     setHint(ozn_wings, wingsHint);
 
-    auto* racunLabel = new QLabel(QStringLiteral("Br.računa:"), this);
-    auto* oznakaLabel = new QLabel(QStringLiteral("Oznaka:"), this);
-    grid->addWidget(new QLabel(QStringLiteral("Naziv:"), this), 0, 0);
+    auto* racunLabel = new QLabel(ui("Br.računa:"), this);
+    auto* oznakaLabel = new QLabel(ui("Oznaka:"), this);
+    grid->addWidget(new QLabel(ui("Naziv:"), this), 0, 0);
     grid->addWidget(naziv, 0, 1);
     grid->addWidget(requiredMark(this), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Adresa:"), this), 1, 0);
+    grid->addWidget(new QLabel(ui("Adresa:"), this), 1, 0);
     grid->addWidget(adresa, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Mesto:"), this), 2, 0);
+    grid->addWidget(new QLabel(ui("Mesto:"), this), 2, 0);
     grid->addWidget(mesto, 2, 1);
     grid->addWidget(racunLabel, 3, 0);
     auto* racunRow = new QHBoxLayout;
@@ -81,10 +81,10 @@ TAddFirme::TAddFirme(Rezim rezim, Prompts& prompts, QWidget* parent)
     grid->addLayout(racunRow, 3, 1);
     grid->addWidget(oznakaLabel, 4, 0);
     grid->addWidget(oznaka, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Ozn.Wings:"), this), 5, 0);
+    grid->addWidget(new QLabel(ui("Ozn.Wings:"), this), 5, 0);
     grid->addWidget(ozn_wings, 5, 1);
 
-    QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
+    QHBoxLayout* buttons = makeDialogButtons(this, ui("Zatvori"), &BitBtn1, &BitBtn2);
     grid->addLayout(buttons, 6, 0, 1, 3);
 
     setTabOrder(naziv, adresa);
@@ -155,7 +155,7 @@ Registri::Jedinica TAddFirme::jedinica() const {
 
 void TAddFirme::BitBtn1Click() {
     if (naziv->text().isEmpty()) {
-        prompts_.message(QStringLiteral("Niste uneli naziv!"));
+        prompts_.message(ui("Niste uneli naziv!"));
         naziv->setFocus();
         return;
     }
@@ -163,8 +163,7 @@ void TAddFirme::BitBtn1Click() {
 }
 
 void TAddFirme::SpeedButton1Click() {
-    const auto text = prompts_.inputText(QStringLiteral("Upit"),
-                                         QStringLiteral("Unesite broj tekućeg računa:"), {});
+    const auto text = prompts_.inputText(ui("Upit"), ui("Unesite broj tekućeg računa:"), {});
     if (!text) {
         return;
     }
@@ -180,8 +179,7 @@ void TAddFirme::SpeedButton2Click() {
         return;
     }
     const auto text =
-        prompts_.inputText(QStringLiteral("Upit"), QStringLiteral("Korekcija tekućeg računa:"),
-                           br_racuna->itemText(index));
+        prompts_.inputText(ui("Upit"), ui("Korekcija tekućeg računa:"), br_racuna->itemText(index));
     if (text) {
         br_racuna->setItemText(index, *text);
     }
@@ -192,8 +190,7 @@ void TAddFirme::SpeedButton3Click() {
     if (index < 0) {
         return;
     }
-    if (!prompts_.question(QStringLiteral("Provera"),
-                           QStringLiteral("Sigurno želite izbrisati selektovanu stavku?"),
+    if (!prompts_.question(ui("Provera"), ui("Sigurno želite izbrisati selektovanu stavku?"),
                            Prompts::Question::WarningOkNo)) {
         return;
     }

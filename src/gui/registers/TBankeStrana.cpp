@@ -1,5 +1,7 @@
 #include "gui/registers/TBankeStrana.h"
 
+#include "core/common/Natpis.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -25,21 +27,20 @@ TBankeStrana::TBankeStrana(Okruzenje& okruzenje, QWidget* parent)
     : QWidget(parent), okruzenje_(okruzenje) {
     setObjectName(QStringLiteral("TabSheet2"));
     ListaBanke = new RecordList(QStringLiteral("ListaBanke"),
-                                {{QStringLiteral("Br."), 40},
-                                 {QStringLiteral("NAZIV BANKE"), 340},
+                                {{ui("Br."), 40},
+                                 {ui("NAZIV BANKE"), 340},
                                  {QStringLiteral("MESTO"), 120},
-                                 {QStringLiteral("BR.RAČUNA"), 200}},
+                                 {ui("BR.RAČUNA"), 200}},
                                 this);
-    setHint(ListaBanke,
-            QStringLiteral(" Evidencija banaka (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)"));
-    BitBtn7 = makeCommandButton(this, QStyle::SP_FileDialogNewFolder, "BitBtn7",
-                                QStringLiteral("Unos nove banke"));
+    setHint(ListaBanke, ui(" Evidencija banaka (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)"));
+    BitBtn7 =
+        makeCommandButton(this, QStyle::SP_FileDialogNewFolder, "BitBtn7", ui("Unos nove banke"));
     BitBtn9 = makeCommandButton(this, QStyle::SP_FileDialogDetailedView, "BitBtn9",
-                                QStringLiteral("Korekcija podataka banke"));
-    BitBtn8 = makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn8",
-                                QStringLiteral("Brisanje banke sa liste"));
+                                ui("Korekcija podataka banke"));
+    BitBtn8 =
+        makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn8", ui("Brisanje banke sa liste"));
 
-    auto* box = new QGroupBox(QStringLiteral("Evidencija banaka:  "), this);
+    auto* box = new QGroupBox(ui("Evidencija banaka:  "), this);
     auto* grid = new QGridLayout(box);
     grid->addWidget(ListaBanke, 0, 0, 4, 1);
     grid->addWidget(BitBtn7, 0, 1);
@@ -75,7 +76,7 @@ void TBankeStrana::UcitajBanke() {
 
 void TBankeStrana::BitBtn7Click() {
     TAddBanke dlg(okruzenje_.prompts, window());
-    dlg.setWindowTitle(QStringLiteral("Unos nove banke"));
+    dlg.setWindowTitle(ui("Unos nove banke"));
     if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
         return;
     }
@@ -90,7 +91,7 @@ void TBankeStrana::BitBtn9Click() {
         return;
     }
     TAddBanke dlg(okruzenje_.prompts, window());
-    dlg.setWindowTitle(QStringLiteral("Korekcija podataka banke"));
+    dlg.setWindowTitle(ui("Korekcija podataka banke"));
     dlg.postaviBanku({0, row->text(1), row->text(2), row->text(3)});
     if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
         return;
@@ -103,16 +104,15 @@ void TBankeStrana::BitBtn9Click() {
 
 void TBankeStrana::BitBtn8Click() {
     QTreeWidgetItem* row = ListaBanke->selectedRow();
-    if (!row || !okruzenje_.prompts.question(
-                    QStringLiteral("Provera"),
-                    QStringLiteral("Sigurno želite obrisati selektovanu stavku?"))) {
+    if (!row || !okruzenje_.prompts.question(ui("Provera"),
+                                             ui("Sigurno želite obrisati selektovanu stavku?"))) {
         return;
     }
     okruzenje_.NapraviKopijuPreBrisanja();
     const QString razlog = Registri::obrisiBanku(okruzenje_.SQLite3Konekcija,
                                                  okruzenje_.Transakcije, RecordList::rowId(row));
     if (!razlog.isEmpty()) {
-        okruzenje_.prompts.error(QStringLiteral("Greška"), razlog);
+        okruzenje_.prompts.error(ui("Greška"), razlog);
         return;
     }
     delete row;

@@ -1,5 +1,7 @@
 #include "gui/registers/TFindObj.h"
 
+#include "core/common/Natpis.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,14 +21,14 @@ TFindObj::TFindObj(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     FilterText = new QLineEdit(this);
     FilterText->setObjectName(QStringLiteral("FilterText"));
-    FilterText->setPlaceholderText(QStringLiteral("(Tekst pretrage)"));
+    FilterText->setPlaceholderText(ui("(Tekst pretrage)"));
     FilterText->setClearButtonEnabled(true);
     Lista = new QListWidget(this);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setMinimumSize(380, 300);
     Lista->installEventFilter(this);
     FilterText->installEventFilter(this);
-    QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Otkaži"), &BitBtn1, &BitBtn2);
+    QHBoxLayout* buttons = makeDialogButtons(this, ui("Otkaži"), &BitBtn1, &BitBtn2);
     BitBtn1->setAutoDefault(false);
     BitBtn2->setAutoDefault(false);
     layout->addWidget(FilterText);

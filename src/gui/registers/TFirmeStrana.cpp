@@ -1,5 +1,7 @@
 #include "gui/registers/TFirmeStrana.h"
 
+#include "core/common/Natpis.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -17,10 +19,17 @@
 
 namespace {
 
-const QString hintListe = QStringLiteral(
-    "Evidencija firmi i njenih poslovnih jedinica ( INS-Novi unos, ENTER-Korekcija, DEL-Brisanje "
-    ")");
-const QString pitanjeBrisanja = QStringLiteral("Sigurno želite obrisati selektovanu stavku?");
+// Functions, not constants: a text is taken in the interface's script,
+// known only once the program runs.
+QString hintListe() {
+    return ui(
+        "Evidencija firmi i njenih poslovnih jedinica ( INS-Novi unos, ENTER-Korekcija, "
+        "DEL-Brisanje )");
+}
+
+QString pitanjeBrisanja() {
+    return ui("Sigurno želite obrisati selektovanu stavku?");
+}
 
 QStringList tekstoviFirme(const Registri::Firma& f) {
     return {f.naziv, f.adresa, f.mesto, f.brRn()};
@@ -52,40 +61,39 @@ TFirmeStrana::TFirmeStrana(Okruzenje& okruzenje, QWidget* parent)
     : QWidget(parent), okruzenje_(okruzenje) {
     setObjectName(QStringLiteral("TabSheet1"));
     ListaFirme = new RecordList(QStringLiteral("ListaFirme"),
-                                {{QStringLiteral("Br."), 40},
-                                 {QStringLiteral("NAZIV FIRME"), 250},
+                                {{ui("Br."), 40},
+                                 {ui("NAZIV FIRME"), 250},
                                  {QStringLiteral("ADRESA"), 150},
                                  {QStringLiteral("MESTO"), 120},
-                                 {QStringLiteral("BR.RAČUNA"), 160}},
+                                 {ui("BR.RAČUNA"), 160}},
                                 this);
     ListaJedinice = new RecordList(QStringLiteral("ListaJedinice"),
-                                   {{QStringLiteral("Br."), 40},
-                                    {QStringLiteral("NAZIV JEDINICE"), 340},
+                                   {{ui("Br."), 40},
+                                    {ui("NAZIV JEDINICE"), 340},
                                     {QStringLiteral("ADRESA"), 150},
                                     {QStringLiteral("MESTO"), 120},
                                     {QStringLiteral("OZNAKA"), 80},
-                                    {QStringLiteral("OZNAKA WWINGS"), 100, true}},
+                                    {ui("OZNAKA WWINGS"), 100, true}},
                                    this);
-    setHint(ListaFirme, hintListe);
-    setHint(ListaJedinice, hintListe);
-    BitBtn1 = makeCommandButton(this, QStyle::SP_FileDialogNewFolder, "BitBtn1",
-                                QStringLiteral("Unos nove firme"));
+    setHint(ListaFirme, hintListe());
+    setHint(ListaJedinice, hintListe());
+    BitBtn1 =
+        makeCommandButton(this, QStyle::SP_FileDialogNewFolder, "BitBtn1", ui("Unos nove firme"));
     BitBtn3 = makeCommandButton(this, QStyle::SP_FileDialogDetailedView, "BitBtn3",
-                                QStringLiteral("Korekcija podataka firme"));
-    BitBtn2 = makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn2",
-                                QStringLiteral("Brisanje firme sa liste"));
+                                ui("Korekcija podataka firme"));
+    BitBtn2 =
+        makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn2", ui("Brisanje firme sa liste"));
     BitBtn4 = makeCommandButton(this, QStyle::SP_FileDialogNewFolder, "BitBtn4",
-                                QStringLiteral("Unos nove poslovne jedinice"));
+                                ui("Unos nove poslovne jedinice"));
     BitBtn6 = makeCommandButton(this, QStyle::SP_FileDialogDetailedView, "BitBtn6",
-                                QStringLiteral("Korekcija podataka poslovne jedinice"));
+                                ui("Korekcija podataka poslovne jedinice"));
     BitBtn5 = makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn5",
-                                QStringLiteral("Brisanje poslovne jedinice sa liste"));
+                                ui("Brisanje poslovne jedinice sa liste"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
-        grupa(this, QStringLiteral("Evidencija firmi: "), ListaFirme, {BitBtn1, BitBtn3, BitBtn2}),
-        1);
-    layout->addWidget(grupa(this, QStringLiteral("Evidencija poslovnih jedinica:  "), ListaJedinice,
+        grupa(this, ui("Evidencija firmi: "), ListaFirme, {BitBtn1, BitBtn3, BitBtn2}), 1);
+    layout->addWidget(grupa(this, ui("Evidencija poslovnih jedinica:  "), ListaJedinice,
                             {BitBtn4, BitBtn6, BitBtn5}),
                       1);
 
@@ -147,7 +155,7 @@ void TFirmeStrana::ListaFirmeSelectItem() {
 
 void TFirmeStrana::BitBtn1Click() {
     TAddFirme dlg(TAddFirme::Rezim::Firma, okruzenje_.prompts, window());
-    dlg.setWindowTitle(QStringLiteral("Unos nove firme"));
+    dlg.setWindowTitle(ui("Unos nove firme"));
     if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
         return;
     }
@@ -163,7 +171,7 @@ void TFirmeStrana::BitBtn3Click() {
     }
     const qint64 id = RecordList::rowId(row);
     TAddFirme dlg(TAddFirme::Rezim::Firma, okruzenje_.prompts, window());
-    dlg.setWindowTitle(QStringLiteral("Korekcija podataka firme"));
+    dlg.setWindowTitle(ui("Korekcija podataka firme"));
     Registri::Firma f = Registri::procitajFirmu(okruzenje_.SQLite3Konekcija, id);
     // Name, address and place as the list shows them.
     f.naziv = row->text(1);
@@ -181,14 +189,14 @@ void TFirmeStrana::BitBtn3Click() {
 
 void TFirmeStrana::BitBtn2Click() {
     QTreeWidgetItem* row = ListaFirme->selectedRow();
-    if (!row || !okruzenje_.prompts.question(QStringLiteral("Provera"), pitanjeBrisanja)) {
+    if (!row || !okruzenje_.prompts.question(ui("Provera"), pitanjeBrisanja())) {
         return;
     }
     okruzenje_.NapraviKopijuPreBrisanja();
     const QString razlog = Registri::obrisiFirmu(okruzenje_.SQLite3Konekcija,
                                                  okruzenje_.Transakcije, RecordList::rowId(row));
     if (!razlog.isEmpty()) {
-        okruzenje_.prompts.error(QStringLiteral("Greška"), razlog);
+        okruzenje_.prompts.error(ui("Greška"), razlog);
         return;
     }
     delete row;
@@ -198,11 +206,11 @@ void TFirmeStrana::BitBtn4Click() {
     const QTreeWidgetItem* firma = ListaFirme->selectedRow();
     if (!firma) {
         okruzenje_.prompts.message(
-            QStringLiteral("Niate selektovalli firmu za koju želite dodati poslovnu jedinicu!"));
+            ui("Niate selektovalli firmu za koju želite dodati poslovnu jedinicu!"));
         return;
     }
     TAddFirme dlg(TAddFirme::Rezim::Jedinica, okruzenje_.prompts, window());
-    dlg.setWindowTitle(QStringLiteral("Unos nove poslovne jedinice"));
+    dlg.setWindowTitle(ui("Unos nove poslovne jedinice"));
     if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
         return;
     }
@@ -219,7 +227,7 @@ void TFirmeStrana::BitBtn6Click() {
         return;
     }
     TAddFirme dlg(TAddFirme::Rezim::Jedinica, okruzenje_.prompts, window());
-    dlg.setWindowTitle(QStringLiteral("Korekcija podataka posl.jedinice"));
+    dlg.setWindowTitle(ui("Korekcija podataka posl.jedinice"));
     dlg.postaviJedinicu(
         {0, row->text(1), row->text(2), row->text(3), row->text(4), row->text(5), 0});
     if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
@@ -233,14 +241,14 @@ void TFirmeStrana::BitBtn6Click() {
 
 void TFirmeStrana::BitBtn5Click() {
     QTreeWidgetItem* row = ListaJedinice->selectedRow();
-    if (!row || !okruzenje_.prompts.question(QStringLiteral("Provera"), pitanjeBrisanja)) {
+    if (!row || !okruzenje_.prompts.question(ui("Provera"), pitanjeBrisanja())) {
         return;
     }
     okruzenje_.NapraviKopijuPreBrisanja();
     const QString razlog = Registri::obrisiJedinicu(okruzenje_.SQLite3Konekcija,
                                                     okruzenje_.Transakcije, RecordList::rowId(row));
     if (!razlog.isEmpty()) {
-        okruzenje_.prompts.error(QStringLiteral("Greška"), razlog);
+        okruzenje_.prompts.error(ui("Greška"), razlog);
         return;
     }
     delete row;

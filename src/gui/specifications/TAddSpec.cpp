@@ -1,5 +1,7 @@
 #include "gui/specifications/TAddSpec.h"
 
+#include "core/common/Natpis.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -18,7 +20,7 @@
 
 TAddSpec::TAddSpec(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
     setObjectName(QStringLiteral("AddSpec"));
-    setWindowTitle(QStringLiteral("Automatsko kreiranje specifikacija"));
+    setWindowTitle(ui("Automatsko kreiranje specifikacija"));
     auto box = [this](const char* name) {
         auto* b = new QComboBox(this);
         b->setObjectName(QLatin1String(name));
@@ -43,22 +45,21 @@ TAddSpec::TAddSpec(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts
     ValutaNaloga = makeDateField(this, QStringLiteral("ValutaNaloga"));
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Firma:"), this), 0, 0, 1, 2);
+    grid->addWidget(new QLabel(ui("Firma:"), this), 0, 0, 1, 2);
     grid->addWidget(cbFirmaSpec, 1, 0, 1, 2);
     grid->addWidget(SpeedButton6, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Za čekove sa datumom dospeća od:"), this), 2, 0);
-    grid->addWidget(new QLabel(QStringLiteral("do:"), this), 2, 1);
+    grid->addWidget(new QLabel(ui("Za čekove sa datumom dospeća od:"), this), 2, 0);
+    grid->addWidget(new QLabel(ui("do:"), this), 2, 1);
     grid->addWidget(dODSpec, 3, 0);
     grid->addWidget(dDOSpec, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Banka prijemno mesto:"), this), 4, 0, 1, 2);
+    grid->addWidget(new QLabel(ui("Banka prijemno mesto:"), this), 4, 0, 1, 2);
     grid->addWidget(cbBankeSpec, 5, 0, 1, 2);
     grid->addWidget(SpeedButton8, 5, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Datum kreiranja specifikacija i naloga:"), this), 6,
-                    0, 1, 2);
+    grid->addWidget(new QLabel(ui("Datum kreiranja specifikacija i naloga:"), this), 6, 0, 1, 2);
     grid->addWidget(dDOSpec1, 7, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Datum dospeća naloga:"), this), 8, 0, 1, 2);
+    grid->addWidget(new QLabel(ui("Datum dospeća naloga:"), this), 8, 0, 1, 2);
     grid->addWidget(ValutaNaloga, 9, 0);
-    QHBoxLayout* buttons = makeDialogButtons(this, QStringLiteral("Zatvori"), &BitBtn1, &BitBtn2);
+    QHBoxLayout* buttons = makeDialogButtons(this, ui("Zatvori"), &BitBtn1, &BitBtn2);
     grid->addLayout(buttons, 10, 0, 1, 3);
 
     connect(BitBtn1, &QPushButton::clicked, this,
@@ -85,13 +86,12 @@ TAddSpec::TAddSpec(Prompts& prompts, QWidget* parent) : QDialog(parent), prompts
 void TAddSpec::BitBtn1Click() {
     // A firm is required as the bank is: the run needs one to read its id.
     if (cbFirmaSpec->currentIndex() < 0) {
-        prompts_.warning(QStringLiteral("Upozorenje"), QStringLiteral("Niste izabrali firmu!"));
+        prompts_.warning(ui("Upozorenje"), ui("Niste izabrali firmu!"));
         cbFirmaSpec->setFocus();
         return;
     }
     if (cbBankeSpec->currentIndex() < 1) {
-        prompts_.warning(QStringLiteral("Upozorenje"),
-                         QStringLiteral("Niste izabrali banku za prijemno mesto!"));
+        prompts_.warning(ui("Upozorenje"), ui("Niste izabrali banku za prijemno mesto!"));
         cbBankeSpec->setFocus();
         return;
     }
@@ -99,9 +99,9 @@ void TAddSpec::BitBtn1Click() {
 }
 
 void TAddSpec::SpeedButton6Click() {
-    IzaberiPretragom(prompts_, this, cbFirmaSpec, QStringLiteral("PRETAGA FIRMI"), false);
+    IzaberiPretragom(prompts_, this, cbFirmaSpec, ui("PRETAGA FIRMI"), false);
 }
 
 void TAddSpec::SpeedButton8Click() {
-    IzaberiPretragom(prompts_, this, cbBankeSpec, QStringLiteral("PRETAGA BANAKA"), false);
+    IzaberiPretragom(prompts_, this, cbBankeSpec, ui("PRETAGA BANAKA"), false);
 }

@@ -1,5 +1,7 @@
 #include "gui/specifications/TSpecifikacijeStrana.h"
 
+#include "core/common/Natpis.h"
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -46,7 +48,7 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
     : QWidget(parent), okruzenje_(okruzenje) {
     setObjectName(QStringLiteral("TabSheet4"));
     auto* layout = new QVBoxLayout(this);
-    auto* filter = new QGroupBox(QStringLiteral("Filer/pretraga: "), this);
+    auto* filter = new QGroupBox(ui("Filer/pretraga: "), this);
     filter->setObjectName(QStringLiteral("GroupBox7"));
     auto* grid = new QGridLayout(filter);
     const auto reload = [this] { guarded(okruzenje_.prompts, [this] { UcitajSpecifikacije(); }); };
@@ -64,37 +66,37 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
     SpeedButton9 = prijemno.search;
     dODSpec = makeDateField(filter, QStringLiteral("dODSpec"));
     dDOSpec = makeDateField(filter, QStringLiteral("dDOSpec"));
-    SpeedButton5 = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload),
-                                   QStringLiteral("Filter"), filter);
+    SpeedButton5 =
+        new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), ui("Filter"), filter);
     SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
 
-    grid->addWidget(new QLabel(QStringLiteral("Firma:"), filter), 0, 0);
+    grid->addWidget(new QLabel(ui("Firma:"), filter), 0, 0);
     grid->addLayout(firma.row, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Trasat:"), filter), 1, 0);
+    grid->addWidget(new QLabel(ui("Trasat:"), filter), 1, 0);
     grid->addLayout(trasat.row, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Prijemno mesto:"), filter), 2, 0);
+    grid->addWidget(new QLabel(ui("Prijemno mesto:"), filter), 2, 0);
     grid->addLayout(prijemno.row, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Datum  od:"), filter), 0, 2);
+    grid->addWidget(new QLabel(ui("Datum  od:"), filter), 0, 2);
     grid->addWidget(dODSpec, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("do"), filter), 1, 2);
+    grid->addWidget(new QLabel(ui("do"), filter), 1, 2);
     grid->addWidget(dDOSpec, 1, 3);
     grid->addWidget(SpeedButton5, 0, 4, 2, 1);
     grid->setColumnStretch(1, 1);
 
     ListaSpecifikacija = new RecordList(QStringLiteral("ListaSpecifikacija"),
-                                        {{QStringLiteral("Br."), 40, false, true},
+                                        {{ui("Br."), 40, false, true},
                                          {QStringLiteral("DATUM"), 75, false, true},
-                                         {QStringLiteral("BR.SPEC."), 60, false, true},
+                                         {ui("BR.SPEC."), 60, false, true},
                                          {QStringLiteral("FIRMA"), 170},
                                          {QStringLiteral("TRASAT"), 170},
-                                         {QStringLiteral("PRIJEMNO MESTO"), 140},
+                                         {ui("PRIJEMNO MESTO"), 140},
                                          {QStringLiteral("IZNOS"), 80, false, true}},
                                         this);
     ListaSpecifikacijaCekovi = new RecordList(QStringLiteral("ListaSpecifikacijaCekovi"),
-                                              {{QStringLiteral("Br."), 40, false, true},
+                                              {{ui("Br."), 40, false, true},
                                                {QStringLiteral("OZNAKA"), 80, false, true},
-                                               {QStringLiteral("SER.BROJ"), 140, false, true},
-                                               {QStringLiteral("BR.RAČUNA"), 200, false, true},
+                                               {ui("SER.BROJ"), 140, false, true},
+                                               {ui("BR.RAČUNA"), 200, false, true},
                                                {QStringLiteral("DATUM"), 100, false, true},
                                                {QStringLiteral("IZNOS"), 120, false, true}},
                                               this);
@@ -108,18 +110,17 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
     ListaSpecifikacijaCekovi->headerItem()->setTextAlignment(4, Qt::AlignCenter);
     ListaSpecifikacijaCekovi->headerItem()->setTextAlignment(5, Qt::AlignRight);
     setHint(ListaSpecifikacija,
-            QStringLiteral(
-                " Evidencija specifikacija čekova (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje, "
-                "Ctr+S-štampa pojed.spec., Ctr+Z-štampa zbirne spec.)"));
+            ui(" Evidencija specifikacija čekova (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje, "
+               "Ctr+S-štampa pojed.spec., Ctr+Z-štampa zbirne spec.)"));
     setHint(ListaSpecifikacijaCekovi,
-            QStringLiteral(" Evidencija čekova izabrane specifikacije (DEL-Brisanje)"));
+            ui(" Evidencija čekova izabrane specifikacije (DEL-Brisanje)"));
 
     BitBtn13 = makeCommandButton(this, QStyle::SP_FileDialogNewFolder, "BitBtn13",
-                                 QStringLiteral("Automatsko kreiranje čekova"));
-    BitBtn14 = makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn14",
-                                 QStringLiteral("Brisanje specifikacije"));
+                                 ui("Automatsko kreiranje čekova"));
+    BitBtn14 =
+        makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn14", ui("Brisanje specifikacije"));
     BitBtn18 = makeCommandButton(this, QStyle::SP_TrashIcon, "BitBtn18",
-                                 QStringLiteral("Brisanje selektovanog čeko sa specifikacije"));
+                                 ui("Brisanje selektovanog čeko sa specifikacije"));
     StatusSpec = new TotalsBar(QStringLiteral("StatusSpec"), this);
 
     PopupMenu1 = new QMenu(this);
@@ -151,23 +152,20 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
             ListaSpecifikacija->addAction(a);
         }
     };
-    submenu(QStringLiteral("Specifikacija čekova"), "MenuItem5", QStringLiteral("Štampaj sve"),
-            &TSpecifikacijeStrana::MenuItem5Click, "MenuItem6",
-            QStringLiteral("Štampaj selektovano"), &TSpecifikacijeStrana::MenuItem6Click,
-            QKeySequence(Qt::CTRL | Qt::Key_S));
-    submenu(QStringLiteral("Zbirna specifikacija"), "MenuItem7", QStringLiteral("Štampaj sve"),
-            &TSpecifikacijeStrana::MenuItem7Click, "MenuItem8",
-            QStringLiteral("Štampaj selektovano"), &TSpecifikacijeStrana::MenuItem8Click,
-            QKeySequence(Qt::CTRL | Qt::Key_Z));
-    submenu(QStringLiteral("Rekapitulacija po jedinicana"), "MenuItem20",
-            QStringLiteral("Štampaj sve"), &TSpecifikacijeStrana::MenuItem20Click, "MenuItem21",
-            QStringLiteral("Štampaj selektovano"), &TSpecifikacijeStrana::MenuItem21Click, {});
-    submenu(QStringLiteral("Virmani"), "MenuItem4", QStringLiteral("Štampaj sve"),
-            &TSpecifikacijeStrana::MenuItem4Click, "MenuItem9",
-            QStringLiteral("Štampaj selektovane"), &TSpecifikacijeStrana::MenuItem9Click, {});
+    submenu(ui("Specifikacija čekova"), "MenuItem5", ui("Štampaj sve"),
+            &TSpecifikacijeStrana::MenuItem5Click, "MenuItem6", ui("Štampaj selektovano"),
+            &TSpecifikacijeStrana::MenuItem6Click, QKeySequence(Qt::CTRL | Qt::Key_S));
+    submenu(ui("Zbirna specifikacija"), "MenuItem7", ui("Štampaj sve"),
+            &TSpecifikacijeStrana::MenuItem7Click, "MenuItem8", ui("Štampaj selektovano"),
+            &TSpecifikacijeStrana::MenuItem8Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    submenu(ui("Rekapitulacija po jedinicana"), "MenuItem20", ui("Štampaj sve"),
+            &TSpecifikacijeStrana::MenuItem20Click, "MenuItem21", ui("Štampaj selektovano"),
+            &TSpecifikacijeStrana::MenuItem21Click, {});
+    submenu(ui("Virmani"), "MenuItem4", ui("Štampaj sve"), &TSpecifikacijeStrana::MenuItem4Click,
+            "MenuItem9", ui("Štampaj selektovane"), &TSpecifikacijeStrana::MenuItem9Click, {});
     PopupMenu1->addSeparator();
-    QMenu* izvoz = PopupMenu1->addMenu(QStringLiteral("Izvoz čekova"));
-    QAction* wings = izvoz->addAction(QStringLiteral("Wings transfer (clipboard)"));
+    QMenu* izvoz = PopupMenu1->addMenu(ui("Izvoz čekova"));
+    QAction* wings = izvoz->addAction(ui("Wings transfer (clipboard)"));
     wings->setObjectName(QStringLiteral("MenuItem12"));
     connect(wings, &QAction::triggered, this,
             guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::MenuItem12Click));
@@ -177,7 +175,7 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
                 PopupMenu1->popup(ListaSpecifikacija->viewport()->mapToGlobal(at));
             });
 
-    auto* box = new QGroupBox(QStringLiteral("Evidencija specifikacija čekova:  "), this);
+    auto* box = new QGroupBox(ui("Evidencija specifikacija čekova:  "), this);
     auto* body = new QGridLayout(box);
     body->addWidget(filter, 0, 0, 1, 2);
     body->addWidget(ListaSpecifikacija, 1, 0, 3, 1);
@@ -276,20 +274,17 @@ void TSpecifikacijeStrana::SpeedButton5Click() {
 }
 
 void TSpecifikacijeStrana::SpeedButton6Click() {
-    if (IzaberiPretragom(okruzenje_.prompts, window(), cbFirmaSpec, QStringLiteral("PRETAGA FIRMI"),
-                         true)) {
+    if (IzaberiPretragom(okruzenje_.prompts, window(), cbFirmaSpec, ui("PRETAGA FIRMI"), true)) {
         UcitajSpecifikacije();
     }
 }
 
 void TSpecifikacijeStrana::SpeedButton8Click() {
-    IzaberiPretragom(okruzenje_.prompts, window(), cbBankeSpec, QStringLiteral("PRETAGA BANAKA"),
-                     true);
+    IzaberiPretragom(okruzenje_.prompts, window(), cbBankeSpec, ui("PRETAGA BANAKA"), true);
 }
 
 void TSpecifikacijeStrana::SpeedButton9Click() {
-    if (IzaberiPretragom(okruzenje_.prompts, window(), cbBankePM, QStringLiteral("PRETAGA BANAKA"),
-                         true)) {
+    if (IzaberiPretragom(okruzenje_.prompts, window(), cbBankePM, ui("PRETAGA BANAKA"), true)) {
         UcitajSpecifikacije();
     }
 }
@@ -418,8 +413,7 @@ void TSpecifikacijeStrana::BitBtn13Click() {
         KreiranjeSpecifikacija::kreiraj(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, ulaz);
     if (made == 0) {
         okruzenje_.prompts.warning(
-            QStringLiteral("Upozorenje"),
-            QStringLiteral("Za zadatu firmu i period dospeća čekove, ne postoje čekovi!"));
+            ui("Upozorenje"), ui("Za zadatu firmu i period dospeća čekove, ne postoje čekovi!"));
         return;
     }
     {
@@ -430,15 +424,14 @@ void TSpecifikacijeStrana::BitBtn13Click() {
     }
     IdCombo::select(cbFirmaSpec, ulaz.idFirme);
     UcitajSpecifikacije();
-    okruzenje_.prompts.information(QStringLiteral("Informacija"),
-                                   QStringLiteral("Uspešno ste izvršili kreiranje specifikacija."));
+    okruzenje_.prompts.information(ui("Informacija"),
+                                   ui("Uspešno ste izvršili kreiranje specifikacija."));
 }
 
 std::vector<qint64> TSpecifikacijeStrana::potvrdiBrisanje(RecordList* list) {
     const QList<QTreeWidgetItem*> rows = list->selectedRows();
     if (rows.isEmpty() || !okruzenje_.prompts.question(
-                              QStringLiteral("Provera"),
-                              QStringLiteral("Sigurno želite obrisati selektovane stavke?"))) {
+                              ui("Provera"), ui("Sigurno želite obrisati selektovane stavke?"))) {
         return {};
     }
     okruzenje_.NapraviKopijuPreBrisanja();
@@ -496,7 +489,7 @@ std::vector<qint64> TSpecifikacijeStrana::izabraneSpecifikacije() const {
 
 bool TSpecifikacijeStrana::trazi(bool uslov, const QString& poruka) {
     if (!uslov) {
-        okruzenje_.prompts.warning(QStringLiteral("Upozorenje"), poruka);
+        okruzenje_.prompts.warning(ui("Upozorenje"), poruka);
     }
     return uslov;
 }
@@ -530,7 +523,7 @@ void TSpecifikacijeStrana::MenuItem21Click() {
 
 void TSpecifikacijeStrana::StampajSpecifikacije() {
     if (!trazi(IdCombo::selectedId(cbFirmaSpec) != IdCombo::all,
-               QStringLiteral("U koliko želte štampati specifikacije, morate izabrati firmu!"))) {
+               ui("U koliko želte štampati specifikacije, morate izabrati firmu!"))) {
         return;
     }
     Stampa(okruzenje_, window())
@@ -540,8 +533,8 @@ void TSpecifikacijeStrana::StampajSpecifikacije() {
 void TSpecifikacijeStrana::StampajZbirnuSpecifikaciju() {
     if (!trazi(IdCombo::selectedId(cbFirmaSpec) != IdCombo::all &&
                    IdCombo::selectedId(cbBankePM) != IdCombo::all,
-               QStringLiteral("U koliko želite zbirnu specifikaciju, morate izabrati firmu i "
-                              "prijemnu mesto (banku)!"))) {
+               ui("U koliko želite zbirnu specifikaciju, morate izabrati firmu i "
+                  "prijemnu mesto (banku)!"))) {
         return;
     }
     Stampa(okruzenje_, window())
@@ -551,8 +544,7 @@ void TSpecifikacijeStrana::StampajZbirnuSpecifikaciju() {
 void TSpecifikacijeStrana::StampajRekapitulacijuSpecifikacija() {
     const qint64 idFirme = IdCombo::selectedId(cbFirmaSpec);
     if (!trazi(idFirme != IdCombo::all,
-               QStringLiteral(
-                   "U koliko želite rekapitulaciju po jedinicama, morate izabrati firmu!"))) {
+               ui("U koliko želite rekapitulaciju po jedinicama, morate izabrati firmu!"))) {
         return;
     }
     Stampa(okruzenje_, window())
@@ -571,7 +563,7 @@ void TSpecifikacijeStrana::MenuItem9Click() {
 
 void TSpecifikacijeStrana::StampajVirmane() {
     if (!trazi(IdCombo::selectedId(cbFirmaSpec) != IdCombo::all,
-               QStringLiteral("U koliko želte štampati virmane, morate izabrati firmu!"))) {
+               ui("U koliko želte štampati virmane, morate izabrati firmu!"))) {
         return;
     }
     ReportData data;
@@ -583,8 +575,7 @@ void TSpecifikacijeStrana::StampajVirmane() {
     // stand over the question otherwise.
     const VrednostiOpcija& o = okruzenje_.opcije.vrednosti();
     const int kopija = Virmani::brojKopija(
-        okruzenje_.prompts.inputText(QStringLiteral("Broj kopija"),
-                                     QStringLiteral("Unesite broj kopija virmana:"),
+        okruzenje_.prompts.inputText(ui("Broj kopija"), ui("Unesite broj kopija virmana:"),
                                      QString::number(o.BrKopija)),
         o.BrKopija);
     std::optional<Izvestaj> laserski;
@@ -606,6 +597,6 @@ void TSpecifikacijeStrana::MenuItem12Click() {
         Wings::tekstTransfera(okruzenje_.SQLite3Konekcija, izabraneSpecifikacije());
     QGuiApplication::clipboard()->setText(text);
     okruzenje_.prompts.information(
-        QStringLiteral("Informacija"),
-        QStringLiteral("Uspešno ste kopirali podatke u Clipborad, nalepite ih u transfer fajl!"));
+        ui("Informacija"),
+        ui("Uspešno ste kopirali podatke u Clipborad, nalepite ih u transfer fajl!"));
 }

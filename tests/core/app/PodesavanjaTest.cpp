@@ -152,7 +152,8 @@ TEST(Podesavanja, WritesInOrderAndRoundTrips) {
         first.contains(QByteArray("SvrhaPl=NAPLAT\xD0\x90 \xC4\x8C"
                                   "EKOVA GRA\xC4\x90"
                                   "ANA\r\n")));
-    EXPECT_TRUE(first.endsWith("MaxBkpBaza=20\r\nDaniUpozorenja=7\r\n"));
+    EXPECT_TRUE(
+        first.endsWith("MaxBkpBaza=20\r\nDaniUpozorenja=7\r\nPismoInterfejsa=latinica\r\n"));
 
     IniFile again(path);
     again.load();
@@ -160,6 +161,23 @@ TEST(Podesavanja, WritesInOrderAndRoundTrips) {
     EXPECT_DOUBLE_EQ(read.CekLimitMax, 1234.5);
     read.upisi(again, QStringLiteral(","));
     EXPECT_EQ(again.serialize(), first);
+}
+
+TEST(Podesavanja, TheInterfacesScriptAsWrittenByHand) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", false},
+        {"PismoInterfejsa=latinica", false},
+        {"PismoInterfejsa=cirilica", true},
+        {"pismointerfejsa= CIRILICA ", true},
+        {"PismoInterfejsa=ćirilica", true},
+        {"PismoInterfejsa=1", false},
+    };
+    for (const auto& [line, cirilica] : cases) {
+        IniFile ini;
+        ini.parse(QByteArray("[Opcije]\r\n") + line + "\r\n");
+        EXPECT_EQ(Podesavanja::cirilica(ini), cirilica) << line;
+        EXPECT_EQ(Podesavanja::procitaj(ini, QStringLiteral(",")).CirilicaInterfejsa, cirilica);
+    }
 }
 
 TEST(IniFile, KeepsForeignLinesAndFailsLoudlyWhenItCannotWrite) {

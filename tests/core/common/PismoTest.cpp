@@ -26,6 +26,11 @@ TEST(Pismo, LatinToCyrillicForTheInterface) {
         {"Kraj.\r\nDa li ste sigurni?", "Крај.\r\nДа ли сте сигурни?"},
         {"1.000,00 — 12%", "1.000,00 — 12%"},
         {"postgresql://host/baza", "postgresql://host/baza"},
+        {"Firme/poslovne jedinice, /home/a/b, ../share/orvaks",
+         "Фирме/пословне јединице, /home/a/b, ../share/orvaks"},
+        {"<sve> <sve firme>", "<све> <све фирме>"},
+        {"<a href=\"%1\" style=\"color: white;\">%1</a>",
+         "<a href=\"%1\" style=\"color: white;\">%1</a>"},
     };
     for (const auto& [latin, cyrillic] : cases) {
         EXPECT_EQ(Pismo::uCirilicu(QString::fromUtf8(latin), izuzeci), QString::fromUtf8(cyrillic))

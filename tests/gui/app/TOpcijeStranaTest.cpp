@@ -1,19 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "app/Program.h"
+#include "core/app/IniFile.h"
 #include "core/app/Podesavanja.h"
+#include "core/common/Natpis.h"
+#include "core/common/Pismo.h"
+#include "gui/app/Prevodi.h"
 #include "gui/app/TOpcijeStrana.h"
 #include "gui/app/TPocetna.h"
 #include "support/ProgramFolder.h"
@@ -70,7 +78,8 @@ TEST(Opcije, FirstStartShowsDefaultsAndTheFileRoundTrips) {
     const QByteArray first = contents(ini);
     ASSERT_FALSE(first.isEmpty());
     EXPECT_TRUE(first.startsWith("[Program]\r\nActivePage=5\r\nIdFirmeDef=3\r\n"));
-    EXPECT_TRUE(first.endsWith("MaxBkpBaza=20\r\nDaniUpozorenja=7\r\n"));
+    EXPECT_TRUE(
+        first.endsWith("MaxBkpBaza=20\r\nDaniUpozorenja=7\r\nPismoInterfejsa=latinica\r\n"));
     EXPECT_TRUE(
         first.contains(QByteArray("SvrhaPl=NAPLAT\xD0\x90 \xC4\x8C"
                                   "EKOVA GRA\xC4\x90"
@@ -85,6 +94,83 @@ TEST(Opcije, FirstStartShowsDefaultsAndTheFileRoundTrips) {
         w.Stranice->setCurrentIndex(5);
     }
     EXPECT_EQ(contents(ini), first);
+}
+
+// The script is chosen on the Options tab, kept in "Opcije.ini" and taken at
+// the next start: the program's and Qt's texts in Cyrillic, the register's
+// names as they were typed.
+TEST(Opcije, TheInterfaceInCyrillicFromTheNextStart) {
+    ProgramFolder program;
+    const QString ini = program.file(QStringLiteral("Opcije.ini"));
+    {
+        ScriptedPrompts prompts;
+        Program app(program.path(), prompts);
+        ASSERT_TRUE(app.Pocetna.FormCreate());
+        QComboBox* pismo = app.Pocetna.opcije->PismoInterfejsa;
+        EXPECT_EQ(pismo->itemText(pismo->currentIndex()), QStringLiteral("latinica"));
+        pismo->setCurrentIndex(1);
+        // Not before the next start.
+        EXPECT_EQ(app.Pocetna.Stranice->tabText(0), QStringLiteral("Pregled"));
+    }
+    EXPECT_TRUE(contents(ini).contains("PismoInterfejsa=cirilica\r\n"));
+    IniFile saved(ini);
+    saved.load();
+    ASSERT_TRUE(Podesavanja::cirilica(saved));
+
+    Prevodi prevodi;
+    prevodi.postaviCirilicu();
+    ScriptedPrompts prompts;
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
+    ASSERT_TRUE(w.FormCreate());
+    QStringList tabs;
+    for (int i = 0; i < w.Stranice->count(); ++i) {
+        tabs << w.Stranice->tabText(i);
+    }
+    EXPECT_EQ(tabs, (QStringList{"Преглед", "Фирме/пословне јединице", "Банке", "Чекови грађана",
+                                 "Спецификације", "Опције", "Инфо"}));
+    EXPECT_EQ(w.opcije->PismoInterfejsa->currentText(), QStringLiteral("ћирилица"));
+    EXPECT_EQ(w.opcije->BackupNow->text(), QStringLiteral("Направи резервну копију базе"));
+    // A name from the register is shown as written, in a Cyrillic sentence.
+    const QString firma = w.findChild<QComboBox*>(QStringLiteral("DashFirma"))->currentText();
+    EXPECT_FALSE(firma.isEmpty());
+    EXPECT_EQ(Pismo::uLatinicu(firma), firma);
+    const QTreeWidget* dash = w.findChild<QTreeWidget*>(QStringLiteral("DashLista"));
+    ASSERT_TRUE(dash && dash->topLevelItemCount() > 1);
+    EXPECT_TRUE(dash->topLevelItem(0)->text(0).startsWith(QStringLiteral("Статистика за период ")))
+        << dash->topLevelItem(0)->text(0).toStdString();
+    // Every caption of the working tabs (the Info tab shows the product's
+    // data as built): none left in Latin letters but names, codes and paths.
+    QFile list(QStringLiteral(ORVAKS_SOURCE_DIR "/src/gui/translations/izuzeci.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const Pismo::Izuzeci izuzeci = Pismo::Izuzeci::izTeksta(QString::fromUtf8(list.readAll()));
+    QStringList latin;
+    const auto check = [&](const QString& text) {
+        if (Pismo::uCirilicu(text, izuzeci) != text) {
+            latin << text;
+        }
+    };
+    for (int i = 0; i < w.Stranice->count() - 1; ++i) {
+        const QWidget* tab = w.Stranice->widget(i);
+        for (const QGroupBox* g : tab->findChildren<QGroupBox*>()) {
+            check(g->title());
+        }
+        for (const QLabel* l : tab->findChildren<QLabel*>()) {
+            // After its caption, the register's file or server as written.
+            if (l->objectName() != QLatin1String("RegistarBaze")) {
+                check(l->text());
+            }
+        }
+        for (const QAbstractButton* b : tab->findChildren<QAbstractButton*>()) {
+            check(b->text());
+        }
+    }
+    EXPECT_EQ(latin, QStringList());
+    // Qt's own buttons and a message of the program.
+    QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Да"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Откажи"));
+    EXPECT_EQ(ui("Niste izabrali banku!"), QStringLiteral("Нисте изабрали банку!"));
 }
 
 TEST(Opcije, UnreadableSettingsStillStartWithDefaults) {

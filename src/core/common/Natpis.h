@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+// A text of the program's interface, written in Serbian Latin: in the
+// Cyrillic interface its Cyrillic form, made at build time from the same
+// literal (orvaks-tsgen finds every call of ui() in the sources) and loaded
+// as a Qt translation. Only for literals; names, data and file contents never
+// pass through it.
+inline QString ui(const char* text) {
+    return QCoreApplication::translate("orvaks", text);
+}
+
+// A literal of a table that serves files as well as the screen, marked where
+// it is written so that orvaks-tsgen finds it; uiIz() gives it in the
+// interface's script where it is shown.
+#define UI_TEKST(text) text
+
+inline QString uiIz(const QString& marked) {
+    return QCoreApplication::translate("orvaks", marked.toUtf8().constData());
+}
