@@ -128,6 +128,17 @@ sqlite3* Connection::sqliteHandle() const {
     return file ? file->handle() : nullptr;
 }
 
+void Connection::lockRow(const QString& table, qint64 id) {
+    Engine& e = engine();
+    ++statementsRun_;
+    try {
+        e.lockRow(table, id);
+    } catch (...) {
+        statementFailed();
+        throw;
+    }
+}
+
 void Connection::execDirect(const QString& sql) {
     Engine& e = engine();
     ++statementsRun_;

@@ -68,6 +68,8 @@ public:
     // Whether the register has the table; asked once per opening
     // (schemaChanged() asks again after tables were added).
     bool hasTable(const QString& name);
+    // Engine::lockRow; a failure is the statement's.
+    void lockRow(const QString& table, qint64 id);
     void schemaChanged() { tables_.clear(); }
     int schemaVersion();
     void setSchemaVersion(int version);

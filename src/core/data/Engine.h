@@ -64,6 +64,10 @@ public:
     // commit is gone, and a new transaction is open.
     virtual void rollbackAndBegin() = 0;
     virtual bool hasTable(const QString& name) = 0;
+    // Holds row `id` of `table` for this connection's transaction: another
+    // connection that asks for the same row waits until it commits. Only
+    // the program's own table names.
+    virtual void lockRow(const QString& table, qint64 id) = 0;
     // The register can be read but not changed.
     virtual bool readOnly() = 0;
     // The step of the program's own schema changes the register has

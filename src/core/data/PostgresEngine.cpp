@@ -716,6 +716,13 @@ bool PostgresEngine::hasTable(const QString& name) {
     return st->integer(0) > 0;
 }
 
+void PostgresEngine::lockRow(const QString& table, qint64 id) {
+    // Not through prepare(): a row lock cannot be read through a cursor
+    // that outlives the transaction.
+    execDirect(QStringLiteral("select id from %1 where id=%2 for no key update")
+                   .arg(table, QString::number(id)));
+}
+
 bool PostgresEngine::readOnly() {
     auto st =
         prepare(QStringLiteral("select current_setting('transaction_read_only')='on' or not "

@@ -40,6 +40,7 @@ public:
     bool inTransaction() override;
     void rollbackAndBegin() override;
     bool hasTable(const QString& name) override;
+    void lockRow(const QString& table, qint64 id) override;
     bool readOnly() override;
     int schemaVersion() override;
     void setSchemaVersion(int version) override;

@@ -193,6 +193,14 @@ bool SqliteEngine::hasTable(const QString& name) {
     return st->integer(0) > 0;
 }
 
+void SqliteEngine::lockRow(const QString& table, qint64 id) {
+    // A file has one writer at a time: writing the row (to itself) takes
+    // the file's write lock now, before the caller reads what it will change.
+    auto st = prepare(QStringLiteral("update %1 set id=id where id=:id").arg(table));
+    BoundValue v{BoundValue::Kind::Int, id, 0, {}};
+    st->run({&v});
+}
+
 void SqliteEngine::withoutIndexes(const QString& table, const std::function<void()>& load) {
     std::vector<std::pair<QString, QString>> indexes;  // name, definition
     {

@@ -113,8 +113,14 @@ void zapisiGrupu(Query& q, const Ulaz& u, const Grupa& g) {
 int kreiraj(Connection& c, Transaction& t, const Ulaz& ulaz) {
     Query upit(c);
     Query upit1(c);
+    // One run at a time per firm, on a register other clerks share: the
+    // next number and the unrealised cheques are read only once a run of
+    // another clerk for the same firm has committed, so no number is given
+    // twice and no cheque lands in two specifications.
+    c.lockRow(QStringLiteral("firme"), ulaz.idFirme);
     const std::vector<Grupa> list = grupe(upit, ulaz);
     if (list.empty()) {
+        t.commitRetaining();  // lets the firm go
         return 0;
     }
     Savepoint sp(c);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "core/data/DatabaseError.h"
+#include "core/data/Registar.h"
 #include "core/data/SqlDate.h"
 #include "core/specifications/KreiranjeSpecifikacija.h"
 #include "core/specifications/Specifikacije.h"
 #include "support/TestCek.h"
 #include "support/TestDatabase.h"
+#include "support/TestServer.h"
 
 namespace {
 
@@ -365,6 +370,96 @@ TEST_F(SpecifikacijeTest, ACheckWithoutAUnitGoesWithTheSumItIsCountedIn) {
                   "|| ':' || (select group_concat(c.id) from cekovi c where "
                   "c.id_spec=s.id) as x from specifikacije s order by s.id) t")),
               QStringLiteral("100:%1 50:%2").arg(bez).arg(sa));
+}
+
+// Clerks at several counters run the automatic creation at once on the
+// shared register, each after entering cheques of its own: every firm's
+// numbers stay distinct and every specification holds exactly the cheques
+// its value was summed from.
+TEST(KreiranjeSpecifikacija, ClerksAtOnceGetDistinctNumbersAndNoChequeTwice) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "clerks share a register on a server";
+    }
+    ServerSchema schema;
+    {
+        Connection c;
+        Transaction t(c);
+        Registar::pripremiServer(c, t, schema.address());
+        c.execDirect(
+            QStringLiteral("insert into firme (naziv) values ('F1'), ('F2');"
+                           "insert into banke (naziv) values ('B1'), ('B2'), ('Prijemna')"));
+        t.commitRetaining();
+    }
+    constexpr int clerks = 4;
+    constexpr int runs = 50;
+    std::atomic<long long> entered{0};  // in paras, exact
+    std::vector<std::thread> threads;
+    for (int k = 0; k < clerks; ++k) {
+        threads.emplace_back([&, k] {
+            try {
+                Connection c;
+                c.setDatabaseName(schema.address());
+                Transaction t(c);
+                for (int r = 0; r < runs; ++r) {
+                    const int firm = 1 + (r + k) % 2;
+                    for (int bank = 1; bank <= 2; ++bank) {
+                        const int paras = 100 * (1000 * k + 10 * r + bank) + 25;
+                        TestCek()
+                            .firma(firm)
+                            .radnja(std::nullopt)
+                            .banka(bank)
+                            .iznos(paras / 100.0)
+                            .prijem(today)
+                            .dospece(today)
+                            .serBr(QStringLiteral("K%1-%2-%3").arg(k).arg(r).arg(bank))
+                            .realizovano(false)
+                            .upisi(c);
+                        entered += paras;
+                    }
+                    t.commitRetaining();
+                    KreiranjeSpecifikacija::Ulaz u;
+                    u.idFirme = firm;
+                    u.idPrijemno = 3;
+                    u.dod = today.addDays(-7);
+                    u.ddo = today;
+                    u.datumKreiranja = today;
+                    u.valutaNaloga = today.addDays(1);
+                    KreiranjeSpecifikacija::kreiraj(c, t, u);
+                }
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "clerk " << k << ": " << e.what();
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    Connection c;
+    c.setDatabaseName(schema.address());
+    const auto scalar = [&c](const char* sql) {
+        Query q(c);
+        q.setSql(QString::fromUtf8(sql));
+        q.open();
+        return q.asText(0);
+    };
+    EXPECT_EQ(scalar("select count(*) from cekovi"), QString::number(clerks * runs * 2));
+    // Every cheque was taken by some run, and by one only: each
+    // specification's value is the sum of the cheques that name it.
+    EXPECT_EQ(scalar("select count(*) from cekovi where coalesce(realizovano,0)=0 or "
+                     "coalesce(id_spec,0)=0"),
+              QStringLiteral("0"));
+    EXPECT_EQ(scalar("select count(*) from specifikacije s where abs(s.vrednost-(select "
+                     "coalesce(sum(iznos),0) from cekovi where id_spec=s.id))>0.001"),
+              QStringLiteral("0"));
+    EXPECT_EQ(scalar("select count(*) from (select id_firme,br from specifikacije group by "
+                     "id_firme,br having count(*)>1) d"),
+              QStringLiteral("0"));
+    EXPECT_EQ(scalar("select cast(round(sum(vrednost)*100) as bigint) from specifikacije").toLongLong(),
+              entered.load());
+    // Numbers run 1..n in each firm, none skipped.
+    EXPECT_EQ(scalar("select count(*) from (select id_firme from specifikacije group by id_firme "
+                     "having max(br)<>count(*)) d"),
+              QStringLiteral("0"));
 }
 
 }  // namespace
