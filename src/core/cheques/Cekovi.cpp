@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "core/common/Error.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
@@ -184,16 +185,60 @@ std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& 
     return out;
 }
 
+QString staNijeKaoRanije(Connection& db, const std::vector<qint64>& ids) {
+    if (ids.empty()) {
+        return {};
+    }
+    const bool vraceni = db.hasTable(QStringLiteral("vraceni_cekovi"));
+    Query q(db);
+    q.setSql(QStringLiteral("select c.id,c.ser_br,coalesce(c.realizovano,0) as realizovano,"
+                            "(select br from specifikacije where id=c.id_spec) as spec,") +
+             (vraceni ? QStringLiteral("(select count(*) from vraceni_cekovi where id_ceka=c.id)")
+                      : QStringLiteral("0")) +
+             QStringLiteral(" as vracen from cekovi c where c.id in (") + Format::listaId(ids) +
+             QStringLiteral(") order by c.id"));
+    std::vector<qint64> nadjeni;
+    QStringList razlozi;
+    for (q.open(); !q.eof(); q.next()) {
+        nadjeni.push_back(q.asInteger(0));
+        const QString serBr = q.asText(1);
+        if (q.asInteger(u"vracen") > 0) {
+            razlozi << ui("Ček „%1“ je u međuvremenu označen kao vraćen od banke.").arg(serBr);
+        } else if (q.asFlag(2)) {
+            razlozi << (q.isNull(3) ? ui("Ček „%1“ je u međuvremenu realizovan.").arg(serBr)
+                                    : ui("Ček „%1“ je u međuvremenu realizovan (specifikacija "
+                                         "br. %2).")
+                                          .arg(serBr, q.asText(3)));
+        }
+    }
+    const qsizetype nestalo = static_cast<qsizetype>(ids.size() - nadjeni.size());
+    if (nestalo == 1 && ids.size() == 1) {
+        razlozi.prepend(ui("Ček je u međuvremenu obrisan."));
+    } else if (nestalo > 0) {
+        razlozi.prepend(ui("Čekova obrisanih u međuvremenu: %1.").arg(nestalo));
+    }
+    return razlozi.join(QStringLiteral("\r\n"));
+}
+
 void izmeniCek(Connection& db, Transaction& t, TCekovi& c) {
     Query q(db);
     q.add(QStringLiteral(
         "UPDATE cekovi SET id_firme=:id_firme,id_radnje=:id_radnje,id_banke=:id_banke,"));
     q.add(QStringLiteral(
         "iznos=:iznos,d_prijema=:d_prijema,d_dospeca=:d_dospeca,ser_br=:ser_br,br_rn=:br_rn"));
-    q.add(QStringLiteral("where id=:id"));
+    // Only a cheque still as the list showed it (there, not realised, not
+    // returned): another clerk may have taken it meanwhile.
+    q.add(QStringLiteral("where id=:id and coalesce(realizovano,0)=0"));
+    if (db.hasTable(QStringLiteral("vraceni_cekovi"))) {
+        q.add(QStringLiteral("and id not in (select id_ceka from vraceni_cekovi)"));
+    }
     bindCek(q, c);
     q.bindInt(QStringLiteral("id"), c.id);
-    q.exec();
+    if (q.exec() == 0) {
+        QString zasto = staNijeKaoRanije(db, {c.id});
+        throw Error((zasto.isEmpty() ? ui("Ček je u međuvremenu izmenjen.") : zasto) +
+                    ui(" Izmena nije upisana; osvežite listu."));
+    }
     t.commitRetaining();
     q.clear();
     q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
@@ -208,15 +253,32 @@ void obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>& ids
     if (ids.empty()) {
         return;
     }
+    // Only cheques still as the list showed them; when another clerk has
+    // realised, returned or deleted one meanwhile, none goes.
+    const bool vraceni = db.hasTable(QStringLiteral("vraceni_cekovi"));
     q.setSql(QStringLiteral("DELETE from cekovi where id in (") + Format::listaId(ids) +
-             QLatin1Char(')'));
-    q.exec();
-    // A deleted cheque leaves its series too.
-    if (db.hasTable(QStringLiteral("cekovi_serije"))) {
-        Query s(db);
-        s.setSql(QStringLiteral("DELETE from cekovi_serije where id_ceka in (") +
-                 Format::listaId(ids) + QLatin1Char(')'));
-        s.exec();
+             QStringLiteral(") and coalesce(realizovano,0)=0") +
+             (vraceni ? QStringLiteral(" and id not in (select id_ceka from vraceni_cekovi)")
+                      : QString()));
+    bool sve = false;
+    {
+        Savepoint sp(db);
+        sve = q.exec() == static_cast<int>(ids.size());
+        if (sve) {
+            // A deleted cheque leaves its series too.
+            if (db.hasTable(QStringLiteral("cekovi_serije"))) {
+                Query s(db);
+                s.setSql(QStringLiteral("DELETE from cekovi_serije where id_ceka in (") +
+                         Format::listaId(ids) + QLatin1Char(')'));
+                s.exec();
+            }
+            sp.release();
+        }
+    }
+    if (!sve) {
+        const QString zasto = staNijeKaoRanije(db, ids);
+        throw Error((zasto.isEmpty() ? ui("Čekovi su u međuvremenu izmenjeni.") : zasto) +
+                    ui(" Ništa nije obrisano; osvežite listu."));
     }
     t.commitRetaining();
 }

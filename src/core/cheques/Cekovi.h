@@ -50,10 +50,17 @@ std::vector<TCekovi> upisiSeriju(Connection& db, const TCekovi& osnova,
                                  const std::vector<SerijaCekova::Rata>& rate);
 std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& osnova,
                                  const std::vector<SerijaCekova::Rata>& rate);
-// Updates the cheque and refreshes its firm name and unit mark.
+// Updates the cheque and refreshes its firm name and unit mark. A cheque
+// another clerk realised, returned or deleted since it was read is not
+// changed: an Error says what happened to it.
 void izmeniCek(Connection& db, Transaction& t, TCekovi& c);
-// One statement for all the ids; nothing for an empty list.
+// One statement for all the ids; nothing for an empty list. Only unrealised
+// cheques without a return go; when one of them is no longer so (another
+// clerk's work), nothing is deleted and an Error says what changed.
 void obrisiCekove(Connection& c, Transaction& t, const std::vector<qint64>& ids);
+// Of the cheques, what another clerk changed since they were read: deleted,
+// realised (and in which specification) or returned; empty when nothing.
+QString staNijeKaoRanije(Connection& db, const std::vector<qint64>& ids);
 // The series a cheque belongs to: its place, the series' size, and the
 // series' cheques that may still be deleted (not realised, never returned),
 // the cheque itself among them. A cheque outside any series: broj 0.

@@ -2,9 +2,12 @@
 
 #include "core/data/Connection.h"
 
+#include <atomic>
+
 namespace {
-int nextSavepoint = 0;
-}
+// Connections of several threads (clerks in one process) take names here.
+std::atomic<int> nextSavepoint{0};
+}  // namespace
 
 Savepoint::Savepoint(Connection& connection)
     : connection_(connection), name_(QStringLiteral("sp%1").arg(++nextSavepoint)) {

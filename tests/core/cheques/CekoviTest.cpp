@@ -2,8 +2,11 @@
 
 #include "core/cheques/Cekovi.h"
 #include "core/cheques/KontrolaRacuna.h"
+#include "core/common/Error.h"
 #include "core/common/Format.h"
+#include "core/data/Migracije.h"
 #include "core/data/SqlDate.h"
+#include "support/RegisterDigest.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -120,6 +123,79 @@ protected:
     }
     TestDatabase db;
 };
+
+// A clerk corrects or deletes cheques as the list showed them while another
+// clerk has realised, returned or deleted some meanwhile: the command is
+// refused with what changed, and nothing of it is written.
+TEST_F(CekoviTest, ACorrectionOrDeletionOfChequesChangedMeanwhileWritesNothing) {
+    ASSERT_TRUE(Migracije::PrimeniMigracije(db.connection, db.transaction));
+    const QDate day(2026, 3, 1);
+    const qint64 realizovan = cheque(1, 1, 1, day, day, QStringLiteral("R-1"));
+    const qint64 vracen = cheque(1, 1, 1, day, day, QStringLiteral("V-1"));
+    const qint64 obrisan = cheque(1, 1, 1, day, day, QStringLiteral("O-1"));
+    const qint64 ostaje = cheque(1, 1, 1, day, day, QStringLiteral("S-1"));
+    // The list as the clerk loaded it.
+    ListaCekova lista;
+    Cekovi::UcitajCekove(db.connection, filter(), lista);
+    const auto procitan = [&](qint64 id) {
+        for (int i = 0; i < lista.size(); ++i) {
+            if (lista.id(i) == id) {
+                return lista.rekord(i);
+            }
+        }
+        return TCekovi{};
+    };
+    // Meanwhile, another clerk's work.
+    db.connection.execDirect(
+        QStringLiteral(
+            "insert into specifikacije (id, br, id_firme) values (7, 12, 1);"
+            "update cekovi set realizovano=1, id_spec=7 where id in (%1, %2);"
+            "insert into vraceni_cekovi (id_ceka, d_vracanja, razlog) values (%2, 46000, 1);"
+            "delete from cekovi where id=%3")
+            .arg(realizovan)
+            .arg(vracen)
+            .arg(obrisan));
+    db.transaction.commitRetaining();
+    const QByteArray before = registerDigest(db.path());
+    const struct {
+        qint64 id;
+        const char* message;
+    } corrections[] = {
+        {realizovan,
+         "Ček „R-1“ je u međuvremenu realizovan (specifikacija br. 12). Izmena nije "
+         "upisana; osvežite listu."},
+        {vracen,
+         "Ček „V-1“ je u međuvremenu označen kao vraćen od banke. Izmena nije upisana; "
+         "osvežite listu."},
+        {obrisan, "Ček je u međuvremenu obrisan. Izmena nije upisana; osvežite listu."},
+    };
+    for (const auto& c : corrections) {
+        TCekovi cek = procitan(c.id);
+        cek.iznos = 5;
+        try {
+            Cekovi::izmeniCek(db.connection, db.transaction, cek);
+            ADD_FAILURE() << c.message;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.message));
+        }
+    }
+    try {
+        Cekovi::obrisiCekove(db.connection, db.transaction, {ostaje, obrisan, realizovan});
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Čekova obrisanih u međuvremenu: 1.\r\nČek „R-1“ je u "
+                                           "međuvremenu realizovan (specifikacija br. 12). Ništa "
+                                           "nije obrisano; osvežite listu."));
+    }
+    db.transaction.commitRetaining();
+    EXPECT_EQ(registerDigest(db.path()), before);
+    // A cheque still as it was is corrected and deleted as before.
+    TCekovi cek = procitan(ostaje);
+    cek.iznos = 5;
+    Cekovi::izmeniCek(db.connection, db.transaction, cek);
+    Cekovi::obrisiCekove(db.connection, db.transaction, {ostaje});
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("2"));
+}
 
 TEST_F(CekoviTest, FilterBoundsUnitsBanksAndState) {
     const QDate r(2026, 1, 10);
