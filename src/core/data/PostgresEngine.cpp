@@ -324,6 +324,7 @@ public:
         const int n = static_cast<int>(values.size());
         if (rows_) {
             cursor_ = engine_.newName("c");
+            engine_.cursorOpening(cursor_);
             const QByteArray declare =
                 "DECLARE " + cursor_ + " NO SCROLL CURSOR WITH HOLD FOR " + sql_;
             PGresult* r = PQexecParams(engine_.handle(), declare.constData(), n, types.data(),
@@ -333,6 +334,7 @@ public:
             fetch();
             return;
         }
+        engine_.beginForWrite();
         if (prepared_.isEmpty() || types != preparedTypes_) {
             if (!prepared_.isEmpty()) {
                 PQclear(PQexec(engine_.handle(), "DEALLOCATE " + prepared_));
@@ -373,11 +375,7 @@ public:
     }
 
     void reset() override {
-        if (!cursor_.isEmpty()) {
-            // In a transaction that has failed the cursor is gone already.
-            PQclear(PQexec(engine_.handle(), "CLOSE " + cursor_));
-            cursor_.clear();
-        }
+        closeCursor();
         if (result_) {
             PQclear(result_);
             result_ = nullptr;
@@ -473,6 +471,21 @@ private:
         count_ = PQntuples(r);
         row_ = 0;
         more_ = count_ == fetchSize;
+        if (!more_) {
+            // Every row is here: the cursor, and a read's transaction, end now.
+            closeCursor();
+        }
+    }
+
+    void closeCursor() {
+        if (cursor_.isEmpty()) {
+            return;
+        }
+        // In a transaction that has failed the cursor is gone already.
+        PQclear(PQexec(engine_.handle(), "CLOSE " + cursor_));
+        const QByteArray name = cursor_;
+        cursor_.clear();
+        engine_.cursorClosed(name);
     }
 
     // Takes the result when it has the status, else frees it and throws.
@@ -676,6 +689,21 @@ std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString& sql) {
 void PostgresEngine::execDirect(const QString& sql) {
     checkStop();
     for (const QString& statement : statementsOf(sql)) {
+        const QString word = statement.trimmed().toUpper();
+        if (word == QLatin1String("BEGIN")) {
+            wanted_ = true;
+            continue;
+        }
+        if (word == QLatin1String("COMMIT") || word == QLatin1String("ROLLBACK")) {
+            wanted_ = false;
+            forRead_ = false;
+            if (!serverInTransaction()) {
+                continue;
+            }
+        } else if (!word.startsWith(QLatin1String("RELEASE")) &&
+                   !word.startsWith(QLatin1String("ROLLBACK TO"))) {
+            beginForWrite();
+        }
         const QByteArray text = translate(serverDdl(statement)).sql;
         PGresult* r = PQexec(conn_, text.constData());
         const ExecStatusType status = PQresultStatus(r);
@@ -687,13 +715,52 @@ void PostgresEngine::execDirect(const QString& sql) {
 }
 
 bool PostgresEngine::inTransaction() {
+    return wanted_ || serverInTransaction();
+}
+
+bool PostgresEngine::serverInTransaction() const {
     const PGTransactionStatusType s = PQtransactionStatus(conn_);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
 
+void PostgresEngine::beginForWrite() {
+    if (!serverInTransaction()) {
+        PGresult* r = PQexec(conn_, "BEGIN");
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+            failWith(r);
+        }
+        PQclear(r);
+    }
+    forRead_ = false;
+}
+
+void PostgresEngine::cursorOpening(const QByteArray& name) {
+    if (!serverInTransaction()) {
+        PGresult* r = PQexec(conn_, "BEGIN");
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+            failWith(r);
+        }
+        PQclear(r);
+        forRead_ = true;
+    }
+    cursors_.insert(name);
+}
+
+void PostgresEngine::cursorClosed(const QByteArray& name) {
+    if (cursors_.erase(name) > 0 && cursors_.empty() && forRead_ &&
+        PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
+        PQclear(PQexec(conn_, "COMMIT"));
+        forRead_ = false;
+    }
+}
+
 void PostgresEngine::rollbackAndBegin() {
-    PQclear(PQexec(conn_, "ROLLBACK"));
-    PQclear(PQexec(conn_, "BEGIN"));
+    if (serverInTransaction()) {
+        PQclear(PQexec(conn_, "ROLLBACK"));
+    }
+    cursors_.clear();
+    forRead_ = false;
+    wanted_ = true;
     savepoints_ = 0;
 }
 
@@ -838,6 +905,7 @@ void PostgresEngine::failWith(PGresult* r) const {
 void PostgresEngine::copyIn(
     const QString& table, const QStringList& columns,
     const std::function<void(const std::function<void(QByteArrayView)>&)>& write) {
+    beginForWrite();
     const QByteArray sql = ("COPY " + table + QStringLiteral(" (") +
                             columns.join(QLatin1Char(',')) + QStringLiteral(") FROM STDIN"))
                                .toUtf8();

@@ -83,7 +83,21 @@ public:
 private:
     friend class PostgresStatement;
 
+    // Transactions on a shared server last no longer than the work in them:
+    // the program's BEGIN is only noted; the server's transaction starts at
+    // the first write (or lock, savepoint, SET) and ends at the program's
+    // COMMIT. A read outside a write gets a transaction of its own for its
+    // cursor, ended as soon as its last cursor closes, so no session waits
+    // "idle in transaction" while its user thinks.
+    bool serverInTransaction() const;
+    void beginForWrite();
+    void cursorOpening(const QByteArray& name);
+    void cursorClosed(const QByteArray& name);
+
     PGconn* conn_ = nullptr;
+    bool wanted_ = false;   // the program said BEGIN and has not committed
+    bool forRead_ = false;  // the server's transaction is only for reading
+    std::set<QByteArray> cursors_;
     QString server_;
     int names_ = 0;
     const std::atomic<bool>* stop_ = nullptr;

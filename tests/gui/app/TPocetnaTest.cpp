@@ -27,6 +27,7 @@
 #include "gui/app/TPocetna.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TestServer.h"
 
 namespace {
 
@@ -125,6 +126,49 @@ TEST(TPocetna, SwitchesThroughTheTabs) {
         }
     }
     tabs->setCurrentIndex(0);
+    EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty());
+}
+
+// On a shared server no clerk's session holds a transaction open while the
+// program waits for its user: not after the start, a visit of every tab, or
+// a command that writes.
+TEST(TPocetna, OnAServerNoSessionWaitsInsideATransaction) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "a file has no sessions";
+    }
+    ProgramFolder program;
+    ScriptedPrompts prompts;
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
+    ASSERT_TRUE(w.FormCreate());
+    w.show();
+    qint64 pid = 0;
+    {
+        Query q(app.SQLite3Konekcija);
+        q.setSql(QStringLiteral("select pg_backend_pid()"));
+        q.open();
+        pid = q.asInteger(0);
+    }
+    Connection admin;
+    admin.setDatabaseName(testServer());
+    const auto stanje = [&] {
+        Query q(admin);
+        q.setSql(QStringLiteral("select state from pg_stat_activity where pid=%1").arg(pid));
+        q.open();
+        return q.asText(0);
+    };
+    EXPECT_EQ(stanje(), QStringLiteral("idle"));
+    auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("Stranice"));
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(stanje(), QStringLiteral("idle")) << i;
+    }
+    Cekovi::obrisiCekove(app.SQLite3Konekcija, app.Transakcije, {});
+    app.SQLite3Konekcija.execDirect(QStringLiteral("update firme set naziv=naziv where id=1"));
+    EXPECT_EQ(stanje(), QStringLiteral("idle in transaction"));  // the command's own
+    app.Transakcije.commitRetaining();
+    EXPECT_EQ(stanje(), QStringLiteral("idle"));
     EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty());
 }
 
