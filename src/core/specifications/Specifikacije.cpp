@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "core/common/Error.h"
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
@@ -105,6 +106,19 @@ double ukloniCekove(Connection& c, Transaction& t, qint64 idSpec,
     }
     const QString list = Format::listaId(cekIds);
     Savepoint sp(q.connection());
+    // Another clerk may have deleted the specification, or taken some of
+    // its cheques, since the list was read: then nothing changes.
+    c.lockRow(QStringLiteral("specifikacije"), idSpec);
+    q.setSql(QStringLiteral("select count(*) from specifikacije where id=:id"));
+    q.bindInt(QStringLiteral("id"), idSpec);
+    q.open();
+    const bool postoji = q.asInteger(0) > 0;
+    q.close();
+    if (!postoji) {
+        throw Error(
+            ui("Specifikacija je u međuvremenu obrisana; ništa nije promenjeno. "
+               "Osvežite listu."));
+    }
     q.clear();
     q.add(QStringLiteral("select coalesce(sum(iznos),0) as izn from cekovi"));
     q.add(QStringLiteral("where id in (") + list + QStringLiteral(") and id_spec=:id"));
@@ -116,7 +130,11 @@ double ukloniCekove(Connection& c, Transaction& t, qint64 idSpec,
     q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
     q.add(QStringLiteral("where id in (") + list + QStringLiteral(") and id_spec=:id"));
     q.bindInt(QStringLiteral("id"), idSpec);
-    q.exec();
+    if (q.exec() != static_cast<int>(cekIds.size())) {
+        throw Error(
+            ui("Neki od izabranih čekova više nisu na ovoj specifikaciji (izmenio ih je "
+               "drugi korisnik); ništa nije promenjeno. Osvežite listu."));
+    }
     q.clear();
     q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
     q.add(QStringLiteral("where id=:id"));

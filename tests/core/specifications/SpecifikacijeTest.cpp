@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "core/common/Error.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/Registar.h"
 #include "core/data/SqlDate.h"
@@ -164,9 +165,16 @@ TEST_F(SpecifikacijeTest, DeletionAndRemovalKeepValuesAndStatesRight) {
     const qint64 spec = db.scalar(QStringLiteral("select id from specifikacije")).toInt();
 
     // Removing one of three lowers the value; a second removal of the same
-    // (stale) cheque changes nothing.
+    // cheque (a stale list: another clerk took it) changes nothing and says so.
     EXPECT_DOUBLE_EQ(Specifikacije::ukloniCekove(db.connection, db.transaction, spec, {b}), 200);
-    EXPECT_DOUBLE_EQ(Specifikacije::ukloniCekove(db.connection, db.transaction, spec, {b}), 0);
+    try {
+        Specifikacije::ukloniCekove(db.connection, db.transaction, spec, {a, b});
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Neki od izabranih čekova više nisu na ovoj "
+                                           "specifikaciji (izmenio ih je drugi korisnik); ništa "
+                                           "nije promenjeno. Osvežite listu."));
+    }
     EXPECT_EQ(db.scalar(QStringLiteral("select vrednost from specifikacije")),
               QStringLiteral("400.0"));
     EXPECT_EQ(
@@ -193,10 +201,19 @@ TEST_F(SpecifikacijeTest, DeletionAndRemovalKeepValuesAndStatesRight) {
         EXPECT_EQ(q.asDate(2), today.addDays(1));
     }
     EXPECT_EQ(n, 2);
-    // Deleting it again (a stale row) touches nothing.
+    // Deleting it again (a stale row) touches nothing; taking cheques out of
+    // it, neither.
     run(ulaz(1));
     const QString before = specs();
     Specifikacije::obrisiSpecifikacije(db.connection, db.transaction, {spec});
+    EXPECT_EQ(specs(), before);
+    try {
+        Specifikacije::ukloniCekove(db.connection, db.transaction, spec, {a});
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Specifikacija je u međuvremenu obrisana; ništa nije "
+                                           "promenjeno. Osvežite listu."));
+    }
     EXPECT_EQ(specs(), before);
 }
 
@@ -454,8 +471,9 @@ TEST(KreiranjeSpecifikacija, ClerksAtOnceGetDistinctNumbersAndNoChequeTwice) {
     EXPECT_EQ(scalar("select count(*) from (select id_firme,br from specifikacije group by "
                      "id_firme,br having count(*)>1) d"),
               QStringLiteral("0"));
-    EXPECT_EQ(scalar("select cast(round(sum(vrednost)*100) as bigint) from specifikacije").toLongLong(),
-              entered.load());
+    EXPECT_EQ(
+        scalar("select cast(round(sum(vrednost)*100) as bigint) from specifikacije").toLongLong(),
+        entered.load());
     // Numbers run 1..n in each firm, none skipped.
     EXPECT_EQ(scalar("select count(*) from (select id_firme from specifikacije group by id_firme "
                      "having max(br)<>count(*)) d"),
