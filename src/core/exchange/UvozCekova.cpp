@@ -2,6 +2,8 @@
 
 #include "core/common/Natpis.h"
 
+#include <set>
+
 #include <xlsxwriter.h>
 
 #include <QDate>
@@ -19,6 +21,7 @@
 #include "core/cheques/SerijaCekova.h"
 #include "core/common/Error.h"
 #include "core/common/Napredak.h"
+#include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
 #include "core/data/SqlDate.h"
@@ -427,6 +430,35 @@ QString statusLinija(const TUvozRedovi& redovi) {
 
 void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napredak* napredak) {
     Savepoint uvoz(c);
+    // The preview was checked a while ago; on a shared register other
+    // clerks may have entered some of its serial numbers since. The firms
+    // are held (as the specification runs hold them) and the serials checked
+    // again before anything is written.
+    std::set<qint64> firme;
+    for (const TUvozRed& r : redovi) {
+        if (r.IdFirme > 0) {
+            firme.insert(r.IdFirme);
+        }
+    }
+    for (const qint64 f : firme) {
+        c.lockRow(QStringLiteral("firme"), f);
+    }
+    TUvozRedovi ponovo = redovi;
+    for (TUvozRed& r : ponovo) {
+        r.Greska.clear();
+    }
+    proveriSerijskeBrojeve(c, ponovo);
+    QStringList zauzeti;
+    for (const TUvozRed& r : ponovo) {
+        if (!r.Greska.isEmpty() && !zauzeti.contains(r.SerBr)) {
+            zauzeti << r.SerBr;
+        }
+    }
+    if (!zauzeti.isEmpty()) {
+        throw Error(ui("U međuvremenu su uneti čekovi sa serijskim brojevima: %1. Ništa nije "
+                       "upisano; učitajte fajl ponovo.")
+                        .arg(zauzeti.mid(0, 10).join(QStringLiteral(", "))));
+    }
     Query q(c);
     q.setSql(QStringLiteral(
         "insert into cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn,"

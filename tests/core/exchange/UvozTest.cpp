@@ -11,6 +11,7 @@
 #include "core/exchange/UvozCekova.h"
 #include "core/spreadsheet/Sheet.h"
 #include "support/Python.h"
+#include "support/TestCek.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -230,6 +231,31 @@ TEST_F(UvozTest, WithoutOptionalColumns) {
     EXPECT_EQ(r[0].BrRn, QString());
     EXPECT_EQ(UvozCekova::statusLinija(r),
               QStringLiteral("Učitano redova: 1 | Ispravnih: 1 | Grešaka: 0"));
+}
+
+// Between the preview and the import another clerk enters a cheque with one
+// of the workbook's serials: the import writes nothing and names it.
+TEST_F(UvozTest, SerialsEnteredMeanwhileStopTheImport) {
+    const TUvozRedovi redovi = UvozCekova::UcitajList(
+        db.connection, list({zaglavlje, red(3, t("S-5")), red(3, t("S-6"))}));
+    ASSERT_EQ(UvozCekova::brojGresaka(redovi), 0);
+    db.transaction.commitRetaining();  // the preview is shown; the clerk looks at it
+    Connection other;
+    other.setDatabaseName(db.path());
+    {
+        Transaction t(other);
+        TestCek().firma(2).serBr(QStringLiteral("S-6")).upisi(other);
+        t.commitRetaining();
+    }
+    const int pre = cekova();
+    try {
+        UvozCekova::UveziRedove(db.connection, db.transaction, redovi);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("U međuvremenu su uneti čekovi sa serijskim brojevima: "
+                                           "S-6. Ništa nije upisano; učitajte fajl ponovo."));
+    }
+    EXPECT_EQ(cekova(), pre);
 }
 
 TEST_F(UvozTest, InsertsAllRowsOrNone) {
