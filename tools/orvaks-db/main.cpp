@@ -181,6 +181,7 @@ int serverInit(const QStringList& args) {
     c.setPasswordPrompt(&lozinka);
     Transaction t(c);
     Registar::pripremiServer(c, t, args[0]);
+    Registar::napraviUloge(c, t);
     std::printf("%s\n", c.displayName().toLocal8Bit().constData());
     return 0;
 }

@@ -70,6 +70,9 @@ public:
     bool hasTable(const QString& name);
     // Engine::lockRow; a failure is the statement's.
     void lockRow(const QString& table, qint64 id);
+    bool mayDo(const QString& table, const char* privilege) {
+        return engine().mayDo(table, privilege);
+    }
     void schemaChanged() { tables_.clear(); }
     int schemaVersion();
     void setSchemaVersion(int version);

@@ -68,6 +68,9 @@ public:
     // connection that asks for the same row waits until it commits. Only
     // the program's own table names.
     virtual void lockRow(const QString& table, qint64 id) = 0;
+    // Whether this user may do `privilege` ("INSERT", "UPDATE", "DELETE")
+    // on the table; a file allows whatever it is not read-only for.
+    virtual bool mayDo(const QString& table, const char* privilege) = 0;
     // The register can be read but not changed.
     virtual bool readOnly() = 0;
     // The step of the program's own schema changes the register has

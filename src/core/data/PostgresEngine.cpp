@@ -790,6 +790,16 @@ void PostgresEngine::lockRow(const QString& table, qint64 id) {
                    .arg(table, QString::number(id)));
 }
 
+bool PostgresEngine::mayDo(const QString& table, const char* privilege) {
+    auto st =
+        prepare(QStringLiteral("select has_table_privilege(:t, :p) and not "
+                               "current_setting('transaction_read_only')::bool"));
+    BoundValue t{BoundValue::Kind::Text, 0, 0, table.toUtf8()};
+    BoundValue p{BoundValue::Kind::Text, 0, 0, QByteArray(privilege)};
+    st->run({&t, &p});
+    return st->integer(0) != 0;
+}
+
 bool PostgresEngine::readOnly() {
     auto st =
         prepare(QStringLiteral("select current_setting('transaction_read_only')='on' or not "
@@ -885,6 +895,12 @@ QByteArray PostgresEngine::newName(const char* prefix) {
 
 void PostgresEngine::fail(const QByteArray& sqlState, const QString& message) const {
     const int code = codeOf(sqlState);
+    if (sqlState == "42501") {
+        throw DatabaseError(ui("Server baze „%1“ vam ne dozvoljava ovu radnju (nemate "
+                               "ovlašćenje); ništa nije upisano.\r\n%2")
+                                .arg(server_, message),
+                            code);
+    }
     if (code == SQLITE_CANTOPEN && PQstatus(conn_) != CONNECTION_OK) {
         throw DatabaseError(
             ui("Veza sa serverom baze „%1“ je prekinuta.\r\n%2").arg(server_, message), code);

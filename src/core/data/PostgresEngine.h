@@ -41,6 +41,7 @@ public:
     void rollbackAndBegin() override;
     bool hasTable(const QString& name) override;
     void lockRow(const QString& table, qint64 id) override;
+    bool mayDo(const QString& table, const char* privilege) override;
     bool readOnly() override;
     int schemaVersion() override;
     void setSchemaVersion(int version) override;

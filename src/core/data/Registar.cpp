@@ -92,6 +92,35 @@ void pripremiServer(Connection& c, Transaction& t, const QString& address) {
     t.commitRetaining();
 }
 
+void napraviUloge(Connection& c, Transaction& t) {
+    if (!c.isServer()) {
+        throw Error(ui("Uloge postoje samo za registar na serveru."));
+    }
+    // A role may already be there (another register on the same server,
+    // or another server-init at the same moment).
+    for (const char* uloga : {ulogaBlagajne, ulogaKancelarije}) {
+        c.execDirect(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 NOLOGIN; EXCEPTION WHEN "
+                                    "duplicate_object OR unique_violation THEN NULL; END $$")
+                         .arg(QLatin1String(uloga)));
+    }
+    c.execDirect(QStringLiteral(
+        "DO $$ BEGIN "
+        "EXECUTE format('GRANT USAGE ON SCHEMA %I TO orvaks_blagajna, orvaks_kancelarija', "
+        "current_schema()); "
+        "EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA %I TO orvaks_blagajna', "
+        "current_schema()); "
+        "EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %I TO "
+        "orvaks_blagajna', current_schema()); "
+        "EXECUTE format('GRANT ALL ON ALL TABLES IN SCHEMA %I TO orvaks_kancelarija', "
+        "current_schema()); "
+        "EXECUTE format('GRANT ALL ON ALL SEQUENCES IN SCHEMA %I TO orvaks_kancelarija', "
+        "current_schema()); END $$"));
+    c.execDirect(
+        QStringLiteral("GRANT INSERT, UPDATE ON cekovi, serije, cekovi_serije TO orvaks_blagajna; "
+                       "GRANT INSERT, UPDATE, DELETE ON vraceni_cekovi TO orvaks_blagajna"));
+    t.commitRetaining();
+}
+
 Stanje otvori(Connection& c, Transaction& t, const QString& path) {
     if (Connection::isServerAddress(path)) {
         return otvoriServer(c, t, path);

@@ -36,4 +36,13 @@ struct Stanje {
 // database (orvaks-db server-init); refuses one that holds any of them.
 void pripremiServer(Connection& c, Transaction& t, const QString& address);
 
+// The two roles of a shared register, made once per server and given the
+// register's tables: "orvaks_blagajna" (the counter: reads everything,
+// enters and corrects cheques, marks and settles returns) and
+// "orvaks_kancelarija" (the office: everything). A clerk is a login role
+// granted one of them. Needs a user that may create roles.
+void napraviUloge(Connection& c, Transaction& t);
+inline constexpr const char* ulogaBlagajne = "orvaks_blagajna";
+inline constexpr const char* ulogaKancelarije = "orvaks_kancelarija";
+
 }  // namespace Registar

@@ -201,6 +201,10 @@ void SqliteEngine::lockRow(const QString& table, qint64 id) {
     st->run({&v});
 }
 
+bool SqliteEngine::mayDo(const QString&, const char*) {
+    return !readOnly();
+}
+
 void SqliteEngine::withoutIndexes(const QString& table, const std::function<void()>& load) {
     std::vector<std::pair<QString, QString>> indexes;  // name, definition
     {

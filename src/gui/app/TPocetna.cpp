@@ -3,6 +3,7 @@
 #include "core/common/Natpis.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +35,7 @@
 #include "core/data/Connection.h"
 #include "core/data/DatotekaBaze.h"
 #include "core/data/DemoData.h"
+#include "core/data/Ovlascenja.h"
 #include "core/data/ProveraBaze.h"
 #include "core/data/ProveraUPozadini.h"
 #include "core/data/RezervnaKopija.h"
@@ -178,6 +180,36 @@ void TPocetna::napraviStranice() {
     Stranice->addTab(info, ui("Info"));
 }
 
+void TPocetna::PrimeniOvlascenja(const Ovlascenja& o) {
+    const QString zasto = ui("Vaša uloga na serveru ne dozvoljava ovu radnju.");
+    const auto dozvoli = [this, &zasto](const char* name, bool on) {
+        if (auto* w = findChild<QWidget*>(QLatin1String(name))) {
+            w->setEnabled(on);
+            if (!on) {
+                w->setToolTip(zasto);
+            }
+        }
+        if (auto* a = findChild<QAction*>(QLatin1String(name))) {
+            a->setEnabled(on);
+        }
+    };
+    dozvoli("BitBtn10", o.unosCekova);
+    dozvoli("UveziExcel", o.unosCekova);
+    dozvoli("BitBtn12", o.korekcijaCekova);
+    dozvoli("BitBtn11", o.brisanjeCekova);
+    for (const char* name : {"MenuVracen", "MenuIzmiren", "MenuPonistiVracanje"}) {
+        dozvoli(name, o.povracaji);
+    }
+    for (const char* name : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6",
+                             "BitBtn7", "BitBtn8", "BitBtn9"}) {
+        dozvoli(name, o.registri);
+    }
+    for (const char* name : {"BitBtn13", "BitBtn14", "BitBtn18"}) {
+        dozvoli(name, o.specifikacije);
+    }
+    dozvoli("RestoreBackup", o.registri && o.specifikacije && o.brisanjeCekova);
+}
+
 bool TPocetna::FormCreate() {
     UcitajInfo();
     PodesiPadajuceListe();
@@ -221,6 +253,13 @@ bool TPocetna::FormCreate() {
             pregled->UcitajFirmePregleda();
             pregledUcitan_ = true;
         });
+        // A clerk's role on a shared server decides which commands are
+        // offered; the server refuses the rest anyway.
+        if (okruzenje_.naServeru()) {
+            guarded(okruzenje_.prompts, [this] {
+                PrimeniOvlascenja(Ovlascenja::procitaj(okruzenje_.SQLite3Konekcija));
+            });
+        }
         AutomatskaProveraBaze();
         UpozorenjeODospecu();
     }

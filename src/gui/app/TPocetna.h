@@ -10,6 +10,7 @@
 #include "gui/app/Okruzenje.h"
 
 class IniFile;
+struct Ovlascenja;
 class ProveraUPozadini;
 class QFrame;
 class QLabel;
@@ -38,6 +39,8 @@ public:
 
     // The start-up steps. False when the program must end (no database).
     bool FormCreate();
+    // Offers only the commands the user's role on the server allows.
+    void PrimeniOvlascenja(const Ovlascenja& o);
     void StraniceChange(int index);
     void UcitajInfo();
     // Starts the database check beside the window; its boxes come when it

@@ -458,18 +458,21 @@ bool TCekoviStrana::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     void (TCekoviStrana::*handler)() = nullptr;
+    // The keys press their buttons: a command the user may not run (its
+    // button disabled) is not run from the keyboard either.
+    QPushButton* button = nullptr;
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
-                handler = &TCekoviStrana::BitBtn12Click;
+                button = BitBtn12;
                 break;
             case Qt::Key_Insert:
-                handler = &TCekoviStrana::BitBtn10Click;
+                button = BitBtn10;
                 break;
             case Qt::Key_Delete:
-                handler = &TCekoviStrana::BitBtn11Click;
+                button = BitBtn11;
                 break;
             case Qt::Key_A:
                 if (key->modifiers() & Qt::AltModifier) {
@@ -481,6 +484,10 @@ bool TCekoviStrana::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (event->type() == QEvent::KeyRelease) {
         guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::OsveziStatusCekova)();
+    }
+    if (button) {
+        button->click();
+        return true;
     }
     if (!handler) {
         return QWidget::eventFilter(watched, event);

@@ -57,12 +57,9 @@ TBankeStrana::TBankeStrana(Okruzenje& okruzenje, QWidget* parent)
             guardedSlot(okruzenje_.prompts, this, &TBankeStrana::BitBtn9Click));
     connect(BitBtn8, &QPushButton::clicked, this,
             guardedSlot(okruzenje_.prompts, this, &TBankeStrana::BitBtn8Click));
-    connect(ListaBanke, &RecordList::insertRequested, this,
-            guardedSlot(okruzenje_.prompts, this, &TBankeStrana::BitBtn7Click));
-    connect(ListaBanke, &RecordList::editRequested, this,
-            guardedSlot(okruzenje_.prompts, this, &TBankeStrana::BitBtn9Click));
-    connect(ListaBanke, &RecordList::deleteRequested, this,
-            guardedSlot(okruzenje_.prompts, this, &TBankeStrana::BitBtn8Click));
+    connect(ListaBanke, &RecordList::insertRequested, BitBtn7, &QAbstractButton::click);
+    connect(ListaBanke, &RecordList::editRequested, BitBtn9, &QAbstractButton::click);
+    connect(ListaBanke, &RecordList::deleteRequested, BitBtn8, &QAbstractButton::click);
 }
 
 void TBankeStrana::UcitajBanke() {

@@ -109,18 +109,12 @@ TFirmeStrana::TFirmeStrana(Okruzenje& okruzenje, QWidget* parent)
             guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn6Click));
     connect(BitBtn5, &QPushButton::clicked, this,
             guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn5Click));
-    connect(ListaFirme, &RecordList::insertRequested, this,
-            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn1Click));
-    connect(ListaFirme, &RecordList::editRequested, this,
-            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn3Click));
-    connect(ListaFirme, &RecordList::deleteRequested, this,
-            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn2Click));
-    connect(ListaJedinice, &RecordList::insertRequested, this,
-            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn4Click));
-    connect(ListaJedinice, &RecordList::editRequested, this,
-            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn6Click));
-    connect(ListaJedinice, &RecordList::deleteRequested, this,
-            guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::BitBtn5Click));
+    connect(ListaFirme, &RecordList::insertRequested, BitBtn1, &QAbstractButton::click);
+    connect(ListaFirme, &RecordList::editRequested, BitBtn3, &QAbstractButton::click);
+    connect(ListaFirme, &RecordList::deleteRequested, BitBtn2, &QAbstractButton::click);
+    connect(ListaJedinice, &RecordList::insertRequested, BitBtn4, &QAbstractButton::click);
+    connect(ListaJedinice, &RecordList::editRequested, BitBtn6, &QAbstractButton::click);
+    connect(ListaJedinice, &RecordList::deleteRequested, BitBtn5, &QAbstractButton::click);
     connect(ListaFirme, &QTreeWidget::itemSelectionChanged, this,
             guardedSlot(okruzenje_.prompts, this, &TFirmeStrana::ListaFirmeSelectItem));
 }

@@ -212,12 +212,10 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
             guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::BitBtn14Click));
     connect(BitBtn18, &QPushButton::clicked, this,
             guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::BitBtn18Click));
-    connect(ListaSpecifikacija, &RecordList::insertRequested, this,
-            guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::BitBtn13Click));
-    connect(ListaSpecifikacija, &RecordList::deleteRequested, this,
-            guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::BitBtn14Click));
-    connect(ListaSpecifikacijaCekovi, &RecordList::deleteRequested, this,
-            guardedSlot(okruzenje_.prompts, this, &TSpecifikacijeStrana::BitBtn18Click));
+    connect(ListaSpecifikacija, &RecordList::insertRequested, BitBtn13, &QAbstractButton::click);
+    connect(ListaSpecifikacija, &RecordList::deleteRequested, BitBtn14, &QAbstractButton::click);
+    connect(ListaSpecifikacijaCekovi, &RecordList::deleteRequested, BitBtn18,
+            &QAbstractButton::click);
     connect(ListaSpecifikacija, &RecordList::selectAllRequested, this,
             [this] { guarded(okruzenje_.prompts, [this] { izaberiSve(ListaSpecifikacija); }); });
     connect(ListaSpecifikacijaCekovi, &RecordList::selectAllRequested, this, [this] {

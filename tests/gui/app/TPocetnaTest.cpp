@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUuid>
 
 #include "app/Program.h"
 #include "core/app/FolderPodataka.h"
@@ -22,10 +26,13 @@
 #include "core/common/Error.h"
 #include "core/data/ProveraUPozadini.h"
 #include "core/data/Query.h"
+#include "core/data/Registar.h"
+#include "core/specifications/Specifikacije.h"
 #include "gui/app/OrvaksApplication.h"
 #include "gui/app/TInfoStrana.h"
 #include "gui/app/TPocetna.h"
 #include "support/ProgramFolder.h"
+#include "support/RegisterDigest.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TestServer.h"
 
@@ -170,6 +177,67 @@ TEST(TPocetna, OnAServerNoSessionWaitsInsideATransaction) {
     app.Transakcije.commitRetaining();
     EXPECT_EQ(stanje(), QStringLiteral("idle"));
     EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty());
+}
+
+// A clerk of the counter role is offered only what the role allows, and
+// what the server refuses anyway is told and writes nothing.
+TEST(TPocetna, AClerkIsOfferedOnlyWhatTheRoleAllows) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "roles are the server's";
+    }
+    ProgramFolder program;
+    const QString clerk =
+        QStringLiteral("t_blagajnik_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    Connection admin;
+    admin.setDatabaseName(program.db());
+    {
+        Transaction t(admin);
+        Registar::napraviUloge(admin, t);
+        Registar::napraviUloge(admin, t);  // a second server-init finds them there
+        admin.execDirect(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE orvaks_blagajna").arg(clerk));
+        t.commitRetaining();
+    }
+    const auto dropClerk = qScopeGuard([&] {
+        admin.execDirect(QStringLiteral("DROP ROLE %1").arg(clerk));
+        admin.execDirect(QStringLiteral("COMMIT"));
+    });
+    {
+        QFile ini(program.file(QStringLiteral("Opcije.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(
+            QStringLiteral("[Program]\r\nServer=%1 user=%2\r\n").arg(program.db(), clerk).toUtf8());
+    }
+    ScriptedPrompts prompts;
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
+    ASSERT_TRUE(w.FormCreate());
+    const auto enabled = [&w](const char* name) {
+        if (const auto* a = w.findChild<QAction*>(QLatin1String(name))) {
+            return a->isEnabled();
+        }
+        const auto* b = w.findChild<QWidget*>(QLatin1String(name));
+        return b && b->isEnabled();
+    };
+    for (const char* name : {"BitBtn10", "BitBtn12", "UveziExcel", "MenuVracen"}) {
+        EXPECT_TRUE(enabled(name)) << name;
+    }
+    for (const char* name :
+         {"BitBtn11", "BitBtn1", "BitBtn8", "BitBtn13", "BitBtn14", "RestoreBackup"}) {
+        EXPECT_FALSE(enabled(name)) << name;
+    }
+    const QByteArray before = registerDigest(program.db());
+    try {
+        Specifikacije::obrisiSpecifikacije(app.SQLite3Konekcija, app.Transakcije, {1});
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Server baze „"))) << e.what();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("(nemate ovlašćenje); ništa nije upisano.")))
+            << e.what();
+    }
+    EXPECT_EQ(registerDigest(program.db()), before);
+    // What the role allows goes through.
+    app.SQLite3Konekcija.execDirect(QStringLiteral("update cekovi set iznos=iznos where id=1"));
+    app.Transakcije.commitRetaining();
 }
 
 // The start fills the dashboard once: showing the window after FormCreate

@@ -1,0 +1,18 @@
+#pragma once
+
+class Connection;
+
+// What the user may do with the open register: everything on a file that
+// is not read-only; on a server what the user's role is granted (the
+// counter's or the office's). Read once at start; the server refuses
+// anything else anyway.
+struct Ovlascenja {
+    bool unosCekova = true;  // new cheques, series, the import
+    bool korekcijaCekova = true;
+    bool brisanjeCekova = true;
+    bool povracaji = true;      // marking, settling and undoing returns
+    bool specifikacije = true;  // creating, deleting, taking cheques out
+    bool registri = true;       // firms, units, banks
+
+    static Ovlascenja procitaj(Connection& c);
+};
