@@ -277,7 +277,7 @@ public:
     }
     ~PostgresStatement() override {
         reset();
-        if (!prepared_.isEmpty()) {
+        if (!prepared_.isEmpty() && generation_ == engine_.generation_) {
             PQclear(PQexec(engine_.handle(), "DEALLOCATE " + prepared_));
         }
     }
@@ -288,6 +288,13 @@ public:
 
     void run(const std::vector<const BoundValue*>& values) override {
         engine_.checkStop();
+        engine_.reconnectIfLost();
+        if (generation_ != engine_.generation_) {
+            // Made on a connection that is gone, with the server's side of it.
+            prepared_.clear();
+            cursor_.clear();
+            generation_ = engine_.generation_;
+        }
         reset();
         std::vector<Oid> types;
         std::vector<QByteArray> texts;
@@ -481,8 +488,12 @@ private:
         if (cursor_.isEmpty()) {
             return;
         }
-        // In a transaction that has failed the cursor is gone already.
-        PQclear(PQexec(engine_.handle(), "CLOSE " + cursor_));
+        // In a transaction that has failed the cursor is gone already; on a
+        // connection made since, it never was (and closing it would fail
+        // the new transaction).
+        if (generation_ == engine_.generation_) {
+            PQclear(PQexec(engine_.handle(), "CLOSE " + cursor_));
+        }
         const QByteArray name = cursor_;
         cursor_.clear();
         engine_.cursorClosed(name);
@@ -498,6 +509,7 @@ private:
     }
 
     PostgresEngine& engine_;
+    int generation_ = engine_.generation_;
     QByteArray sql_;
     QStringList parameters_;
     bool rows_ = false;
@@ -560,10 +572,33 @@ PostgresEngine::PostgresEngine(
                 .arg(server_, detail),
             SQLITE_CANTOPEN);
     }
+    readOnly_ = readOnly;
+    setUpSession();
+}
+
+void PostgresEngine::setUpSession() {
     PQclear(PQexec(conn_, "SET client_min_messages = warning"));
-    if (readOnly) {
+    if (readOnly_) {
         PQclear(PQexec(conn_, "SET default_transaction_read_only = on"));
     }
+}
+
+void PostgresEngine::reconnectIfLost() {
+    if (PQstatus(conn_) == CONNECTION_OK) {
+        return;
+    }
+    PQreset(conn_);
+    ++generation_;
+    cursors_.clear();
+    forRead_ = false;
+    savepoints_ = 0;
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        throw DatabaseError(ui("Server baze „%1“ nije dostupan. Proverite da li server radi i "
+                               "da li je adresa ispravna (Opcije.ini, Server).\r\n%2")
+                                .arg(server_, QString::fromUtf8(PQerrorMessage(conn_)).trimmed()),
+                            SQLITE_CANTOPEN);
+    }
+    setUpSession();
 }
 
 PostgresEngine::~PostgresEngine() {
@@ -688,6 +723,7 @@ std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString& sql) {
 
 void PostgresEngine::execDirect(const QString& sql) {
     checkStop();
+    reconnectIfLost();
     for (const QString& statement : statementsOf(sql)) {
         const QString word = statement.trimmed().toUpper();
         if (word == QLatin1String("BEGIN")) {
@@ -901,9 +937,19 @@ void PostgresEngine::fail(const QByteArray& sqlState, const QString& message) co
                                 .arg(server_, message),
                             code);
     }
-    if (code == SQLITE_CANTOPEN && PQstatus(conn_) != CONNECTION_OK) {
-        throw DatabaseError(
-            ui("Veza sa serverom baze „%1“ je prekinuta.\r\n%2").arg(server_, message), code);
+    if (sqlState == "57014") {
+        throw DatabaseError(ui("Server baze „%1“ je prekinuo radnju jer je trajala duže od "
+                               "dozvoljenog; ništa od nje nije upisano.\r\n%2")
+                                .arg(server_, message),
+                            code);
+    }
+    // A connection the server or the network dropped: whatever state the
+    // server gave (none, or an administrator's shutdown).
+    if (PQstatus(conn_) != CONNECTION_OK || sqlState == "57P01") {
+        throw DatabaseError(ui("Veza sa serverom baze „%1“ je prekinuta; ništa od ove radnje nije "
+                               "upisano, a sledeća radnja ponovo otvara vezu.\r\n%2")
+                                .arg(server_, message),
+                            SQLITE_CANTOPEN);
     }
     throw DatabaseError::fromSqlite(code, message);
 }
@@ -921,6 +967,7 @@ void PostgresEngine::failWith(PGresult* r) const {
 void PostgresEngine::copyIn(
     const QString& table, const QStringList& columns,
     const std::function<void(const std::function<void(QByteArrayView)>&)>& write) {
+    reconnectIfLost();
     beginForWrite();
     const QByteArray sql = ("COPY " + table + QStringLiteral(" (") +
                             columns.join(QLatin1Char(',')) + QStringLiteral(") FROM STDIN"))

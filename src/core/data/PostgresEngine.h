@@ -91,11 +91,18 @@ private:
     // cursor, ended as soon as its last cursor closes, so no session waits
     // "idle in transaction" while its user thinks.
     bool serverInTransaction() const;
+    // A connection the server or the network dropped is opened again before
+    // the next command (its transaction, prepared statements and cursors
+    // are gone with it: the server rolled the transaction back).
+    void reconnectIfLost();
+    void setUpSession();
     void beginForWrite();
     void cursorOpening(const QByteArray& name);
     void cursorClosed(const QByteArray& name);
 
     PGconn* conn_ = nullptr;
+    bool readOnly_ = false;
+    int generation_ = 0;    // connections made; a statement prepared on an older one is gone
     bool wanted_ = false;   // the program said BEGIN and has not committed
     bool forRead_ = false;  // the server's transaction is only for reading
     std::set<QByteArray> cursors_;

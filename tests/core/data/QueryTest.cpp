@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QThread>
 
 #include "core/data/DatabaseError.h"
 #include "core/data/Savepoint.h"
 #include "core/data/SqlDate.h"
 #include "support/TestDatabase.h"
+#include "support/TestServer.h"
 
 namespace {
 
@@ -219,6 +221,78 @@ TEST(Transaction, SavepointUndoesAFailedRunInsideTheOpenTransaction) {
     }
     db.transaction.commitRetaining();
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from banke")), QStringLiteral("2"));
+}
+
+// The server drops the clerk's connection (a restart, the network): the
+// command it happens in ends with one message and leaves nothing written,
+// and the next command reconnects without a restart of the program.
+TEST(Connection, ADroppedServerConnectionIsToldAndTheNextCommandReconnects) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "a file has no connection to lose";
+    }
+    TestDatabase db;
+    db.connection.execDirect(QStringLiteral("insert into firme (naziv) values ('Prva')"));
+    db.transaction.commitRetaining();
+    Connection admin;
+    admin.setDatabaseName(db.path());
+    const auto drop = [&] {
+        const QString pid = db.scalar(QStringLiteral("select pg_backend_pid()"));
+        Query q(admin);
+        q.setSql(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+        q.open();
+        // Until the server has let the session go.
+        for (int i = 0; i < 200; ++i) {
+            Query s(admin);
+            s.setSql(QStringLiteral("select count(*) from pg_stat_activity where pid=%1").arg(pid));
+            s.open();
+            if (s.asInteger(0) == 0) {
+                break;
+            }
+            QThread::msleep(10);
+        }
+    };
+    // A command's write in the middle of its work.
+    db.connection.execDirect(QStringLiteral("insert into firme (naziv) values ('Druga')"));
+    drop();
+    try {
+        db.transaction.commitRetaining();
+        ADD_FAILURE();
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Veza sa serverom baze „")) &&
+                    e.text().contains(QStringLiteral("je prekinuta; ništa od ove radnje nije "
+                                                     "upisano")))
+            << e.what();
+    }
+    // The next commands, on a connection made again: nothing of the lost one.
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from firme")), QStringLiteral("1"));
+    db.connection.execDirect(QStringLiteral("insert into firme (naziv) values ('Treca')"));
+    db.transaction.commitRetaining();
+    EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(naziv, ',') from (select naziv from "
+                                       "firme order by id) f")),
+              QStringLiteral("Prva,Treca"));
+    // A statement prepared before the drop is prepared again.
+    Query q(db.connection);
+    q.setSql(QStringLiteral("update firme set adresa=:a where naziv='Prva'"));
+    q.bindText(QStringLiteral("a"), QStringLiteral("x"));
+    q.exec();
+    drop();
+    EXPECT_THROW(q.exec(), DatabaseError);
+    q.exec();
+    db.transaction.commitRetaining();
+    EXPECT_EQ(db.scalar(QStringLiteral("select adresa from firme where naziv='Prva'")),
+              QStringLiteral("x"));
+    // A statement the server stops for its time limit.
+    db.connection.execDirect(QStringLiteral("set statement_timeout = 50"));
+    db.connection.execDirect(QStringLiteral("insert into firme (naziv) values ('Cetvrta')"));
+    try {
+        db.connection.execDirect(QStringLiteral("select pg_sleep(2)"));
+        ADD_FAILURE();
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("trajala duže od dozvoljenog"))) << e.what();
+    }
+    db.connection.execDirect(QStringLiteral("set statement_timeout = 0"));
+    db.transaction.commitRetaining();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from firme")), QStringLiteral("2"));
 }
 
 TEST(Connection, NeverCreatesAFile) {
