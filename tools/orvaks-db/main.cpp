@@ -12,6 +12,7 @@
 
 #include <termios.h>
 
+#include "Opterecenje.h"
 #include "core/app/InfoPrograma.h"
 #include "core/cheques/Cekovi.h"
 #include "core/common/Error.h"
@@ -51,6 +52,11 @@ void usage() {
         "      serije čekova (rate jednog kupca), red po seriju\n"
         "  orvaks-db server-init SERVER\n"
         "      pravi tabele registra u praznoj bazi na serveru\n"
+        "  orvaks-db load SERVER --clerks N --seconds S [--keep]\n"
+        "      N službenika (do 32) S sekundi (do 600) unosi i koriguje čekove dok\n"
+        "      kancelarija pravi specifikacije i izvoze, na firmi napravljenoj za to;\n"
+        "      zatim provera registra (izlaz 0: \"Provera: u redu\", 1: nešto izgubljeno\n"
+        "      ili dvaput); bez --keep firma se na kraju briše\n"
         "  orvaks-db copy IZVOR CILJ [--force]\n"
         "      prepisuje ceo registar iz datoteke na server ili obrnuto (CILJ-datoteka se\n"
         "      pravi ako ne postoji); --force zamenjuje registar koji već ima čekove\n"
@@ -396,6 +402,19 @@ int main(int argc, char** argv) {
         }
         if (command == QLatin1String("copy")) {
             return copyRegister(args);
+        }
+        if (command == QLatin1String("load")) {
+            const int code = Opterecenje::pokreni(args, &lozinka);
+            if (code == 2) {
+                throw Usage{};
+            }
+            return code;
+        }
+        if (command == QLatin1String("load-clerk")) {
+            return Opterecenje::sluzbenik(args);
+        }
+        if (command == QLatin1String("load-office")) {
+            return Opterecenje::kancelarija(args);
         }
         throw Usage{};
     } catch (const Usage&) {

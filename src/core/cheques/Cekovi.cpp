@@ -3,6 +3,7 @@
 #include "core/common/Natpis.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "core/common/Error.h"
 #include "core/data/Connection.h"
@@ -118,11 +119,15 @@ void dodajCek(Connection& db, Transaction& t, TCekovi& c) {
         "VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,:ser_br,:br_rn)"));
     bindCek(q, c);
     q.exec();
+    // This connection's own new row: the highest id of the table may be
+    // another clerk's on a shared register.
+    const qint64 id = Query::lastInsertRowId(db);
     t.commitRetaining();
     q.clear();
     q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
     q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
-    q.add(QStringLiteral("from cekovi C order by ID DESC limit 1"));
+    q.add(QStringLiteral("from cekovi C where id=:id"));
+    q.bindInt(QStringLiteral("id"), id);
     readBack(q, c);
 }
 
@@ -185,6 +190,31 @@ std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& 
     return out;
 }
 
+namespace {
+
+// Holds the firms of the cheques (and the given ones) while a command
+// changes them: a specification run of the same firm reads its cheques
+// only before or after, never in the middle (its value would miss a
+// correction or count a deleted cheque). In one order, so two commands
+// never wait for each other.
+void drziFirme(Connection& db, const std::vector<qint64>& cekovi, std::vector<qint64> firme) {
+    if (!cekovi.empty()) {
+        Query q(db);
+        q.setSql(QStringLiteral("select distinct id_firme from cekovi where id in (") +
+                 Format::listaId(cekovi) + QStringLiteral(") and id_firme is not null"));
+        for (q.open(); !q.eof(); q.next()) {
+            firme.push_back(q.asInteger(0));
+        }
+    }
+    std::sort(firme.begin(), firme.end());
+    firme.erase(std::unique(firme.begin(), firme.end()), firme.end());
+    for (const qint64 f : firme) {
+        db.lockRow(QStringLiteral("firme"), f);
+    }
+}
+
+}  // namespace
+
 QString staNijeKaoRanije(Connection& db, const std::vector<qint64>& ids) {
     if (ids.empty()) {
         return {};
@@ -221,6 +251,7 @@ QString staNijeKaoRanije(Connection& db, const std::vector<qint64>& ids) {
 }
 
 void izmeniCek(Connection& db, Transaction& t, TCekovi& c) {
+    drziFirme(db, {c.id}, {c.id_firme});
     Query q(db);
     q.add(QStringLiteral(
         "UPDATE cekovi SET id_firme=:id_firme,id_radnje=:id_radnje,id_banke=:id_banke,"));
@@ -236,6 +267,7 @@ void izmeniCek(Connection& db, Transaction& t, TCekovi& c) {
     q.bindInt(QStringLiteral("id"), c.id);
     if (q.exec() == 0) {
         QString zasto = staNijeKaoRanije(db, {c.id});
+        t.commitRetaining();  // nothing was written; the firm is let go
         throw Error((zasto.isEmpty() ? ui("Ček je u međuvremenu izmenjen.") : zasto) +
                     ui(" Izmena nije upisana; osvežite listu."));
     }
@@ -263,6 +295,7 @@ void obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>& ids
     bool sve = false;
     {
         Savepoint sp(db);
+        drziFirme(db, ids, {});
         sve = q.exec() == static_cast<int>(ids.size());
         if (sve) {
             // A deleted cheque leaves its series too.
@@ -277,6 +310,7 @@ void obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>& ids
     }
     if (!sve) {
         const QString zasto = staNijeKaoRanije(db, ids);
+        t.commitRetaining();  // nothing was written; the firms are let go
         throw Error((zasto.isEmpty() ? ui("Čekovi su u međuvremenu izmenjeni.") : zasto) +
                     ui(" Ništa nije obrisano; osvežite listu."));
     }

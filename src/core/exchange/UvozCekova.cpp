@@ -429,7 +429,6 @@ QString statusLinija(const TUvozRedovi& redovi) {
 }
 
 void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napredak* napredak) {
-    Savepoint uvoz(c);
     // The preview was checked a while ago; on a shared register other
     // clerks may have entered some of its serial numbers since. The firms
     // are held (as the specification runs hold them) and the serials checked
@@ -455,10 +454,12 @@ void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napre
         }
     }
     if (!zauzeti.isEmpty()) {
+        t.commitRetaining();  // nothing was written; the firms are let go
         throw Error(ui("U međuvremenu su uneti čekovi sa serijskim brojevima: %1. Ništa nije "
                        "upisano; učitajte fajl ponovo.")
                         .arg(zauzeti.mid(0, 10).join(QStringLiteral(", "))));
     }
+    Savepoint uvoz(c);
     Query q(c);
     q.setSql(QStringLiteral(
         "insert into cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn,"

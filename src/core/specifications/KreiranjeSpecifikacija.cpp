@@ -118,16 +118,23 @@ int kreiraj(Connection& c, Transaction& t, const Ulaz& ulaz) {
     // another clerk for the same firm has committed, so no number is given
     // twice and no cheque lands in two specifications.
     c.lockRow(QStringLiteral("firme"), ulaz.idFirme);
-    const std::vector<Grupa> list = grupe(upit, ulaz);
-    if (list.empty()) {
-        t.commitRetaining();  // lets the firm go
-        return 0;
+    std::vector<Grupa> list;
+    try {
+        list = grupe(upit, ulaz);
+        Savepoint sp(c);
+        for (const Grupa& g : list) {
+            zapisiGrupu(upit1, ulaz, g);
+        }
+        sp.release();
+    } catch (...) {
+        // Nothing of the run is left (the savepoint); the firm is let go
+        // for the other clerks before the failure is told.
+        try {
+            t.commitRetaining();
+        } catch (...) {
+        }
+        throw;
     }
-    Savepoint sp(c);
-    for (const Grupa& g : list) {
-        zapisiGrupu(upit1, ulaz, g);
-    }
-    sp.release();
     t.commitRetaining();
     return static_cast<int>(list.size());
 }

@@ -105,9 +105,9 @@ double ukloniCekove(Connection& c, Transaction& t, qint64 idSpec,
         return 0;
     }
     const QString list = Format::listaId(cekIds);
-    Savepoint sp(q.connection());
     // Another clerk may have deleted the specification, or taken some of
-    // its cheques, since the list was read: then nothing changes.
+    // its cheques, since the list was read: then nothing changes. The
+    // specification is held meanwhile and let go with the refusal.
     c.lockRow(QStringLiteral("specifikacije"), idSpec);
     q.setSql(QStringLiteral("select count(*) from specifikacije where id=:id"));
     q.bindInt(QStringLiteral("id"), idSpec);
@@ -115,33 +115,43 @@ double ukloniCekove(Connection& c, Transaction& t, qint64 idSpec,
     const bool postoji = q.asInteger(0) > 0;
     q.close();
     if (!postoji) {
+        t.commitRetaining();
         throw Error(
             ui("Specifikacija je u međuvremenu obrisana; ništa nije promenjeno. "
                "Osvežite listu."));
     }
-    q.clear();
-    q.add(QStringLiteral("select coalesce(sum(iznos),0) as izn from cekovi"));
-    q.add(QStringLiteral("where id in (") + list + QStringLiteral(") and id_spec=:id"));
-    q.bindInt(QStringLiteral("id"), idSpec);
-    q.open();
-    const double izn = q.asDouble(u"izn");
-    q.close();
-    q.clear();
-    q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
-    q.add(QStringLiteral("where id in (") + list + QStringLiteral(") and id_spec=:id"));
-    q.bindInt(QStringLiteral("id"), idSpec);
-    if (q.exec() != static_cast<int>(cekIds.size())) {
+    double izn = 0;
+    bool sve = false;
+    {
+        Savepoint sp(q.connection());
+        q.clear();
+        q.add(QStringLiteral("select coalesce(sum(iznos),0) as izn from cekovi"));
+        q.add(QStringLiteral("where id in (") + list + QStringLiteral(") and id_spec=:id"));
+        q.bindInt(QStringLiteral("id"), idSpec);
+        q.open();
+        izn = q.asDouble(u"izn");
+        q.close();
+        q.clear();
+        q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
+        q.add(QStringLiteral("where id in (") + list + QStringLiteral(") and id_spec=:id"));
+        q.bindInt(QStringLiteral("id"), idSpec);
+        sve = q.exec() == static_cast<int>(cekIds.size());
+        if (sve) {
+            q.clear();
+            q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
+            q.add(QStringLiteral("where id=:id"));
+            q.bindDouble(QStringLiteral("izn"), izn);
+            q.bindInt(QStringLiteral("id"), idSpec);
+            q.exec();
+            sp.release();
+        }
+    }
+    if (!sve) {
+        t.commitRetaining();
         throw Error(
             ui("Neki od izabranih čekova više nisu na ovoj specifikaciji (izmenio ih je "
                "drugi korisnik); ništa nije promenjeno. Osvežite listu."));
     }
-    q.clear();
-    q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
-    q.add(QStringLiteral("where id=:id"));
-    q.bindDouble(QStringLiteral("izn"), izn);
-    q.bindInt(QStringLiteral("id"), idSpec);
-    q.exec();
-    sp.release();
     t.commitRetaining();
     return izn;
 }

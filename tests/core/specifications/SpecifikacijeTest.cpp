@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <atomic>
 #include <thread>
 
@@ -478,6 +479,46 @@ TEST(KreiranjeSpecifikacija, ClerksAtOnceGetDistinctNumbersAndNoChequeTwice) {
     EXPECT_EQ(scalar("select count(*) from (select id_firme from specifikacije group by id_firme "
                      "having max(br)<>count(*)) d"),
               QStringLiteral("0"));
+}
+
+// The administrators' load tool: clerk processes and an office process on a
+// firm of its own, the register checked against the clerks' logs, and the
+// firm gone afterwards. Refused on a file.
+TEST(KreiranjeSpecifikacija, TheLoadToolFindsTheRegisterWhole) {
+    QProcess tool;
+    tool.start(QStringLiteral(ORVAKS_DB_TOOL),
+               {QStringLiteral("load"), QStringLiteral("/tmp/nema.db"), QStringLiteral("--clerks"),
+                QStringLiteral("2"), QStringLiteral("--seconds"), QStringLiteral("1")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_TRUE(tool.readAllStandardError().contains("samo na registru na serveru"));
+    if (!testOnServer()) {
+        GTEST_SKIP() << "the rest needs a server";
+    }
+    ServerSchema schema;
+    {
+        Connection c;
+        Transaction t(c);
+        Registar::pripremiServer(c, t, schema.address());
+        c.execDirect(QStringLiteral("insert into firme (naziv) values ('Stalna')"));
+        t.commitRetaining();
+    }
+    tool.start(QStringLiteral(ORVAKS_DB_TOOL),
+               {QStringLiteral("load"), schema.address(), QStringLiteral("--clerks"),
+                QStringLiteral("3"), QStringLiteral("--seconds"), QStringLiteral("3")});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    EXPECT_EQ(tool.exitCode(), 0) << out.toStdString() << tool.readAllStandardError().data();
+    EXPECT_TRUE(out.endsWith(QStringLiteral("Provera: u redu\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Jedan unos: medijana "))) << out.toStdString();
+    Connection c;
+    c.setDatabaseName(schema.address());
+    Query q(c);
+    q.setSql(
+        QStringLiteral("select (select count(*) from firme)||'/'||(select count(*) from "
+                       "cekovi)||'/'||(select count(*) from specifikacije)"));
+    q.open();
+    EXPECT_EQ(q.asText(0), QStringLiteral("1/0/0"));
 }
 
 }  // namespace
