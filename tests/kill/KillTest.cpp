@@ -27,9 +27,12 @@
 #include "core/data/Indeksi.h"
 #include "core/data/Migracije.h"
 #include "core/data/Query.h"
+#include "core/data/Registar.h"
 #include "core/data/Transaction.h"
+#include "core/specifications/KreiranjeSpecifikacija.h"
 #include "core/spreadsheet/XlsxReader.h"
 #include "support/RegisterDigest.h"
+#include "support/TestServer.h"
 
 namespace {
 
@@ -364,6 +367,63 @@ TEST_F(Kill, TheSettingsFileIsNeverHalfWritten) {
     ubijajUz(KillUnits::podesavanja, faza, [&] {
         EXPECT_TRUE(dozvoljeni.contains(contents(put(QStringLiteral("Opcije.ini")))));
     });
+}
+
+// A clerk's process on a shared server killed in the middle of its work
+// (entering and correcting cheques, each command holding its firm): the
+// server rolls its transaction back, so every cheque it left is whole and
+// nothing it held stays held: the office's specification run for the same
+// firm goes through at once after each kill.
+TEST(KillServer, AClerkKilledOnAServerLeavesNothingHeld) {
+    if (testServer().isEmpty()) {
+        GTEST_SKIP() << "ORVAKS_TEST_SERVER names no server";
+    }
+    ServerSchema schema;
+    Connection c;
+    Transaction t(c);
+    Registar::pripremiServer(c, t, schema.address());
+    c.execDirect(
+        QStringLiteral("insert into firme (naziv) values ('F');"
+                       "insert into banke (naziv) values ('B')"));
+    t.commitRetaining();
+    std::mt19937 rng(26);
+    for (int kill = 0; kill < killsPerUnit(); ++kill) {
+        QProcess clerk;
+        clerk.start(QStringLiteral(ORVAKS_DB_TOOL),
+                    {QStringLiteral("load-clerk"), schema.address(), QStringLiteral("--firma"),
+                     QStringLiteral("1"), QStringLiteral("--banka"), QStringLiteral("1"),
+                     QStringLiteral("--seconds"), QStringLiteral("60"), QStringLiteral("--clerk"),
+                     QString::number(kill)});
+        ASSERT_TRUE(clerk.waitForStarted());
+        QThread::msleep(300 + rng() % 700);
+        ::kill(static_cast<pid_t>(clerk.processId()), SIGKILL);
+        clerk.waitForFinished();
+        // The server may take a moment to see the socket closed; a lock
+        // left held would make the run wait until the timeout.
+        c.execDirect(QStringLiteral("set statement_timeout = 20000"));
+        KreiranjeSpecifikacija::Ulaz u;
+        u.idFirme = 1;
+        u.idPrijemno = 1;
+        u.dod = QDate(1990, 1, 1);
+        u.ddo = QDate(2100, 1, 1);
+        u.datumKreiranja = QDate::currentDate();
+        u.valutaNaloga = QDate::currentDate();
+        QElapsedTimer run;
+        run.start();
+        EXPECT_NO_THROW(KreiranjeSpecifikacija::kreiraj(c, t, u)) << kill;
+        EXPECT_LT(run.elapsed(), 15000) << kill;
+        EXPECT_GT(scalar(c, QStringLiteral("select count(*) from cekovi")).toInt(), 0) << kill;
+        EXPECT_EQ(scalar(c, QStringLiteral("select count(*) from cekovi where ser_br is null or "
+                                           "iznos is null or iznos<=0 or coalesce(realizovano,0)=0 "
+                                           "or coalesce(id_spec,0)=0")),
+                  QStringLiteral("0"))
+            << kill;
+        EXPECT_EQ(scalar(c, QStringLiteral("select count(*) from specifikacije s where "
+                                           "abs(s.vrednost-(select coalesce(sum(iznos),0) from "
+                                           "cekovi where id_spec=s.id))>0.005")),
+                  QStringLiteral("0"))
+            << kill;
+    }
 }
 
 }  // namespace
