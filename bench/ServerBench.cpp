@@ -190,4 +190,36 @@ void ServerAccountHistory(benchmark::State& state) {
 }
 BENCHMARK(ServerAccountHistory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// The same for a drawer with unsettled returns in two firms: the warning
+// then also names the shops.
+void ServerAccountHistoryReturned(benchmark::State& state) {
+    if (!haveServer(state)) {
+        return;
+    }
+    OpenRegister db(serverRegister(static_cast<int>(state.range(0))));
+    Connection& c = db.connection;
+    const QString racun = QStringLiteral("160-0000000077777-77");
+    c.execDirect(
+        QStringLiteral(
+            "update cekovi set br_rn='%1' where id in (select id from cekovi where realizovano<>0 "
+            "and "
+            "id_firme=1 limit 3) or id in (select id from cekovi where realizovano<>0 and "
+            "id_firme=2 "
+            "limit 2) or id in (select id from cekovi where realizovano=0 limit 4);"
+            "insert into vraceni_cekovi (id_ceka, d_vracanja, razlog) select c.id, c.d_dospeca + "
+            "3, "
+            "1 from cekovi c where c.br_rn='%1' and c.realizovano<>0 and not exists (select 1 from "
+            "vraceni_cekovi v where v.id_ceka=c.id)")
+            .arg(racun));
+    db.transaction.commitRetaining();
+    VraceniCekovi::Istorija i;
+    for (auto _ : state) {
+        i = VraceniCekovi::istorijaRacuna(c, racun);
+        benchmark::DoNotOptimize(i);
+    }
+    state.counters["returned"] = i.vraceni;
+    state.counters["shops"] = static_cast<double>(i.radnje.size());
+}
+BENCHMARK(ServerAccountHistoryReturned)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

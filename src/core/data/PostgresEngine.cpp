@@ -331,14 +331,10 @@ public:
         const int n = static_cast<int>(values.size());
         if (rows_) {
             cursor_ = engine_.newName("c");
-            engine_.cursorOpening(cursor_);
+            const bool begin = engine_.cursorOpening(cursor_);
             const QByteArray declare =
                 "DECLARE " + cursor_ + " NO SCROLL CURSOR WITH HOLD FOR " + sql_;
-            PGresult* r = PQexecParams(engine_.handle(), declare.constData(), n, types.data(),
-                                       pointers.data(), nullptr, nullptr, 0);
-            check(r, PGRES_COMMAND_OK);
-            PQclear(r);
-            fetch();
+            open(begin, declare, types, pointers);
             return;
         }
         engine_.beginForWrite();
@@ -474,6 +470,10 @@ private:
         const QByteArray sql = "FETCH " + QByteArray::number(fetchSize) + " FROM " + cursor_;
         PGresult* r = PQexec(engine_.handle(), sql.constData());
         check(r, PGRES_TUPLES_OK);
+        take(r);
+    }
+
+    void take(PGresult* r) {
         result_ = r;
         count_ = PQntuples(r);
         row_ = 0;
@@ -491,17 +491,88 @@ private:
         // In a transaction that has failed the cursor is gone already; on a
         // connection made since, it never was (and closing it would fail
         // the new transaction).
-        if (generation_ == engine_.generation_) {
-            PQclear(PQexec(engine_.handle(), "CLOSE " + cursor_));
-        }
         const QByteArray name = cursor_;
         cursor_.clear();
-        engine_.cursorClosed(name);
+        // A read's own transaction ends with its last cursor, in the same
+        // round trip.
+        const bool end = engine_.cursorClosing(name);
+        if (generation_ == engine_.generation_) {
+            PQclear(PQexec(engine_.handle(), "CLOSE " + name + (end ? "; COMMIT" : "")));
+        }
     }
 
-    // Takes the result when it has the status, else frees it and throws.
-    void check(PGresult* r, ExecStatusType wanted) {
+    // BEGIN (for a read's own transaction), DECLARE and the first FETCH in
+    // one round trip to the server.
+    void open(bool begin, const QByteArray& declare, const std::vector<Oid>& types,
+              const std::vector<const char*>& pointers) {
+        PGconn* conn = engine_.handle();
+        const int n = static_cast<int>(types.size());
+        const QByteArray first = "FETCH " + QByteArray::number(fetchSize) + " FROM " + cursor_;
+        if (PQenterPipelineMode(conn) != 1) {
+            if (begin) {
+                check(PQexec(conn, "BEGIN"), PGRES_COMMAND_OK, true);
+            }
+            check(PQexecParams(conn, declare.constData(), n, types.data(), pointers.data(), nullptr,
+                               nullptr, 0),
+                  PGRES_COMMAND_OK, true);
+            fetch();
+            return;
+        }
+        bool sent = true;
+        if (begin) {
+            sent = PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        }
+        sent = sent && PQsendQueryParams(conn, declare.constData(), n, types.data(),
+                                         pointers.data(), nullptr, nullptr, 0) == 1;
+        sent = sent && PQsendQueryParams(conn, first.constData(), 0, nullptr, nullptr, nullptr,
+                                         nullptr, 0) == 1;
+        sent = sent && PQpipelineSync(conn) == 1;
+        PGresult* rows = nullptr;
+        PGresult* failure = nullptr;
+        // Each statement's results end with a null; the sync ends them all.
+        // A connection that breaks gives nulls only.
+        int nulls = 0;
+        while (sent && PQstatus(conn) == CONNECTION_OK && nulls < 8) {
+            PGresult* r = PQgetResult(conn);
+            if (!r) {
+                ++nulls;
+                continue;
+            }
+            nulls = 0;
+            const ExecStatusType status = PQresultStatus(r);
+            if (status == PGRES_PIPELINE_SYNC) {
+                PQclear(r);
+                break;
+            }
+            if (status == PGRES_TUPLES_OK && !rows) {
+                rows = r;
+            } else if (status == PGRES_COMMAND_OK || status == PGRES_PIPELINE_ABORTED || failure) {
+                PQclear(r);
+            } else {
+                failure = r;
+            }
+        }
+        PQexitPipelineMode(conn);
+        if (failure || !rows) {
+            if (rows) {
+                PQclear(rows);
+            }
+            cursor_.clear();
+            if (failure) {
+                engine_.failWith(failure);
+            }
+            engine_.fail({}, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+        }
+        take(rows);
+    }
+
+    // Takes the result when it has the status, else frees it and throws;
+    // `done`: the result is freed either way.
+    void check(PGresult* r, ExecStatusType wanted, bool done = false) {
         if (PQresultStatus(r) == wanted) {
+            if (done) {
+                PQclear(r);
+            }
             return;
         }
         cursor_.clear();
@@ -770,24 +841,22 @@ void PostgresEngine::beginForWrite() {
     forRead_ = false;
 }
 
-void PostgresEngine::cursorOpening(const QByteArray& name) {
-    if (!serverInTransaction()) {
-        PGresult* r = PQexec(conn_, "BEGIN");
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-            failWith(r);
-        }
-        PQclear(r);
+bool PostgresEngine::cursorOpening(const QByteArray& name) {
+    const bool begin = !serverInTransaction();
+    if (begin) {
         forRead_ = true;
     }
     cursors_.insert(name);
+    return begin;
 }
 
-void PostgresEngine::cursorClosed(const QByteArray& name) {
-    if (cursors_.erase(name) > 0 && cursors_.empty() && forRead_ &&
-        PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
-        PQclear(PQexec(conn_, "COMMIT"));
+bool PostgresEngine::cursorClosing(const QByteArray& name) {
+    const bool end = cursors_.erase(name) > 0 && cursors_.empty() && forRead_ &&
+                     PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+    if (end) {
         forRead_ = false;
     }
+    return end;
 }
 
 void PostgresEngine::rollbackAndBegin() {

@@ -97,8 +97,11 @@ private:
     void reconnectIfLost();
     void setUpSession();
     void beginForWrite();
-    void cursorOpening(const QByteArray& name);
-    void cursorClosed(const QByteArray& name);
+    // Whether the cursor's statement must begin a read's own transaction.
+    bool cursorOpening(const QByteArray& name);
+    // Whether closing the cursor ends a read's own transaction (the caller
+    // sends COMMIT with its CLOSE).
+    bool cursorClosing(const QByteArray& name);
 
     PGconn* conn_ = nullptr;
     bool readOnly_ = false;

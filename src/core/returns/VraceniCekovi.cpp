@@ -284,20 +284,26 @@ Istorija istorijaRacuna(Connection& c, const QString& brRn, qint64 bez) {
     // Returns are few: naming their shops is a second look at the same
     // account's cheques, only when there are any.
     Query shops(c);
-    shops.setSql(QStringLiteral("select distinct coalesce(f.naziv,'') as firma,"
-                                "coalesce(r.oznaka,'') as oznaka from cekovi c "
-                                "join vraceni_cekovi v on v.id_ceka=c.id and v.izmirenje is null "
-                                "left join firme f on f.id=c.id_firme "
+    // Driven by the account's index like the first look; each of its
+    // cheques' return found by the cheque's id.
+    shops.setSql(QStringLiteral("select coalesce(f.naziv,'') as firma,coalesce(r.oznaka,'') as "
+                                "oznaka from cekovi c left join firme f on f.id=c.id_firme "
                                 "left join radnje r on r.id=c.id_radnje where ") +
                  KontrolaRacuna::kanonskiRacunSql(QStringLiteral("c.br_rn")) +
-                 QStringLiteral("=:rn and c.id<>:bez order by firma,oznaka"));
+                 QStringLiteral("=:rn and c.id<>:bez and exists (select 1 from vraceni_cekovi v "
+                                "where v.id_ceka=c.id and v.izmirenje is null)"));
     shops.bindText(QStringLiteral("rn"), KontrolaRacuna::kanonskiRacun(brRn));
     shops.bindInt(QStringLiteral("bez"), bez);
     for (shops.open(); !shops.eof(); shops.next()) {
         const QString firma = shops.asText(0);
         const QString oznaka = shops.asText(1);
-        i.radnje << (oznaka.isEmpty() ? firma : firma + QStringLiteral(" (") + oznaka + u')');
+        const QString radnja =
+            oznaka.isEmpty() ? firma : firma + QStringLiteral(" (") + oznaka + u')';
+        if (!i.radnje.contains(radnja)) {
+            i.radnje << radnja;
+        }
     }
+    i.radnje.sort();
     return i;
 }
 
