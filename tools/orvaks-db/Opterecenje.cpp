@@ -87,6 +87,36 @@ qint64 centi(double iznos) {
     return static_cast<qint64>(iznos * 100 + (iznos >= 0 ? 0.5 : -0.5));
 }
 
+// A worker's arguments and its connection; null for a usage error.
+struct Pocetak {
+    Radnik r;
+    Connection c;
+    std::optional<Transaction> t;
+};
+
+std::unique_ptr<Pocetak> pocni(const QStringList& args) {
+    const std::optional<Radnik> r = citajArgumente(args);
+    if (!r) {
+        return nullptr;
+    }
+    auto p = std::make_unique<Pocetak>();
+    p->r = *r;
+    povezi(p->c, p->r);
+    p->t.emplace(p->c);
+    return p;
+}
+
+// Runs a worker's work on its connection: 0, or 2 for a usage error.
+int kaoRadnik(const QStringList& args,
+              const std::function<void(const Radnik&, Connection&, Transaction&)>& posao) {
+    const std::unique_ptr<Pocetak> p = pocni(args);
+    if (!p) {
+        return 2;
+    }
+    posao(p->r, p->c, *p->t);
+    return 0;
+}
+
 // Runs SQL that returns one number.
 qint64 broj(Connection& c, const QString& sql, qint64 firma) {
     Query q(c);
@@ -99,92 +129,80 @@ qint64 broj(Connection& c, const QString& sql, qint64 firma) {
 }  // namespace
 
 int sluzbenik(const QStringList& args) {
-    const std::optional<Radnik> r = citajArgumente(args);
-    if (!r) {
-        return 2;
-    }
-    Connection c;
-    povezi(c, *r);
-    Transaction t(c);
-    std::mt19937 rng(static_cast<unsigned>(r->broj) * 7919U + 17U);
-    const double danas = SqlDate::serialFromDate(QDate::currentDate());
-    std::vector<TCekovi> uneti;
-    QElapsedTimer sat;
-    sat.start();
-    int n = 0;
-    while (sat.elapsed() < static_cast<qint64>(r->sekundi) * 1000) {
-        TCekovi cek;
-        cek.id_firme = r->firma;
-        cek.id_banke = r->banka;
-        cek.iznos = static_cast<double>(1000 + rng() % 900000) / 100.0;
-        cek.d_prijema = danas;
-        cek.d_dospeca = danas + static_cast<double>(rng() % 30);
-        cek.ser_br = QStringLiteral("L%1-%2").arg(r->broj).arg(++n);
-        QElapsedTimer jedan;
-        jedan.start();
-        try {
-            Cekovi::dodajCek(c, t, cek);
-        } catch (const Error& e) {
-            std::printf("G %s\n", e.text().simplified().toUtf8().constData());
-            continue;
-        }
-        std::printf("T %lld\n", static_cast<long long>(jedan.nsecsElapsed() / 1000));
-        uneti.push_back(cek);
-        // Every fifth entry a correction of an earlier one, which the office
-        // may have taken into a specification meanwhile (then it is refused).
-        if (n % 5 == 0) {
-            TCekovi& stari = uneti[rng() % uneti.size()];
-            TCekovi izmena = stari;
-            izmena.iznos = stari.iznos + 1;
+    return kaoRadnik(args, [](const Radnik& r, Connection& c, Transaction& t) {
+        std::mt19937 rng(static_cast<unsigned>(r.broj) * 7919U + 17U);
+        const double danas = SqlDate::serialFromDate(QDate::currentDate());
+        std::vector<TCekovi> uneti;
+        QElapsedTimer sat;
+        sat.start();
+        int n = 0;
+        while (sat.elapsed() < static_cast<qint64>(r.sekundi) * 1000) {
+            TCekovi cek;
+            cek.id_firme = r.firma;
+            cek.id_banke = r.banka;
+            cek.iznos = static_cast<double>(1000 + rng() % 900000) / 100.0;
+            cek.d_prijema = danas;
+            cek.d_dospeca = danas + static_cast<double>(rng() % 30);
+            cek.ser_br = QStringLiteral("L%1-%2").arg(r.broj).arg(++n);
+            QElapsedTimer jedan;
+            jedan.start();
             try {
-                Cekovi::izmeniCek(c, t, izmena);
-                stari.iznos = izmena.iznos;
-                std::printf("K\n");
-            } catch (const Error&) {
-                std::printf("O\n");
+                Cekovi::dodajCek(c, t, cek);
+            } catch (const Error& e) {
+                std::printf("G %s\n", e.text().simplified().toUtf8().constData());
+                continue;
+            }
+            std::printf("T %lld\n", static_cast<long long>(jedan.nsecsElapsed() / 1000));
+            uneti.push_back(cek);
+            // Every fifth entry a correction of an earlier one, which the office
+            // may have taken into a specification meanwhile (then it is refused).
+            if (n % 5 == 0) {
+                TCekovi& stari = uneti[rng() % uneti.size()];
+                TCekovi izmena = stari;
+                izmena.iznos = stari.iznos + 1;
+                try {
+                    Cekovi::izmeniCek(c, t, izmena);
+                    stari.iznos = izmena.iznos;
+                    std::printf("K\n");
+                } catch (const Error&) {
+                    std::printf("O\n");
+                }
             }
         }
-    }
-    for (const TCekovi& cek : uneti) {
-        std::printf("C %s %lld\n", cek.ser_br.toUtf8().constData(),
-                    static_cast<long long>(centi(cek.iznos)));
-    }
-    return 0;
+        for (const TCekovi& cek : uneti) {
+            std::printf("C %s %lld\n", cek.ser_br.toUtf8().constData(),
+                        static_cast<long long>(centi(cek.iznos)));
+        }
+    });
 }
 
 int kancelarija(const QStringList& args) {
-    const std::optional<Radnik> r = citajArgumente(args);
-    if (!r) {
-        return 2;
-    }
-    Connection c;
-    povezi(c, *r);
-    Transaction t(c);
-    QTemporaryDir folder;
-    const QDate danas = QDate::currentDate();
-    QElapsedTimer sat;
-    sat.start();
-    while (sat.elapsed() < static_cast<qint64>(r->sekundi) * 1000) {
-        KreiranjeSpecifikacija::Ulaz u;
-        u.idFirme = r->firma;
-        u.idPrijemno = r->banka;
-        u.dod = danas.addDays(-1);
-        u.ddo = danas.addDays(40);
-        u.datumKreiranja = danas;
-        u.valutaNaloga = danas;
-        u.korekcijaDatuma = false;
-        try {
-            std::printf("S %d\n", KreiranjeSpecifikacija::kreiraj(c, t, u));
-            IzvozCekova::ExportCSV(c, r->firma, folder.filePath(QStringLiteral("izvoz.csv")),
-                                   {QStringLiteral(","), QStringLiteral(".")});
-            std::printf("I\n");
-        } catch (const Error& e) {
-            std::printf("G %s\n", e.text().simplified().toUtf8().constData());
+    return kaoRadnik(args, [](const Radnik& r, Connection& c, Transaction& t) {
+        QTemporaryDir folder;
+        const QDate danas = QDate::currentDate();
+        QElapsedTimer sat;
+        sat.start();
+        while (sat.elapsed() < static_cast<qint64>(r.sekundi) * 1000) {
+            KreiranjeSpecifikacija::Ulaz u;
+            u.idFirme = r.firma;
+            u.idPrijemno = r.banka;
+            u.dod = danas.addDays(-1);
+            u.ddo = danas.addDays(40);
+            u.datumKreiranja = danas;
+            u.valutaNaloga = danas;
+            u.korekcijaDatuma = false;
+            try {
+                std::printf("S %d\n", KreiranjeSpecifikacija::kreiraj(c, t, u));
+                IzvozCekova::ExportCSV(c, r.firma, folder.filePath(QStringLiteral("izvoz.csv")),
+                                       {QStringLiteral(","), QStringLiteral(".")});
+                std::printf("I\n");
+            } catch (const Error& e) {
+                std::printf("G %s\n", e.text().simplified().toUtf8().constData());
+            }
+            std::fflush(stdout);
+            QThread::msleep(200);
         }
-        std::fflush(stdout);
-        QThread::msleep(200);
-    }
-    return 0;
+    });
 }
 
 int pokreni(const QStringList& argumenti, const Lozinka& lozinka) {

@@ -4,73 +4,31 @@ namespace Pismo {
 
 namespace {
 
-// The Latin of each Cyrillic letter а (U+0430) to џ (U+045F) that Serbian
-// uses; the rest of the block stays as it is.
+// Serbian's thirty letters in both scripts, lower case: lj, nj and dž are
+// one letter of each alphabet.
+struct Slovo {
+    char16_t cirilica;
+    const char16_t* latinica;
+};
+constexpr Slovo azbuka[] = {
+    {u'а', u"a"}, {u'б', u"b"},  {u'в', u"v"}, {u'г', u"g"}, {u'д', u"d"},  {u'ђ', u"đ"},
+    {u'е', u"e"}, {u'ж', u"ž"},  {u'з', u"z"}, {u'и', u"i"}, {u'ј', u"j"},  {u'к', u"k"},
+    {u'л', u"l"}, {u'љ', u"lj"}, {u'м', u"m"}, {u'н', u"n"}, {u'њ', u"nj"}, {u'о', u"o"},
+    {u'п', u"p"}, {u'р', u"r"},  {u'с', u"s"}, {u'т', u"t"}, {u'ћ', u"ć"},  {u'у', u"u"},
+    {u'ф', u"f"}, {u'х', u"h"},  {u'ц', u"c"}, {u'ч', u"č"}, {u'џ', u"dž"}, {u'ш', u"š"},
+};
+
+// The Latin of a Cyrillic letter; the rest of the Cyrillic block stays.
 const char16_t* latinica(char16_t c) {
-    switch (c) {
-        case u'а':
-            return u"a";
-        case u'б':
-            return u"b";
-        case u'в':
-            return u"v";
-        case u'г':
-            return u"g";
-        case u'д':
-            return u"d";
-        case u'ђ':
-            return u"đ";
-        case u'е':
-            return u"e";
-        case u'ж':
-            return u"ž";
-        case u'з':
-            return u"z";
-        case u'и':
-            return u"i";
-        case u'ј':
-            return u"j";
-        case u'к':
-            return u"k";
-        case u'л':
-            return u"l";
-        case u'љ':
-            return u"lj";
-        case u'м':
-            return u"m";
-        case u'н':
-            return u"n";
-        case u'њ':
-            return u"nj";
-        case u'о':
-            return u"o";
-        case u'п':
-            return u"p";
-        case u'р':
-            return u"r";
-        case u'с':
-            return u"s";
-        case u'т':
-            return u"t";
-        case u'ћ':
-            return u"ć";
-        case u'у':
-            return u"u";
-        case u'ф':
-            return u"f";
-        case u'х':
-            return u"h";
-        case u'ц':
-            return u"c";
-        case u'ч':
-            return u"č";
-        case u'џ':
-            return u"dž";
-        case u'ш':
-            return u"š";
-        default:
-            return nullptr;
+    if (c < u'а' || c > u'џ') {
+        return nullptr;
     }
+    for (const Slovo& s : azbuka) {
+        if (s.cirilica == c) {
+            return s.latinica;
+        }
+    }
+    return nullptr;
 }
 
 bool velikoSlovo(QChar c) {
@@ -106,67 +64,15 @@ QString uLatinicu(const QString& text) {
 
 namespace {
 
-// The Cyrillic of a Latin letter (lower case), nullptr for one Serbian does
-// not write with its own letter.
-const char16_t* cirilica(char16_t c) {
-    switch (c) {
-        case u'a':
-            return u"а";
-        case u'b':
-            return u"б";
-        case u'c':
-            return u"ц";
-        case u'č':
-            return u"ч";
-        case u'ć':
-            return u"ћ";
-        case u'd':
-            return u"д";
-        case u'đ':
-            return u"ђ";
-        case u'e':
-            return u"е";
-        case u'f':
-            return u"ф";
-        case u'g':
-            return u"г";
-        case u'h':
-            return u"х";
-        case u'i':
-            return u"и";
-        case u'j':
-            return u"ј";
-        case u'k':
-            return u"к";
-        case u'l':
-            return u"л";
-        case u'm':
-            return u"м";
-        case u'n':
-            return u"н";
-        case u'o':
-            return u"о";
-        case u'p':
-            return u"п";
-        case u'r':
-            return u"р";
-        case u's':
-            return u"с";
-        case u'š':
-            return u"ш";
-        case u't':
-            return u"т";
-        case u'u':
-            return u"у";
-        case u'v':
-            return u"в";
-        case u'z':
-            return u"з";
-        case u'ž':
-            return u"ж";
-        default:
-            return nullptr;
+// The Cyrillic of a single Latin letter (lower case); 0 for one Serbian
+// does not write with its own letter.
+char16_t cirilica(char16_t c) {
+    for (const Slovo& s : azbuka) {
+        if (s.latinica[0] == c && s.latinica[1] == 0) {
+            return s.cirilica;
+        }
     }
+    return 0;
 }
 
 // The second letter of a digraph: lj → љ, nj → њ, dž → џ.
@@ -223,13 +129,12 @@ QString rec(const QString& word, const Izuzeci& izuzeci) {
                 continue;
             }
         }
-        const char16_t* l = cirilica(c.toLower().unicode());
+        const char16_t l = cirilica(c.toLower().unicode());
         if (!l) {
             out += c;
             continue;
         }
-        const QString letter = QString::fromUtf16(l);
-        out += upper ? letter.toUpper() : letter;
+        out += upper ? QChar(l).toUpper() : QChar(l);
     }
     return out;
 }

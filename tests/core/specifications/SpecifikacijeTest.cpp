@@ -18,6 +18,18 @@ namespace {
 
 const QDate today(2026, 12, 16);
 
+// A week's due cheques of the firm up to today, to the third bank.
+KreiranjeSpecifikacija::Ulaz ulazFirme(int firm) {
+    KreiranjeSpecifikacija::Ulaz u;
+    u.idFirme = firm;
+    u.idPrijemno = 3;
+    u.dod = today.addDays(-7);
+    u.ddo = today;
+    u.datumKreiranja = today;
+    u.valutaNaloga = today.addDays(1);
+    return u;
+}
+
 // Two firms, three banks and the cheques each test writes.
 class SpecifikacijeTest : public ::testing::Test {
 protected:
@@ -42,16 +54,7 @@ protected:
             .realizovano(realised)
             .upisi(db.connection);
     }
-    KreiranjeSpecifikacija::Ulaz ulaz(int firm) const {
-        KreiranjeSpecifikacija::Ulaz u;
-        u.idFirme = firm;
-        u.idPrijemno = 3;
-        u.dod = today.addDays(-7);
-        u.ddo = today;
-        u.datumKreiranja = today;
-        u.valutaNaloga = today.addDays(1);
-        return u;
-    }
+    KreiranjeSpecifikacija::Ulaz ulaz(int firm) const { return ulazFirme(firm); }
     int run(const KreiranjeSpecifikacija::Ulaz& u) {
         return KreiranjeSpecifikacija::kreiraj(db.connection, db.transaction, u);
     }
@@ -390,6 +393,15 @@ TEST_F(SpecifikacijeTest, ACheckWithoutAUnitGoesWithTheSumItIsCountedIn) {
               QStringLiteral("100:%1 50:%2").arg(bez).arg(sa));
 }
 
+// A register of its own on the test server, with the rows `sql` writes.
+void napraviRegistar(const ServerSchema& schema, const QString& sql) {
+    Connection c;
+    Transaction t(c);
+    Registar::pripremiServer(c, t, schema.address());
+    c.execDirect(sql);
+    t.commitRetaining();
+}
+
 // Clerks at several counters run the automatic creation at once on the
 // shared register, each after entering cheques of its own: every firm's
 // numbers stay distinct and every specification holds exactly the cheques
@@ -399,15 +411,9 @@ TEST(KreiranjeSpecifikacija, ClerksAtOnceGetDistinctNumbersAndNoChequeTwice) {
         GTEST_SKIP() << "clerks share a register on a server";
     }
     ServerSchema schema;
-    {
-        Connection c;
-        Transaction t(c);
-        Registar::pripremiServer(c, t, schema.address());
-        c.execDirect(
-            QStringLiteral("insert into firme (naziv) values ('F1'), ('F2');"
-                           "insert into banke (naziv) values ('B1'), ('B2'), ('Prijemna')"));
-        t.commitRetaining();
-    }
+    napraviRegistar(
+        schema, QStringLiteral("insert into firme (naziv) values ('F1'), ('F2');"
+                               "insert into banke (naziv) values ('B1'), ('B2'), ('Prijemna')"));
     constexpr int clerks = 4;
     constexpr int runs = 50;
     std::atomic<long long> entered{0};  // in paras, exact
@@ -435,14 +441,7 @@ TEST(KreiranjeSpecifikacija, ClerksAtOnceGetDistinctNumbersAndNoChequeTwice) {
                         entered += paras;
                     }
                     t.commitRetaining();
-                    KreiranjeSpecifikacija::Ulaz u;
-                    u.idFirme = firm;
-                    u.idPrijemno = 3;
-                    u.dod = today.addDays(-7);
-                    u.ddo = today;
-                    u.datumKreiranja = today;
-                    u.valutaNaloga = today.addDays(1);
-                    KreiranjeSpecifikacija::kreiraj(c, t, u);
+                    KreiranjeSpecifikacija::kreiraj(c, t, ulazFirme(firm));
                 }
             } catch (const std::exception& e) {
                 ADD_FAILURE() << "clerk " << k << ": " << e.what();
@@ -496,13 +495,7 @@ TEST(KreiranjeSpecifikacija, TheLoadToolFindsTheRegisterWhole) {
         GTEST_SKIP() << "the rest needs a server";
     }
     ServerSchema schema;
-    {
-        Connection c;
-        Transaction t(c);
-        Registar::pripremiServer(c, t, schema.address());
-        c.execDirect(QStringLiteral("insert into firme (naziv) values ('Stalna')"));
-        t.commitRetaining();
-    }
+    napraviRegistar(schema, QStringLiteral("insert into firme (naziv) values ('Stalna')"));
     tool.start(QStringLiteral(ORVAKS_DB_TOOL),
                {QStringLiteral("load"), schema.address(), QStringLiteral("--clerks"),
                 QStringLiteral("3"), QStringLiteral("--seconds"), QStringLiteral("3")});
