@@ -412,6 +412,10 @@ TEST(KillServer, AClerkKilledOnAServerLeavesNothingHeld) {
         run.start();
         EXPECT_NO_THROW(KreiranjeSpecifikacija::kreiraj(c, t, u)) << kill;
         EXPECT_LT(run.elapsed(), 15000) << kill;
+        // A COMMIT the clerk sent just before its end may reach the server
+        // after that run: a second one takes what it committed.
+        QThread::msleep(300);
+        EXPECT_NO_THROW(KreiranjeSpecifikacija::kreiraj(c, t, u)) << kill;
         EXPECT_GT(scalar(c, QStringLiteral("select count(*) from cekovi")).toInt(), 0) << kill;
         EXPECT_EQ(scalar(c, QStringLiteral("select count(*) from cekovi where ser_br is null or "
                                            "iznos is null or iznos<=0 or coalesce(realizovano,0)=0 "

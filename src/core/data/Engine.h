@@ -38,6 +38,9 @@ public:
     virtual void reset() = 0;
     // Rows the last run changed.
     virtual int changes() const = 0;
+    // A query known to give a few rows (a lookup by key): an engine may read
+    // them whole in one go and keep the statement's plan for its next runs.
+    virtual void setFewRows() {}
 
     virtual int columnCount() const = 0;
     virtual QString columnName(int column) const = 0;

@@ -329,6 +329,17 @@ public:
                                                                          : texts[i].constData());
         }
         const int n = static_cast<int>(values.size());
+        if (rows_ && fewRows_) {
+            const QByteArray name = engine_.keptStatement(sql_, types);
+            PGresult* r = PQexecPrepared(engine_.handle(), name.constData(), n, pointers.data(),
+                                         nullptr, nullptr, 0);
+            check(r, PGRES_TUPLES_OK);
+            result_ = r;
+            count_ = PQntuples(r);
+            row_ = 0;
+            more_ = false;
+            return;
+        }
         if (rows_) {
             cursor_ = engine_.newName("c");
             const bool begin = engine_.cursorOpening(cursor_);
@@ -388,6 +399,7 @@ public:
     }
 
     int changes() const override { return changes_; }
+    void setFewRows() override { fewRows_ = true; }
 
     int columnCount() const override { return result_ ? PQnfields(result_) : 0; }
     QString columnName(int column) const override {
@@ -584,6 +596,7 @@ private:
     QByteArray sql_;
     QStringList parameters_;
     bool rows_ = false;
+    bool fewRows_ = false;
     QByteArray prepared_;
     std::vector<Oid> preparedTypes_;
     QByteArray cursor_;
@@ -660,6 +673,7 @@ void PostgresEngine::reconnectIfLost() {
     }
     PQreset(conn_);
     ++generation_;
+    kept_.clear();
     cursors_.clear();
     forRead_ = false;
     savepoints_ = 0;
@@ -992,6 +1006,26 @@ void PostgresEngine::checkStop() const {
     if (stop_ && stop_->load()) {
         throw DatabaseError(ui("Rad sa bazom je prekinut."), SQLITE_INTERRUPT);
     }
+}
+
+QByteArray PostgresEngine::keptStatement(const QByteArray& sql, const std::vector<Oid>& types) {
+    QByteArray key = sql;
+    for (const Oid t : types) {
+        key += '\0' + QByteArray::number(t);
+    }
+    const auto it = kept_.find(key);
+    if (it != kept_.end()) {
+        return it->second;
+    }
+    const QByteArray name = newName("k");
+    PGresult* r = PQprepare(conn_, name.constData(), sql.constData(),
+                            static_cast<int>(types.size()), types.data());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        failWith(r);
+    }
+    PQclear(r);
+    kept_.emplace(key, name);
+    return name;
 }
 
 QByteArray PostgresEngine::newName(const char* prefix) {

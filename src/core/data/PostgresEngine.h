@@ -4,10 +4,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 
 #include "core/data/Engine.h"
+
+#include <postgres_ext.h>
 
 struct pg_conn;
 using PGconn = pg_conn;
@@ -79,6 +82,9 @@ public:
     QString server() const { return server_; }
     // A name for a prepared statement or cursor, new on every call.
     QByteArray newName(const char* prefix);
+    // The name of a statement prepared once for the connection (a few-row
+    // read), prepared at its first use.
+    QByteArray keptStatement(const QByteArray& sql, const std::vector<Oid>& types);
     void checkStop() const;
 
 private:
@@ -109,6 +115,7 @@ private:
     bool wanted_ = false;   // the program said BEGIN and has not committed
     bool forRead_ = false;  // the server's transaction is only for reading
     std::set<QByteArray> cursors_;
+    std::map<QByteArray, QByteArray> kept_;  // a few-row read's text and types → its name
     QString server_;
     int names_ = 0;
     const std::atomic<bool>* stop_ = nullptr;

@@ -30,6 +30,7 @@ Query::~Query() {
 
 void Query::clear() {
     unprepare();
+    fewRows_ = false;
     lines_.clear();
     values_.clear();
 }
@@ -82,6 +83,9 @@ void Query::prepare() {
         return;
     }
     stmt_ = connection_.engine().prepare(sql());
+    if (fewRows_) {
+        stmt_->setFewRows();
+    }
 }
 
 void Query::unprepare() {

@@ -44,6 +44,11 @@ public:
     static qint64 lastInsertRowId(Connection& connection,
                                   const QString& alias = QStringLiteral("br"));
 
+    // The statement gives a few rows at most (a lookup by key); on a server
+    // it is then read whole in one round trip on a plan kept for the
+    // connection. Until the text changes.
+    void setFewRows() { fewRows_ = true; }
+
     // Runs the statement and stands on its first row (eof() when none).
     void open();
     // Runs the statement to its end; returns the number of changed rows.
@@ -98,6 +103,7 @@ private:
     QStringList lines_;
     std::map<QString, BoundValue> values_;
     std::unique_ptr<EngineStatement> stmt_;
+    bool fewRows_ = false;
     bool open_ = false;
     bool eof_ = true;
 };

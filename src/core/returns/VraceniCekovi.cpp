@@ -270,6 +270,7 @@ Istorija istorijaRacuna(Connection& c, const QString& brRn, qint64 bez) {
     // written form; the return of each is found by its unique cheque id.
     Query q(c);
     q.setSql(sqlIstorije(imaTabelu(c)));
+    q.setFewRows();
     q.bindText(QStringLiteral("rn"), KontrolaRacuna::kanonskiRacun(brRn));
     q.bindInt(QStringLiteral("bez"), bez);
     q.open();
@@ -292,6 +293,7 @@ Istorija istorijaRacuna(Connection& c, const QString& brRn, qint64 bez) {
                  KontrolaRacuna::kanonskiRacunSql(QStringLiteral("c.br_rn")) +
                  QStringLiteral("=:rn and c.id<>:bez and exists (select 1 from vraceni_cekovi v "
                                 "where v.id_ceka=c.id and v.izmirenje is null)"));
+    shops.setFewRows();
     shops.bindText(QStringLiteral("rn"), KontrolaRacuna::kanonskiRacun(brRn));
     shops.bindInt(QStringLiteral("bez"), bez);
     for (shops.open(); !shops.eof(); shops.next()) {
