@@ -23,6 +23,9 @@ QString freshCopy(const QString& source);
 // The sample register at a given size (10,000 / 100,000 / 1,000,000
 // cheques) as the program leaves it after a start, made once per size and run.
 const QString& registerDatabase(int cheques);
+// The same register copied to a schema of its own on the server that
+// ORVAKS_BENCH_SERVER names, once per run; its address.
+const QString& serverRegister(int cheques);
 // The list's filter that lets every cheque of a sample register through.
 Cekovi::Filter allCheques();
 // A register on a connection of its own, with the transaction the program

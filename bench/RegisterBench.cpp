@@ -24,13 +24,21 @@
 namespace {
 
 // A program folder per size: the program file and a fresh baza.db.
-QString programFolder(int cheques, const QString& program) {
+QString programFolder(int cheques, const QString& program, bool naServeru = false) {
     static QTemporaryDir dir;
     const QString folder = dir.filePath(QString::number(cheques));
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     QFile::copy(program, folder + QStringLiteral("/program"));
-    QFile::copy(registerDatabase(cheques), folder + QStringLiteral("/baza.db"));
+    if (naServeru) {
+        QFile ini(folder + QStringLiteral("/Opcije.ini"));
+        if (ini.open(QIODevice::WriteOnly)) {
+            ini.write(
+                QStringLiteral("[Program]\r\nServer=%1\r\n").arg(serverRegister(cheques)).toUtf8());
+        }
+    } else {
+        QFile::copy(registerDatabase(cheques), folder + QStringLiteral("/baza.db"));
+    }
     return folder;
 }
 
@@ -50,11 +58,12 @@ QProcessEnvironment offscreen() {
 
 // Runs the program of a fresh folder to its end; the wall time, and its
 // processor time beside it ("cpu_s").
-void runWhole(benchmark::State& state, const QString& program, const QStringList& args) {
+void runWhole(benchmark::State& state, const QString& program, const QStringList& args,
+              bool naServeru = false) {
     const int cheques = static_cast<int>(state.range(0));
     double cpu = 0;
     for (auto _ : state) {
-        const QString folder = programFolder(cheques, program);
+        const QString folder = programFolder(cheques, program, naServeru);
         QProcess p;
         p.setProcessEnvironment(offscreen());
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -84,6 +93,26 @@ void RegisterStartupFloor(benchmark::State& state) {
     runWhole(state, QStringLiteral(ORVAKS_STARTUP_FLOOR), {});
 }
 BENCHMARK(RegisterStartupFloor)->Apply(registerSizes)->UseManualTime();
+
+// The same two on the register of a server (ORVAKS_BENCH_SERVER): the
+// folder's Opcije.ini names it; no start-up copy is made there.
+void ServerStartup(benchmark::State& state) {
+    if (qEnvironmentVariableIsEmpty("ORVAKS_BENCH_SERVER")) {
+        state.SkipWithError("ORVAKS_BENCH_SERVER is not set");
+        return;
+    }
+    runWhole(state, QStringLiteral(ORVAKS_PROGRAM), {QStringLiteral("--startup-benchmark")}, true);
+}
+BENCHMARK(ServerStartup)->Arg(100000)->Arg(1000000)->UseManualTime();
+
+void ServerStartupFloor(benchmark::State& state) {
+    if (qEnvironmentVariableIsEmpty("ORVAKS_BENCH_SERVER")) {
+        state.SkipWithError("ORVAKS_BENCH_SERVER is not set");
+        return;
+    }
+    runWhole(state, QStringLiteral(ORVAKS_STARTUP_FLOOR), {}, true);
+}
+BENCHMARK(ServerStartupFloor)->Arg(100000)->Arg(1000000)->UseManualTime();
 
 // The program closed at a random moment of its first seconds, mostly while
 // the background database check reads the file: the time from the close

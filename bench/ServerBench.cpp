@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <charconv>
+#include <cstdlib>
 #include <map>
 
 #include "BenchDatabase.h"
@@ -21,6 +22,7 @@
 #include "core/data/SqlDate.h"
 #include "core/data/Transaction.h"
 #include "core/returns/VraceniCekovi.h"
+#include "core/specifications/KreiranjeSpecifikacija.h"
 #include "gui/cheques/CekoviModel.h"
 
 namespace {
@@ -36,6 +38,8 @@ QString schemaAddress(int cheques) {
 // The sample register of a size copied to a schema of its own, once per
 // run; the copy's time is kept for ServerCopyToServer.
 std::map<int, double> copySeconds;
+
+}  // namespace
 
 const QString& serverRegister(int cheques) {
     static std::map<int, QString> made;
@@ -65,6 +69,8 @@ const QString& serverRegister(int cheques) {
     copySeconds[cheques] = timer.nsecsElapsed() / 1e9;
     return made.emplace(cheques, schemaAddress(cheques)).first->second;
 }
+
+namespace {
 
 bool haveServer(benchmark::State& state) {
     if (server().isEmpty()) {
@@ -221,5 +227,150 @@ void ServerAccountHistoryReturned(benchmark::State& state) {
     state.counters["shops"] = static_cast<double>(i.radnje.size());
 }
 BENCHMARK(ServerAccountHistoryReturned)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The automatic creation of specifications on the server: N unrealised
+// cheques of one firm on 20 banks, all due in the run's range (as
+// SpecificationBench on the file), through the program's layer and as the
+// same statements through bare libpq. Each run starts from the cheques
+// unrealised again (not timed).
+const QDate specToday(2026, 12, 16);
+
+QString dueOnServer(int cheques) {
+    static std::map<int, QString> made;
+    if (const auto it = made.find(cheques); it != made.end()) {
+        return it->second;
+    }
+    const QString address =
+        server() + QStringLiteral(" options='-c search_path=bench_spec_%1'").arg(cheques);
+    {
+        Connection c;
+        c.setDatabaseName(server());
+        Transaction t(c);
+        c.execDirect(QStringLiteral(
+                         "drop schema if exists bench_spec_%1 cascade; create schema bench_spec_%1")
+                         .arg(cheques));
+        t.commitRetaining();
+    }
+    Connection c;
+    Transaction t(c);
+    Registar::pripremiServer(c, t, address);
+    const double danas = SqlDate::toJulian(SqlDate::serialFromDate(specToday));
+    c.execDirect(
+        QStringLiteral("insert into firme (naziv) values ('F');"
+                       "insert into banke (naziv) select 'B' from generate_series(1, 20);"
+                       "insert into cekovi (id_firme, id_radnje, id_banke, iznos, d_prijema, "
+                       "d_dospeca, realizovano, id_spec) select 1, 1 + i %% 7, 1 + i %% 20, "
+                       "500 + i %% 4500, %1 - i %% 7, %1 - i %% 7, 0, 0 from generate_series(0, "
+                       "%2 - 1) i;"
+                       "analyze cekovi")
+            .replace(QStringLiteral("%%"), QStringLiteral("%"))
+            .arg(danas, 0, 'f', 1)
+            .arg(cheques));
+    t.commitRetaining();
+    return made.emplace(cheques, address).first->second;
+}
+
+void unrealiseAgain(const QString& address) {
+    {
+        Connection c;
+        c.setDatabaseName(address);
+        Transaction t(c);
+        c.execDirect(
+            QStringLiteral("delete from specifikacije; update cekovi set realizovano=0, id_spec=0, "
+                           "d_realizacije=null, d_dospeca=d_prijema where realizovano<>0"));
+        t.commitRetaining();
+    }
+    // Every run finds the table as the first did, not grown by the dead
+    // rows of the runs before (VACUUM runs outside a transaction).
+    PGconn* conn = PQconnectdb(address.toUtf8().constData());
+    PQclear(PQexec(conn, "vacuum analyze cekovi, specifikacije"));
+    PQfinish(conn);
+}
+
+void ServerSpecificationRun(benchmark::State& state) {
+    if (!haveServer(state)) {
+        return;
+    }
+    const QString address = dueOnServer(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        unrealiseAgain(address);
+        state.ResumeTiming();
+        Connection c;
+        c.setDatabaseName(address);
+        Transaction t(c);
+        KreiranjeSpecifikacija::Ulaz u;
+        u.idFirme = 1;
+        u.idPrijemno = 1;
+        u.dod = specToday.addDays(-7);
+        u.ddo = specToday;
+        u.datumKreiranja = specToday;
+        u.valutaNaloga = specToday.addDays(1);
+        if (KreiranjeSpecifikacija::kreiraj(c, t, u) != 20) {
+            state.SkipWithError("expected 20 specifications");
+        }
+    }
+}
+BENCHMARK(ServerSpecificationRun)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same statements through bare libpq: the firm held, the groups with
+// their cheques in one pass, then per group the next number, the insert and
+// the update of its cheques by id, one transaction.
+void ServerSpecificationRunBareLibpq(benchmark::State& state) {
+    if (!haveServer(state)) {
+        return;
+    }
+    const QString address = dueOnServer(static_cast<int>(state.range(0)));
+    const QByteArray dod = QByteArray::number(
+        SqlDate::toJulian(SqlDate::serialFromDate(specToday.addDays(-7))), 'f', 1);
+    const QByteArray ddo =
+        QByteArray::number(SqlDate::toJulian(SqlDate::serialFromDate(specToday)), 'f', 1);
+    const QByteArray valuta = QByteArray::number(
+        SqlDate::toJulian(SqlDate::serialFromDate(specToday.addDays(1))), 'f', 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        unrealiseAgain(address);
+        state.ResumeTiming();
+        PGconn* conn = PQconnectdb(address.toUtf8().constData());
+        PQclear(PQexec(conn, "BEGIN"));
+        PQclear(PQexec(conn, "select id from firme where id=1 for no key update"));
+        const char* groupParams[] = {dod.constData(), ddo.constData()};
+        PGresult* groups = PQexecParams(
+            conn,
+            "select id_banke,sum(iznos) as vrednost,string_agg((id)::text,',') from cekovi C "
+            "where realizovano=0 and (d_dospeca>=$1 and d_dospeca<=$2) and id_firme=1 "
+            "group by id_banke order by id_banke nulls first",
+            2, nullptr, groupParams, nullptr, nullptr, 0);
+        const int n = PQntuples(groups);
+        for (int g = 0; g < n; ++g) {
+            PGresult* max = PQexec(conn, "select max(br) from specifikacije where id_firme=1");
+            const QByteArray br = QByteArray::number(std::atoi(PQgetvalue(max, 0, 0)) + 1);
+            PQclear(max);
+            const char* insertParams[] = {br.constData(), PQgetvalue(groups, g, 0), ddo.constData(),
+                                          PQgetvalue(groups, g, 1), valuta.constData()};
+            PGresult* spec = PQexecParams(
+                conn,
+                "insert into specifikacije (br,id_trasata,id_firme,id_prijemno,datum,vrednost,"
+                "dospece) values ($1,$2,1,1,$3,$4,$5) returning id",
+                5, nullptr, insertParams, nullptr, nullptr, 0);
+            const QByteArray sql =
+                QByteArray(
+                    "update cekovi set id_spec=$1,realizovano=1,d_realizacije=$2,"
+                    "d_dospeca=$2 where id in (") +
+                PQgetvalue(groups, g, 2) + ')';
+            const char* updateParams[] = {PQgetvalue(spec, 0, 0), valuta.constData()};
+            PQclear(
+                PQexecParams(conn, sql.constData(), 2, nullptr, updateParams, nullptr, nullptr, 0));
+            PQclear(spec);
+        }
+        PQclear(groups);
+        PQclear(PQexec(conn, "COMMIT"));
+        PQfinish(conn);
+        if (n != 20) {
+            state.SkipWithError("expected 20 groups");
+        }
+    }
+}
+BENCHMARK(ServerSpecificationRunBareLibpq)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "app/Program.h"
 #include "app/QuietPrompts.h"
+#include "core/app/IniFile.h"
+#include "core/app/Podesavanja.h"
 #include "core/common/Format.h"
 #include "core/data/ProveraBaze.h"
 #include "core/data/Registar.h"
@@ -21,8 +23,15 @@ int main(int argc, char** argv) {
     QuietPrompts prompts;
     const QString folder = QCoreApplication::applicationDirPath();
     Program program(folder, prompts);
-    const QString baza = QDir(folder).absoluteFilePath(QStringLiteral("baza.db"));
-    RezervnaKopija::napravi(baza, QDir(folder).absoluteFilePath(QStringLiteral("backups")), 10);
+    // A register on a server (Opcije.ini's Server) gets no start-up copy.
+    IniFile ini(QDir(folder).absoluteFilePath(QStringLiteral("Opcije.ini")));
+    ini.load();
+    const QString server = Podesavanja::procitaj(ini, QStringLiteral(",")).Server;
+    const QString baza =
+        server.isEmpty() ? QDir(folder).absoluteFilePath(QStringLiteral("baza.db")) : server;
+    if (server.isEmpty()) {
+        RezervnaKopija::napravi(baza, QDir(folder).absoluteFilePath(QStringLiteral("backups")), 10);
+    }
     if (!Registar::otvori(program.SQLite3Konekcija, program.Transakcije, baza).upotrebljiv()) {
         return 1;
     }
