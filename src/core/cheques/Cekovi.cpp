@@ -1,11 +1,10 @@
 #include "core/cheques/Cekovi.h"
 
-#include "core/common/Natpis.h"
-
 #include <QStringList>
 #include <algorithm>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
@@ -192,11 +191,17 @@ std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& 
 
 namespace {
 
-// Holds the firms of the cheques (and the given ones) while a command
-// changes them: a specification run of the same firm reads its cheques
-// only before or after, never in the middle (its value would miss a
-// correction or count a deleted cheque). In one order, so two commands
-// never wait for each other.
+// " and <column> not in (the returned cheques)", or nothing on a register
+// without the table of returns.
+QString bezPovracaja(Connection& db, const QString& column) {
+    return db.hasTable(QStringLiteral("vraceni_cekovi"))
+               ? QStringLiteral(" and ") + column +
+                     QStringLiteral(" not in (select id_ceka from vraceni_cekovi)")
+               : QString();
+}
+
+}  // namespace
+
 void drziFirme(Connection& db, const std::vector<qint64>& cekovi, std::vector<qint64> firme) {
     if (!cekovi.empty()) {
         Query q(db);
@@ -212,8 +217,6 @@ void drziFirme(Connection& db, const std::vector<qint64>& cekovi, std::vector<qi
         db.lockRow(QStringLiteral("firme"), f);
     }
 }
-
-}  // namespace
 
 QString staNijeKaoRanije(Connection& db, const std::vector<qint64>& ids) {
     if (ids.empty()) {
@@ -259,10 +262,8 @@ void izmeniCek(Connection& db, Transaction& t, TCekovi& c) {
         "iznos=:iznos,d_prijema=:d_prijema,d_dospeca=:d_dospeca,ser_br=:ser_br,br_rn=:br_rn"));
     // Only a cheque still as the list showed it (there, not realised, not
     // returned): another clerk may have taken it meanwhile.
-    q.add(QStringLiteral("where id=:id and coalesce(realizovano,0)=0"));
-    if (db.hasTable(QStringLiteral("vraceni_cekovi"))) {
-        q.add(QStringLiteral("and id not in (select id_ceka from vraceni_cekovi)"));
-    }
+    q.add(QStringLiteral("where id=:id and coalesce(realizovano,0)=0") +
+          bezPovracaja(db, QStringLiteral("id")));
     bindCek(q, c);
     q.bindInt(QStringLiteral("id"), c.id);
     if (q.exec() == 0) {
@@ -287,11 +288,9 @@ void obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>& ids
     }
     // Only cheques still as the list showed them; when another clerk has
     // realised, returned or deleted one meanwhile, none goes.
-    const bool vraceni = db.hasTable(QStringLiteral("vraceni_cekovi"));
     q.setSql(QStringLiteral("DELETE from cekovi where id in (") + Format::listaId(ids) +
              QStringLiteral(") and coalesce(realizovano,0)=0") +
-             (vraceni ? QStringLiteral(" and id not in (select id_ceka from vraceni_cekovi)")
-                      : QString()));
+             bezPovracaja(db, QStringLiteral("id")));
     bool sve = false;
     {
         Savepoint sp(db);
@@ -401,12 +400,10 @@ MestoUSeriji mestoUSeriji(Connection& db, qint64 idCeka) {
     m.idSerije = q.asInteger(2);
     const qint64 idSerije = m.idSerije;
     q.close();
-    const bool vraceni = db.hasTable(QStringLiteral("vraceni_cekovi"));
     Query ostali(db);
     ostali.setSql(QStringLiteral("select c.id from cekovi_serije s join cekovi c on c.id=s.id_ceka "
                                  "where s.id_serije=:s and coalesce(c.realizovano,0)=0") +
-                  (vraceni ? QStringLiteral(" and c.id not in (select id_ceka from vraceni_cekovi)")
-                           : QString()) +
+                  bezPovracaja(db, QStringLiteral("c.id")) +
                   QStringLiteral(" order by s.redni_broj"));
     ostali.bindInt(QStringLiteral("s"), idSerije);
     for (ostali.open(); !ostali.eof(); ostali.next()) {

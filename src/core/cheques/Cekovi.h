@@ -58,6 +58,12 @@ void izmeniCek(Connection& db, Transaction& t, TCekovi& c);
 // cheques without a return go; when one of them is no longer so (another
 // clerk's work), nothing is deleted and an Error says what changed.
 void obrisiCekove(Connection& c, Transaction& t, const std::vector<qint64>& ids);
+// Holds the given firms, and those of the given cheques, while a command
+// changes their cheques: a specification run of the same firm reads its
+// cheques only before or after, never in the middle (its value would miss a
+// correction or count a deleted cheque). Always in the order of their ids,
+// so two commands never wait for each other. Let go at the next commit.
+void drziFirme(Connection& db, const std::vector<qint64>& cekovi, std::vector<qint64> firme);
 // Of the cheques, what another clerk changed since they were read: deleted,
 // realised (and in which specification) or returned; empty when nothing.
 QString staNijeKaoRanije(Connection& db, const std::vector<qint64>& ids);

@@ -1,9 +1,5 @@
 #include "core/exchange/UvozCekova.h"
 
-#include "core/common/Natpis.h"
-
-#include <set>
-
 #include <xlsxwriter.h>
 
 #include <QDate>
@@ -21,6 +17,7 @@
 #include "core/cheques/SerijaCekova.h"
 #include "core/common/Error.h"
 #include "core/common/Napredak.h"
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
@@ -161,10 +158,11 @@ private:
     QHash<QString, QHash<QString, qint64>> imenici_;
 };
 
-// The rows whose serial number is already stored, of any firm. One pass over
-// the register instead of a scan per row: the lookup compares by
-// lower(trim()), which no index serves.
-void proveriSerijskeBrojeve(Connection& c, TUvozRedovi& redovi) {
+// The rows whose serial number is already stored, of any firm, in row
+// order. One pass over the register instead of a scan per row: the lookup
+// compares by lower(trim()), which no index serves.
+std::vector<std::size_t> redoviSaPostojecimSerijskim(Connection& c, const TUvozRedovi& redovi) {
+    std::vector<std::size_t> nadjeni;
     QHash<QString, std::vector<std::size_t>> trazeni;
     for (std::size_t i = 0; i < redovi.size(); ++i) {
         const TUvozRed& r = redovi[i];
@@ -179,7 +177,7 @@ void proveriSerijskeBrojeve(Connection& c, TUvozRedovi& redovi) {
         }
     }
     if (trazeni.isEmpty()) {
-        return;
+        return nadjeni;
     }
     Query q(c);
     q.setSql(QStringLiteral("select ser_br from cekovi where ser_br is not null"));
@@ -188,13 +186,20 @@ void proveriSerijskeBrojeve(Connection& c, TUvozRedovi& redovi) {
         if (it == trazeni.constEnd()) {
             continue;
         }
-        for (const std::size_t i : *it) {
-            redovi[i].Greska = ui("Serijski broj već postoji");
-        }
+        nadjeni.insert(nadjeni.end(), it->begin(), it->end());
         trazeni.erase(it);
         if (trazeni.isEmpty()) {
             break;
         }
+    }
+    std::sort(nadjeni.begin(), nadjeni.end());
+    nadjeni.erase(std::unique(nadjeni.begin(), nadjeni.end()), nadjeni.end());
+    return nadjeni;
+}
+
+void proveriSerijskeBrojeve(Connection& c, TUvozRedovi& redovi) {
+    for (const std::size_t i : redoviSaPostojecimSerijskim(c, redovi)) {
+        redovi[i].Greska = ui("Serijski broj već postoji");
     }
 }
 
@@ -433,24 +438,19 @@ void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napre
     // clerks may have entered some of its serial numbers since. The firms
     // are held (as the specification runs hold them) and the serials checked
     // again before anything is written.
-    std::set<qint64> firme;
+    std::vector<qint64> firme;
     for (const TUvozRed& r : redovi) {
         if (r.IdFirme > 0) {
-            firme.insert(r.IdFirme);
+            firme.push_back(r.IdFirme);
         }
     }
-    for (const qint64 f : firme) {
-        c.lockRow(QStringLiteral("firme"), f);
-    }
-    TUvozRedovi ponovo = redovi;
-    for (TUvozRed& r : ponovo) {
-        r.Greska.clear();
-    }
-    proveriSerijskeBrojeve(c, ponovo);
+    Cekovi::drziFirme(c, {}, firme);
     QStringList zauzeti;
-    for (const TUvozRed& r : ponovo) {
-        if (!r.Greska.isEmpty() && !zauzeti.contains(r.SerBr)) {
-            zauzeti << r.SerBr;
+    QSet<QString> vidjeni;
+    for (const std::size_t i : redoviSaPostojecimSerijskim(c, redovi)) {
+        if (!vidjeni.contains(redovi[i].SerBr)) {
+            vidjeni.insert(redovi[i].SerBr);
+            zauzeti << redovi[i].SerBr;
         }
     }
     if (!zauzeti.isEmpty()) {
