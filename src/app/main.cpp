@@ -1,17 +1,16 @@
 #include <QCoreApplication>
-
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
-#include "core/common/Natpis.h"
 
 #include "app/Program.h"
 #include "app/QuietPrompts.h"
 #include "core/app/IniFile.h"
 #include "core/app/Podesavanja.h"
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "gui/app/OrvaksApplication.h"
 #include "gui/app/PocetniEkran.h"
 #include "gui/common/QtPrompts.h"

@@ -1,13 +1,12 @@
 #include "core/app/IniFile.h"
 
-#include "core/common/Natpis.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <cmath>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/common/ReplacingFile.h"
 
 namespace {

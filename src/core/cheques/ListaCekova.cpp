@@ -1,7 +1,5 @@
 #include "core/cheques/ListaCekova.h"
 
-#include "core/common/Natpis.h"
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -13,6 +11,7 @@
 
 #include "core/cheques/Cekovi.h"
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
 

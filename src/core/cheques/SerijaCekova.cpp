@@ -1,10 +1,9 @@
 #include "core/cheques/SerijaCekova.h"
 
-#include "core/common/Natpis.h"
-
 #include <cmath>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 
 namespace SerijaCekova {
 

@@ -1,7 +1,5 @@
 #include "core/common/ZasticeneDatoteke.h"
 
-#include "core/common/Natpis.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +7,7 @@
 #include <QStringList>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>

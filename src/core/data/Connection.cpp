@@ -1,11 +1,10 @@
 #include "core/data/Connection.h"
 
-#include "core/common/Natpis.h"
-
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 
+#include "core/common/Natpis.h"
 #include "core/common/ZasticeneDatoteke.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/PostgresEngine.h"

@@ -1,8 +1,8 @@
 #include "core/data/DatabaseError.h"
 
-#include "core/common/Natpis.h"
-
 #include <sqlite3.h>
+
+#include "core/common/Natpis.h"
 
 DatabaseError DatabaseError::fromSqlite(int code, const QString& sqliteText) {
     const QString lead = sentence(code);

@@ -1,13 +1,12 @@
 #include "core/data/DatotekaBaze.h"
 
-#include "core/common/Natpis.h"
-
 #include <sqlite3.h>
 
 #include <QStringList>
 #include <utility>
 #include <vector>
 
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/Query.h"

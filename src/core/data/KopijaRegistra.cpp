@@ -1,12 +1,11 @@
 #include "core/data/KopijaRegistra.h"
 
-#include "core/common/Natpis.h"
-
 #include <QCryptographicHash>
 #include <charconv>
 #include <optional>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/PostgresEngine.h"
 #include "core/data/Query.h"

@@ -1,7 +1,5 @@
 #include "core/data/PostgresEngine.h"
 
-#include "core/common/Natpis.h"
-
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -12,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/common/Natpis.h"
 #include "core/data/DatabaseError.h"
 
 namespace {

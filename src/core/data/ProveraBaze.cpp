@@ -1,8 +1,7 @@
 #include "core/data/ProveraBaze.h"
 
-#include "core/common/Natpis.h"
-
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 

@@ -1,13 +1,12 @@
 #include "core/data/Query.h"
 
-#include "core/common/Natpis.h"
-
 #include <algorithm>
 #include <limits>
 
 // The failure codes are SQLite's, whatever the engine (DatabaseError).
 #include <sqlite3.h>
 
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/SqlDate.h"

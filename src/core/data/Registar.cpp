@@ -1,11 +1,10 @@
 #include "core/data/Registar.h"
 
-#include "core/common/Natpis.h"
-
 #include <QDir>
 #include <QFileInfo>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/Indeksi.h"
 #include "core/data/Migracije.h"

@@ -1,7 +1,5 @@
 #include "core/data/RezervnaKopija.h"
 
-#include "core/common/Natpis.h"
-
 #include <sqlite3.h>
 
 #include <QDir>
@@ -14,6 +12,7 @@
 
 #include "core/common/Error.h"
 #include "core/common/Format.h"
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/DatotekaBaze.h"

@@ -1,11 +1,10 @@
 #include "core/data/SqliteEngine.h"
 
-#include "core/common/Natpis.h"
-
 #include <sqlite3.h>
 
 #include <QFile>
 
+#include "core/common/Natpis.h"
 #include "core/data/DatabaseError.h"
 
 namespace {

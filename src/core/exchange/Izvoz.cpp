@@ -1,10 +1,9 @@
 #include "core/exchange/Izvoz.h"
 
-#include "core/common/Natpis.h"
-
 #include <xlsxwriter.h>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/data/SqlDate.h"
 #include "core/exchange/CsvWriter.h"
 #include "core/exchange/IzvozCekova.h"

@@ -1,7 +1,5 @@
 #include "core/exchange/PdfFont.h"
 
-#include "core/common/Natpis.h"
-
 #include <hb-ot.h>
 #include <hb-subset.h>
 #include <hb.h>
@@ -12,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 
 struct PdfFont::Face {
     hb_blob_t* blob = nullptr;

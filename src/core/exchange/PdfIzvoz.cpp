@@ -1,7 +1,5 @@
 #include "core/exchange/PdfIzvoz.h"
 
-#include "core/common/Natpis.h"
-
 #include <QBuffer>
 #include <QFileInfo>
 #include <array>
@@ -15,6 +13,7 @@
 #include <thread>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/common/ReplacingFile.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"

@@ -1,10 +1,9 @@
 #include "core/exchange/XlsxBook.h"
 
-#include "core/common/Natpis.h"
-
 #include <QFile>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 
 XlsxBook::XlsxBook(const QString& target, bool constantMemory, const QDateTime& created)
     : temp_(target) {

@@ -1,7 +1,6 @@
 #include "core/overview/Kalendar.h"
 
 #include "core/common/Natpis.h"
-
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"

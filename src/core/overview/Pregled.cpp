@@ -1,9 +1,8 @@
 #include "core/overview/Pregled.h"
 
-#include "core/common/Natpis.h"
-
 #include <QStringList>
 
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 

@@ -1,11 +1,10 @@
 #include "core/print/UpitSpecifikacija.h"
 
-#include "core/common/Natpis.h"
-
 #include <utility>
 
 #include "core/common/Error.h"
 #include "core/common/Format.h"
+#include "core/common/Natpis.h"
 
 namespace UpitSpecifikacija {
 

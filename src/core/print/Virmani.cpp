@@ -1,7 +1,5 @@
 #include "core/print/Virmani.h"
 
-#include "core/common/Natpis.h"
-
 #include <algorithm>
 
 #include <QStringList>
@@ -9,6 +7,7 @@
 
 #include "core/common/Error.h"
 #include "core/common/Format.h"
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"

@@ -1,11 +1,10 @@
 #include "core/report/PageList.h"
 
-#include "core/common/Natpis.h"
-
 #include <QStringList>
 #include <algorithm>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 
 namespace PageList {
 

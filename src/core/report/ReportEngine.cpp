@@ -1,12 +1,11 @@
 #include "core/report/ReportEngine.h"
 
-#include "core/common/Natpis.h"
-
 #include <QFontMetricsF>
 #include <QImage>
 #include <algorithm>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/report/ReportExpression.h"
 #include "core/report/ReportFonts.h"
 

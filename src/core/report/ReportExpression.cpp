@@ -1,13 +1,12 @@
 #include "core/report/ReportExpression.h"
 
-#include "core/common/Natpis.h"
-
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/data/SqlDate.h"
 #include "core/report/ReportDataset.h"
 

@@ -1,13 +1,12 @@
 #include "core/report/ReportPainter.h"
 
-#include "core/common/Natpis.h"
-
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/common/ReplacingFile.h"
 #include "core/report/ReportFonts.h"
 

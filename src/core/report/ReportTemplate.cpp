@@ -1,7 +1,5 @@
 #include "core/report/ReportTemplate.h"
 
-#include "core/common/Natpis.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
@@ -10,6 +8,7 @@
 #include <utility>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 
 namespace {
 

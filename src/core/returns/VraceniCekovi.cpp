@@ -1,8 +1,7 @@
 #include "core/returns/VraceniCekovi.h"
 
-#include "core/common/Natpis.h"
-
 #include "core/cheques/KontrolaRacuna.h"
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/Migracije.h"
 #include "core/data/Query.h"

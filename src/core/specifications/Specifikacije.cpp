@@ -1,11 +1,10 @@
 #include "core/specifications/Specifikacije.h"
 
-#include "core/common/Natpis.h"
-
 #include <QStringList>
 
 #include "core/common/Error.h"
 #include "core/common/Format.h"
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"

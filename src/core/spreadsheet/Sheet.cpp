@@ -1,11 +1,10 @@
 #include "core/spreadsheet/Sheet.h"
 
-#include "core/common/Natpis.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/data/SqlDate.h"
 
 namespace {

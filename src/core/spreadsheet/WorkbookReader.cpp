@@ -1,10 +1,9 @@
 #include "core/spreadsheet/WorkbookReader.h"
 
-#include "core/common/Natpis.h"
-
 #include <QFile>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/spreadsheet/XlsReader.h"
 #include "core/spreadsheet/XlsxReader.h"
 

@@ -1,7 +1,5 @@
 #include "core/spreadsheet/XlsReader.h"
 
-#include "core/common/Natpis.h"
-
 #include <freexl.h>
 
 #include <QDataStream>
@@ -10,6 +8,7 @@
 
 #include "core/common/Apart.h"
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/data/SqlDate.h"
 #include "core/spreadsheet/BiffWorkbook.h"
 

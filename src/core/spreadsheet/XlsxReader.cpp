@@ -1,7 +1,5 @@
 #include "core/spreadsheet/XlsxReader.h"
 
-#include "core/common/Natpis.h"
-
 #include <zip.h>
 
 #include <QDir>
@@ -11,6 +9,7 @@
 
 #include "core/common/Error.h"
 #include "core/common/Napredak.h"
+#include "core/common/Natpis.h"
 #include "core/data/SqlDate.h"
 
 namespace {

@@ -1,12 +1,11 @@
 #include "gui/app/Okruzenje.h"
 
-#include "core/common/Natpis.h"
-
 #include <QDateTime>
 #include <QDir>
 
 #include "core/app/Opcije.h"
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/data/RezervnaKopija.h"
 
 QString Okruzenje::putanjaBaze() const {

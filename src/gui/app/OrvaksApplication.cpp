@@ -1,10 +1,9 @@
 #include "gui/app/OrvaksApplication.h"
 
-#include "core/common/Natpis.h"
-
 #include <QLocale>
 #include <QMessageBox>
 
+#include "core/common/Natpis.h"
 #include "gui/common/ErrorBoundary.h"
 
 OrvaksApplication::OrvaksApplication(int& argc, char** argv) : QApplication(argc, argv) {

@@ -1,10 +1,10 @@
 #include "gui/app/PocetniEkran.h"
 
-#include "core/common/Natpis.h"
-
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
+
+#include "core/common/Natpis.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "gui/app/TInfoStrana.h"
 
-#include "core/common/Natpis.h"
-
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -9,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/InfoPrograma.h"
+#include "core/common/Natpis.h"
 
 TInfoStrana::TInfoStrana(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet6"));

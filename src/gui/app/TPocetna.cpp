@@ -1,7 +1,5 @@
 #include "gui/app/TPocetna.h"
 
-#include "core/common/Natpis.h"
-
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
@@ -32,6 +30,7 @@
 #include "core/app/VerzijaWindowsa.h"
 #include "core/common/Error.h"
 #include "core/common/Format.h"
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/DatotekaBaze.h"
 #include "core/data/DemoData.h"

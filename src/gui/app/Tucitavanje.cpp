@@ -1,7 +1,5 @@
 #include "gui/app/Tucitavanje.h"
 
-#include "core/common/Natpis.h"
-
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
@@ -10,6 +8,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "core/common/Natpis.h"
 
 Tucitavanje::Tucitavanje(QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint),

@@ -1,7 +1,5 @@
 #include "gui/cheques/TAddCek.h"
 
-#include "core/common/Natpis.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -24,6 +22,7 @@
 #include "core/cheques/KontrolaRacuna.h"
 #include "core/common/Error.h"
 #include "core/common/Format.h"
+#include "core/common/Natpis.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
 #include "core/registers/Pretraga.h"

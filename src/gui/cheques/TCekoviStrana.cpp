@@ -1,7 +1,5 @@
 #include "gui/cheques/TCekoviStrana.h"
 
-#include "core/common/Natpis.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,6 +24,7 @@
 #include "core/app/ZapamceniId.h"
 #include "core/cheques/Cekovi.h"
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/data/SqlDate.h"
 #include "core/print/Izvestaji.h"
 #include "core/registers/Registri.h"

@@ -1,7 +1,5 @@
 #include "gui/cheques/TVracenCek.h"
 
-#include "core/common/Natpis.h"
-
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -11,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/common/Natpis.h"
 #include "core/returns/VraceniCekovi.h"
 #include "gui/common/DateField.h"
 #include "gui/common/ErrorBoundary.h"

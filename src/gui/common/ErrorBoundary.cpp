@@ -1,10 +1,9 @@
 #include "gui/common/ErrorBoundary.h"
 
-#include "core/common/Natpis.h"
-
 #include <exception>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "gui/common/Prompts.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "gui/common/IdCombo.h"
 
-#include "core/common/Natpis.h"
-
 #include <QComboBox>
 #include <QSignalBlocker>
+
+#include "core/common/Natpis.h"
 
 namespace IdCombo {
 

@@ -1,7 +1,5 @@
 #include "gui/common/QtPrompts.h"
 
-#include "core/common/Natpis.h"
-
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -14,6 +12,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "core/common/Natpis.h"
 #include "core/common/Pismo.h"
 
 void QtPrompts::message(const QString& text) {

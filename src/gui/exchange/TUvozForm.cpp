@@ -1,7 +1,5 @@
 #include "gui/exchange/TUvozForm.h"
 
-#include "core/common/Natpis.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -14,6 +12,7 @@
 #include <QTableView>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/exchange/UvozCekova.h"
 #include "gui/app/Okruzenje.h"
 #include "gui/app/Tucitavanje.h"

@@ -1,11 +1,10 @@
 #include "gui/exchange/UvozModel.h"
 
-#include "core/common/Natpis.h"
-
 #include <QColor>
 #include <cmath>
 
 #include "core/common/Format.h"
+#include "core/common/Natpis.h"
 #include "core/data/SqlDate.h"
 
 namespace {

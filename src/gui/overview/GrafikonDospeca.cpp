@@ -1,12 +1,12 @@
 #include "gui/overview/GrafikonDospeca.h"
 
-#include "core/common/Natpis.h"
-
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+
+#include "core/common/Natpis.h"
 
 namespace {
 

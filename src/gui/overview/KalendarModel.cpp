@@ -1,11 +1,10 @@
 #include "gui/overview/KalendarModel.h"
 
-#include "core/common/Natpis.h"
-
 #include <QBrush>
 #include <QColor>
 #include <QFont>
 
+#include "core/common/Natpis.h"
 #include "core/data/SqlDate.h"
 
 namespace {

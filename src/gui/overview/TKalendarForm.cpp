@@ -1,8 +1,7 @@
 #include "gui/overview/TKalendarForm.h"
 
-#include "gui/common/SrpskiLocale.h"
-
 #include "core/common/Natpis.h"
+#include "gui/common/SrpskiLocale.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

@@ -1,7 +1,5 @@
 #include "gui/overview/TPregledStrana.h"
 
-#include "core/common/Natpis.h"
-
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,6 +23,7 @@
 #include "core/app/ZapamceniId.h"
 #include "core/cheques/Cekovi.h"
 #include "core/common/Format.h"
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/exchange/Izvoz.h"
 #include "core/overview/Pregled.h"

@@ -1,13 +1,12 @@
 #include "gui/print/ReportPrinter.h"
 
-#include "core/common/Natpis.h"
-
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/report/ReportPainter.h"
 
 namespace ReportPrinter {

@@ -1,7 +1,5 @@
 #include "gui/print/TPrintPreview.h"
 
-#include "core/common/Natpis.h"
-
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +10,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "core/common/Natpis.h"
 #include "core/report/PageList.h"
 #include "core/report/ReportPainter.h"
 #include "gui/common/ErrorBoundary.h"

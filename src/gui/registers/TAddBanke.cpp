@@ -1,7 +1,5 @@
 #include "gui/registers/TAddBanke.h"
 
-#include "core/common/Natpis.h"
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "core/common/Natpis.h"
 #include "gui/common/Buttons.h"
 #include "gui/common/EnterMovesFocus.h"
 #include "gui/common/ErrorBoundary.h"

@@ -1,7 +1,5 @@
 #include "gui/registers/TAddFirme.h"
 
-#include "core/common/Natpis.h"
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +9,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "core/common/Natpis.h"
 #include "gui/common/Buttons.h"
 #include "gui/common/EnterMovesFocus.h"
 #include "gui/common/ErrorBoundary.h"

@@ -1,13 +1,12 @@
 #include "gui/registers/TBankeStrana.h"
 
-#include "core/common/Natpis.h"
-
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/common/Natpis.h"
 #include "core/registers/Registri.h"
 #include "gui/app/Tucitavanje.h"
 #include "gui/common/Buttons.h"

@@ -1,7 +1,5 @@
 #include "gui/registers/TFindObj.h"
 
-#include "core/common/Natpis.h"
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/common/Natpis.h"
 #include "gui/common/Buttons.h"
 #include "gui/common/IdCombo.h"
 #include "gui/common/Prompts.h"

@@ -1,7 +1,5 @@
 #include "gui/specifications/TAddSpec.h"
 
-#include "core/common/Natpis.h"
-
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -11,6 +9,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "core/common/Natpis.h"
 #include "gui/common/Buttons.h"
 #include "gui/common/DateField.h"
 #include "gui/common/EnterMovesFocus.h"

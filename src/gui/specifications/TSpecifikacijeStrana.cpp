@@ -1,7 +1,5 @@
 #include "gui/specifications/TSpecifikacijeStrana.h"
 
-#include "core/common/Natpis.h"
-
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -23,6 +21,7 @@
 #include "core/app/Opcije.h"
 #include "core/app/ZapamceniId.h"
 #include "core/common/Format.h"
+#include "core/common/Natpis.h"
 #include "core/exchange/Wings.h"
 #include "core/print/Izvestaji.h"
 #include "core/print/Virmani.h"
