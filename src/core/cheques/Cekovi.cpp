@@ -413,10 +413,13 @@ MestoUSeriji mestoUSeriji(Connection& db, qint64 idCeka) {
 }
 
 QString naslovKolone(Kolona k) {
-    const QString naslovi[] = {ui("Br."),       ui("SER.BROJ"), ui("BR.RAČUNA"),
-                               ui("FIRMA"),     ui("OZN."),     ui("D.PRIJEMA"),
-                               ui("D.DOSPEĆA"), ui("IZNOS"),    ui("R")};
-    return naslovi[static_cast<int>(k)];
+    // Asked for at every repaint of the header: only the one asked for is
+    // looked up.
+    static const char* const naslovi[] = {
+        UI_TEKST("Br."),       UI_TEKST("SER.BROJ"), UI_TEKST("BR.RAČUNA"),
+        UI_TEKST("FIRMA"),     UI_TEKST("OZN."),     UI_TEKST("D.PRIJEMA"),
+        UI_TEKST("D.DOSPEĆA"), UI_TEKST("IZNOS"),    UI_TEKST("R")};
+    return uiIz(naslovi[static_cast<int>(k)]);
 }
 
 QString tekstKolone(const TCekovi& c, Kolona k, const Format::Separators& s) {

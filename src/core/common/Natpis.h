@@ -17,6 +17,10 @@ inline QString ui(const char* text) {
 // interface's script where it is shown.
 #define UI_TEKST(text) text
 
+inline QString uiIz(const char* marked) {
+    return QCoreApplication::translate("orvaks", marked);
+}
+
 inline QString uiIz(const QString& marked) {
-    return QCoreApplication::translate("orvaks", marked.toUtf8().constData());
+    return uiIz(marked.toUtf8().constData());
 }

@@ -69,10 +69,11 @@ QVariant UvozModel::data(const QModelIndex& index, int role) const {
 QVariant UvozModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < kolona) {
-        const QString naslovi[kolona] = {ui("Firma"),         ui("Jedinica"),      ui("Banka"),
-                                         ui("Serijski broj"), ui("Datum dospeća"), ui("Iznos"),
-                                         ui("Status")};
-        return naslovi[section];
+        static const char* const naslovi[kolona] = {
+            UI_TEKST("Firma"),         UI_TEKST("Jedinica"),      UI_TEKST("Banka"),
+            UI_TEKST("Serijski broj"), UI_TEKST("Datum dospeća"), UI_TEKST("Iznos"),
+            UI_TEKST("Status")};
+        return uiIz(naslovi[section]);
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

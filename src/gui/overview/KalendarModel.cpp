@@ -101,9 +101,10 @@ QVariant KalendarModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    const QString naslovi[] = {ui("Datum"), ui("Firma"), ui("Serijski broj"), ui("Iznos"),
-                               ui("Status")};
-    return section >= 0 && section < BrojKolona ? naslovi[section] : QVariant();
+    static const char* const naslovi[] = {UI_TEKST("Datum"), UI_TEKST("Firma"),
+                                          UI_TEKST("Serijski broj"), UI_TEKST("Iznos"),
+                                          UI_TEKST("Status")};
+    return section >= 0 && section < BrojKolona ? uiIz(naslovi[section]) : QVariant();
 }
 
 void KalendarModel::postavi(std::vector<Kalendar::Red> redovi, const QDate& danas) {
