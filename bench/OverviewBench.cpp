@@ -104,9 +104,9 @@ void kalendar(benchmark::State& state, const Kalendar::Period& p) {
     c.setDatabaseName(registerDatabase(static_cast<int>(state.range(0))));
     size_t rows = 0;
     for (auto _ : state) {
-        const std::vector<Kalendar::Red> r = Kalendar::OsveziKalendar(c, 0, p, true);
+        const Kalendar::Redovi r = Kalendar::OsveziKalendar(c, 0, p, true);
         rows = r.size();
-        benchmark::DoNotOptimize(r.data());
+        benchmark::DoNotOptimize(r.redovi.data());
     }
     state.counters["rows"] = static_cast<double>(rows);
 }

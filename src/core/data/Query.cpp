@@ -105,6 +105,7 @@ void Query::run() {
         values.push_back(&it->second);
     }
     connection_.run(*stmt_, values);
+    columns_ = stmt_->columnCount();
     eof_ = !stmt_->atRow();
 }
 
@@ -184,13 +185,11 @@ int Query::column(QStringView name) const {
     throw DatabaseError(ui("Kolona '%1' nije pronađena.").arg(name), SQLITE_ERROR);
 }
 
-void Query::checkRow(int column) const {
+void Query::noRow(int column) const {
     if (!open_ || eof_) {
         throw DatabaseError(ui("Upit nema tekući red."), SQLITE_MISUSE);
     }
-    if (column < 0 || column >= columnCount()) {
-        throw DatabaseError(ui("Kolona %1 ne postoji.").arg(column), SQLITE_RANGE);
-    }
+    throw DatabaseError(ui("Kolona %1 ne postoji.").arg(column), SQLITE_RANGE);
 }
 
 bool Query::isNull(int column) const {

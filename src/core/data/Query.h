@@ -97,13 +97,21 @@ private:
     void run();
     void step();
     void setValue(const QString& name, BoundValue value);
-    void checkRow(int column) const;
+    void checkRow(int column) const {
+        if (!open_ || eof_ || column < 0 || column >= columns_) [[unlikely]] {
+            noRow(column);
+        }
+    }
+    [[noreturn]] void noRow(int column) const;
 
     Connection& connection_;
     QStringList lines_;
     std::map<QString, BoundValue> values_;
     std::unique_ptr<EngineStatement> stmt_;
     bool fewRows_ = false;
+    // The open statement's column count, so reading a column asks the
+    // engine nothing but the value.
+    int columns_ = 0;
     bool open_ = false;
     bool eof_ = true;
 };

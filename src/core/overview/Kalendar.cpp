@@ -45,31 +45,39 @@ QString sqlKalendara(bool samoNerealizovani) {
     return sql + QStringLiteral(" order by c.d_dospeca,c.ser_br");
 }
 
-std::vector<Red> OsveziKalendar(Connection& c, qint64 firma, const Period& p,
-                                bool samoNerealizovani) {
+Redovi OsveziKalendar(Connection& c, qint64 firma, const Period& p, bool samoNerealizovani) {
     Query q(c);
     q.setSql(sqlKalendara(samoNerealizovani));
     q.bindInt(QStringLiteral("firma"), firma);
     q.bindDate(QStringLiteral("od"), p.od);
     q.bindDate(QStringLiteral("dodat"), p.dodat);
-    std::vector<Red> redovi;
-    // A few firms name thousands of rows: each name is decoded once and
-    // its text shared by the rows.
-    QHash<QByteArray, QString> firme;
+    Redovi redovi;
+    // A few firms name thousands of rows: each name is decoded once.
+    QHash<QByteArray, quint32> firme;
     for (q.open(); !q.eof(); q.next()) {
         const QByteArrayView naziv = q.asUtf8(4);
-        const QByteArray kljuc = QByteArray::fromRawData(naziv.data(), naziv.size());
-        auto firma = firme.constFind(kljuc);
-        if (firma == firme.cend()) {
-            firma = firme.insert(QByteArray(naziv.data(), naziv.size()), QString::fromUtf8(naziv));
+        auto f = firme.constFind(QByteArray::fromRawData(naziv.data(), naziv.size()));
+        if (f == firme.cend()) {
+            f = firme.insert(QByteArray(naziv.data(), naziv.size()),
+                             static_cast<quint32>(redovi.firme.size()));
+            redovi.firme.push_back(QString::fromUtf8(naziv));
         }
-        redovi.push_back(
-            {q.asInteger(5), q.asDateTime(0), *firma, q.asText(1), q.asDouble(2), q.asFlag(3)});
+        const QByteArrayView serBr = q.asUtf8(1);
+        Red r;
+        r.id = q.asInteger(5);
+        r.dDospeca = q.asDateTime(0);
+        r.iznos = q.asDouble(2);
+        r.firma = *f;
+        r.serBr = static_cast<quint32>(redovi.tekst.size());
+        r.serBrDuzina = static_cast<quint32>(serBr.size());
+        r.realizovano = q.asFlag(3);
+        redovi.tekst.append(serBr);
+        redovi.redovi.push_back(r);
     }
     return redovi;
 }
 
-void OznaciVracene(Connection& c, std::vector<Red>& redovi) {
+void OznaciVracene(Connection& c, Redovi& redovi) {
     if (redovi.empty() || !VraceniCekovi::imaTabelu(c)) {
         return;
     }
@@ -79,7 +87,7 @@ void OznaciVracene(Connection& c, std::vector<Red>& redovi) {
     for (q.open(); !q.eof(); q.next()) {
         vraceni.insert(q.value(0).toLongLong());
     }
-    for (Red& r : redovi) {
+    for (Red& r : redovi.redovi) {
         r.vracen = vraceni.contains(r.id);
     }
 }
@@ -114,7 +122,7 @@ QString tekstStatusa(Status s) {
     return {};
 }
 
-Zbir zbir(const std::vector<Red>& redovi) {
+Zbir zbir(const Redovi& redovi) {
     Zbir z;
     for (const Red& r : redovi) {
         ++z.broj;

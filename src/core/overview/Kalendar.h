@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -29,22 +30,41 @@ std::vector<Registri::Naziv> UcitajFirme(Connection& c);
 struct Red {
     qint64 id = 0;
     double dDospeca = 0;  // day count since 30 December 1899
-    QString firma;
-    QString serBr;
     double iznos = 0;
+    quint32 firma = 0;        // index into Redovi::firme
+    quint32 serBr = 0;        // place of the serial in Redovi::tekst
+    quint32 serBrDuzina = 0;  // its length in bytes
     bool realizovano = false;
     // Returned by the bank and not yet settled.
     bool vracen = false;
 };
 
+// The rows of one showing. Each firm name is kept once and the serials sit
+// in one UTF-8 store, so hundreds of thousands of rows are read without an
+// allocation per row; texts are made when a row is shown.
+struct Redovi {
+    std::vector<Red> redovi;
+    std::vector<QString> firme;
+    QByteArray tekst;
+
+    size_t size() const { return redovi.size(); }
+    bool empty() const { return redovi.empty(); }
+    const Red& operator[](size_t i) const { return redovi[i]; }
+    std::vector<Red>::const_iterator begin() const { return redovi.begin(); }
+    std::vector<Red>::const_iterator end() const { return redovi.end(); }
+    const QString& firma(const Red& r) const { return firme[r.firma]; }
+    QString serBr(const Red& r) const {
+        return QString::fromUtf8(tekst.constData() + r.serBr, r.serBrDuzina);
+    }
+};
+
 // The calendar's statement; firma 0 means all firms. The cheque's id is read
 // beside the shown columns so a return is matched to its own cheque.
 QString sqlKalendara(bool samoNerealizovani);
-std::vector<Red> OsveziKalendar(Connection& c, qint64 firma, const Period& p,
-                                bool samoNerealizovani);
+Redovi OsveziKalendar(Connection& c, qint64 firma, const Period& p, bool samoNerealizovani);
 // Marks the rows of unsettled returns, by the cheque's id (serial numbers
 // repeat across firms and banks).
-void OznaciVracene(Connection& c, std::vector<Red>& redovi);
+void OznaciVracene(Connection& c, Redovi& redovi);
 
 enum class Status { Kasni, Danas, Predstoji, Realizovan, Vracen };
 // Judged against today, not against the period.
@@ -55,7 +75,7 @@ struct Zbir {
     int broj = 0;
     double vrednost = 0;
 };
-Zbir zbir(const std::vector<Red>& redovi);
+Zbir zbir(const Redovi& redovi);
 // "Prikazano čekova: N\r\nUkupna vrednost: X RSD"
 QString tekstRezimea(const Zbir& z, const Format::Separators& s);
 QString tekstBroja(const Zbir& z);                                   // "Ukupno čekova: N"

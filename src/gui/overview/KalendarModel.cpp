@@ -64,9 +64,9 @@ QVariant KalendarModel::data(const QModelIndex& index, int role) const {
                 case Datum:
                     return Format::datum(SqlDate::dateFromSerial(r.dDospeca));
                 case Firma:
-                    return r.firma;
+                    return redovi_.firma(r);
                 case SerBr:
-                    return r.serBr;
+                    return redovi_.serBr(r);
                 case Iznos:
                     return Format::iznos(r.iznos, separators_);
                 case Status:
@@ -107,7 +107,7 @@ QVariant KalendarModel::headerData(int section, Qt::Orientation orientation, int
     return section >= 0 && section < BrojKolona ? uiIz(naslovi[section]) : QVariant();
 }
 
-void KalendarModel::postavi(std::vector<Kalendar::Red> redovi, const QDate& danas) {
+void KalendarModel::postavi(Kalendar::Redovi redovi, const QDate& danas) {
     beginResetModel();
     redovi_ = std::move(redovi);
     danas_ = danas;

@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QDate>
-#include <vector>
 
 #include "core/common/Format.h"
 #include "core/overview/Kalendar.h"
@@ -23,13 +22,13 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    void postavi(std::vector<Kalendar::Red> redovi, const QDate& danas);
+    void postavi(Kalendar::Redovi redovi, const QDate& danas);
     Kalendar::Status status(int row) const;
     // The text colour of a status's rows, for the legend too.
     static QColor bojaStatusa(Kalendar::Status s);
 
 private:
-    std::vector<Kalendar::Red> redovi_;
+    Kalendar::Redovi redovi_;
     QDate danas_;
     Format::Separators separators_;
 };

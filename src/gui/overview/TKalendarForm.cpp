@@ -202,8 +202,8 @@ void TKalendarForm::OsveziKalendar() {
     const QDate danas = QDate::currentDate();
     const auto prikaz = static_cast<Kalendar::Prikaz>(std::max(0, cbPrikaz->currentIndex()));
     const Kalendar::Period period = Kalendar::period(prikaz, Mesec->selectedDate(), danas);
-    std::vector<Kalendar::Red> redovi = Kalendar::OsveziKalendar(
-        *connection_, IzabranaFirma(), period, cbSamoNerealizovane->isChecked());
+    Kalendar::Redovi redovi = Kalendar::OsveziKalendar(*connection_, IzabranaFirma(), period,
+                                                       cbSamoNerealizovane->isChecked());
     Kalendar::OznaciVracene(*connection_, redovi);
     const Kalendar::Zbir z = Kalendar::zbir(redovi);
     // One reset of the model: the grid paints once, whatever the count.

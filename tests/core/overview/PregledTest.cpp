@@ -124,8 +124,10 @@ TEST_F(PregledTest, CalendarViewsBoundsAndStatuses) {
     cek(2, danas.addDays(-3), 64, QVariant(), QStringLiteral("DRUGA"));
     const auto serials = [this](qint64 firma, const Kalendar::Period& p, bool samo) {
         QStringList out;
-        for (const Kalendar::Red& r : Kalendar::OsveziKalendar(db.connection, firma, p, samo)) {
-            out << r.serBr + QLatin1Char(':') + Kalendar::tekstStatusa(Kalendar::status(r, danas));
+        const Kalendar::Redovi redovi = Kalendar::OsveziKalendar(db.connection, firma, p, samo);
+        for (const Kalendar::Red& r : redovi) {
+            out << redovi.serBr(r) + QLatin1Char(':') +
+                       Kalendar::tekstStatusa(Kalendar::status(r, danas));
         }
         return out;
     };

@@ -255,13 +255,13 @@ TEST_F(VraceniCekoviTest, DashboardCalendarAndListFigures) {
               3u);
 
     // The calendar marks the unsettled returns only.
-    std::vector<Kalendar::Red> redovi = Kalendar::OsveziKalendar(
+    Kalendar::Redovi redovi = Kalendar::OsveziKalendar(
         db.connection, 0, {realizovan.addDays(-5), realizovan.addDays(-5)}, false);
     ASSERT_EQ(redovi.size(), 3u);
     Kalendar::OznaciVracene(db.connection, redovi);
     QStringList statusi;
     for (const Kalendar::Red& r : redovi) {
-        statusi << r.serBr + QLatin1Char('=') +
+        statusi << redovi.serBr(r) + QLatin1Char('=') +
                        Kalendar::tekstStatusa(Kalendar::status(r, realizovan));
     }
     EXPECT_EQ(statusi.join(QLatin1Char(' ')), QStringLiteral("S1=Realizovan S2=Vraćen S3=Vraćen"));
@@ -361,8 +361,7 @@ TEST_F(VraceniCekoviTest, TheCalendarMarksAReturnByItsOwnCheque) {
             .arg(QString::number(SqlDate::toJulian(SqlDate::serialFromDate(dospece)), 'f', 1),
                  QString::number(SqlDate::toJulian(SqlDate::serialFromDate(realizovan)), 'f', 1)));
     ASSERT_EQ(vrati(10), QString());
-    std::vector<Kalendar::Red> redovi =
-        Kalendar::OsveziKalendar(db.connection, 0, {dospece, dospece}, false);
+    Kalendar::Redovi redovi = Kalendar::OsveziKalendar(db.connection, 0, {dospece, dospece}, false);
     Kalendar::OznaciVracene(db.connection, redovi);
     QStringList statusi;
     for (const Kalendar::Red& r : redovi) {
