@@ -69,7 +69,8 @@ void PdfObjectWriter::flush() {
         throw Error(device_.errorString());
     }
     written_ += buffer_.size();
-    buffer_.clear();
+    // The buffer keeps its room for the next chunk.
+    buffer_.resize(0);
 #if defined(Q_OS_LINUX)
     // A large file's bytes start for the disk as they are written, so the
     // flush that makes the file whole at the end has little left to wait
