@@ -56,29 +56,52 @@ QProcessEnvironment offscreen() {
     return env;
 }
 
-// Runs the program of a fresh folder to its end; the wall time, and its
-// processor time beside it ("cpu_s").
+// Runs the program of a fresh folder to its end. The iteration's time is
+// from launch until its window shows (the moment the program prints), so
+// stopping the background check and the rest of the way out are not
+// counted; "whole_s" is launch to the process's end and "cpu_s" its
+// processor time.
 void runWhole(benchmark::State& state, const QString& program, const QStringList& args,
               bool naServeru = false) {
     const int cheques = static_cast<int>(state.range(0));
     double cpu = 0;
+    double whole = 0;
+    double posleUpozorenja = 0;
     for (auto _ : state) {
         const QString folder = programFolder(cheques, program, naServeru);
         QProcess p;
         p.setProcessEnvironment(offscreen());
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const double cpuBefore = childCpuSeconds();
-        QElapsedTimer t;
-        t.start();
+        const qint64 pocetak = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
         p.start(folder + QStringLiteral("/program"), args);
         p.waitForFinished(-1);
-        state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+        const qint64 kraj = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
         cpu += childCpuSeconds() - cpuBefore;
+        whole += static_cast<double>(kraj - pocetak) / 1e9;
+        qint64 prozor = kraj;
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> polja = line.trimmed().split(' ');
+            if (polja.size() != 2) {
+                continue;
+            }
+            if (polja[0] == "prozor") {
+                prozor = polja[1].toLongLong();
+            } else if (polja[0] == "posle-upozorenja") {
+                posleUpozorenja += polja[1].toDouble() / 1e6;
+            }
+        }
+        state.SetIterationTime(static_cast<double>(prozor - pocetak) / 1e9);
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             state.SkipWithError("the program did not start");
         }
     }
     state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["whole_s"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
+    if (posleUpozorenja > 0) {
+        state.counters["ok_to_window_ms"] =
+            benchmark::Counter(posleUpozorenja, benchmark::Counter::kAvgIterations);
+    }
 }
 
 // From launch until the main window shows (the program ends there).

@@ -1,12 +1,15 @@
 // The floor under the program's start-up, as a whole process: what no start
 // can skip. Qt and the main window with its tabs as the program builds
 // them, one backup copy of the database, the register opened, and each
-// figure the start shows read once: the dashboard (filled when the window
-// first shows) and the due-date warning. Then the end. What the program
-// does beyond this is work a start could leave out.
+// figure the start shows read once: the dashboard for this year, the period
+// the start sets (filled when the window first shows), and the due-date
+// warning. Then the end. What the program does beyond this is work a start
+// could leave out.
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QMetaObject>
+#include <cstdio>
 
 #include "app/Program.h"
 #include "app/QuietPrompts.h"
@@ -17,6 +20,8 @@
 #include "core/data/Registar.h"
 #include "core/data/RezervnaKopija.h"
 #include "gui/app/OrvaksApplication.h"
+#include "gui/app/TPocetna.h"
+#include "gui/overview/TPregledStrana.h"
 
 int main(int argc, char** argv) {
     OrvaksApplication app(argc, argv);
@@ -40,7 +45,20 @@ int main(int argc, char** argv) {
     if (!upozorenje.isEmpty()) {
         prompts.warning(QStringLiteral("Upozorenje o dospeću"), upozorenje);
     }
+    // The dashboard's period as the start sets it: this year.
+    const QDate danas = QDate::currentDate();
+    program.Pocetna.pregled->PostaviPeriod(QDate(danas.year(), 1, 1), QDate(danas.year(), 12, 31));
     program.Pocetna.show();
-    QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // The moment the window shows, as the program prints it.
+    QMetaObject::invokeMethod(
+        &app,
+        [] {
+            std::printf(
+                "prozor %lld\n",
+                static_cast<long long>(QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs()));
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
     return app.exec();
 }

@@ -1,20 +1,18 @@
 #include "app/QuietPrompts.h"
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QUrl>
 #include <cstdio>
 
-namespace {
-
-void line(const char* kind, const QString& title, const QString& text) {
+void QuietPrompts::line(const char* kind, const QString& title, const QString& text) {
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
     std::fprintf(stderr, "orvaks: %s: %s: %s\n", kind, title.toUtf8().constData(),
                  t.toUtf8().constData());
+    lastAnsweredNs_ = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
 }
-
-}  // namespace
 
 void QuietPrompts::message(const QString& text) {
     line("poruka", {}, text);

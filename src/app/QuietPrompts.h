@@ -23,6 +23,15 @@ public:
     int exec(QDialog& dialog) override;
     void openUrl(const QUrl& url) override;
 
+    // When the last box was answered (CLOCK_MONOTONIC nanoseconds), 0 if
+    // none was: a benchmark times what follows the due-date warning's OK.
+    qint64 lastAnsweredNs() const { return lastAnsweredNs_; }
+
 protected:
     bool ask(const QString& title, const QString& text, Question kind) override;
+
+private:
+    void line(const char* kind, const QString& title, const QString& text);
+
+    qint64 lastAnsweredNs_ = 0;
 };

@@ -95,7 +95,21 @@ int main(int argc, char** argv) {
     program.Pocetna.show();
     pocetni.finish(&program.Pocetna);
     if (startupBenchmark) {
-        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+        // The moment the window shows and the time from the last box's
+        // answer (the due-date warning's OK) to it, CLOCK_MONOTONIC
+        // nanoseconds on standard output.
+        QMetaObject::invokeMethod(
+            &app,
+            [&quietPrompts] {
+                const qint64 sada = QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs();
+                std::printf("prozor %lld\n", static_cast<long long>(sada));
+                if (const qint64 ok = quietPrompts.lastAnsweredNs(); ok > 0) {
+                    std::printf("posle-upozorenja %lld\n", static_cast<long long>(sada - ok));
+                }
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
     } else if (closeAfter >= 0) {
         QTimer::singleShot(closeAfter, &program.Pocetna, [&program] {
             std::printf("%lld\n", static_cast<long long>(
