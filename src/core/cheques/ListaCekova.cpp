@@ -20,8 +20,8 @@ namespace {
 // Lengths from here up are kept in the text store, before the text.
 constexpr quint16 dugacak = 0xFFFF;
 // A place in the text store: the block in the high bits, the offset in the
-// low 20.
-constexpr int bitoviMesta = 20;
+// low 18 (a block's size).
+constexpr int bitoviMesta = 18;
 constexpr std::size_t najviseBlokova = std::size_t{1} << (32 - bitoviMesta);
 
 std::string_view pogled(QByteArrayView v) {

@@ -83,11 +83,14 @@ private:
         bool realizovano;
     };
     static_assert(sizeof(Red) == 104);
-    static constexpr int redovaUBloku = 1 << 14;
-    static constexpr std::size_t bajtovaUBloku = 1 << 20;
+    // Blocks small enough that the last one's unused room is a few bytes a
+    // row even at a hundred thousand rows.
+    static constexpr int bitoviBloka = 12;
+    static constexpr int redovaUBloku = 1 << bitoviBloka;
+    static constexpr std::size_t bajtovaUBloku = 1 << 18;
 
-    const Red& red(int i) const { return blokovi_[i >> 14][i & (redovaUBloku - 1)]; }
-    Red& red(int i) { return blokovi_[i >> 14][i & (redovaUBloku - 1)]; }
+    const Red& red(int i) const { return blokovi_[i >> bitoviBloka][i & (redovaUBloku - 1)]; }
+    Red& red(int i) { return blokovi_[i >> bitoviBloka][i & (redovaUBloku - 1)]; }
     Red& novi();
     // Keeps a text's UTF-8 bytes; its place and length.
     void zapamti(QByteArrayView utf8, quint32& mesto, quint16& duzina);
@@ -98,7 +101,7 @@ private:
     std::vector<std::unique_ptr<Red[]>> blokovi_;
     int size_ = 0;
     quint32 generacija_ = 0;
-    // The text store: blocks of 1 MB, a text never split between two.
+    // The text store: blocks of 256 KB, a text never split between two.
     std::vector<std::unique_ptr<char[]>> tekstovi_;
     std::size_t popunjeno_ = 0;
     std::size_t kapacitet_ = 0;

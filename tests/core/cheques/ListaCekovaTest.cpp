@@ -171,4 +171,29 @@ TEST_F(ListaCekovaTest, AFailedStatementLeavesTheListAndAddedRowsKeepTheirTexts)
                                         lista.rekord(1).ser_br.size(), qsizetype{5}}));
 }
 
+// Rows and texts over many of the list's blocks, one text larger than a
+// whole text block among them: each row reads back its own.
+TEST(ListaCekova, RowsAndTextsReadBackAcrossBlocks) {
+    ListaCekova lista;
+    const auto serija = [](int i) {
+        return i == 5000 ? QString(300000, QLatin1Char('d')) + QStringLiteral("đ")
+                         : QStringLiteral("S%1-").arg(i) + QString(40, QLatin1Char('x'));
+    };
+    TCekovi c;
+    c.br_rn = QStringLiteral("160-1");
+    c.firma = QStringLiteral("Firma");
+    for (int i = 0; i < 10000; ++i) {
+        c.id = i + 1;
+        c.ser_br = serija(i);
+        c.iznos = i;
+        ASSERT_EQ(lista.dodaj(c, i + 1), i);
+    }
+    for (int i = 0; i < lista.size(); ++i) {
+        const TCekovi r = lista.rekord(i);
+        ASSERT_EQ(r.ser_br, serija(i)) << i;
+        ASSERT_EQ(r.id, i + 1);
+        ASSERT_EQ(r.iznos, i);
+    }
+}
+
 }  // namespace
