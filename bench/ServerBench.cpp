@@ -67,6 +67,12 @@ const QString& serverRegister(int cheques) {
     timer.start();
     KopijaRegistra::kopiraj(izvor, cilj);
     copySeconds[cheques] = timer.nsecsElapsed() / 1e9;
+    // Measured as a register in use is: vacuumed, not with autovacuum
+    // still at work on a table just loaded (VACUUM runs outside a
+    // transaction).
+    PGconn* conn = PQconnectdb(schemaAddress(cheques).toUtf8().constData());
+    PQclear(PQexec(conn, "vacuum analyze"));
+    PQfinish(conn);
     return made.emplace(cheques, schemaAddress(cheques)).first->second;
 }
 

@@ -987,6 +987,14 @@ void PostgresEngine::withoutIndexes(const QString& table, const std::function<vo
     for (const auto& [name, sql] : indexes) {
         run(sql);
     }
+    // The planner's figures for the new rows now, not when autovacuum
+    // first gets to the table: the first statements after a copy are
+    // planned as on a settled register.
+    char* quoted = PQescapeIdentifier(conn_, table.toLower().toUtf8().constData(),
+                                      static_cast<size_t>(table.toUtf8().size()));
+    const QByteArray analyze = "ANALYZE " + QByteArray(quoted);
+    PQfreemem(quoted);
+    run(analyze);
 }
 
 void PostgresEngine::setStopFlag(const std::atomic<bool>* flag, std::atomic<bool>* working) {

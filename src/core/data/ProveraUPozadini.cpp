@@ -16,14 +16,12 @@ ProveraUPozadini::~ProveraUPozadini() {
 
 void ProveraUPozadini::zakazi(const QString& putanjaBaze) {
     zakazano_ = putanjaBaze;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!zakazano_.isEmpty()) {
-                pokreni(zakazano_);
-            }
-        },
-        Qt::QueuedConnection);
+}
+
+void ProveraUPozadini::pokreniZakazanu() {
+    if (!zakazano_.isEmpty()) {
+        pokreni(zakazano_);
+    }
 }
 
 void ProveraUPozadini::pokreni(QString putanjaBaze) {
@@ -84,9 +82,7 @@ bool ProveraUPozadini::radi() const {
 }
 
 void ProveraUPozadini::sacekaj() {
-    if (!zakazano_.isEmpty()) {
-        pokreni(zakazano_);
-    }
+    pokreniZakazanu();
     if (nit_.joinable()) {
         nit_.join();
     }

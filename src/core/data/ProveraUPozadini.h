@@ -29,9 +29,10 @@ public:
     }
     // The path is taken by value: it may be the scheduled one, cleared here.
     void pokreni(QString putanjaBaze);
-    // Starts it once the owner's thread is back in its event loop (after the
-    // main window has shown), or at sacekaj(), whichever comes first.
+    // Remembers the check to make; pokreniZakazanu() or sacekaj() starts it,
+    // whichever comes first.
     void zakazi(const QString& putanjaBaze);
+    void pokreniZakazanu();
     // Stops a running or scheduled check, e.g. when the program's own
     // connection must write and the check's read lock is in the way, or the
     // program ends. It reports as stopped. False when it had already

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -374,8 +375,8 @@ void TPocetna::AutomatskaProveraBaze() {
         QThread::msleep(10);
         return count < 200;
     });
-    // Started once the window has shown: the first paint does not share
-    // the machine with it.
+    // Started once the window has shown and painted (showEvent): the first
+    // paint does not share the machine with it.
     // The check's own connection takes the password already given, if
     // any (a copy: the check runs on its own thread); it never asks.
     proveraBaze_->setLozinka([lozinka = lozinka_](const QString&) { return lozinka; });
@@ -522,6 +523,10 @@ void TPocetna::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous()) {
         return;
+    }
+    // A zero timer runs after the paint the showing has just asked for.
+    if (proveraBaze_) {
+        QTimer::singleShot(0, proveraBaze_, &ProveraUPozadini::pokreniZakazanu);
     }
     // The start-up has just filled the dashboard; on a large register a
     // second pass would keep the window from appearing for seconds.

@@ -437,13 +437,17 @@ TEST(TPocetna, TheDatabaseCheckRunsBesideTheWindowAndGivesWayToAWrite) {
     ScriptedPrompts prompts;
     Program app(program.path(), prompts);
     ASSERT_TRUE(app.Pocetna.FormCreate());
-    // The check starts once the window's event loop runs; the write must
-    // come while it reads, however slowly the thread gets going.
-    QCoreApplication::processEvents();
     auto* provera = app.Pocetna.findChild<ProveraUPozadini*>();
     ASSERT_NE(provera, nullptr);
+    // Not before the window shows: the first paint has the machine alone.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(provera->radi());
+    // Then it starts; the write must come while it reads, however slowly
+    // the thread gets going.
+    app.Pocetna.show();
     QDeadlineTimer rok(20000);
     while (!provera->cita() && !rok.hasExpired()) {
+        QCoreApplication::processEvents();
         QThread::msleep(1);
     }
     ASSERT_TRUE(provera->cita());
