@@ -74,6 +74,15 @@ protected:
 
 TEST_F(KopijaRegistraTest, ARegisterMovedToTheServerWritesTheSameFiles) {
     EXPECT_EQ(registerDigest(schema->address()), registerDigest(file()));
+    // The planner has the loaded tables' figures at once.
+    {
+        Query a(naServeru);
+        a.setSql(
+            QStringLiteral("select count(distinct tablename) from pg_stats where "
+                           "schemaname=current_schema() and tablename in ('cekovi','firme')"));
+        a.open();
+        EXPECT_EQ(a.asInteger(0), 2);
+    }
     Izvoz::Parametri p;
     p.od = QDate(2020, 1, 1);
     p.do_ = QDate(2030, 12, 31);
