@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QDate>
 #include <QFile>
@@ -71,9 +72,18 @@ const QString& registerDatabase(int cheques) {
         DemoData::Options options;
         options.cheques = cheques;
         DemoData::napraviBazu(file, options);
-        Connection c;
-        Transaction t(c);
-        opened(c, t, file);
+        {
+            Connection c;
+            Transaction t(c);
+            opened(c, t, file);
+        }
+        // The new file's pages on the disk before anything is timed: the
+        // first case to read it does not share the machine with their
+        // writeback.
+        QFile written(file);
+        if (written.open(QIODevice::ReadOnly)) {
+            ::fsync(written.handle());
+        }
         it = paths.emplace(cheques, file).first;
     }
     return it->second;
