@@ -990,8 +990,8 @@ void PostgresEngine::withoutIndexes(const QString& table, const std::function<vo
     // The planner's figures for the new rows now, not when autovacuum
     // first gets to the table: the first statements after a copy are
     // planned as on a settled register.
-    char* quoted = PQescapeIdentifier(conn_, table.toLower().toUtf8().constData(),
-                                      static_cast<size_t>(table.toUtf8().size()));
+    const QByteArray ime = table.toLower().toUtf8();
+    char* quoted = PQescapeIdentifier(conn_, ime.constData(), static_cast<size_t>(ime.size()));
     const QByteArray analyze = "ANALYZE " + QByteArray(quoted);
     PQfreemem(quoted);
     run(analyze);
