@@ -263,8 +263,9 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
     // The rows of the next pages are read on this thread while a second one
     // makes and writes the pages already read: on a large register the two
     // take about as long as each other. Thirty-two pages' rows go round
-    // between them, their storage reused; a side is woken only when it
-    // waits, not at every page.
+    // between them, their storage reused. A side that must wait sleeps
+    // until the other is half the ring ahead (or done), so the two hand
+    // over in batches rather than waking each other at every page.
     constexpr int mesta = 32;
     struct Strana {
         std::vector<Row> redovi = std::vector<Row>(redovaPoStrani);
@@ -278,6 +279,8 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
     bool stani = false;
     bool pisacCeka = false;
     bool citacCeka = false;
+    int pisacCekaDo = 0;  // the pages read the waiting writer wants
+    int citacCekaDo = 0;  // the pages written the waiting reader wants
     std::exception_ptr greskaPisanja;
     std::thread pisac([&] {
         try {
@@ -285,9 +288,12 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
             for (int p = 0; p < pages; ++p) {
                 {
                     std::unique_lock lock(m);
-                    pisacCeka = true;
-                    promena.wait(lock, [&] { return procitano > p || stani; });
-                    pisacCeka = false;
+                    if (procitano <= p && !stani) {
+                        pisacCeka = true;
+                        pisacCekaDo = std::min(p + mesta / 2, pages);
+                        promena.wait(lock, [&] { return procitano >= pisacCekaDo || stani; });
+                        pisacCeka = false;
+                    }
                     if (procitano <= p) {
                         return;
                     }
@@ -318,7 +324,7 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
                 {
                     const std::lock_guard lock(m);
                     ++ispisano;
-                    budi = citacCeka;
+                    budi = citacCeka && ispisano >= citacCekaDo;
                 }
                 if (budi) {
                     promena.notify_all();
@@ -344,9 +350,12 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
         for (int p = 0; p < pages; ++p) {
             {
                 std::unique_lock lock(m);
-                citacCeka = true;
-                promena.wait(lock, [&] { return ispisano > p - mesta || stani; });
-                citacCeka = false;
+                if (ispisano <= p - mesta && !stani) {
+                    citacCeka = true;
+                    citacCekaDo = p - mesta + 1 + mesta / 2;
+                    promena.wait(lock, [&] { return ispisano >= citacCekaDo || stani; });
+                    citacCeka = false;
+                }
                 if (stani) {
                     break;
                 }
@@ -367,7 +376,7 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
             {
                 const std::lock_guard lock(m);
                 ++procitano;
-                budi = pisacCeka;
+                budi = pisacCeka && procitano >= pisacCekaDo;
             }
             if (budi) {
                 promena.notify_all();

@@ -287,6 +287,26 @@ TEST_F(IzvozTest, PdfLayoutAndStructure) {
     EXPECT_EQ(doc.mid(stream + length, 9), QByteArray("endstream"));
 }
 
+// Far more pages than go round between the thread that reads rows and the
+// one that writes pages: every row once, in order, every page numbered.
+TEST(PdfIzvoz, PagesComeWholeAndInOrderPastTheRing) {
+    std::vector<PdfIzvoz::Red> rows;
+    for (int i = 0; i < 3000; ++i) {
+        rows.push_back({"S" + QByteArray::number(i), "A", "d", "i", "s"});
+    }
+    const QByteArray doc = PdfIzvoz::dokument(rows, {});
+    PdfTextEncoder e(PdfFont::standard());
+    const auto tj = [&](const QString& text) { return "Tm (" + e.encode(text) + ") Tj"; };
+    qsizetype at = 0;
+    for (int i = 0; i < 3000; ++i) {
+        at = doc.indexOf(tj(QStringLiteral("S%1").arg(i)), at);
+        ASSERT_GE(at, 0) << i;
+    }
+    const int pages = (3000 + 25) / 26;
+    EXPECT_EQ(doc.count("/Type /Page "), pages);
+    EXPECT_TRUE(doc.contains(tj(QStringLiteral("Strana %1 od %1").arg(pages))));
+}
+
 TEST_F(IzvozTest, PdfReadByQpdfAndPdftotext) {
     const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
