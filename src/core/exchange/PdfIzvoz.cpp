@@ -36,37 +36,9 @@ constexpr std::array<int, 6> granice{(145 - 44 - 2) * 125,  (255 - 150 - 2) * 12
 constexpr int granicaFirme = (555 - 40 - 2) * 1000 / 11;
 const QByteArray crlf("\r\n");
 
-// The characters of WinAnsi's 0x80 to 0x9F; 0xA0 to 0xFF are Latin-1.
 QByteArray number(long long n) {
     return QByteArray::number(n);
 }
-
-// dd.mm.yyyy. without a detour through a QString.
-QByteArray datum(const QDate& date) {
-    int y = 0;
-    int m = 0;
-    int d = 0;
-    date.getDate(&y, &m, &d);
-    if (!date.isValid() || y < 1000 || y > 9999) {
-        return Format::datum(date).toLatin1();
-    }
-    const char text[] = {char('0' + d / 10),
-                         char('0' + d % 10),
-                         '.',
-                         char('0' + m / 10),
-                         char('0' + m % 10),
-                         '.',
-                         char('0' + y / 1000),
-                         char('0' + y / 100 % 10),
-                         char('0' + y / 10 % 10),
-                         char('0' + y % 10),
-                         '.'};
-    return QByteArray(text, sizeof text);
-}
-
-}  // namespace
-
-namespace {
 
 QString uslov(qint64 idFirme) {
     return idFirme > 0 ? QStringLiteral(" where c.id_firme=") + QString::number(idFirme)
@@ -80,6 +52,31 @@ void postavi(QByteArray& dst, QByteArrayView bytes) {
     if (!bytes.isEmpty()) {
         std::memcpy(dst.data(), bytes.data(), static_cast<size_t>(bytes.size()));
     }
+}
+
+// Sets dst to the date as every screen writes it (dd.mm.yyyy.), the
+// common years made in place, without a QString or an allocation.
+void postaviDatum(QByteArray& dst, const QDate& date) {
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    date.getDate(&y, &m, &d);
+    if (!date.isValid() || y < 1000 || y > 9999) {
+        postavi(dst, Format::datum(date).toLatin1());
+        return;
+    }
+    const char text[] = {char('0' + d / 10),
+                         char('0' + d % 10),
+                         '.',
+                         char('0' + m / 10),
+                         char('0' + m % 10),
+                         '.',
+                         char('0' + y / 1000),
+                         char('0' + y / 100 % 10),
+                         char('0' + y / 10 % 10),
+                         char('0' + y % 10),
+                         '.'};
+    postavi(dst, QByteArrayView(text, sizeof text));
 }
 
 // A row as the statement gives it, copied out on the reading thread; the
@@ -105,7 +102,11 @@ void uRed(const Sirov& sirov, const Format::Separators& s, Red& r) {
     static const QByteArray nerealizovan("Nerealizovan");
     postavi(r.serBr, sirov.serBr);
     postavi(r.brRn, sirov.brRn);
-    postavi(r.dospece, sirov.dospece ? datum(*sirov.dospece) : bezDatuma);
+    if (sirov.dospece) {
+        postaviDatum(r.dospece, *sirov.dospece);
+    } else {
+        postavi(r.dospece, bezDatuma);
+    }
     // The common amounts are made here in place; the rest as every screen
     // makes them.
     char16_t text[64];
