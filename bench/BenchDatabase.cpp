@@ -89,6 +89,17 @@ const QString& registerDatabase(int cheques) {
     return it->second;
 }
 
+KreiranjeSpecifikacija::Ulaz weekOfDueCheques() {
+    KreiranjeSpecifikacija::Ulaz u;
+    u.idFirme = 1;
+    u.idPrijemno = 1;
+    u.dod = specificationDay.addDays(-7);
+    u.ddo = specificationDay;
+    u.datumKreiranja = specificationDay;
+    u.valutaNaloga = specificationDay.addDays(1);
+    return u;
+}
+
 void registerSizes(benchmark::internal::Benchmark* b) {
     b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 }

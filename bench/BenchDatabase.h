@@ -2,11 +2,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDate>
 #include <QString>
 
 #include "core/cheques/Cekovi.h"
 #include "core/data/Connection.h"
 #include "core/data/Transaction.h"
+#include "core/specifications/KreiranjeSpecifikacija.h"
 
 struct sqlite3;
 
@@ -35,6 +37,11 @@ struct OpenRegister {
     Connection connection;
     Transaction transaction{connection};
 };
+
+// The day the specification runs take as today, and their input: the week
+// of due cheques of firm 1 up to it, for the first receiving unit.
+inline const QDate specificationDay(2026, 12, 16);
+KreiranjeSpecifikacija::Ulaz weekOfDueCheques();
 
 // The register sizes every size-dependent benchmark runs at.
 void registerSizes(benchmark::internal::Benchmark* b);

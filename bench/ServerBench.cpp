@@ -239,7 +239,6 @@ BENCHMARK(ServerAccountHistoryReturned)->Arg(100000)->Arg(1000000)->Unit(benchma
 // SpecificationBench on the file), through the program's layer and as the
 // same statements through bare libpq. Each run starts from the cheques
 // unrealised again (not timed).
-const QDate specToday(2026, 12, 16);
 
 QString dueOnServer(int cheques) {
     static std::map<int, QString> made;
@@ -260,7 +259,7 @@ QString dueOnServer(int cheques) {
     Connection c;
     Transaction t(c);
     Registar::pripremiServer(c, t, address);
-    const double danas = SqlDate::toJulian(SqlDate::serialFromDate(specToday));
+    const double danas = SqlDate::toJulian(SqlDate::serialFromDate(specificationDay));
     c.execDirect(
         QStringLiteral("insert into firme (naziv) values ('F');"
                        "insert into banke (naziv) select 'B' from generate_series(1, 20);"
@@ -305,14 +304,7 @@ void ServerSpecificationRun(benchmark::State& state) {
         Connection c;
         c.setDatabaseName(address);
         Transaction t(c);
-        KreiranjeSpecifikacija::Ulaz u;
-        u.idFirme = 1;
-        u.idPrijemno = 1;
-        u.dod = specToday.addDays(-7);
-        u.ddo = specToday;
-        u.datumKreiranja = specToday;
-        u.valutaNaloga = specToday.addDays(1);
-        if (KreiranjeSpecifikacija::kreiraj(c, t, u) != 20) {
+        if (KreiranjeSpecifikacija::kreiraj(c, t, weekOfDueCheques()) != 20) {
             state.SkipWithError("expected 20 specifications");
         }
     }
@@ -328,11 +320,11 @@ void ServerSpecificationRunBareLibpq(benchmark::State& state) {
     }
     const QString address = dueOnServer(static_cast<int>(state.range(0)));
     const QByteArray dod = QByteArray::number(
-        SqlDate::toJulian(SqlDate::serialFromDate(specToday.addDays(-7))), 'f', 1);
+        SqlDate::toJulian(SqlDate::serialFromDate(specificationDay.addDays(-7))), 'f', 1);
     const QByteArray ddo =
-        QByteArray::number(SqlDate::toJulian(SqlDate::serialFromDate(specToday)), 'f', 1);
+        QByteArray::number(SqlDate::toJulian(SqlDate::serialFromDate(specificationDay)), 'f', 1);
     const QByteArray valuta = QByteArray::number(
-        SqlDate::toJulian(SqlDate::serialFromDate(specToday.addDays(1))), 'f', 1);
+        SqlDate::toJulian(SqlDate::serialFromDate(specificationDay.addDays(1))), 'f', 1);
     for (auto _ : state) {
         state.PauseTiming();
         unrealiseAgain(address);

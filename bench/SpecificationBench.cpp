@@ -22,8 +22,6 @@
 
 namespace {
 
-const QDate today(2026, 12, 16);
-
 // N unrealised cheques of one firm on 20 banks, all due in the run's range.
 const QString& dueCheques(int cheques) {
     static QTemporaryDir dir;
@@ -51,7 +49,7 @@ const QString& dueCheques(int cheques) {
                 q.bindInt(QStringLiteral("r"), 1 + i % 7);
                 q.bindInt(QStringLiteral("b"), 1 + i % 20);
                 q.bindDouble(QStringLiteral("i"), 500 + i % 4500);
-                q.bindDate(QStringLiteral("d"), today.addDays(-(i % 7)));
+                q.bindDate(QStringLiteral("d"), specificationDay.addDays(-(i % 7)));
                 q.exec();
             }
             KreirajIndekse(c, t);
@@ -70,14 +68,7 @@ void KreiranjeSpecifikacijaRun(benchmark::State& state) {
         Connection c;
         c.setDatabaseName(path);
         Transaction t(c);
-        KreiranjeSpecifikacija::Ulaz u;
-        u.idFirme = 1;
-        u.idPrijemno = 1;
-        u.dod = today.addDays(-7);
-        u.ddo = today;
-        u.datumKreiranja = today;
-        u.valutaNaloga = today.addDays(1);
-        if (KreiranjeSpecifikacija::kreiraj(c, t, u) != 20) {
+        if (KreiranjeSpecifikacija::kreiraj(c, t, weekOfDueCheques()) != 20) {
             state.SkipWithError("expected 20 specifications");
         }
     }
@@ -85,9 +76,9 @@ void KreiranjeSpecifikacijaRun(benchmark::State& state) {
 BENCHMARK(KreiranjeSpecifikacijaRun)->Apply(registerSizes);
 
 void KreiranjeSpecifikacijaBareSqlite(benchmark::State& state) {
-    const double dod = SqlDate::toJulian(SqlDate::serialFromDate(today.addDays(-7)));
-    const double ddo = SqlDate::toJulian(SqlDate::serialFromDate(today));
-    const double valuta = SqlDate::toJulian(SqlDate::serialFromDate(today.addDays(1)));
+    const double dod = SqlDate::toJulian(SqlDate::serialFromDate(specificationDay.addDays(-7)));
+    const double ddo = SqlDate::toJulian(SqlDate::serialFromDate(specificationDay));
+    const double valuta = SqlDate::toJulian(SqlDate::serialFromDate(specificationDay.addDays(1)));
     for (auto _ : state) {
         state.PauseTiming();
         const QByteArray path =
