@@ -357,13 +357,8 @@ TEST(KreiranjeSpecifikacija, OnePassLeavesWhatOnePassPerBankLeft) {
                 db->connection.execDirect(QStringLiteral(
                     "insert into specifikacije (br, id_firme) values (41, 1), (3, 2)"));
             }
-            KreiranjeSpecifikacija::Ulaz u;
-            u.idFirme = 1;
+            KreiranjeSpecifikacija::Ulaz u = ulazFirme(1);
             u.idPrijemno = 16;
-            u.dod = today.addDays(-7);
-            u.ddo = today;
-            u.datumKreiranja = today;
-            u.valutaNaloga = today.addDays(1);
             u.poBankama = poBankama;
             u.korekcijaDatuma = korekcija;
             kreirajKaoPre(pre.connection, u);
