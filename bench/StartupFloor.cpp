@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
         prompts.warning(QStringLiteral("Upozorenje o dospeću"), upozorenje);
     }
     // The dashboard's period as the start sets it: this year.
-    const QDate danas = QDate::currentDate();
-    program.Pocetna.pregled->PostaviPeriod(QDate(danas.year(), 1, 1), QDate(danas.year(), 12, 31));
+    program.Pocetna.pregled->PostaviGodinu(QDate::currentDate());
     program.Pocetna.show();
     // The moment the window shows, as the program prints it.
     QMetaObject::invokeMethod(

@@ -445,7 +445,7 @@ void TPocetna::PostaviDatumeFiltera() {
     const QDate today = QDate::currentDate();
     cekovi->PostaviPocetneDatume(today);
     specifikacije->PostaviPocetneDatume(today);
-    pregled->PostaviPeriod(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
+    pregled->PostaviGodinu(today);
 }
 
 bool TPocetna::OtvoriBazu() {

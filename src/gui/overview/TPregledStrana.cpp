@@ -195,6 +195,10 @@ void TPregledStrana::PostaviPeriod(const QDate& from, const QDate& to) {
     DashPeriodTo->setDate(to);
 }
 
+void TPregledStrana::PostaviGodinu(const QDate& danas) {
+    PostaviPeriod(QDate(danas.year(), 1, 1), QDate(danas.year(), 12, 31));
+}
+
 void TPregledStrana::UcitajFirmePregleda() {
     const std::vector<Registri::Naziv> firme =
         Pregled::UcitajFirmePregleda(okruzenje_.SQLite3Konekcija);

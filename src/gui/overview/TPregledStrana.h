@@ -30,6 +30,8 @@ public:
     // Report view, read-only, whole rows, grid lines, two columns.
     void PripremiDashListu();
     void PostaviPeriod(const QDate& from, const QDate& to);
+    // The whole year of danas, the period a start shows.
+    void PostaviGodinu(const QDate& danas);
 
     void DashFirmaChange();
     void DashRefreshClick();

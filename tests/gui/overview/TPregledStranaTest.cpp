@@ -37,7 +37,7 @@ protected:
     void start() {
         tab = std::make_unique<TPregledStrana>(env.okruzenje);
         tab->PripremiDashListu();
-        tab->PostaviPeriod(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
+        tab->PostaviGodinu(today);
         tab->show();
         tab->UcitajFirmePregleda();
     }
@@ -124,7 +124,7 @@ TEST_F(PregledStrana, PeriodWarningAndAFailureToldInTheStatusLine) {
     // A failing database: no box, the reason in the status line, the old
     // figures greyed.
     env.prompts.shown.clear();
-    tab->PostaviPeriod(QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
+    tab->PostaviGodinu(today);
     env.connection.execDirect(QStringLiteral("alter table cekovi rename to cekovi_stari"));
     QTest::mouseClick(tab->DashRefresh, Qt::LeftButton);
     EXPECT_TRUE(env.prompts.shown.empty())
