@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -278,10 +279,11 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
     int procitano = 0;  // pages whose rows are in
     int ispisano = 0;   // pages written
     bool stani = false;
-    bool pisacCeka = false;
-    bool citacCeka = false;
-    int pisacCekaDo = 0;  // the pages read the waiting writer wants
-    int citacCekaDo = 0;  // the pages written the waiting reader wants
+    // What a waiting side waits for (pages read, pages written); nobody
+    // to wake while it is beyond any count.
+    constexpr int neCeka = std::numeric_limits<int>::max();
+    int pisacCekaDo = neCeka;
+    int citacCekaDo = neCeka;
     std::exception_ptr greskaPisanja;
     std::thread pisac([&] {
         try {
@@ -290,10 +292,9 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
                 {
                     std::unique_lock lock(m);
                     if (procitano <= p && !stani) {
-                        pisacCeka = true;
                         pisacCekaDo = std::min(p + mesta / 2, pages);
                         promena.wait(lock, [&] { return procitano >= pisacCekaDo || stani; });
-                        pisacCeka = false;
+                        pisacCekaDo = neCeka;
                     }
                     if (procitano <= p) {
                         return;
@@ -325,7 +326,7 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
                 {
                     const std::lock_guard lock(m);
                     ++ispisano;
-                    budi = citacCeka && ispisano >= citacCekaDo;
+                    budi = ispisano >= citacCekaDo;
                 }
                 if (budi) {
                     promena.notify_all();
@@ -352,10 +353,9 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
             {
                 std::unique_lock lock(m);
                 if (ispisano <= p - mesta && !stani) {
-                    citacCeka = true;
                     citacCekaDo = p - mesta + 1 + mesta / 2;
                     promena.wait(lock, [&] { return ispisano >= citacCekaDo || stani; });
-                    citacCeka = false;
+                    citacCekaDo = neCeka;
                 }
                 if (stani) {
                     break;
@@ -377,7 +377,7 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
             {
                 const std::lock_guard lock(m);
                 ++procitano;
-                budi = pisacCeka && procitano >= pisacCekaDo;
+                budi = procitano >= pisacCekaDo;
             }
             if (budi) {
                 promena.notify_all();
