@@ -845,13 +845,17 @@ bool PostgresEngine::serverInTransaction() const {
 
 void PostgresEngine::beginForWrite() {
     if (!serverInTransaction()) {
-        PGresult* r = PQexec(conn_, "BEGIN");
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-            failWith(r);
-        }
-        PQclear(r);
+        runCommand("BEGIN");
     }
     forRead_ = false;
+}
+
+void PostgresEngine::runCommand(const char* sql) {
+    PGresult* r = PQexec(conn_, sql);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        failWith(r);
+    }
+    PQclear(r);
 }
 
 bool PostgresEngine::cursorOpening(const QByteArray& name) {
@@ -969,32 +973,24 @@ void PostgresEngine::withoutIndexes(const QString& table, const std::function<vo
             indexes.emplace_back(st->text(0).toByteArray(), st->text(1).toByteArray());
         }
     }
-    const auto run = [this](const QByteArray& sql) {
-        PGresult* r = PQexec(conn_, sql.constData());
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-            failWith(r);
-        }
-        PQclear(r);
-    };
-    for (const auto& [name, sql] : indexes) {
+    const auto identifier = [this](const QByteArray& name) {
         char* quoted =
             PQescapeIdentifier(conn_, name.constData(), static_cast<size_t>(name.size()));
-        const QByteArray drop = "DROP INDEX " + QByteArray(quoted);
+        const QByteArray text(quoted);
         PQfreemem(quoted);
-        run(drop);
+        return text;
+    };
+    for (const auto& [name, sql] : indexes) {
+        runCommand(("DROP INDEX " + identifier(name)).constData());
     }
     load();
     for (const auto& [name, sql] : indexes) {
-        run(sql);
+        runCommand(sql.constData());
     }
     // The planner's figures for the new rows now, not when autovacuum
     // first gets to the table: the first statements after a copy are
     // planned as on a settled register.
-    const QByteArray ime = table.toLower().toUtf8();
-    char* quoted = PQescapeIdentifier(conn_, ime.constData(), static_cast<size_t>(ime.size()));
-    const QByteArray analyze = "ANALYZE " + QByteArray(quoted);
-    PQfreemem(quoted);
-    run(analyze);
+    runCommand(("ANALYZE " + identifier(table.toLower().toUtf8())).constData());
 }
 
 void PostgresEngine::setStopFlag(const std::atomic<bool>* flag, std::atomic<bool>* working) {

@@ -78,6 +78,8 @@ public:
     [[noreturn]] void fail(const QByteArray& sqlState, const QString& message) const;
     // The same for a failed result, which it frees.
     [[noreturn]] void failWith(PGresult* r) const;
+    // Runs a command that returns no rows; its failure is thrown.
+    void runCommand(const char* sql);
     // The server as the user reads it, without a password.
     QString server() const { return server_; }
     // A name for a prepared statement or cursor, new on every call.
