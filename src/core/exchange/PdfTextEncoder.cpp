@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 #include <QList>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/exchange/PdfFont.h"
 #include "core/exchange/PdfObjectWriter.h"
@@ -33,9 +35,18 @@ inline char* putByte(char* o, unsigned char b) {
     return o;
 }
 
+// The two-byte code of a glyph: its first byte is 80 or more, which no
+// one-byte code is, so the two never meet.
+constexpr unsigned kodDvaBajta = 0x8000;
+
 inline char* putGlyph(char* o, std::uint16_t g) {
-    o = putByte(o, static_cast<unsigned char>(g >> 8));
-    return putByte(o, static_cast<unsigned char>(g & 0xFF));
+    const unsigned code = kodDvaBajta + g;
+    *o++ = static_cast<char>(code >> 8);
+    return putByte(o, static_cast<unsigned char>(code & 0xFF));
+}
+
+QByteArray hex2(unsigned v) {
+    return QByteArray::number(v, 16).toUpper().rightJustified(2, '0');
 }
 
 // The next character of UTF-8 text from i; U+FFFD for a broken sequence.
@@ -97,18 +108,22 @@ PdfTextEncoder::PdfTextEncoder(const PdfFont& font) : font_(font), used_(0x10000
     question_ = font_.glyph(U'?');
     ellipsis_ = font_.glyph(U'\u2026');
     // The printable ASCII is embedded whether used or not (a few kilobytes),
-    // so that its characters need no bookkeeping.
+    // so that its characters need no bookkeeping; a control character is
+    // shown as "?", its code.
     for (char32_t c = 0; c < 128; ++c) {
-        const std::uint16_t g = glyphOf(c < 0x20 || c == 0x7F ? U'?' : c);
+        const char32_t shown = c < 0x20 || c == 0x7F ? U'?' : c;
         Ascii& a = ascii_[c];
-        a.length = static_cast<int>(putGlyph(a.bytes.data(), g) - a.bytes.data());
-        a.width = font_.width(g);
+        a.length = static_cast<int>(putByte(a.bytes.data(), static_cast<unsigned char>(shown)) -
+                                    a.bytes.data());
+        a.changed = a.length == 1 && shown == c ? 0 : 1;
+        a.glyph = glyphOf(shown);
+        a.width = font_.width(a.glyph);
     }
 }
 
 std::uint16_t PdfTextEncoder::glyphOf(char32_t u) {
     std::uint16_t g = font_.glyph(u);
-    if (g == 0) {
+    if (g == 0 || g >= 0x8000) {
         g = question_;
         u = U'?';
     }
@@ -119,6 +134,23 @@ std::uint16_t PdfTextEncoder::glyphOf(char32_t u) {
 }
 
 char* PdfTextEncoder::encode(char* o, QByteArrayView utf8, int limit) {
+    // Nearly every cell is printable ASCII without a byte to escape, and
+    // fits: its codes are its bytes. One pass without a branch per byte
+    // tells.
+    int plainWidth = 0;
+    unsigned notPlain = 0;
+    for (const char ch : utf8) {
+        const auto b = static_cast<unsigned char>(ch);
+        const Ascii& a = ascii_[b & 0x7F];
+        plainWidth += a.width;
+        notPlain |= (b & 0x80U) | a.changed;
+    }
+    if (notPlain == 0 && (limit <= 0 || plainWidth <= limit)) {
+        if (!utf8.isEmpty()) {
+            std::memcpy(o, utf8.data(), static_cast<size_t>(utf8.size()));
+        }
+        return o + utf8.size();
+    }
     char* cut = o;  // the end of the longest text that still leaves room for "…"
     const int ellipsisWidth = font_.width(ellipsis_);
     int width = 0;
@@ -130,7 +162,7 @@ char* PdfTextEncoder::encode(char* o, QByteArrayView utf8, int limit) {
             if (limit > 0 && width > limit) {
                 return cutAt(cut, limit);
             }
-            std::memcpy(o, a.bytes.data(), 4);
+            std::memcpy(o, a.bytes.data(), 2);
             o += a.length;
             ++i;
         } else {
@@ -168,8 +200,8 @@ QByteArray PdfTextEncoder::encode(const QString& text, int limit) {
 int PdfTextEncoder::width(const QString& text) const {
     int w = 0;
     for (const char32_t u : text.toUcs4()) {
-        std::uint16_t g = font_.glyph(u);
-        w += font_.width(g == 0 ? question_ : g);
+        const std::uint16_t g = font_.glyph(u);
+        w += font_.width(g == 0 || g >= 0x8000 ? question_ : g);
     }
     return w;
 }
@@ -196,8 +228,8 @@ void PdfTextEncoder::writeFont(PdfObjectWriter& w, int n) const {
     const QByteArray ref(" 0 R");
     const auto num = [](long long v) { return QByteArray::number(v); };
 
-    w.PdfObject(n, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
-                       " /Encoding /Identity-H /DescendantFonts [" + num(n + 1) + ref +
+    w.PdfObject(n, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding " +
+                       num(n + 5) + ref + " /DescendantFonts [" + num(n + 1) + ref +
                        "] /ToUnicode " + num(n + 4) + ref + " >>");
 
     // The widths of runs of neighbouring glyphs: g [w1 w2 ...].
@@ -234,24 +266,78 @@ void PdfTextEncoder::writeFont(PdfObjectWriter& w, int n) const {
     w.raw("\r\nendstream");
     w.end();
 
+    // The codes of both maps: one byte up to 7F, two from 8000.
+    const QByteArray codespace(
+        "2 begincodespacerange\r\n<00> <7F>\r\n<8000> <FFFF>\r\n"
+        "endcodespacerange\r\n");
+    const QByteArray cmapEnd(
+        "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n");
+    const auto stream = [&w](int object, const QByteArray& dictionary, const QByteArray& bytes) {
+        w.begin(object);
+        w.raw("<< " + dictionary + "/Length " + QByteArray::number(bytes.size()) +
+              " >>\r\nstream\r\n");
+        w.raw(bytes);
+        w.raw("endstream");
+        w.end();
+    };
+
+    // Text back from codes: each printable ASCII code is its character,
+    // each two-byte code the character its glyph was first used for. A
+    // bfchar block holds at most a hundred entries.
+    std::vector<std::pair<QByteArray, QByteArray>> toUnicode;
+    for (unsigned c = 0x20; c < 0x7F; ++c) {
+        toUnicode.emplace_back(hex2(c), hex4(c));
+    }
+    for (const std::uint16_t g : glyphs) {
+        toUnicode.emplace_back(hex4(kodDvaBajta + g), utf16Hex(used_[g]));
+    }
     QByteArray map(
         "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n"
         "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\r\n"
-        "/CMapName /Adobe-Identity-UCS def\r\n/CMapType 2 def\r\n"
-        "1 begincodespacerange\r\n<0000> <FFFF>\r\nendcodespacerange\r\n");
-    // A bfchar block holds at most a hundred entries.
-    for (std::size_t i = 0; i < glyphs.size(); i += 100) {
-        const std::size_t end = std::min(glyphs.size(), i + 100);
+        "/CMapName /Adobe-Identity-UCS def\r\n/CMapType 2 def\r\n" +
+        codespace);
+    for (std::size_t i = 0; i < toUnicode.size(); i += 100) {
+        const std::size_t end = std::min(toUnicode.size(), i + 100);
         map += num(static_cast<long long>(end - i)) + " beginbfchar\r\n";
         for (std::size_t j = i; j < end; ++j) {
-            map += '<' + hex4(glyphs[j]) + "> <" + utf16Hex(used_[glyphs[j]]) + ">\r\n";
+            map += '<' + toUnicode[j].first + "> <" + toUnicode[j].second + ">\r\n";
         }
         map += "endbfchar\r\n";
     }
-    map += "endcmap\r\nCMapName currentdict /CMap defineresource pop\r\nend\r\nend\r\n";
-    w.begin(n + 4);
-    w.raw("<< /Length " + num(map.size()) + " >>\r\nstream\r\n");
-    w.raw(map);
-    w.raw("endstream");
-    w.end();
+    stream(n + 4, {}, map + cmapEnd);
+
+    // Codes to glyphs (the CID font's CIDs are glyph numbers): each
+    // printable ASCII code to its character's glyph, and 8000 plus g to g,
+    // a range for every first byte up to the highest glyph used.
+    const QByteArray system(
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
+        "/Supplement 0 >>");
+    const QByteArray cmapName("/OrvaksAsciiIdentity");
+    QByteArray encoding("/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n" +
+                        system + " def\r\n/CMapName " + cmapName + " def\r\n/CMapType 1 def\r\n" +
+                        codespace);
+    std::vector<QByteArray> cidchar;
+    for (unsigned c = 0x20; c < 0x7F; ++c) {
+        cidchar.push_back('<' + hex2(c) + "> " + num(ascii_[c].glyph));
+    }
+    for (std::size_t i = 0; i < cidchar.size(); i += 100) {
+        const std::size_t end = std::min(cidchar.size(), i + 100);
+        encoding += num(static_cast<long long>(end - i)) + " begincidchar\r\n";
+        for (std::size_t j = i; j < end; ++j) {
+            encoding += cidchar[j] + "\r\n";
+        }
+        encoding += "endcidchar\r\n";
+    }
+    const unsigned highest = glyphs.empty() ? 0 : glyphs.back();
+    const unsigned firstBytes = (highest >> 8) + 1;
+    for (unsigned i = 0; i < firstBytes; i += 100) {
+        const unsigned end = std::min(firstBytes, i + 100);
+        encoding += num(end - i) + " begincidrange\r\n";
+        for (unsigned b = i; b < end; ++b) {
+            const unsigned code = kodDvaBajta + (b << 8);
+            encoding += '<' + hex4(code) + "> <" + hex4(code + 0xFF) + "> " + num(b << 8) + "\r\n";
+        }
+        encoding += "endcidrange\r\n";
+    }
+    stream(n + 5, "/Type /CMap /CMapName " + cmapName + ' ' + system + ' ', encoding + cmapEnd);
 }

@@ -10,18 +10,20 @@
 class PdfFont;
 class PdfObjectWriter;
 
-// Texts of a PDF document in one embedded TrueType font: every character
-// becomes its glyph's two-byte code (Identity-H), written inside a literal
-// string, and the glyphs used are remembered so that the end of the document
-// embeds only them, with the map a reader needs to give the text back.
-// One document, one thread at a time.
+// Texts of a PDF document in one embedded TrueType font, written inside
+// literal strings. Printable ASCII, nearly all of a register, is one byte,
+// the character itself (so a page's stream reads as its text); every other
+// character is two bytes, 8000 plus its glyph (hex), through a map of our
+// own that the document embeds. The glyphs used are remembered so that the
+// end of the document embeds only them, with the map a reader needs to give
+// the text back. One document, one thread at a time.
 class PdfTextEncoder {
 public:
     explicit PdfTextEncoder(const PdfFont& font);
 
     // The most bytes one byte of UTF-8 text can become; a cut text adds at
     // most ellipsisBytes.
-    static constexpr int bytesPerByte = 4;
+    static constexpr int bytesPerByte = 2;
     static constexpr int ellipsisBytes = 4;
 
     // Writes at o the string bytes of the UTF-8 text and returns their end.
@@ -34,8 +36,9 @@ public:
     int width(const QString& text) const;
 
     // The font's objects: the font (n) that pages name, its CID font,
-    // descriptor, file and the map to Unicode (n + 1 to n + 4).
-    static constexpr int objects = 5;
+    // descriptor, file, the map to Unicode and the map from codes to glyphs
+    // (n + 1 to n + 5).
+    static constexpr int objects = 6;
     void writeFont(PdfObjectWriter& w, int n) const;
 
 private:
@@ -46,10 +49,12 @@ private:
     const PdfFont& font_;
     std::vector<char32_t> used_;  // by glyph: the character it shows, 0 when unused
     // ASCII, nearly every character of a register, without a lookup: each
-    // one's string bytes (2 to 4) and width.
+    // one's string bytes (1 or 2) and width.
     struct Ascii {
-        std::array<char, 4> bytes{};
+        std::array<char, 2> bytes{};
         int length = 0;
+        unsigned changed = 0;  // 1 when the code is not the character's byte
+        std::uint16_t glyph = 0;
         int width = 0;
     };
     std::array<Ascii, 128> ascii_{};

@@ -267,14 +267,15 @@ TEST_F(IzvozTest, PdfLayoutAndStructure) {
     EXPECT_TRUE(doc.startsWith(QByteArray("%PDF-1.4\r\n%\xC3\xA2\xC3\xA3\xC3\x8F\xC3\x93\r\n")));
     EXPECT_TRUE(doc.contains(tm("Nema unetih cekova za izabranu firmu.")));
     EXPECT_TRUE(doc.contains("5 0 obj\r\n<< /Type /Font /Subtype /Type0 /BaseFont /"));
-    EXPECT_TRUE(doc.contains("/Encoding /Identity-H /DescendantFonts [6 0 R] /ToUnicode 9 0 R"));
-    EXPECT_TRUE(doc.contains("trailer\r\n<< /Size 10 /Root 1 0 R >>\r\n"));
+    EXPECT_TRUE(doc.contains("/Encoding 10 0 R /DescendantFonts [6 0 R] /ToUnicode 9 0 R"));
+    EXPECT_TRUE(doc.contains("10 0 obj\r\n<< /Type /CMap /CMapName /OrvaksAsciiIdentity "));
+    EXPECT_TRUE(doc.contains("trailer\r\n<< /Size 11 /Root 1 0 R >>\r\n"));
     // startxref points at "xref"; every entry at its object's header.
     const qsizetype startxref = doc.lastIndexOf("startxref\r\n");
     const qsizetype xref = doc.mid(startxref + 11).split('\r').first().toLongLong();
     EXPECT_EQ(doc.mid(xref, 6), QByteArray("xref\r\n"));
     const QList<QByteArray> entries = doc.mid(xref).split('\n');
-    for (int n = 1; n <= 9; ++n) {
+    for (int n = 1; n <= 10; ++n) {
         const QByteArray entry = entries[2 + n] + '\n';
         EXPECT_EQ(entry.size(), 20) << n;
         EXPECT_TRUE(
