@@ -3,10 +3,6 @@
 #include <QFileDevice>
 #include <QIODevice>
 
-#if defined(Q_OS_LINUX)
-#include <fcntl.h>
-#endif
-
 #include "core/common/Error.h"
 
 namespace {
@@ -21,7 +17,10 @@ QByteArray number(long long n) {
 }  // namespace
 
 PdfObjectWriter::PdfObjectWriter(QIODevice& device, int objects)
-    : device_(device), offsets_(static_cast<std::size_t>(objects) + 1, 0) {
+    : device_(device),
+      file_(qobject_cast<QFileDevice*>(&device)),
+      sync_(file_ ? file_->handle() : -1),
+      offsets_(static_cast<std::size_t>(objects) + 1, 0) {
     buffer_.reserve(chunk + 64 * 1024);
 }
 
@@ -71,15 +70,9 @@ void PdfObjectWriter::flush() {
     written_ += buffer_.size();
     // The buffer keeps its room for the next chunk.
     buffer_.resize(0);
-#if defined(Q_OS_LINUX)
-    // A large file's bytes start for the disk as they are written, so the
-    // flush that makes the file whole at the end has little left to wait
-    // for. Only a start: nothing waits here.
-    if (auto* file = qobject_cast<QFileDevice*>(&device_);
-        file && file->handle() >= 0 && written_ - synced_ >= chunk * 8) {
-        file->flush();
-        sync_file_range(file->handle(), synced_, written_ - synced_, SYNC_FILE_RANGE_WRITE);
-        synced_ = written_;
+    if (file_) {
+        // Qt's own buffer to the descriptor, so the sync sees these bytes.
+        file_->flush();
+        sync_.written(written_);
     }
-#endif
 }

@@ -4,6 +4,9 @@
 #include <QByteArrayView>
 #include <vector>
 
+#include "core/common/BackgroundSync.h"
+
+class QFileDevice;
 class QIODevice;
 
 // The objects of a PDF file written to a device as they are made, their
@@ -30,8 +33,10 @@ private:
     void flush();
 
     QIODevice& device_;
+    QFileDevice* file_;  // the device when it is a file
+    // A large file is made durable as it grows (the end's sync is short).
+    BackgroundSync sync_;
     QByteArray buffer_;
     qint64 written_ = 0;
-    qint64 synced_ = 0;  // bytes handed to the disk's writeback so far
     std::vector<qint64> offsets_;
 };
