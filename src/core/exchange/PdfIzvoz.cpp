@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "core/common/Error.h"
@@ -46,25 +47,16 @@ QString uslov(qint64 idFirme) {
                        : QString();
 }
 
-// Sets dst to the bytes, keeping dst's storage when they fit: the rows of
-// a page are filled again for every page without new allocations.
-void postavi(QByteArray& dst, QByteArrayView bytes) {
-    dst.resize(bytes.size());
-    if (!bytes.isEmpty()) {
-        std::memcpy(dst.data(), bytes.data(), static_cast<size_t>(bytes.size()));
-    }
-}
-
-// Sets dst to the date as every screen writes it (dd.mm.yyyy.), the
-// common years made in place, without a QString or an allocation.
-void postaviDatum(QByteArray& dst, const QDate& date) {
+// Writes at o the date as every screen writes it (dd.mm.yyyy.) and returns
+// its length: 11 bytes, without a QString or an allocation. 0 for a date
+// outside the common years, which Format::datum writes.
+int napisiDatum(char* o, const QDate& date) {
     int y = 0;
     int m = 0;
     int d = 0;
     date.getDate(&y, &m, &d);
     if (!date.isValid() || y < 1000 || y > 9999) {
-        postavi(dst, Format::datum(date).toLatin1());
-        return;
+        return 0;
     }
     const char text[] = {char('0' + d / 10),
                          char('0' + d % 10),
@@ -77,54 +69,81 @@ void postaviDatum(QByteArray& dst, const QDate& date) {
                          char('0' + y / 10 % 10),
                          char('0' + y % 10),
                          '.'};
-    postavi(dst, QByteArrayView(text, sizeof text));
+    std::memcpy(o, text, sizeof text);
+    return sizeof text;
 }
 
 // A row as the statement gives it, copied out on the reading thread; the
-// page thread makes its cells (uRed).
+// page thread makes its cells (uCelije).
 struct Sirov {
-    QByteArray serBr, brRn;
+    // std::string keeps its room and copies a short text inline, without a
+    // call into Qt: these are copied on the reading thread, the export's
+    // slower side.
+    std::string serBr, brRn;
     std::optional<QDate> dospece;
     double iznos = 0;
     bool realizovano = false;
 };
 
 void procitajRed(const Query& q, Sirov& r) {
-    postavi(r.serBr, q.asUtf8(0));
-    postavi(r.brRn, q.asUtf8(1));
+    const auto kopiraj = [](std::string& dst, QByteArrayView text) {
+        // A null value's view has no pointer to copy from.
+        dst.assign(text.isEmpty() ? "" : text.data(), static_cast<size_t>(text.size()));
+    };
+    kopiraj(r.serBr, q.asUtf8(0));
+    kopiraj(r.brRn, q.asUtf8(1));
     r.dospece = q.isNull(2) ? std::nullopt : std::optional<QDate>(q.asDate(2));
     r.iznos = q.asDouble(3);
     r.realizovano = q.asFlag(4);
 }
 
-void uRed(const Sirov& sirov, const Format::Separators& s, Red& r) {
-    static const QByteArray bezDatuma("bez datuma");
-    static const QByteArray realizovan("Realizovan");
-    static const QByteArray nerealizovan("Nerealizovan");
-    postavi(r.serBr, sirov.serBr);
-    postavi(r.brRn, sirov.brRn);
-    if (sirov.dospece) {
-        postaviDatum(r.dospece, *sirov.dospece);
+// A row's five cells as a page writes them: views of the row's own texts
+// and of the due date and the amount made here. Filled where it stays (the
+// views may point into it), so never copied.
+struct Celije {
+    Celije() = default;
+    Celije(const Celije&) = delete;
+    Celije& operator=(const Celije&) = delete;
+
+    std::array<QByteArrayView, 5> tekst;
+    std::array<char, 16> datum{};
+    std::array<char, 68> iznos{};
+    // A date and an amount the fast paths above do not make.
+    QByteArray datumDugo, iznosDugo;
+};
+
+void uCelije(const Red& r, Celije& c) {
+    c.tekst = {r.serBr, r.brRn, r.dospece, r.iznos, r.status};
+}
+
+void uCelije(const Sirov& sirov, const Format::Separators& s, Celije& c) {
+    c.tekst[0] = QByteArrayView(sirov.serBr.data(), static_cast<qsizetype>(sirov.serBr.size()));
+    c.tekst[1] = QByteArrayView(sirov.brRn.data(), static_cast<qsizetype>(sirov.brRn.size()));
+    if (!sirov.dospece) {
+        c.tekst[2] = "bez datuma";
+    } else if (const int n = napisiDatum(c.datum.data(), *sirov.dospece); n > 0) {
+        c.tekst[2] = QByteArrayView(c.datum.data(), n);
     } else {
-        postavi(r.dospece, bezDatuma);
+        c.datumDugo = Format::datum(*sirov.dospece).toUtf8();
+        c.tekst[2] = c.datumDugo;
     }
     // The common amounts are made here in place; the rest as every screen
     // makes them.
     char16_t text[64];
     const int length = Format::iznosKratko(sirov.iznos, s, text, 64);
-    char bytes[68];
     bool ascii = length >= 0;
     for (int i = 0; ascii && i < length; ++i) {
         ascii = text[i] < 0x80;
-        bytes[i] = static_cast<char>(text[i]);
+        c.iznos[static_cast<size_t>(i)] = static_cast<char>(text[i]);
     }
     if (ascii) {
-        std::memcpy(bytes + length, " RSD", 4);
-        postavi(r.iznos, QByteArrayView(bytes, length + 4));
+        std::memcpy(c.iznos.data() + length, " RSD", 4);
+        c.tekst[3] = QByteArrayView(c.iznos.data(), length + 4);
     } else {
-        postavi(r.iznos, (Format::iznos(sirov.iznos, s) + QStringLiteral(" RSD")).toUtf8());
+        c.iznosDugo = (Format::iznos(sirov.iznos, s) + QStringLiteral(" RSD")).toUtf8();
+        c.tekst[3] = c.iznosDugo;
     }
-    postavi(r.status, sirov.realizovano ? realizovan : nerealizovan);
+    c.tekst[4] = sirov.realizovano ? QByteArrayView("Realizovan") : QByteArrayView("Nerealizovan");
 }
 
 }  // namespace
@@ -133,17 +152,50 @@ QByteArray PdfText(PdfTextEncoder& e, const QString& text, int limit) {
     return e.encode(text, limit);
 }
 
-QByteArray PdfPage(int p, int pages, std::span<const Red> redovi, const QByteArray& firma,
-                   PdfTextEncoder& e) {
+namespace {
+
+// The lines of a page's rows that do not depend on their texts: each row's
+// five cells up to their string, and the rule under it (row i at height
+// 712 - 24i).
+struct Okvir {
+    std::array<std::array<QByteArray, 5>, redovaPoStrani> celija;
+    std::array<QByteArray, redovaPoStrani> linija;
+};
+
+const Okvir& okvir() {
+    static const Okvir o = [] {
+        Okvir r;
+        for (int i = 0; i < redovaPoStrani; ++i) {
+            const QByteArray y = QByteArray::number(712 - 24 * i);
+            const QByteArray ispod = QByteArray::number(712 - 24 * i - 8);
+            auto& c = r.celija[static_cast<size_t>(i)];
+            c[0] = "/F1 8 Tf 1 0 0 1 44 " + y + " Tm (";
+            c[1] = "1 0 0 1 150 " + y + " Tm (";
+            c[2] = "1 0 0 1 260 " + y + " Tm (";
+            c[3] = "1 0 0 1 365 " + y + " Tm (";
+            c[4] = "1 0 0 1 465 " + y + " Tm (";
+            r.linija[static_cast<size_t>(i)] =
+                "ET\r\n40 " + ispod + " m 555 " + ispod + " l S\r\nBT\r\n";
+        }
+        return r;
+    }();
+    return o;
+}
+
+QByteArray sadrzajStrane(int p, int pages, std::span<const Celije> redovi, const QByteArray& firma,
+                         PdfTextEncoder& e) {
     // Sized once for the page and filled through a pointer: the rows are
     // nearly all of a large export's time.
     constexpr int b = PdfTextEncoder::bytesPerByte;
     constexpr int e3 = PdfTextEncoder::ellipsisBytes;
+    Q_ASSERT(redovi.size() <= redovaPoStrani);
+    redovi = redovi.first(std::min<size_t>(redovi.size(), redovaPoStrani));
     qsizetype bound = 2000 + firma.size();
-    for (const Red& r : redovi) {
-        bound += 250 + 5 * e3 +
-                 b * (r.serBr.size() + r.brRn.size() + r.dospece.size() + r.iznos.size() +
-                      r.status.size());
+    for (const Celije& r : redovi) {
+        bound += 250 + 5 * e3;
+        for (const QByteArrayView t : r.tekst) {
+            bound += b * t.size();
+        }
     }
     QByteArray page(bound, Qt::Uninitialized);
     char* o = page.data();
@@ -189,33 +241,24 @@ QByteArray PdfPage(int p, int pages, std::span<const Red> redovi, const QByteArr
     text("1 0 0 1 260 736 Tm ", "Dospece", 0);
     text("1 0 0 1 365 736 Tm ", "Iznos", 0);
     text("1 0 0 1 465 736 Tm ", "Status", 0);
-    int y = 712;
-    const auto at = [&](QByteArrayView x, const QByteArray& cell, int limit) {
-        put(x);
-        putNumber(y);
-        put(" Tm (");
-        o = e.encode(o, cell, limit);
-        put(") Tj\r\n");
-    };
-    for (const Red& r : redovi) {
+    const Okvir& linije = okvir();
+    int i = 0;
+    for (const Celije& r : redovi) {
         // A row of only its first cell (the empty list's line) takes the
         // row's width.
-        const bool alone =
-            r.brRn.isEmpty() && r.dospece.isEmpty() && r.iznos.isEmpty() && r.status.isEmpty();
-        at("/F1 8 Tf 1 0 0 1 44 ", r.serBr, alone ? granice[5] : granice[0]);
-        at("1 0 0 1 150 ", r.brRn, granice[1]);
-        at("1 0 0 1 260 ", r.dospece, granice[2]);
-        at("1 0 0 1 365 ", r.iznos, granice[3]);
-        at("1 0 0 1 465 ", r.status, granice[4]);
-        put("ET\r\n40 ");
-        putNumber(y - 8);
-        put(" m 555 ");
-        putNumber(y - 8);
-        put(" l S\r\nBT\r\n");
-        y -= 24;
+        const bool alone = r.tekst[1].isEmpty() && r.tekst[2].isEmpty() && r.tekst[3].isEmpty() &&
+                           r.tekst[4].isEmpty();
+        const auto& celija = linije.celija[static_cast<size_t>(i)];
+        for (size_t k = 0; k < 5; ++k) {
+            put(celija[k]);
+            o = e.encode(o, r.tekst[k], k == 0 && alone ? granice[5] : granice[k]);
+            put(") Tj\r\n");
+        }
+        put(linije.linija[static_cast<size_t>(i)]);
+        ++i;
     }
     put("ET\r\n");
-    const int bottom = y + 24 - 8;
+    const int bottom = 712 - 24 * (i - 1) - 8;
     bool firstLine = true;
     for (const QByteArrayView x : {"40", "145", "255", "360", "460", "555"}) {
         if (!firstLine) {
@@ -239,14 +282,25 @@ QByteArray PdfPage(int p, int pages, std::span<const Red> redovi, const QByteArr
     return page;
 }
 
+}  // namespace
+
+QByteArray PdfPage(int p, int pages, std::span<const Red> redovi, const QByteArray& firma,
+                   PdfTextEncoder& e) {
+    std::vector<Celije> celije(redovi.size());
+    for (size_t i = 0; i < redovi.size(); ++i) {
+        uCelije(redovi[i], celije[i]);
+    }
+    return sadrzajStrane(p, pages, celije, firma, e);
+}
+
 namespace {
 
 // The document as pisi() describes it, its rows read as Row on the
-// caller's thread and made into cells by uRed on the page thread.
+// caller's thread and made into cells by uCelije on the page thread.
 template <class Row>
 void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
                 const std::function<int(std::span<Row>)>& sledecaStrana,
-                const std::function<void(const Row&, Red&)>& uRed) {
+                const std::function<void(const Row&, Celije&)>& uCelije) {
     PdfTextEncoder e(PdfFont::standard());
     const QByteArray label = PdfText(e, QStringLiteral("Firma: ") + firma, granicaFirme);
     const int pages =
@@ -287,7 +341,7 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
     std::exception_ptr greskaPisanja;
     std::thread pisac([&] {
         try {
-            std::vector<Red> celije(redovaPoStrani);
+            std::vector<Celije> celije(redovaPoStrani);
             for (int p = 0; p < pages; ++p) {
                 {
                     std::unique_lock lock(m);
@@ -303,11 +357,12 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
                 const Strana& strana = strane[static_cast<size_t>(p % mesta)];
                 int broj = 1;
                 if (brojRedova == 0) {
-                    celije[0] = {"Nema unetih cekova za izabranu firmu.", {}, {}, {}, {}};
+                    celije[0].tekst = {"Nema unetih cekova za izabranu firmu.", {}, {}, {}, {}};
                 } else {
                     broj = strana.broj;
                     for (int i = 0; i < broj; ++i) {
-                        uRed(strana.redovi[static_cast<size_t>(i)], celije[static_cast<size_t>(i)]);
+                        uCelije(strana.redovi[static_cast<size_t>(i)],
+                                celije[static_cast<size_t>(i)]);
                     }
                 }
                 w.PdfObject(2 * p + 3,
@@ -315,8 +370,9 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
                             "<< /Font << /F1 " +
                                 number(font) + " 0 R >> >> /Contents " + number(2 * p + 4) +
                                 " 0 R >>");
-                const QByteArray content =
-                    PdfPage(p, pages, std::span(celije).first(static_cast<size_t>(broj)), label, e);
+                const QByteArray content = sadrzajStrane(
+                    p, pages, std::span<const Celije>(celije).first(static_cast<size_t>(broj)),
+                    label, e);
                 w.begin(2 * p + 4);
                 w.raw("<< /Length " + number(content.size()) + " >>\r\nstream\r\n");
                 w.raw(content);
@@ -401,7 +457,7 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
 void pisi(QIODevice& out, qsizetype brojRedova, const QString& firma,
           const std::function<int(std::span<Red>)>& sledecaStrana) {
     pisiStrane<Red>(out, brojRedova, firma, sledecaStrana,
-                    [](const Red& red, Red& celije) { celije = red; });
+                    [](const Red& red, Celije& celije) { uCelije(red, celije); });
 }
 
 QByteArray dokument(const std::vector<Red>& redovi, const QString& firma) {
@@ -443,7 +499,7 @@ void ExportPDF(Connection& c, qint64 idFirme, const QString& firma, const QStrin
             }
             return static_cast<int>(n);
         },
-        [&s](const Sirov& sirov, Red& red) { uRed(sirov, s, red); });
+        [&s](const Sirov& sirov, Celije& celije) { uCelije(sirov, s, celije); });
     file.replaceTarget();
     if (!QFileInfo::exists(path)) {
         throw Error(ui("PDF fajl nije kreiran."));
