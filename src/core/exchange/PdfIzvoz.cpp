@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <array>
+#include <charconv>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -47,15 +48,33 @@ QString uslov(qint64 idFirme) {
                        : QString();
 }
 
+// The year, month and day of a Julian day in the Gregorian calendar, as
+// QDate counts them, without its calendar's general code (H. Hinnant's
+// civil_from_days).
+void izJulijanskogDana(qint64 jd, int& y, int& m, int& d) {
+    const qint64 z = jd - 2440588 + 719468;  // days from 1 March of the year 0
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const auto doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(static_cast<qint64>(yoe) + era * 400 + (m <= 2 ? 1 : 0));
+}
+
 // Writes at o the date as every screen writes it (dd.mm.yyyy.) and returns
 // its length: 11 bytes, without a QString or an allocation. 0 for a date
 // outside the common years, which Format::datum writes.
 int napisiDatum(char* o, const QDate& date) {
+    if (!date.isValid()) {
+        return 0;
+    }
     int y = 0;
     int m = 0;
     int d = 0;
-    date.getDate(&y, &m, &d);
-    if (!date.isValid() || y < 1000 || y > 9999) {
+    izJulijanskogDana(date.toJulianDay(), y, m, d);
+    if (y < 1000 || y > 9999) {
         return 0;
     }
     const char text[] = {char('0' + d / 10),
@@ -182,8 +201,9 @@ const Okvir& okvir() {
     return o;
 }
 
-QByteArray sadrzajStrane(int p, int pages, std::span<const Celije> redovi, const QByteArray& firma,
-                         PdfTextEncoder& e) {
+// Sets page to the content; its storage is kept from page to page.
+void sadrzajStrane(int p, int pages, std::span<const Celije> redovi, const QByteArray& firma,
+                   PdfTextEncoder& e, QByteArray& page) {
     // Sized once for the page and filled through a pointer: the rows are
     // nearly all of a large export's time.
     constexpr int b = PdfTextEncoder::bytesPerByte;
@@ -197,7 +217,7 @@ QByteArray sadrzajStrane(int p, int pages, std::span<const Celije> redovi, const
             bound += b * t.size();
         }
     }
-    QByteArray page(bound, Qt::Uninitialized);
+    page.resize(bound);
     char* o = page.data();
     const auto put = [&o](QByteArrayView bytes) {
         // An empty (null) text has no bytes to copy; memcpy wants a pointer.
@@ -279,7 +299,6 @@ QByteArray sadrzajStrane(int p, int pages, std::span<const Celije> redovi, const
     put("ET\r\n");
     Q_ASSERT(o - page.data() <= bound);
     page.truncate(o - page.data());
-    return page;
 }
 
 }  // namespace
@@ -290,7 +309,9 @@ QByteArray PdfPage(int p, int pages, std::span<const Red> redovi, const QByteArr
     for (size_t i = 0; i < redovi.size(); ++i) {
         uCelije(redovi[i], celije[i]);
     }
-    return sadrzajStrane(p, pages, celije, firma, e);
+    QByteArray page;
+    sadrzajStrane(p, pages, celije, firma, e, page);
+    return page;
 }
 
 namespace {
@@ -342,6 +363,16 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
     std::thread pisac([&] {
         try {
             std::vector<Celije> celije(redovaPoStrani);
+            // The same storage for every page's content and numbers.
+            QByteArray content;
+            const QByteArray stranaPocetak =
+                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 " +
+                number(font) + " 0 R >> >> /Contents ";
+            std::array<char, 24> cifre{};
+            const auto kaoTekst = [&cifre](long long n) {
+                const auto end = std::to_chars(cifre.data(), cifre.data() + cifre.size(), n).ptr;
+                return QByteArrayView(cifre.data(), end - cifre.data());
+            };
             for (int p = 0; p < pages; ++p) {
                 {
                     std::unique_lock lock(m);
@@ -365,16 +396,18 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
                                 celije[static_cast<size_t>(i)]);
                     }
                 }
-                w.PdfObject(2 * p + 3,
-                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources "
-                            "<< /Font << /F1 " +
-                                number(font) + " 0 R >> >> /Contents " + number(2 * p + 4) +
-                                " 0 R >>");
-                const QByteArray content = sadrzajStrane(
-                    p, pages, std::span<const Celije>(celije).first(static_cast<size_t>(broj)),
-                    label, e);
+                w.begin(2 * p + 3);
+                w.raw(stranaPocetak);
+                w.raw(kaoTekst(2 * p + 4));
+                w.raw(" 0 R >>");
+                w.end();
+                sadrzajStrane(p, pages,
+                              std::span<const Celije>(celije).first(static_cast<size_t>(broj)),
+                              label, e, content);
                 w.begin(2 * p + 4);
-                w.raw("<< /Length " + number(content.size()) + " >>\r\nstream\r\n");
+                w.raw("<< /Length ");
+                w.raw(kaoTekst(content.size()));
+                w.raw(" >>\r\nstream\r\n");
                 w.raw(content);
                 w.raw("endstream");
                 w.end();

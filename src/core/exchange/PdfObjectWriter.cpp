@@ -2,6 +2,8 @@
 
 #include <QFileDevice>
 #include <QIODevice>
+#include <array>
+#include <charconv>
 
 #include "core/common/Error.h"
 
@@ -39,7 +41,10 @@ void PdfObjectWriter::PdfObject(int n, QByteArrayView body) {
 
 void PdfObjectWriter::begin(int n) {
     offsets_[static_cast<std::size_t>(n)] = position();
-    raw(number(n) + " 0 obj\r\n");
+    std::array<char, 24> digits{};
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+    raw(QByteArrayView(digits.data(), end - digits.data()));
+    raw(" 0 obj\r\n");
 }
 
 void PdfObjectWriter::end() {

@@ -110,14 +110,18 @@ PdfTextEncoder::PdfTextEncoder(const PdfFont& font) : font_(font), used_(0x10000
     // The printable ASCII is embedded whether used or not (a few kilobytes),
     // so that its characters need no bookkeeping; a control character is
     // shown as "?", its code.
+    for (char32_t c = 128; c < 256; ++c) {
+        plain_[c] = std::uint64_t{1} << 32;
+    }
     for (char32_t c = 0; c < 128; ++c) {
         const char32_t shown = c < 0x20 || c == 0x7F ? U'?' : c;
         Ascii& a = ascii_[c];
         a.length = static_cast<int>(putByte(a.bytes.data(), static_cast<unsigned char>(shown)) -
                                     a.bytes.data());
-        a.changed = a.length == 1 && shown == c ? 0 : 1;
         a.glyph = glyphOf(shown);
         a.width = font_.width(a.glyph);
+        const bool own = a.length == 1 && shown == c;
+        plain_[c] = static_cast<std::uint64_t>(a.width) | (own ? 0 : std::uint64_t{1} << 32);
     }
 }
 
@@ -135,17 +139,16 @@ std::uint16_t PdfTextEncoder::glyphOf(char32_t u) {
 
 char* PdfTextEncoder::encode(char* o, QByteArrayView utf8, int limit) {
     // Nearly every cell is printable ASCII without a byte to escape, and
-    // fits: its codes are its bytes. One pass without a branch per byte
-    // tells.
-    int plainWidth = 0;
-    unsigned notPlain = 0;
+    // fits: its codes are its bytes. One pass, a load and an add a byte,
+    // tells: the low half of the sum is the width, the high half counts
+    // the bytes that are not their own code.
+    std::uint64_t sum = 0;
     for (const char ch : utf8) {
-        const auto b = static_cast<unsigned char>(ch);
-        const Ascii& a = ascii_[b & 0x7F];
-        plainWidth += a.width;
-        notPlain |= (b & 0x80U) | a.changed;
+        sum += plain_[static_cast<unsigned char>(ch)];
     }
-    if (notPlain == 0 && (limit <= 0 || plainWidth <= limit)) {
+    const auto plainWidth = static_cast<int>(sum & 0xFFFFFFFFU);
+    const bool notPlain = (sum >> 32) != 0 || plainWidth < 0;
+    if (!notPlain && (limit <= 0 || plainWidth <= limit)) {
         if (!utf8.isEmpty()) {
             std::memcpy(o, utf8.data(), static_cast<size_t>(utf8.size()));
         }

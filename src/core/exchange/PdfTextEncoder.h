@@ -53,11 +53,13 @@ private:
     struct Ascii {
         std::array<char, 2> bytes{};
         int length = 0;
-        unsigned changed = 0;  // 1 when the code is not the character's byte
         std::uint16_t glyph = 0;
         int width = 0;
     };
     std::array<Ascii, 128> ascii_{};
+    // By byte: its width, plus 1 << 32 when it is not its own one-byte code
+    // (an escape, a control character, any byte of a longer character).
+    std::array<std::uint64_t, 256> plain_{};
     std::uint16_t question_ = 0;
     std::uint16_t ellipsis_ = 0;
 };

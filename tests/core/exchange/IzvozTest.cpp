@@ -318,6 +318,8 @@ TEST_F(IzvozTest, PdfReadByQpdfAndPdftotext) {
         cek(1, QDate(2025, 3, 1).addDays(i), 1000 + i, i % 2, QStringLiteral("Ser(%1)\\Ö").arg(i));
     }
     cek(1, QVariant(), 5, 0, QStringLiteral("BEZ"));
+    cek(1, QDate(2000, 2, 29), 6, 0, QStringLiteral("PRESTUPNA"));
+    cek(1, QDate(1999, 12, 31), 6, 0, QStringLiteral("KRAJ"));
     // Both scripts and the punctuation of both print as written; what is
     // wider than its column ends in "…" inside it.
     cek(1, QDate(2025, 4, 1), 1234567890123.45, 0, QStringLiteral("ЖИ-Љњ„Šđ“–€"));
@@ -342,6 +344,9 @@ TEST_F(IzvozTest, PdfReadByQpdfAndPdftotext) {
             << cut << text.toStdString();
     }
     EXPECT_TRUE(text.contains(QStringLiteral("bez datuma")));
+    for (const char* datum : {"01.03.2025.", "27.03.2025.", "29.02.2000.", "31.12.1999."}) {
+        EXPECT_TRUE(text.contains(QLatin1String(datum))) << datum;
+    }
     EXPECT_TRUE(text.contains(QStringLiteral("1.000,00 RSD")));
     EXPECT_TRUE(text.contains(QStringLiteral("Strana 2 od 2")));
 }
