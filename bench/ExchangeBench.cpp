@@ -6,17 +6,22 @@
 #include <xlsxwriter.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "BenchDatabase.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
 #include "core/exchange/IzvozCekova.h"
+#include "core/exchange/PdfFont.h"
 #include "core/exchange/PdfIzvoz.h"
+#include "core/exchange/PdfTextEncoder.h"
 
 namespace {
 
@@ -122,20 +127,24 @@ void exportPdf(benchmark::State& state, const QString& database) {
 // The floor under the PDF export: its own statement, every row read as the
 // export reads it (both texts, the due date as a date, the amount, the
 // status), before any byte of the document is made.
+double readAsTheExportReads(Connection& c) {
+    Query q(c);
+    q.setSql(
+        QStringLiteral("select c.ser_br,c.br_rn,c.d_dospeca,c.iznos,c.realizovano "
+                       "from cekovi c order by c.d_dospeca,c.id"));
+    double sink = 0;
+    for (q.open(); !q.eof(); q.next()) {
+        sink += static_cast<double>(q.asUtf8(0).size() + q.asUtf8(1).size()) +
+                (q.isNull(2) ? 0 : q.asDate(2).day()) + q.asDouble(3) + (q.asFlag(4) ? 1 : 0);
+    }
+    return sink;
+}
+
 void exportPdfQueryOnly(benchmark::State& state, const QString& database) {
     Connection c;
     c.setDatabaseName(database);
     for (auto _ : state) {
-        Query q(c);
-        q.setSql(
-            QStringLiteral("select c.ser_br,c.br_rn,c.d_dospeca,c.iznos,c.realizovano "
-                           "from cekovi c order by c.d_dospeca,c.id"));
-        double sink = 0;
-        for (q.open(); !q.eof(); q.next()) {
-            sink += static_cast<double>(q.asUtf8(0).size() + q.asUtf8(1).size()) +
-                    (q.isNull(2) ? 0 : q.asDate(2).day()) + q.asDouble(3) + (q.asFlag(4) ? 1 : 0);
-        }
-        benchmark::DoNotOptimize(sink);
+        benchmark::DoNotOptimize(readAsTheExportReads(c));
     }
 }
 
@@ -158,6 +167,64 @@ void RegisterExportPdfQueryOnly(benchmark::State& state) {
     exportPdfQueryOnly(state, registerDatabase(static_cast<int>(state.range(0))));
 }
 BENCHMARK(RegisterExportPdfQueryOnly)->Apply(registerSizes);
+
+// The export and its statement alone taken in pairs, back to back: on a
+// shared machine whose speed moves by a third from one minute to the next,
+// two runs a moment apart see the same machine. "ratio" is the median of
+// the pairs' ratios (export / statement); the time is both together.
+void RegisterExportPdfOverQuery(benchmark::State& state) {
+    Connection c;
+    c.setDatabaseName(registerDatabase(static_cast<int>(state.range(0))));
+    const QString path = out().filePath(QStringLiteral("p.pdf"));
+    std::vector<double> ratios;
+    std::vector<double> exports;
+    std::vector<double> queries;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(readAsTheExportReads(c));
+        const auto query = static_cast<double>(t.nsecsElapsed());
+        t.restart();
+        PdfIzvoz::ExportPDF(c, -1, {}, path, serbian);
+        const auto pdf = static_cast<double>(t.nsecsElapsed());
+        ratios.push_back(pdf / query);
+        exports.push_back(pdf / 1e6);
+        queries.push_back(query / 1e6);
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["ratio"] = median(ratios);
+    state.counters["export_ms"] = median(exports);
+    state.counters["query_ms"] = median(queries);
+}
+BENCHMARK(RegisterExportPdfOverQuery)->Arg(10000)->Iterations(41)->Unit(benchmark::kMillisecond);
+BENCHMARK(RegisterExportPdfOverQuery)->Arg(100000)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(RegisterExportPdfOverQuery)->Arg(1000000)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// The page thread's own work, alone on one thread: the content of pages of
+// 26 typical rows (serial, account, date, amount, status), per row.
+void PdfPageContent(benchmark::State& state) {
+    PdfTextEncoder e(PdfFont::standard());
+    std::vector<PdfIzvoz::Red> rows;
+    for (int i = 0; i < 26; ++i) {
+        rows.push_back({"QK" + QByteArray::number(1946609 + i * 7919),
+                        "170-0000881903451-" + QByteArray::number(10 + i), "05.03.2026.",
+                        QByteArray::number(1000 + i * 37) + ".829,36 RSD",
+                        i % 3 ? "Realizovan" : "Nerealizovan"});
+    }
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        bytes += PdfIzvoz::PdfPage(0, 1, rows, {}, e).size();
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(state.iterations() * 26);
+}
+BENCHMARK(PdfPageContent);
 
 // Writing the document's bytes, already made, to a file: what the disk
 // adds. Beside the rows read, not instead of them.

@@ -3,6 +3,7 @@
 #include <hb-ot.h>
 #include <hb-subset.h>
 #include <hb.h>
+#include <zlib.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -170,4 +171,20 @@ QByteArray PdfFont::subset(const std::vector<std::uint16_t>& glyphs) const {
     hb_blob_destroy(blob);
     hb_face_destroy(made);
     return bytes;
+}
+
+PdfFont::Packed PdfFont::packedSubset(const std::vector<std::uint16_t>& glyphs) const {
+    const std::lock_guard lock(packedMutex_);
+    if (packedGlyphs_ != glyphs || packed_.bytes.isEmpty()) {
+        const QByteArray file = subset(glyphs);
+        uLongf size = compressBound(static_cast<uLong>(file.size()));
+        QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+        compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(file.constData()), static_cast<uLong>(file.size()),
+                  Z_BEST_COMPRESSION);
+        out.truncate(static_cast<qsizetype>(size));
+        packed_ = {out, file.size()};
+        packedGlyphs_ = glyphs;
+    }
+    return packed_;
 }

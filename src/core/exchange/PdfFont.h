@@ -5,13 +5,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // A TrueType font as the PDF writer embeds it: the glyph of each character,
 // the advance widths, the metrics a font descriptor names, and a subset of
 // the font file holding only the glyphs a document used (glyph numbers kept,
 // so a page can be written before the document knows all its glyphs).
-// Immutable once loaded, and so shared between threads.
+// Immutable once loaded but for one guarded cache, and so shared between
+// threads.
 class PdfFont {
 public:
     // Reads the font file; throws Error when it cannot.
@@ -41,6 +43,15 @@ public:
     // The font file with only the given glyphs' outlines (and glyph 0);
     // every other glyph number keeps its place, empty.
     QByteArray subset(const std::vector<std::uint16_t>& glyphs) const;
+    // The same subset deflated for a /FlateDecode stream, with the subset's
+    // own length. The last one made is kept: one register's documents
+    // mostly use the same glyphs, and making it is most of a small
+    // document's time (about 3 ms).
+    struct Packed {
+        QByteArray bytes;
+        qsizetype length = 0;
+    };
+    Packed packedSubset(const std::vector<std::uint16_t>& glyphs) const;
 
 private:
     struct Face;
@@ -52,4 +63,7 @@ private:
     int descent_ = 0;
     int capHeight_ = 0;
     std::array<int, 4> bbox_{};
+    mutable std::mutex packedMutex_;
+    mutable std::vector<std::uint16_t> packedGlyphs_;
+    mutable Packed packed_;
 };

@@ -1,6 +1,5 @@
 #include "core/exchange/PdfTextEncoder.h"
 
-#include <zlib.h>
 #include <QList>
 #include <algorithm>
 #include <cstring>
@@ -89,17 +88,6 @@ QByteArray utf16Hex(char32_t u) {
     }
     const char32_t v = u - 0x10000;
     return hex4(0xD800 + (v >> 10)) + hex4(0xDC00 + (v & 0x3FF));
-}
-
-// zlib's stream of the bytes, for a /FlateDecode stream.
-QByteArray deflate(const QByteArray& bytes) {
-    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-    QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-              reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<uLong>(bytes.size()),
-              Z_BEST_COMPRESSION);
-    out.truncate(static_cast<qsizetype>(size));
-    return out;
 }
 
 }  // namespace
@@ -260,12 +248,11 @@ void PdfTextEncoder::writeFont(PdfObjectWriter& w, int n) const {
                            num(font_.descent()) + " /CapHeight " + num(font_.capHeight()) +
                            " /StemV 80 /FontFile2 " + num(n + 3) + ref + " >>");
 
-    const QByteArray file = font_.subset(glyphs);
-    const QByteArray packed = deflate(file);
+    const PdfFont::Packed file = font_.packedSubset(glyphs);
     w.begin(n + 3);
-    w.raw("<< /Length " + num(packed.size()) + " /Length1 " + num(file.size()) +
+    w.raw("<< /Length " + num(file.bytes.size()) + " /Length1 " + num(file.length) +
           " /Filter /FlateDecode >>\r\nstream\r\n");
-    w.raw(packed);
+    w.raw(file.bytes);
     w.raw("\r\nendstream");
     w.end();
 

@@ -308,6 +308,20 @@ TEST(PdfIzvoz, PagesComeWholeAndInOrderPastTheRing) {
     EXPECT_TRUE(doc.contains(tj(QStringLiteral("Strana %1 od %1").arg(pages))));
 }
 
+// The embedded font is kept for the next document with the same glyphs,
+// never for one with others.
+TEST(PdfFont, AKeptSubsetIsOnlyForTheSameGlyphs) {
+    const PdfFont& font = PdfFont::standard();
+    const std::vector<std::uint16_t> latin{font.glyph(U'A'), font.glyph(U'b')};
+    const std::vector<std::uint16_t> cyrillic{font.glyph(U'A'), font.glyph(U'Ж')};
+    const PdfFont::Packed first = font.packedSubset(latin);
+    const PdfFont::Packed other = font.packedSubset(cyrillic);
+    EXPECT_NE(other.bytes, first.bytes);
+    EXPECT_EQ(other.length, font.subset(cyrillic).size());
+    EXPECT_EQ(font.packedSubset(latin).bytes, first.bytes);
+    EXPECT_EQ(first.length, font.subset(latin).size());
+}
+
 TEST_F(IzvozTest, PdfReadByQpdfAndPdftotext) {
     const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
