@@ -3,9 +3,7 @@
 // realised texts run over a small register. Nothing may crash; a missing
 // column ends with an Error.
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 
@@ -18,11 +16,12 @@
 namespace {
 
 Connection& registar() {
+    // Made before the connection, so removed (with the register) after it
+    // closes: every run left a register in the temporary folder.
+    static QTemporaryDir dir;
     static Connection c;
     static const bool ready = [] {
-        const QString path = QDir::temp().absoluteFilePath(
-            QStringLiteral("orvaks-fuzz-uvoz-%1.db").arg(QCoreApplication::applicationPid()));
-        QFile::remove(path);
+        const QString path = dir.filePath(QStringLiteral("registar.db"));
         Schema::createDatabase(path, true, [](const QString& temp) {
             Connection w;
             w.setDatabaseName(temp);
