@@ -7,17 +7,17 @@
 
 // Keeps a large file's bytes reaching the disk while the file is still being
 // written. A thread of its own asks the system to make the file durable each
-// time another step of bytes has been written; the sync that makes the file
-// whole at the end then has only the last step left. On a disk behind a
+// time another step of bytes (2 MB) has been written; the sync that makes the
+// file whole at the end then has only the last step left. On a disk behind a
 // write cache (a virtual machine's) that last sync waited for the whole file:
-// 0.3 s for 260 MB here, against a few milliseconds now.
+// 0.3 s for 260 MB and 17 ms for 26 MB here, about 2 ms now.
 //
 // The thread starts with the first step, so a small file costs nothing. A
 // failed sync here is not an error: the final one reports it.
 class BackgroundSync {
 public:
     // fd: the open file's descriptor; below 0, nothing is done.
-    explicit BackgroundSync(int fd, qint64 step = 16 * 1024 * 1024);
+    explicit BackgroundSync(int fd, qint64 step = 2 * 1024 * 1024);
     // Waits for a sync under way.
     ~BackgroundSync();
     BackgroundSync(const BackgroundSync&) = delete;
