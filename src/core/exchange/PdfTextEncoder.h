@@ -21,9 +21,10 @@ class PdfTextEncoder {
 public:
     explicit PdfTextEncoder(const PdfFont& font);
 
-    // The most bytes one byte of UTF-8 text can become; a cut text adds at
-    // most ellipsisBytes.
-    static constexpr int bytesPerByte = 2;
+    // The most bytes one byte of UTF-8 text can become (a broken byte is
+    // shown as U+FFFD: a two-byte code, one byte of it escaped); a cut text
+    // adds at most ellipsisBytes.
+    static constexpr int bytesPerByte = 3;
     static constexpr int ellipsisBytes = 4;
 
     // Writes at o the string bytes of the UTF-8 text and returns their end.

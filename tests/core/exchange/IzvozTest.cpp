@@ -308,6 +308,35 @@ TEST(PdfIzvoz, PagesComeWholeAndInOrderPastTheRing) {
     EXPECT_TRUE(doc.contains(tj(QStringLiteral("Strana %1 od %1").arg(pages))));
 }
 
+// Whatever the bytes, a text's codes stay within the room the page makes
+// for them: broken UTF-8, escapes, characters whose code has a byte to
+// escape, a text cut with "…".
+TEST(PdfTextEncoder, NoTextWritesPastItsRoom) {
+    const PdfFont& font = PdfFont::standard();
+    PdfTextEncoder e(font);
+    QString escaped;
+    for (char32_t u = 0x80; u < 0x2000 && escaped.size() < 40; ++u) {
+        const unsigned low = (0x8000U + font.glyph(u)) & 0xFFU;
+        if (font.glyph(u) != 0 &&
+            (low == '(' || low == ')' || low == '\\' || low == '\r' || low == '\n')) {
+            escaped += QString::fromUcs4(&u, 1);
+        }
+    }
+    ASSERT_FALSE(escaped.isEmpty());
+    const QList<QByteArray> texts{QByteArray(40, '\x80'), QByteArray(40, '\xC3'),
+                                  QByteArray(40, '('),    QByteArray("\xE2\x82(\xF0\x9F)"),
+                                  escaped.toUtf8(),       QByteArray(40, '\x01')};
+    for (const QByteArray& text : texts) {
+        for (const int limit : {0, 3000}) {
+            const qsizetype room =
+                text.size() * PdfTextEncoder::bytesPerByte + PdfTextEncoder::ellipsisBytes;
+            std::vector<char> out(static_cast<size_t>(room) + 64);
+            const char* end = e.encode(out.data(), text, limit);
+            EXPECT_LE(end - out.data(), room) << text.toHex().toStdString() << ' ' << limit;
+        }
+    }
+}
+
 // The embedded font is kept for the next document with the same glyphs,
 // never for one with others.
 TEST(PdfFont, AKeptSubsetIsOnlyForTheSameGlyphs) {
