@@ -3,7 +3,6 @@
 #include <QList>
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "core/exchange/PdfFont.h"
 #include "core/exchange/PdfObjectWriter.h"
@@ -35,11 +34,11 @@ inline char* putByte(char* o, unsigned char b) {
 }
 
 // The two-byte code of a glyph: its first byte is 80 or more, which no
-// one-byte code is, so the two never meet.
-constexpr unsigned kodDvaBajta = 0x8000;
+// one-byte code is (so the two never meet) and which needs no escape.
+constexpr unsigned twoByteBase = 0x8000;
 
 inline char* putGlyph(char* o, std::uint16_t g) {
-    const unsigned code = kodDvaBajta + g;
+    const unsigned code = twoByteBase + g;
     *o++ = static_cast<char>(code >> 8);
     return putByte(o, static_cast<unsigned char>(code & 0xFF));
 }
@@ -271,30 +270,34 @@ void PdfTextEncoder::writeFont(PdfObjectWriter& w, int n) const {
         w.end();
     };
 
+    // Entries in blocks of at most a hundred, as a CMap takes them.
+    const auto blocks = [&num](const char* kind, const std::vector<QByteArray>& entries) {
+        QByteArray out;
+        for (std::size_t i = 0; i < entries.size(); i += 100) {
+            const std::size_t end = std::min(entries.size(), i + 100);
+            out += num(static_cast<long long>(end - i)) + " begin" + kind + "\r\n";
+            for (std::size_t k = i; k < end; ++k) {
+                out += entries[k] + "\r\n";
+            }
+            out += QByteArray("end") + kind + "\r\n";
+        }
+        return out;
+    };
+
     // Text back from codes: each printable ASCII code is its character,
-    // each two-byte code the character its glyph was first used for. A
-    // bfchar block holds at most a hundred entries.
-    std::vector<std::pair<QByteArray, QByteArray>> toUnicode;
+    // each two-byte code the character its glyph was first used for.
+    std::vector<QByteArray> toUnicode;
     for (unsigned c = 0x20; c < 0x7F; ++c) {
-        toUnicode.emplace_back(hex2(c), hex4(c));
+        toUnicode.push_back('<' + hex2(c) + "> <" + hex4(c) + '>');
     }
     for (const std::uint16_t g : glyphs) {
-        toUnicode.emplace_back(hex4(kodDvaBajta + g), utf16Hex(used_[g]));
+        toUnicode.push_back('<' + hex4(twoByteBase + g) + "> <" + utf16Hex(used_[g]) + '>');
     }
-    QByteArray map(
-        "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\r\n"
-        "/CMapName /Adobe-Identity-UCS def\r\n/CMapType 2 def\r\n" +
-        codespace);
-    for (std::size_t i = 0; i < toUnicode.size(); i += 100) {
-        const std::size_t end = std::min(toUnicode.size(), i + 100);
-        map += num(static_cast<long long>(end - i)) + " beginbfchar\r\n";
-        for (std::size_t j = i; j < end; ++j) {
-            map += '<' + toUnicode[j].first + "> <" + toUnicode[j].second + ">\r\n";
-        }
-        map += "endbfchar\r\n";
-    }
-    stream(n + 4, {}, map + cmapEnd);
+    stream(n + 4, {},
+           "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n"
+           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\r\n"
+           "/CMapName /Adobe-Identity-UCS def\r\n/CMapType 2 def\r\n" +
+               codespace + blocks("bfchar", toUnicode) + cmapEnd);
 
     // Codes to glyphs (the CID font's CIDs are glyph numbers): each
     // printable ASCII code to its character's glyph, and 8000 plus g to g,
@@ -303,31 +306,19 @@ void PdfTextEncoder::writeFont(PdfObjectWriter& w, int n) const {
         "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
         "/Supplement 0 >>");
     const QByteArray cmapName("/OrvaksAsciiIdentity");
-    QByteArray encoding("/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n" +
-                        system + " def\r\n/CMapName " + cmapName + " def\r\n/CMapType 1 def\r\n" +
-                        codespace);
     std::vector<QByteArray> cidchar;
     for (unsigned c = 0x20; c < 0x7F; ++c) {
         cidchar.push_back('<' + hex2(c) + "> " + num(ascii_[c].glyph));
     }
-    for (std::size_t i = 0; i < cidchar.size(); i += 100) {
-        const std::size_t end = std::min(cidchar.size(), i + 100);
-        encoding += num(static_cast<long long>(end - i)) + " begincidchar\r\n";
-        for (std::size_t j = i; j < end; ++j) {
-            encoding += cidchar[j] + "\r\n";
-        }
-        encoding += "endcidchar\r\n";
-    }
+    std::vector<QByteArray> cidrange;
     const unsigned highest = glyphs.empty() ? 0 : glyphs.back();
-    const unsigned firstBytes = (highest >> 8) + 1;
-    for (unsigned i = 0; i < firstBytes; i += 100) {
-        const unsigned end = std::min(firstBytes, i + 100);
-        encoding += num(end - i) + " begincidrange\r\n";
-        for (unsigned b = i; b < end; ++b) {
-            const unsigned code = kodDvaBajta + (b << 8);
-            encoding += '<' + hex4(code) + "> <" + hex4(code + 0xFF) + "> " + num(b << 8) + "\r\n";
-        }
-        encoding += "endcidrange\r\n";
+    for (unsigned b = 0; b <= highest >> 8; ++b) {
+        const unsigned code = twoByteBase + (b << 8);
+        cidrange.push_back('<' + hex4(code) + "> <" + hex4(code + 0xFF) + "> " + num(b << 8));
     }
+    const QByteArray encoding =
+        "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n" + system +
+        " def\r\n/CMapName " + cmapName + " def\r\n/CMapType 1 def\r\n" + codespace +
+        blocks("cidchar", cidchar) + blocks("cidrange", cidrange);
     stream(n + 5, "/Type /CMap /CMapName " + cmapName + ' ' + system + ' ', encoding + cmapEnd);
 }
