@@ -227,21 +227,7 @@ void sadrzajStrane(int p, int pages, std::span<const Celije> redovi, const QByte
         std::memcpy(o, bytes.data(), static_cast<size_t>(bytes.size()));
         o += bytes.size();
     };
-    const auto putNumber = [&o](int n) {
-        char buf[12];
-        int i = sizeof buf;
-        const bool negative = n < 0;
-        unsigned v = negative ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-        do {
-            buf[--i] = static_cast<char>('0' + v % 10);
-            v /= 10;
-        } while (v);
-        if (negative) {
-            buf[--i] = '-';
-        }
-        std::memcpy(o, buf + i, sizeof buf - static_cast<size_t>(i));
-        o += sizeof buf - static_cast<size_t>(i);
-    };
+    const auto putNumber = [&o](int n) { o = std::to_chars(o, o + 12, n).ptr; };
     const auto text = [&](QByteArrayView start, QByteArrayView utf8, int limit) {
         put(start);
         put("(");
@@ -363,16 +349,11 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
     std::thread pisac([&] {
         try {
             std::vector<Celije> celije(redovaPoStrani);
-            // The same storage for every page's content and numbers.
+            // The same storage for every page's content.
             QByteArray content;
             const QByteArray stranaPocetak =
                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 " +
                 number(font) + " 0 R >> >> /Contents ";
-            std::array<char, 24> cifre{};
-            const auto kaoTekst = [&cifre](long long n) {
-                const auto end = std::to_chars(cifre.data(), cifre.data() + cifre.size(), n).ptr;
-                return QByteArrayView(cifre.data(), end - cifre.data());
-            };
             for (int p = 0; p < pages; ++p) {
                 {
                     std::unique_lock lock(m);
@@ -398,7 +379,7 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
                 }
                 w.begin(2 * p + 3);
                 w.raw(stranaPocetak);
-                w.raw(kaoTekst(2 * p + 4));
+                w.decimal(2 * p + 4);
                 w.raw(" 0 R >>");
                 w.end();
                 sadrzajStrane(p, pages,
@@ -406,7 +387,7 @@ void pisiStrane(QIODevice& out, qsizetype brojRedova, const QString& firma,
                               label, e, content);
                 w.begin(2 * p + 4);
                 w.raw("<< /Length ");
-                w.raw(kaoTekst(content.size()));
+                w.decimal(content.size());
                 w.raw(" >>\r\nstream\r\n");
                 w.raw(content);
                 w.raw("endstream");

@@ -41,10 +41,14 @@ void PdfObjectWriter::PdfObject(int n, QByteArrayView body) {
 
 void PdfObjectWriter::begin(int n) {
     offsets_[static_cast<std::size_t>(n)] = position();
+    decimal(n);
+    raw(" 0 obj\r\n");
+}
+
+void PdfObjectWriter::decimal(long long n) {
     std::array<char, 24> digits{};
     const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
     raw(QByteArrayView(digits.data(), end - digits.data()));
-    raw(" 0 obj\r\n");
 }
 
 void PdfObjectWriter::end() {

@@ -20,6 +20,9 @@ public:
 
     // Bytes as they are; a failed write throws.
     void raw(QByteArrayView bytes);
+    // An integer in decimal, without a byte array of its own (a large
+    // document writes a few for every page).
+    void decimal(long long n);
     // Object n with its whole body.
     void PdfObject(int n, QByteArrayView body);
     // An object written in parts: its header, then raw(), then end().
