@@ -112,14 +112,18 @@ BENCHMARK(ExportXlsxBareLoop)->Unit(benchmark::kMillisecond);
 // to the minute) does: the previous run's file is removed untimed. Writing
 // over a file as large first frees the old one (about 0.1 s at 1,000,000
 // cheques on this disk), which is the file system's work, not the export's.
+void removeUntimed(benchmark::State& state, const QString& path) {
+    state.PauseTiming();
+    QFile::remove(path);
+    state.ResumeTiming();
+}
+
 void exportPdf(benchmark::State& state, const QString& database) {
     Connection c;
     c.setDatabaseName(database);
     const QString path = out().filePath(QStringLiteral("a.pdf"));
     for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(path);
-        state.ResumeTiming();
+        removeUntimed(state, path);
         PdfIzvoz::ExportPDF(c, -1, {}, path, serbian);
     }
 }
@@ -180,9 +184,7 @@ void RegisterExportPdfOverQuery(benchmark::State& state) {
     std::vector<double> exports;
     std::vector<double> queries;
     for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(path);
-        state.ResumeTiming();
+        removeUntimed(state, path);
         QElapsedTimer t;
         t.start();
         benchmark::DoNotOptimize(readAsTheExportReads(c));
