@@ -30,8 +30,13 @@ start)
     fi
     "${as[@]}" "$bin/pg_ctl" -D "$dir/data" -o "-k $dir -c listen_addresses=''" \
         -l "$dir/log" -w start >/dev/null || { cat "$dir/log" >&2; exit 1; }
+    # The tests' database sorts as a Serbian shop's would (ICU, Latin
+    # script), so what the register relies on is tried against a locale
+    # that orders "Č" beside "C"; a server built without ICU gets a plain one.
     "${as[@]}" "$bin/psql" -h "$dir" -U postgres -d postgres -Atqc \
         "select 1 from pg_database where datname='orvaks'" | grep -q 1 ||
+        "${as[@]}" "$bin/createdb" -h "$dir" -U postgres --template=template0 \
+            --locale-provider=icu --icu-locale=sr-Latn-RS orvaks 2>/dev/null ||
         "${as[@]}" "$bin/createdb" -h "$dir" -U postgres orvaks
     echo "export ORVAKS_TEST_SERVER='host=$dir dbname=orvaks user=postgres'"
     ;;

@@ -51,7 +51,8 @@ void usage() {
         "  orvaks-db series BAZA [--firma ID]\n"
         "      serije čekova (rate jednog kupca), red po seriju\n"
         "  orvaks-db server-init SERVER\n"
-        "      pravi tabele registra u praznoj bazi na serveru\n"
+        "      pravi tabele registra u praznoj bazi na serveru (tekstovi se porede i\n"
+        "      ređaju po bajtovima, kao u datoteci, za svaku lokalizaciju baze)\n"
         "  orvaks-db load SERVER --clerks N --seconds S [--keep]\n"
         "      N službenika (do 32) S sekundi (do 600) unosi i koriguje čekove dok\n"
         "      kancelarija pravi specifikacije i izvoze, na firmi napravljenoj za to;\n"
@@ -189,6 +190,12 @@ int serverInit(const QStringList& args) {
     Registar::pripremiServer(c, t, args[0]);
     Registar::napraviUloge(c, t);
     std::printf("%s\n", c.displayName().toLocal8Bit().constData());
+    // What the register takes from the server's database, said once to the
+    // administrator who made it.
+    std::fputs(
+        "Tekstovi registra se porede i ređaju po bajtovima (collation \"C\"), kao u datoteci,\n"
+        "bez obzira na lokalizaciju baze na serveru.\n",
+        stdout);
     return 0;
 }
 

@@ -82,7 +82,7 @@ QString sqlListe(const Filter& f) {
     }
     lines << QStringLiteral("and (c.d_prijema >=:dpOD and c.d_prijema<=:dpDO)")
           << QStringLiteral("and (c.d_dospeca >=:ddOD and c.d_dospeca<=:ddDO)")
-          << QStringLiteral("order by c.d_dospeca DESC");
+          << QStringLiteral("order by c.d_dospeca DESC,c.id DESC");
     return lines.join(QLatin1Char('\n'));
 }
 

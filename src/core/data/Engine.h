@@ -96,6 +96,12 @@ public:
     // failure (PostgreSQL) rolls back to a clean one unless a savepoint is
     // there to repair it; the command is told it failed either way.
     virtual void statementFailed() {}
+    // A read of several statements that must see one moment of the register
+    // (ReadSnapshot); nested scopes share the outermost. The file's open
+    // transaction is one already.
+    virtual void beginSnapshot() {}
+    // Never throws.
+    virtual void endSnapshot() noexcept {}
     // Savepoints taken by Savepoint, so an engine that aborts a transaction
     // at a failed statement knows whether a savepoint will repair it.
     void savepointOpened() { ++savepoints_; }

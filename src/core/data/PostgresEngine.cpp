@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -238,6 +239,11 @@ QString serverDdl(const QString& statement) {
         s.replace(QRegularExpression(QStringLiteral("\\bREAL\\b"),
                                      QRegularExpression::CaseInsensitiveOption),
                   QStringLiteral("DOUBLE PRECISION"));
+        // Texts compare and sort by their bytes, as on the file, whatever
+        // locale the server's database was made with.
+        s.replace(QRegularExpression(QStringLiteral("\\bTEXT\\b"),
+                                     QRegularExpression::CaseInsensitiveOption),
+                  QStringLiteral("TEXT COLLATE \"C\""));
         return s;
     }
     const QRegularExpressionMatch index = createIndex.match(s);
@@ -260,6 +266,43 @@ QString serverDdl(const QString& statement) {
         }
     }
     return s;
+}
+
+// Where the operand that ends `out` begins: a name (qualified or quoted) or
+// a call or parenthesised expression with the name before it.
+qsizetype operandStart(const QString& out) {
+    qsizetype i = out.size();
+    while (i > 0 && out[i - 1].isSpace()) {
+        --i;
+    }
+    if (i > 0 && out[i - 1] == QLatin1Char(')')) {
+        int depth = 0;
+        bool quoted = false;
+        for (--i; i >= 0; --i) {
+            const QChar c = out[i];
+            if (c == QLatin1Char('\'')) {
+                quoted = !quoted;
+            } else if (!quoted && c == QLatin1Char(')')) {
+                ++depth;
+            } else if (!quoted && c == QLatin1Char('(') && --depth == 0) {
+                break;
+            }
+        }
+        i = std::max<qsizetype>(i, 0);
+    }
+    while (i > 0 && (isWordChar(out[i - 1]) || out[i - 1] == QLatin1Char('.') ||
+                     out[i - 1] == QLatin1Char('"'))) {
+        --i;
+    }
+    return i;
+}
+
+// SQLite folds ASCII letters alone when it ignores case (LIKE, NOCASE,
+// lower()); the server folds as its collation says. Under "C" it folds
+// ASCII alone too, so what the file and the server find and how they
+// order it are the same.
+QString asciiFolded(const QString& function, const QString& argument) {
+    return function + QStringLiteral("((") + argument + QStringLiteral(") collate \"C\")");
 }
 
 }  // namespace
@@ -675,6 +718,7 @@ void PostgresEngine::reconnectIfLost() {
     kept_.clear();
     cursors_.clear();
     forRead_ = false;
+    snapshot_ = false;
     savepoints_ = 0;
     if (PQstatus(conn_) != CONNECTION_OK) {
         throw DatabaseError(ui("Server baze „%1“ nije dostupan. Proverite da li server radi i "
@@ -705,8 +749,15 @@ QString PostgresEngine::withoutPassword(const QString& address) {
     return s.simplified();
 }
 
-PostgresEngine::Translation PostgresEngine::translate(const QString& text) {
-    Translation t;
+namespace {
+
+// The statement in the server's dialect; its parameters are added to
+// `parameters` in the order they first appear, shared with the parts
+// translated on the way (a call's arguments).
+QString translated(const QString& text, QStringList& parameters) {
+    static const QRegularExpression dollarTag(QStringLiteral("\\G\\$\\w*\\$"));
+    static const QRegularExpression nocase(QStringLiteral("\\G\\s+nocase\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
     QString out;
     out.reserve(text.size() + 16);
     const qsizetype n = text.size();
@@ -732,6 +783,13 @@ PostgresEngine::Translation PostgresEngine::translate(const QString& text) {
             const qsizetype stop = end < 0 ? n : end;
             out += text.mid(i, stop - i);
             i = stop;
+        } else if (c == QLatin1Char('$') && dollarTag.match(text, i).hasMatch()) {
+            // A body in the server's own dollar quotes (a DO block) is its own.
+            const QRegularExpressionMatch tag = dollarTag.match(text, i);
+            const qsizetype end = text.indexOf(tag.captured(), tag.capturedEnd());
+            const qsizetype stop = end < 0 ? n : end + tag.capturedLength();
+            out += text.mid(i, stop - i);
+            i = stop;
         } else if (c == QLatin1Char(':') && i + 1 < n &&
                    (text[i + 1].isLetter() || text[i + 1] == QLatin1Char('_')) &&
                    (i == 0 || text[i - 1] != QLatin1Char(':'))) {
@@ -740,10 +798,10 @@ PostgresEngine::Translation PostgresEngine::translate(const QString& text) {
                 ++j;
             }
             const QString name = text.mid(i + 1, j - i - 1).toLower();
-            qsizetype index = t.parameters.indexOf(name);
+            qsizetype index = parameters.indexOf(name);
             if (index < 0) {
-                t.parameters << name;
-                index = t.parameters.size() - 1;
+                parameters << name;
+                index = parameters.size() - 1;
             }
             out += QLatin1Char('$') + QString::number(index + 1);
             i = j;
@@ -762,14 +820,27 @@ PostgresEngine::Translation PostgresEngine::translate(const QString& text) {
             if (lower == QLatin1String("true") || lower == QLatin1String("false")) {
                 out += lower == QLatin1String("true") ? QLatin1Char('1') : QLatin1Char('0');
                 i = j;
+            } else if (lower == QLatin1String("like")) {
+                out += QStringLiteral("ilike");
+                i = j;
+            } else if ((lower == QLatin1String("lower") || lower == QLatin1String("upper")) &&
+                       call) {
+                const qsizetype close = closingParen(text, k);
+                out += asciiFolded(lower, translated(text.mid(k + 1, close - k - 1), parameters));
+                i = close + 1;
+            } else if (lower == QLatin1String("collate") && nocase.match(text, j).hasMatch()) {
+                const qsizetype start = operandStart(out);
+                const QString operand = out.mid(start);
+                out.truncate(start);
+                out += asciiFolded(QStringLiteral("lower"), operand.trimmed()) + QLatin1Char(' ');
+                i = nocase.match(text, j).capturedEnd();
             } else if (lower == QLatin1String("group_concat") && call) {
                 const qsizetype close = closingParen(text, k);
                 const QStringList arguments = splitTopLevel(text.mid(k + 1, close - k - 1));
                 const QString separator = arguments.size() > 1
-                                              ? QString::fromUtf8(translate(arguments[1]).sql)
+                                              ? translated(arguments[1], parameters)
                                               : QStringLiteral("','");
-                out += QStringLiteral("string_agg((") +
-                       QString::fromUtf8(translate(arguments.value(0)).sql) +
+                out += QStringLiteral("string_agg((") + translated(arguments.value(0), parameters) +
                        QStringLiteral(")::text,") + separator + QLatin1Char(')');
                 i = close + 1;
             } else if (lower == QLatin1String("last_insert_rowid") && call) {
@@ -793,7 +864,14 @@ PostgresEngine::Translation PostgresEngine::translate(const QString& text) {
             ++i;
         }
     }
-    t.sql = nullsAsOnTheFile(out).toUtf8();
+    return out;
+}
+
+}  // namespace
+
+PostgresEngine::Translation PostgresEngine::translate(const QString& text) {
+    Translation t;
+    t.sql = nullsAsOnTheFile(translated(text, t.parameters)).toUtf8();
     return t;
 }
 
@@ -817,6 +895,7 @@ void PostgresEngine::execDirect(const QString& sql) {
         if (word == QLatin1String("COMMIT") || word == QLatin1String("ROLLBACK")) {
             wanted_ = false;
             forRead_ = false;
+            snapshot_ = false;
             if (!serverInTransaction()) {
                 continue;
             }
@@ -882,8 +961,41 @@ void PostgresEngine::rollbackAndBegin() {
     }
     cursors_.clear();
     forRead_ = false;
+    snapshot_ = false;
     wanted_ = true;
     savepoints_ = 0;
+}
+
+void PostgresEngine::beginSnapshot() {
+    if (snapshots_++ > 0) {
+        return;
+    }
+    try {
+        checkStop();
+        reconnectIfLost();
+        // Inside a write (or a read's own transaction) the reads already
+        // share that transaction.
+        if (!serverInTransaction()) {
+            runCommand("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+            snapshot_ = true;
+            forRead_ = false;
+        }
+    } catch (...) {
+        --snapshots_;
+        throw;
+    }
+}
+
+void PostgresEngine::endSnapshot() noexcept {
+    if (--snapshots_ > 0 || !snapshot_) {
+        return;
+    }
+    snapshot_ = false;
+    if (serverInTransaction()) {
+        // Nothing was written: ending it any way lets go of the moment.
+        PGresult* r = PQexec(conn_, "ROLLBACK");
+        PQclear(r);
+    }
 }
 
 void PostgresEngine::statementFailed() {

@@ -53,6 +53,8 @@ public:
     void setStopFlag(const std::atomic<bool>* flag, std::atomic<bool>* working) override;
     void setBusyHandler(bool (*handler)(void*, int), void* context) override;
     void statementFailed() override;
+    void beginSnapshot() override;
+    void endSnapshot() noexcept override;
 
     // The address as it may be shown or written to a log: any password
     // taken out.
@@ -113,9 +115,11 @@ private:
 
     PGconn* conn_ = nullptr;
     bool readOnly_ = false;
-    int generation_ = 0;    // connections made; a statement prepared on an older one is gone
-    bool wanted_ = false;   // the program said BEGIN and has not committed
-    bool forRead_ = false;  // the server's transaction is only for reading
+    int generation_ = 0;     // connections made; a statement prepared on an older one is gone
+    bool wanted_ = false;    // the program said BEGIN and has not committed
+    bool forRead_ = false;   // the server's transaction is only for reading
+    int snapshots_ = 0;      // ReadSnapshot scopes open
+    bool snapshot_ = false;  // the server's transaction is the outermost scope's
     std::set<QByteArray> cursors_;
     std::map<QByteArray, QByteArray> kept_;  // a few-row read's text and types → its name
     QString server_;

@@ -73,10 +73,6 @@ void pripremiServer(Connection& c, Transaction& t, const QString& address) {
                             .arg(c.displayName(), tabela));
         }
     }
-    // Firm names are ordered as on the file, without regard to case.
-    c.execDirect(QStringLiteral(
-        "CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', "
-        "deterministic = false)"));
     c.execDirect(Schema::script());
     c.execDirect(QStringLiteral(
         "CREATE TABLE orvaks_sema (verzija INTEGER NOT NULL); INSERT INTO orvaks_sema VALUES (0)"));

@@ -20,6 +20,7 @@
 #include "core/common/ReplacingFile.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
+#include "core/data/ReadSnapshot.h"
 #include "core/exchange/PdfFont.h"
 #include "core/exchange/PdfObjectWriter.h"
 #include "core/exchange/PdfTextEncoder.h"
@@ -491,8 +492,9 @@ QByteArray dokument(const std::vector<Red>& redovi, const QString& firma) {
 
 void ExportPDF(Connection& c, qint64 idFirme, const QString& firma, const QString& path,
                const Format::Separators& s) {
-    // The count and the rows come from the connection's one open
-    // transaction: the same snapshot of the register.
+    // The count and the rows see the same moment of the register: the pages
+    // are laid out for the count.
+    const ReadSnapshot snimak(c);
     Query count(c);
     count.setSql(QStringLiteral("select count(*) from cekovi c") + uslov(idFirme));
     count.open();

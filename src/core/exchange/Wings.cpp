@@ -57,10 +57,11 @@ QString tekstTransfera(Connection& c, const std::vector<qint64>& idSpec) {
     Query q(c);
     q.add(
         QStringLiteral("select *,(select ozn_wings from radnje where id=CE.id_radnje) as Partner"));
-    // In the order the cheques were entered, said rather than left to the
-    // engine's plan.
+    // As the file reads it on its index of specifications: specification by
+    // specification, each in the order its cheques were entered; said
+    // rather than left to the engine's plan.
     q.add(QStringLiteral("from cekovi CE where id_spec in (") + Format::listaId(idSpec) +
-          QStringLiteral(") order by CE.id"));
+          QStringLiteral(") order by CE.id_spec,CE.id"));
     q.open();
     const int partner = q.column(u"Partner");
     const int amount = q.column(u"Iznos");

@@ -25,7 +25,7 @@ Period period(Prikaz prikaz, const QDate& izabraniDan, const QDate& danas) {
 
 std::vector<Registri::Naziv> UcitajFirme(Connection& c) {
     Query q(c);
-    q.setSql(QStringLiteral("select id,naziv from firme order by naziv"));
+    q.setSql(QStringLiteral("select id,naziv from firme order by naziv,id"));
     std::vector<Registri::Naziv> firme;
     for (q.open(); !q.eof(); q.next()) {
         firme.push_back({q.asInteger(0), q.asText(1)});
@@ -42,7 +42,7 @@ QString sqlKalendara(bool samoNerealizovani) {
     if (samoNerealizovani) {
         sql += QStringLiteral(" and coalesce(c.realizovano,0)=0");
     }
-    return sql + QStringLiteral(" order by c.d_dospeca,c.ser_br");
+    return sql + QStringLiteral(" order by c.d_dospeca,c.ser_br,c.id");
 }
 
 Redovi OsveziKalendar(Connection& c, qint64 firma, const Period& p, bool samoNerealizovani) {

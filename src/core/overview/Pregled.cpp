@@ -14,7 +14,7 @@ const QString crtica = QStringLiteral(" \u2014 ");
 
 std::vector<Registri::Naziv> UcitajFirmePregleda(Connection& c) {
     Query q(c);
-    q.setSql(QStringLiteral("select id,naziv from firme order by naziv collate nocase"));
+    q.setSql(QStringLiteral("select id,naziv from firme order by naziv collate nocase,id"));
     std::vector<Registri::Naziv> firme;
     for (q.open(); !q.eof(); q.next()) {
         firme.push_back({q.asInteger(0), q.asText(1)});

@@ -60,7 +60,7 @@ ReportData specifikacije(Connection& c, const std::vector<qint64>& idSpec,
         Query q(c);
         q.setSql(
             QStringLiteral("select *,(select oznaka from radnje where id=CEK.id_radnje) as "
-                           "OZNAKA from cekovi CEK where cek.id_spec=:id"));
+                           "OZNAKA from cekovi CEK where cek.id_spec=:id order by CEK.id"));
         q.bindInt(QStringLiteral("id"),
                   specs.rows()[row][specs.column(QStringLiteral("id"))].toLongLong());
         return read(q);
@@ -105,7 +105,7 @@ ReportData listaCekova(Connection& c, const std::vector<qint64>& idCekova, qint6
                                 "oznaka\nfrom cekovi S where id in (") +
                  list +
                  QStringLiteral(")\nand (d_prijema >=:dod and d_prijema<=:ddo)\norder by "
-                                "ID_RADNJE ASC"));
+                                "ID_RADNJE ASC,ID"));
         q.bindDate(QStringLiteral("dod"), od);
         q.bindDate(QStringLiteral("ddo"), do_);
         return read(q);

@@ -47,7 +47,7 @@ QString Firma::brRn() const {
 std::vector<RedFirme> ucitajFirme(Connection& c) {
     Query q(c);
     std::vector<RedFirme> list;
-    q.setSql(QStringLiteral("select * from firme"));
+    q.setSql(QStringLiteral("select * from firme order by id"));
     q.open();
     const int id = q.column(u"id");
     const int naziv = q.column(u"naziv");
@@ -65,7 +65,7 @@ std::vector<RedFirme> ucitajFirme(Connection& c) {
 std::vector<Jedinica> ucitajJedinice(Connection& c, qint64 idFirme) {
     Query q(c);
     std::vector<Jedinica> list;
-    q.setSql(QStringLiteral("select * from radnje where id_firme=:id_firme"));
+    q.setSql(QStringLiteral("select * from radnje where id_firme=:id_firme order by id"));
     q.bindInt(QStringLiteral("id_firme"), idFirme);
     for (q.open(); !q.eof(); q.next()) {
         list.push_back({q.asInteger(u"id"), q.asText(u"naziv"), q.asText(u"adresa"),
@@ -79,7 +79,7 @@ std::vector<Jedinica> ucitajJedinice(Connection& c, qint64 idFirme) {
 std::vector<Banka> ucitajBanke(Connection& c) {
     Query q(c);
     std::vector<Banka> list;
-    q.setSql(QStringLiteral("select * from banke"));
+    q.setSql(QStringLiteral("select * from banke order by id"));
     for (q.open(); !q.eof(); q.next()) {
         list.push_back(
             {q.asInteger(u"id"), q.asText(u"naziv"), q.asText(u"mesto"), q.asText(u"br_rn")});
@@ -90,12 +90,12 @@ std::vector<Banka> ucitajBanke(Connection& c) {
 
 std::vector<Naziv> naziviFirmi(Connection& c) {
     Query q(c);
-    return nazivi(q, QStringLiteral("select * from firme"));
+    return nazivi(q, QStringLiteral("select * from firme order by id"));
 }
 
 std::vector<Naziv> naziviBanaka(Connection& c) {
     Query q(c);
-    return nazivi(q, QStringLiteral("select * from banke"));
+    return nazivi(q, QStringLiteral("select * from banke order by id"));
 }
 
 std::vector<Naziv> naziviJedinica(Connection& c, qint64 idFirme) {

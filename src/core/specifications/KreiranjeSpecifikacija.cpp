@@ -26,7 +26,7 @@ std::vector<qint64> idIzListe(QStringView lista) {
     std::vector<qint64> ids;
     for (const QStringView id : lista.tokenize(QLatin1Char(','))) {
         bool ok = false;
-        ids.push_back(id.toInt(&ok));
+        ids.push_back(id.toLongLong(&ok));
         if (!ok) {
             throw Error(ui("Neispravan id čeka: ") + id.toString());
         }

@@ -38,7 +38,7 @@ QString sqlListe(const Filter& f) {
         lines << uslov;
     }
     lines << QStringLiteral("and (datum >=:dod and datum<=:ddo)")
-          << QStringLiteral("order by DATUM DESC");
+          << QStringLiteral("order by DATUM DESC,ID");
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -66,7 +66,7 @@ std::vector<Cek> UcitajCekoveSpecifikacije(Connection& c, qint64 idSpec) {
     Query q(c);
     q.setSql(
         QStringLiteral("select *,(select oznaka from radnje where id=C.id_radnje) as ozn from "
-                       "cekovi C where id_spec=:id_spec"));
+                       "cekovi C where id_spec=:id_spec order by C.id"));
     q.bindInt(QStringLiteral("id_spec"), idSpec);
     std::vector<Cek> rows;
     for (q.open(); !q.eof(); q.next()) {

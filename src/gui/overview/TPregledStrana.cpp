@@ -25,6 +25,7 @@
 #include "core/common/Format.h"
 #include "core/common/Natpis.h"
 #include "core/data/Connection.h"
+#include "core/data/ReadSnapshot.h"
 #include "core/exchange/Izvoz.h"
 #include "core/overview/Pregled.h"
 #include "core/print/Izvestaji.h"
@@ -231,6 +232,8 @@ void TPregledStrana::OsveziPregled() {
     VraceniCekovi::Zbir vraceni;
     Cekovi::Rate rate;
     const auto error = failureOf([&] {
+        // The figures, the chart and the lines under them agree.
+        const ReadSnapshot snimak(okruzenje_.SQLite3Konekcija);
         p = Pregled::OsveziPregled(okruzenje_.SQLite3Konekcija, idFirme, od, do_, danas);
         nedelje = Pregled::dospecePoNedeljama(okruzenje_.SQLite3Konekcija, idFirme, danas);
         vraceni = VraceniCekovi::neizmireni(okruzenje_.SQLite3Konekcija, idFirme);

@@ -7,6 +7,7 @@
 
 #include "core/app/Opcije.h"
 #include "core/common/Format.h"
+#include "core/data/ReadSnapshot.h"
 #include "core/report/ReportEngine.h"
 #include "gui/app/Okruzenje.h"
 #include "gui/common/Prompts.h"
@@ -27,32 +28,31 @@ ReportTemplate Stampa::UcitajSablon(const QString& file) const {
 
 void Stampa::Prikazi(const Izvestaj& izvestaj, int kopija) const {
     const bool virmani = izvestaj.stampac == Izvestaj::Stampac::Virmana;
-    ReportData data;
-    ReportTemplate t;
+    PreparedReport report;
     {
         const WaitCursor cekanje;
-        data = izvestaj.podaci(okruzenje_.SQLite3Konekcija);
         // The order form is drawn to its own paper.
-        t = virmani ? ReportTemplate::load(
-                          okruzenje_.sablon(izvestaj.sablon))
-                    : UcitajSablon(izvestaj.sablon);
+        ReportTemplate t = virmani ? ReportTemplate::load(okruzenje_.sablon(izvestaj.sablon))
+                                   : UcitajSablon(izvestaj.sablon);
+        for (const auto& [naziv, tekst] : izvestaj.tekstovi) {
+            t.setText(naziv, tekst);
+        }
+        for (const auto& [naziv, vidljiv] : izvestaj.vidljivost) {
+            t.setVisible(naziv, vidljiv);
+        }
+        // The master rows and every detail read for them see one moment of
+        // the register, and only while the pages are made.
+        const ReadSnapshot snimak(okruzenje_.SQLite3Konekcija);
+        const ReportData data = izvestaj.podaci(okruzenje_.SQLite3Konekcija);
+        report = ReportEngine(Format::regionalSeparators(), QDate::currentDate()).prepare(t, data);
     }
-    for (const auto& [naziv, tekst] : izvestaj.tekstovi) {
-        t.setText(naziv, tekst);
-    }
-    for (const auto& [naziv, vidljiv] : izvestaj.vidljivost) {
-        t.setVisible(naziv, vidljiv);
-    }
+    report.title = izvestaj.naslov;
     const Opcije& o = okruzenje_.opcije;
-    PrikaziIStampaj(t, data, izvestaj.naslov, kopija,
-                    virmani ? o.stampacVirmana() : o.stampacIzvestaja());
+    PrikaziIStampaj(report, kopija, virmani ? o.stampacVirmana() : o.stampacIzvestaja());
 }
 
-void Stampa::PrikaziIStampaj(const ReportTemplate& t, const ReportData& data, const QString& naslov,
-                             int kopija, const QString& printer) const {
-    PreparedReport report =
-        ReportEngine(Format::regionalSeparators(), QDate::currentDate()).prepare(t, data);
-    report.title = naslov;
+void Stampa::PrikaziIStampaj(const PreparedReport& report, int kopija,
+                             const QString& printer) const {
     TPrintPreview preview(report, okruzenje_.prompts, printer, parent_);
     preview.PageNumber->setText(QStringLiteral("1-") + QString::number(report.pageCount()));
     preview.Copies->setValue(kopija);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/print/Izvestaj.h"
+#include "core/report/PreparedReport.h"
 #include "core/report/ReportDataset.h"
 #include "core/report/ReportTemplate.h"
 
@@ -26,10 +27,9 @@ public:
     // the printer and paper the description names.
     void Prikazi(const Izvestaj& izvestaj, int kopija = 1) const;
 
-    // Prepares the report, shows it with "1-N" pages and the copies offered,
-    // and when the user confirms prints the pages named on `printer`.
-    void PrikaziIStampaj(const ReportTemplate& t, const ReportData& data, const QString& naslov,
-                         int kopija, const QString& printer) const;
+    // Shows the prepared report with "1-N" pages and the copies offered, and
+    // when the user confirms prints the pages named on `printer`.
+    void PrikaziIStampaj(const PreparedReport& report, int kopija, const QString& printer) const;
 
 private:
     Okruzenje& okruzenje_;

@@ -56,8 +56,10 @@ TEST(KreirajIndekse, StopsSilentlyAtTheFirstFailingStatement) {
 // register as the program leaves it: each reads an index, never the bare
 // table; those that add up figures read nothing else (no table lookup); and
 // none sorts the whole result in a temporary tree but the calendar of every
-// cheque, whose two index ranges are merged. A firm's export sorts only
-// cheques due on the same day by id ("RIGHT PART").
+// cheque, whose two index ranges are merged. Where ties are broken by id
+// and the index holds other columns before it (a firm's list and export,
+// the calendar's cheques of one day and serial), only the ties are sorted
+// ("RIGHT PART").
 TEST(KreirajIndekse, TheRegistersStatementsReadTheirIndexes) {
     SKIP_ON_SERVER("SQLite's query plans");
     TestDatabase db;
@@ -82,11 +84,11 @@ TEST(KreirajIndekse, TheRegistersStatementsReadTheirIndexes) {
         {"weekly chart of a firm", Pregled::sqlNedelja(1), true, {}},
         {"weekly chart of all firms", Pregled::sqlNedelja(-1), true, {}},
         {"due-date warning", ProveraBaze::sqlUpozorenja(), true, {}},
-        {"calendar, unrealised", Kalendar::sqlKalendara(true), true, {}},
+        {"calendar, unrealised", Kalendar::sqlKalendara(true), true, ties},
         {"calendar, every cheque", Kalendar::sqlKalendara(false), false, full},
         {"cheque list, unrealised", Cekovi::sqlListe(lista), false, {}},
         {"cheque list, every cheque", Cekovi::sqlListe(listaSve), false, {}},
-        {"cheque list of a firm", Cekovi::sqlListe(listaFirme), false, {}},
+        {"cheque list of a firm", Cekovi::sqlListe(listaFirme), false, ties},
         {"cheque export", IzvozCekova::sqlIzvoza(-1), false, {}},
         {"cheque export of a firm", IzvozCekova::sqlIzvoza(1), false, ties},
     };

@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "core/data/DatabaseError.h"
+#include "core/data/ReadSnapshot.h"
 #include "core/data/Savepoint.h"
 #include "core/data/SqlDate.h"
 #include "support/TestDatabase.h"
@@ -293,6 +294,57 @@ TEST(Connection, ADroppedServerConnectionIsToldAndTheNextCommandReconnects) {
     db.connection.execDirect(QStringLiteral("set statement_timeout = 0"));
     db.transaction.commitRetaining();
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from firme")), QStringLiteral("2"));
+}
+
+// Statements read inside one ReadSnapshot agree with each other: what
+// another clerk commits meanwhile is seen only after the scope. (A file's
+// reader holds the file's lock instead: nobody commits meanwhile.)
+TEST(ReadSnapshot, StatementsInsideSeeOneMoment) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "a file's open transaction is one moment already";
+    }
+    TestDatabase db;
+    Connection other;
+    other.setDatabaseName(db.path());
+    Transaction otherT(other);
+    const auto enter = [&] {
+        other.execDirect(QStringLiteral("insert into firme (naziv) values ('x')"));
+        otherT.commitRetaining();
+    };
+    const auto count = [&] { return db.scalar(QStringLiteral("select count(*) from firme")); };
+    enter();
+    {
+        const ReadSnapshot snapshot(db.connection);
+        EXPECT_EQ(count(), QStringLiteral("1"));
+        enter();
+        EXPECT_EQ(count(), QStringLiteral("1"));
+        {
+            const ReadSnapshot inner(db.connection);
+            EXPECT_EQ(count(), QStringLiteral("1"));
+        }
+        enter();
+        EXPECT_EQ(count(), QStringLiteral("1"));
+        // A write is not a read: the server refuses it and nothing is kept.
+        EXPECT_THROW(db.connection.execDirect(QStringLiteral("insert into firme (naziv) values "
+                                                             "('y')")),
+                     DatabaseError);
+    }
+    EXPECT_EQ(count(), QStringLiteral("3"));
+    // The session is not left inside a transaction.
+    const QString pid = db.scalar(QStringLiteral("select pg_backend_pid()"));
+    Query state(other);
+    state.setSql(QStringLiteral("select state from pg_stat_activity where pid=") + pid);
+    state.open();
+    EXPECT_EQ(state.asText(0), QStringLiteral("idle"));
+    state.close();
+    // Inside a write, the reads share the write's transaction and it commits.
+    db.connection.execDirect(QStringLiteral("insert into firme (naziv) values ('z')"));
+    {
+        const ReadSnapshot snapshot(db.connection);
+        EXPECT_EQ(count(), QStringLiteral("4"));
+    }
+    db.transaction.commitRetaining();
+    EXPECT_EQ(count(), QStringLiteral("4"));
 }
 
 TEST(Connection, NeverCreatesAFile) {

@@ -92,8 +92,14 @@ TEST_F(IzvestajiTest, SpecificationsFollowTheFilterAndBringTheirCheques) {
     EXPECT_EQ(at(master, 0, "trasat").toString(), QStringLiteral("Trasat"));
     EXPECT_EQ(at(master, 0, "pm_banka").toString(), QStringLiteral("Prijemna"));
     EXPECT_EQ(at(master, 0, "BrojC").toInt(), 3);
+    // A corrected cheque keeps its place: the cheques come as entered, on
+    // a server too (where the corrected row moves on the disk).
+    db.connection.execDirect(QStringLiteral("update cekovi set br_rn='x' where iznos=100"));
+    db.transaction.commitRetaining();
     const ReportDataset cheques = d.details(master, 0);
     ASSERT_EQ(cheques.size(), 3);
+    EXPECT_EQ(at(cheques, 0, "iznos").toDouble(), 100);
+    EXPECT_EQ(at(cheques, 1, "iznos").toDouble(), 250);
     EXPECT_EQ(at(cheques, 2, "OZNAKA").toString(), QStringLiteral("P2"));
     // An empty id list is an empty report.
     EXPECT_EQ(Izvestaji::zbirnaSpecifikacija(db.connection, {}, filter(1))
