@@ -62,7 +62,9 @@ public:
     // server here: after every insert its sequence is set past the highest.
     static void numberLikeTheFile(Connection& c) {
         c.execDirect(QStringLiteral(
-            "create function orvaks_test_ids() returns trigger language plpgsql as $f$ begin "
+            "create function orvaks_test_ids() returns trigger language plpgsql security definer "
+            "as "
+            "$f$ begin "
             "execute format('select setval(pg_get_serial_sequence(%L, ''id''), "
             "coalesce(max(id), 0) + 1, 1 = 0) from %I.%I', TG_TABLE_SCHEMA || '.' || "
             "TG_TABLE_NAME, TG_TABLE_SCHEMA, TG_TABLE_NAME); return null; end $f$"));

@@ -161,7 +161,7 @@ int sluzbenik(const QStringList& args) {
                 TCekovi izmena = stari;
                 izmena.iznos = stari.iznos + 1;
                 try {
-                    Cekovi::izmeniCek(c, t, izmena);
+                    Cekovi::izmeniCek(c, t, stari, izmena);
                     stari.iznos = izmena.iznos;
                     std::printf("K\n");
                 } catch (const Error&) {

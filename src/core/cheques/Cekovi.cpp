@@ -5,6 +5,7 @@
 
 #include "core/common/Error.h"
 #include "core/common/Natpis.h"
+#include "core/common/Razlike.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
@@ -111,6 +112,9 @@ void UcitajCekove(Connection& db, const Filter& f, ListaCekova& lista) {
 }
 
 void dodajCek(Connection& db, Transaction& t, TCekovi& c) {
+    WorkScope posao(t);
+    // An import writing the same serial waits, or is waited for.
+    drziSerijske(db, true);
     Query q(db);
     q.add(QStringLiteral(
         "INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn)"));
@@ -121,7 +125,7 @@ void dodajCek(Connection& db, Transaction& t, TCekovi& c) {
     // This connection's own new row: the highest id of the table may be
     // another clerk's on a shared register.
     const qint64 id = Query::lastInsertRowId(db);
-    t.commitRetaining();
+    posao.commit();
     q.clear();
     q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
     q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
@@ -170,10 +174,10 @@ std::vector<TCekovi> upisiSeriju(Connection& db, const TCekovi& osnova,
 
 std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& osnova,
                                  const std::vector<SerijaCekova::Rata>& rate) {
-    Savepoint sp(db);
+    WorkScope posao(t);
+    drziSerijske(db, true);
     std::vector<TCekovi> out = upisiSeriju(db, osnova, rate);
-    sp.release();
-    t.commitRetaining();
+    posao.commit();
     // The firm's name and the unit's mark are the same for every cheque.
     Query nazivi(db);
     nazivi.add(QStringLiteral("select 0 as id,(select naziv from firme where id=:f) as firma,"));
@@ -214,8 +218,12 @@ void drziFirme(Connection& db, const std::vector<qint64>& cekovi, std::vector<qi
     std::sort(firme.begin(), firme.end());
     firme.erase(std::unique(firme.begin(), firme.end()), firme.end());
     for (const qint64 f : firme) {
-        db.lockRow(QStringLiteral("firme"), f);
+        db.hold(QStringLiteral("firme"), f);
     }
+}
+
+void drziSerijske(Connection& db, bool deljeno) {
+    db.hold(QStringLiteral("ser_br"), 0, deljeno);
 }
 
 QString staNijeKaoRanije(Connection& db, const std::vector<qint64>& ids) {
@@ -253,8 +261,17 @@ QString staNijeKaoRanije(Connection& db, const std::vector<qint64>& ids) {
     return razlozi.join(QStringLiteral("\r\n"));
 }
 
-void izmeniCek(Connection& db, Transaction& t, TCekovi& c) {
+void izmeniCek(Connection& db, Transaction& t, const TCekovi& procitan, TCekovi& c) {
+    WorkScope posao(t);
     drziFirme(db, {c.id}, {c.id_firme});
+    drziSerijske(db, true);
+    db.lockRow(QStringLiteral("cekovi"), c.id);
+    // What the dialog showed must still be there: a correction writes every
+    // field, and would write back what another clerk changed meanwhile.
+    const QString razlike = staJePromenjeno(db, procitan);
+    if (!razlike.isEmpty()) {
+        throw Error(razlike + ui(" Izmena nije upisana; osvežite listu."));
+    }
     Query q(db);
     q.add(QStringLiteral(
         "UPDATE cekovi SET id_firme=:id_firme,id_radnje=:id_radnje,id_banke=:id_banke,"));
@@ -267,18 +284,71 @@ void izmeniCek(Connection& db, Transaction& t, TCekovi& c) {
     bindCek(q, c);
     q.bindInt(QStringLiteral("id"), c.id);
     if (q.exec() == 0) {
-        QString zasto = staNijeKaoRanije(db, {c.id});
-        t.commitRetaining();  // nothing was written; the firm is let go
+        const QString zasto = staNijeKaoRanije(db, {c.id});
         throw Error((zasto.isEmpty() ? ui("Ček je u međuvremenu izmenjen.") : zasto) +
                     ui(" Izmena nije upisana; osvežite listu."));
     }
-    t.commitRetaining();
+    posao.commit();
     q.clear();
     q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
     q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
     q.add(QStringLiteral("from cekovi C where id=:id limit 1"));
     q.bindInt(QStringLiteral("id"), c.id);
     readBack(q, c);
+}
+
+QString staJePromenjeno(Connection& db, const TCekovi& procitan) {
+    const QString zasto = staNijeKaoRanije(db, {procitan.id});
+    if (!zasto.isEmpty()) {
+        return zasto;
+    }
+    Query q(db);
+    q.setSql(QStringLiteral(
+        "select c.id_firme,c.id_radnje,c.id_banke,c.iznos,c.d_prijema,c.d_dospeca,c.ser_br,"
+        "c.br_rn,(select naziv from firme where id=c.id_firme) as firma,(select oznaka from "
+        "radnje where id=c.id_radnje) as oznaka,(select naziv from banke where id=c.id_banke) as "
+        "banka,(select naziv from banke where id=:banka) as procitana_banka from cekovi c where "
+        "c.id=:id"));
+    q.bindInt(QStringLiteral("id"), procitan.id);
+    q.bindInt(QStringLiteral("banka"), procitan.id_banke);
+    q.setFewRows();
+    q.open();
+    if (q.eof()) {
+        return ui("Ček je u međuvremenu obrisan.");
+    }
+    const auto dan = [](double d) { return Format::datum(SqlDate::dateFromSerial(d)); };
+    Razlike r;
+    if (q.asInteger(0) != procitan.id_firme) {
+        r.uporedi(ui("Firma čeka je u međuvremenu promenjena: %1 → %2."), procitan.firma,
+                  q.asText(u"firma"));
+    }
+    if (q.asInteger(1) != procitan.id_radnje) {
+        r.uporedi(ui("Poslovna jedinica čeka je u međuvremenu promenjena: %1 → %2."),
+                  procitan.oznaka, q.asText(u"oznaka"));
+    }
+    if (q.asInteger(2) != procitan.id_banke) {
+        r.uporedi(ui("Banka čeka je u međuvremenu promenjena: %1 → %2."),
+                  q.asText(u"procitana_banka"), q.asText(u"banka"));
+    }
+    if (q.asDouble(3) != procitan.iznos) {
+        r.uporedi(ui("Iznos je u međuvremenu promenjen: %1 → %2."), Format::iznos(procitan.iznos),
+                  Format::iznos(q.asDouble(3)));
+    }
+    if (q.asDateTime(4) != procitan.d_prijema) {
+        r.uporedi(ui("Datum prijema je u međuvremenu promenjen: %1 → %2."), dan(procitan.d_prijema),
+                  dan(q.asDateTime(4)));
+    }
+    if (q.asDateTime(5) != procitan.d_dospeca) {
+        r.uporedi(ui("Datum dospeća je u međuvremenu promenjen: %1 → %2."), dan(procitan.d_dospeca),
+                  dan(q.asDateTime(5)));
+    }
+    r.uporedi(ui("Serijski broj je u međuvremenu promenjen: %1 → %2."), procitan.ser_br,
+              q.asText(6));
+    // The list holds an empty account as a space.
+    const auto racun = [](const QString& t) { return t == QLatin1String(" ") ? QString() : t; };
+    r.uporedi(ui("Broj računa je u međuvremenu promenjen: %1 → %2."), racun(procitan.br_rn),
+              racun(q.asText(7)));
+    return r.tekst();
 }
 
 void obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>& ids) {
@@ -291,6 +361,7 @@ void obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>& ids
     q.setSql(QStringLiteral("DELETE from cekovi where id in (") + Format::listaId(ids) +
              QStringLiteral(") and coalesce(realizovano,0)=0") +
              bezPovracaja(db, QStringLiteral("id")));
+    WorkScope posao(t);
     bool sve = false;
     {
         Savepoint sp(db);
@@ -308,12 +379,12 @@ void obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>& ids
         }
     }
     if (!sve) {
+        // Nothing was written; the firms are let go with the refusal.
         const QString zasto = staNijeKaoRanije(db, ids);
-        t.commitRetaining();  // nothing was written; the firms are let go
         throw Error((zasto.isEmpty() ? ui("Čekovi su u međuvremenu izmenjeni.") : zasto) +
                     ui(" Ništa nije obrisano; osvežite listu."));
     }
-    t.commitRetaining();
+    posao.commit();
 }
 
 QHash<qint64, QString> mestaUSerijama(Connection& db) {

@@ -50,10 +50,14 @@ std::vector<TCekovi> upisiSeriju(Connection& db, const TCekovi& osnova,
                                  const std::vector<SerijaCekova::Rata>& rate);
 std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& osnova,
                                  const std::vector<SerijaCekova::Rata>& rate);
-// Updates the cheque and refreshes its firm name and unit mark. A cheque
-// another clerk realised, returned or deleted since it was read is not
-// changed: an Error says what happened to it.
-void izmeniCek(Connection& db, Transaction& t, TCekovi& c);
+// Updates the cheque `c` and refreshes its firm name and unit mark. A cheque
+// that is no longer as `procitan` (what the dialog was filled from) shows it
+// (another clerk corrected, realised, returned or deleted it meanwhile) is
+// not changed: an Error names what changed.
+void izmeniCek(Connection& db, Transaction& t, const TCekovi& procitan, TCekovi& c);
+// What differs between the cheque in the register and `procitan`, a
+// sentence each; empty when nothing.
+QString staJePromenjeno(Connection& db, const TCekovi& procitan);
 // One statement for all the ids; nothing for an empty list. Only unrealised
 // cheques without a return go; when one of them is no longer so (another
 // clerk's work), nothing is deleted and an Error says what changed.
@@ -64,6 +68,10 @@ void obrisiCekove(Connection& c, Transaction& t, const std::vector<qint64>& ids)
 // correction or count a deleted cheque). Always in the order of their ids,
 // so two commands never wait for each other. Let go at the next commit.
 void drziFirme(Connection& db, const std::vector<qint64>& cekovi, std::vector<qint64> firme);
+// Holds the register's serial numbers: an import (exclusive) checks that
+// none of its serials is there and writes them while no entry writes one;
+// entries (shared) do not wait for each other. Taken after any firm.
+void drziSerijske(Connection& db, bool deljeno);
 // Of the cheques, what another clerk changed since they were read: deleted,
 // realised (and in which specification) or returned; empty when nothing.
 QString staNijeKaoRanije(Connection& db, const std::vector<qint64>& ids);

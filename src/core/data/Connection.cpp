@@ -138,6 +138,17 @@ void Connection::lockRow(const QString& table, qint64 id) {
     }
 }
 
+void Connection::hold(const QString& what, qint64 id, bool shared) {
+    Engine& e = engine();
+    ++statementsRun_;
+    try {
+        e.hold(what, id, shared);
+    } catch (...) {
+        statementFailed();
+        throw;
+    }
+}
+
 void Connection::execDirect(const QString& sql) {
     Engine& e = engine();
     ++statementsRun_;

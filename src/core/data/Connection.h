@@ -68,8 +68,9 @@ public:
     // Whether the register has the table; asked once per opening
     // (schemaChanged() asks again after tables were added).
     bool hasTable(const QString& name);
-    // Engine::lockRow; a failure is the statement's.
+    // Engine::lockRow and Engine::hold; a failure is the statement's.
     void lockRow(const QString& table, qint64 id);
+    void hold(const QString& what, qint64 id, bool shared = false);
     bool mayDo(const QString& table, const char* privilege) {
         return engine().mayDo(table, privilege);
     }

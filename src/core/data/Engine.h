@@ -65,12 +65,19 @@ public:
     virtual bool inTransaction() = 0;
     // After a failed COMMIT or statement: what was written since the last
     // commit is gone, and a new transaction is open.
-    virtual void rollbackAndBegin() = 0;
+    virtual void rollbackAndBegin() noexcept = 0;
     virtual bool hasTable(const QString& name) = 0;
     // Holds row `id` of `table` for this connection's transaction: another
     // connection that asks for the same row waits until it commits. Only
     // the program's own table names.
     virtual void lockRow(const QString& table, qint64 id) = 0;
+    // Holds `what` (one of the program's own names: a record kind, with the
+    // record's id, or a register-wide hold with id 0) for this connection's
+    // transaction: another connection asking for it waits until this one
+    // commits or rolls back; shared holds wait only for an exclusive one.
+    // Unlike a row lock it needs no right to change the record, so a
+    // counter's command and the office's run wait for each other alike.
+    virtual void hold(const QString& what, qint64 id, bool shared) = 0;
     // Whether this user may do `privilege` ("INSERT", "UPDATE", "DELETE")
     // on the table; a file allows whatever it is not read-only for.
     virtual bool mayDo(const QString& table, const char* privilege) = 0;

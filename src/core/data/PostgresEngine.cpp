@@ -955,7 +955,7 @@ bool PostgresEngine::cursorClosing(const QByteArray& name) {
     return end;
 }
 
-void PostgresEngine::rollbackAndBegin() {
+void PostgresEngine::rollbackAndBegin() noexcept {
     if (serverInTransaction()) {
         PQclear(PQexec(conn_, "ROLLBACK"));
     }
@@ -1024,10 +1024,24 @@ void PostgresEngine::lockRow(const QString& table, qint64 id) {
                    .arg(table, QString::number(id)));
 }
 
+void PostgresEngine::hold(const QString& what, qint64 id, bool shared) {
+    // An advisory lock of this transaction, keyed by the register's schema
+    // and the name beside the id (ids past 2^32 may share a key with another:
+    // then one waits for the other, nothing worse).
+    execDirect(QStringLiteral("select %1((hashtext(current_schema() || '.%2')::bigint << 32) # %3)")
+                   .arg(shared ? QLatin1String("pg_advisory_xact_lock_shared")
+                               : QLatin1String("pg_advisory_xact_lock"),
+                        what, QString::number(id)));
+}
+
 bool PostgresEngine::mayDo(const QString& table, const char* privilege) {
-    auto st =
-        prepare(QStringLiteral("select has_table_privilege(:t, :p) and not "
-                               "current_setting('transaction_read_only')::bool"));
+    // A right granted on some columns only (a counter's corrections) is a
+    // right to the command; deleting is the table's alone.
+    auto st = prepare(QLatin1String(privilege) == QLatin1String("DELETE")
+                          ? QStringLiteral("select has_table_privilege(:t, :p) and not "
+                                           "current_setting('transaction_read_only')::bool")
+                          : QStringLiteral("select has_any_column_privilege(:t, :p) and not "
+                                           "current_setting('transaction_read_only')::bool"));
     BoundValue t{BoundValue::Kind::Text, 0, 0, table.toUtf8()};
     BoundValue p{BoundValue::Kind::Text, 0, 0, QByteArray(privilege)};
     st->run({&t, &p});

@@ -110,9 +110,31 @@ void napraviUloge(Connection& c, Transaction& t) {
         "current_schema()); "
         "EXECUTE format('GRANT ALL ON ALL SEQUENCES IN SCHEMA %I TO orvaks_kancelarija', "
         "current_schema()); END $$"));
-    c.execDirect(
-        QStringLiteral("GRANT INSERT, UPDATE ON cekovi, serije, cekovi_serije TO orvaks_blagajna; "
-                       "GRANT INSERT, UPDATE, DELETE ON vraceni_cekovi TO orvaks_blagajna"));
+    // The counter enters cheques (and series), corrects what it entered
+    // while the cheque is still its own (not realised, not returned: the
+    // columns it typed, nothing of a specification's), and marks, settles
+    // and undoes returns. A right granted by an earlier build to the whole
+    // table goes first.
+    c.execDirect(QStringLiteral(
+        "REVOKE UPDATE ON cekovi, serije, cekovi_serije FROM orvaks_blagajna; "
+        "GRANT INSERT ON cekovi, serije, cekovi_serije TO orvaks_blagajna; "
+        "GRANT UPDATE (id_firme, id_radnje, id_banke, iznos, d_prijema, d_dospeca, ser_br, "
+        "br_rn) ON cekovi TO orvaks_blagajna; "
+        "GRANT INSERT, UPDATE, DELETE ON vraceni_cekovi TO orvaks_blagajna; "
+        "ALTER TABLE cekovi ENABLE ROW LEVEL SECURITY; "
+        "DROP POLICY IF EXISTS kancelarija ON cekovi; "
+        "CREATE POLICY kancelarija ON cekovi TO orvaks_kancelarija USING (1 = 1) WITH CHECK "
+        "(1 = 1); "
+        "DROP POLICY IF EXISTS blagajna_citanje ON cekovi; "
+        "CREATE POLICY blagajna_citanje ON cekovi FOR SELECT TO orvaks_blagajna USING (1 = 1); "
+        "DROP POLICY IF EXISTS blagajna_unos ON cekovi; "
+        "CREATE POLICY blagajna_unos ON cekovi FOR INSERT TO orvaks_blagajna WITH CHECK "
+        "(1 = 1); "
+        "DROP POLICY IF EXISTS blagajna_ispravka ON cekovi; "
+        "CREATE POLICY blagajna_ispravka ON cekovi FOR UPDATE TO orvaks_blagajna USING "
+        "(coalesce(realizovano, 0) = 0 AND coalesce(id_spec, 0) = 0 AND NOT EXISTS (SELECT 1 "
+        "FROM vraceni_cekovi v WHERE v.id_ceka = cekovi.id)) WITH CHECK (coalesce(realizovano, "
+        "0) = 0)"));
     t.commitRetaining();
 }
 

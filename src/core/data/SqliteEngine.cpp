@@ -179,7 +179,7 @@ bool SqliteEngine::inTransaction() {
     return sqlite3_get_autocommit(db_) == 0;
 }
 
-void SqliteEngine::rollbackAndBegin() {
+void SqliteEngine::rollbackAndBegin() noexcept {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
 }
@@ -198,6 +198,12 @@ void SqliteEngine::lockRow(const QString& table, qint64 id) {
     auto st = prepare(QStringLiteral("update %1 set id=id where id=:id").arg(table));
     BoundValue v{BoundValue::Kind::Int, id, 0, {}};
     st->run({&v});
+}
+
+void SqliteEngine::hold(const QString&, qint64, bool) {
+    // A file has one writer at a time: its write lock, taken now, is every
+    // hold at once.
+    lockRow(QStringLiteral("firme"), -1);
 }
 
 bool SqliteEngine::mayDo(const QString&, const char*) {

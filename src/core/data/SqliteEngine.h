@@ -18,9 +18,10 @@ public:
     std::unique_ptr<EngineStatement> prepare(const QString& sql) override;
     void execDirect(const QString& sql) override;
     bool inTransaction() override;
-    void rollbackAndBegin() override;
+    void rollbackAndBegin() noexcept override;
     bool hasTable(const QString& name) override;
     void lockRow(const QString& table, qint64 id) override;
+    void hold(const QString& what, qint64 id, bool shared) override;
     bool mayDo(const QString& table, const char* privilege) override;
     bool readOnly() override;
     int schemaVersion() override;

@@ -8,6 +8,12 @@ bool Transaction::active() const {
     return connection_.connected() && connection_.engine_->inTransaction();
 }
 
+void Transaction::rollbackRetaining() noexcept {
+    if (connection_.connected()) {
+        connection_.engine_->rollbackAndBegin();
+    }
+}
+
 void Transaction::commitRetaining() {
     if (active()) {
         try {

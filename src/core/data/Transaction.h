@@ -17,6 +17,35 @@ public:
     // and the failure is thrown.
     void commitRetaining();
 
+    // ROLLBACK, then a new BEGIN: what was written since the last commit is
+    // gone and whatever it held is let go. Never throws.
+    void rollbackRetaining() noexcept;
+
 private:
     Connection& connection_;
+};
+
+// One command's writes. Unless commit() is reached, leaving the scope (a
+// refusal thrown, a failure) rolls back what the command wrote and lets go
+// of what it held, on either engine: no session is left inside a
+// transaction, holding a firm, after a command that failed.
+class WorkScope {
+public:
+    explicit WorkScope(Transaction& transaction) : transaction_(transaction) {}
+    ~WorkScope() {
+        if (!done_) {
+            transaction_.rollbackRetaining();
+        }
+    }
+    WorkScope(const WorkScope&) = delete;
+    WorkScope& operator=(const WorkScope&) = delete;
+
+    void commit() {
+        done_ = true;
+        transaction_.commitRetaining();
+    }
+
+private:
+    Transaction& transaction_;
+    bool done_ = false;
 };

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "core/cheques/Cekovi.h"
 #include "core/cheques/SerijaCekova.h"
@@ -158,12 +159,23 @@ private:
     QHash<QString, QHash<QString, qint64>> imenici_;
 };
 
-// The rows whose serial number is already stored, of any firm, in row
-// order. One pass over the register instead of a scan per row: the lookup
-// compares by lower(trim()), which no index serves.
-std::vector<std::size_t> redoviSaPostojecimSerijskim(Connection& c, const TUvozRedovi& redovi) {
-    std::vector<std::size_t> nadjeni;
-    QHash<QString, std::vector<std::size_t>> trazeni;
+// A row with a serial number already stored, of any firm: the row and the
+// serial it would write (a series row writes several).
+struct Postojeci {
+    std::size_t red = 0;
+    QString serijski;
+};
+
+// Those rows in row order, each once with its first serial found. One pass
+// over the register instead of a scan per row: the lookup compares by
+// lower(trim()), which no index serves.
+std::vector<Postojeci> postojeciSerijski(Connection& c, const TUvozRedovi& redovi) {
+    struct Trazen {
+        std::size_t red;
+        int rata;
+        QString serijski;
+    };
+    QHash<QString, std::vector<Trazen>> trazeni;
     for (std::size_t i = 0; i < redovi.size(); ++i) {
         const TUvozRed& r = redovi[i];
         QString serijski = trimControl(r.SerBr);
@@ -172,12 +184,13 @@ std::vector<std::size_t> redoviSaPostojecimSerijskim(Connection& c, const TUvozR
         }
         // Every serial a series row will write is checked too.
         for (int rata = 0; rata < r.BrojRata && !serijski.isEmpty(); ++rata) {
-            trazeni[sqliteKey(serijski)].push_back(i);
+            trazeni[sqliteKey(serijski)].push_back({i, rata, serijski});
             serijski = SerijaCekova::sledeciSerijski(serijski).value_or(QString());
         }
     }
+    std::vector<Trazen> nadjeni;
     if (trazeni.isEmpty()) {
-        return nadjeni;
+        return {};
     }
     Query q(c);
     q.setSql(QStringLiteral("select ser_br from cekovi where ser_br is not null"));
@@ -192,14 +205,22 @@ std::vector<std::size_t> redoviSaPostojecimSerijskim(Connection& c, const TUvozR
             break;
         }
     }
-    std::sort(nadjeni.begin(), nadjeni.end());
-    nadjeni.erase(std::unique(nadjeni.begin(), nadjeni.end()), nadjeni.end());
-    return nadjeni;
+    // By row, and within a row by the place of the serial in its series.
+    std::sort(nadjeni.begin(), nadjeni.end(), [](const Trazen& a, const Trazen& b) {
+        return std::tie(a.red, a.rata) < std::tie(b.red, b.rata);
+    });
+    std::vector<Postojeci> prvi;
+    for (const Trazen& t : nadjeni) {
+        if (prvi.empty() || prvi.back().red != t.red) {
+            prvi.push_back({t.red, t.serijski});
+        }
+    }
+    return prvi;
 }
 
 void proveriSerijskeBrojeve(Connection& c, TUvozRedovi& redovi) {
-    for (const std::size_t i : redoviSaPostojecimSerijskim(c, redovi)) {
-        redovi[i].Greska = ui("Serijski broj već postoji");
+    for (const Postojeci& p : postojeciSerijski(c, redovi)) {
+        redovi[p.red].Greska = ui("Serijski broj već postoji");
     }
 }
 
@@ -444,17 +465,20 @@ void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napre
             firme.push_back(r.IdFirme);
         }
     }
+    // Whatever way it ends, nothing of it is left half-written or held.
+    WorkScope posao(t);
     Cekovi::drziFirme(c, {}, firme);
+    // No entry writes a serial between the check below and the last insert.
+    Cekovi::drziSerijske(c, false);
     QStringList zauzeti;
     QSet<QString> vidjeni;
-    for (const std::size_t i : redoviSaPostojecimSerijskim(c, redovi)) {
-        if (!vidjeni.contains(redovi[i].SerBr)) {
-            vidjeni.insert(redovi[i].SerBr);
-            zauzeti << redovi[i].SerBr;
+    for (const Postojeci& p : postojeciSerijski(c, redovi)) {
+        if (!vidjeni.contains(p.serijski)) {
+            vidjeni.insert(p.serijski);
+            zauzeti << p.serijski;
         }
     }
     if (!zauzeti.isEmpty()) {
-        t.commitRetaining();  // nothing was written; the firms are let go
         throw Error(ui("U međuvremenu su uneti čekovi sa serijskim brojevima: %1. Ništa nije "
                        "upisano; učitajte fajl ponovo.")
                         .arg(zauzeti.mid(0, 10).join(QStringLiteral(", "))));
@@ -499,7 +523,7 @@ void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napre
         q.exec();
     }
     uvoz.release();
-    t.commitRetaining();
+    posao.commit();
 }
 
 void SacuvajSablon(const QString& path) {

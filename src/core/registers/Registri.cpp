@@ -1,5 +1,8 @@
 #include "core/registers/Registri.h"
 
+#include "core/common/Error.h"
+#include "core/common/Natpis.h"
+#include "core/common/Razlike.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
@@ -17,6 +20,15 @@ int count(Query& q, const QString& sql, qint64 id) {
     const int n = q.asInt(QStringLiteral("broj"));
     q.close();
     return n;
+}
+
+bool postoji(Connection& c, const QString& sql, qint64 id) {
+    Query q(c);
+    return count(q, sql, id) > 0;
+}
+
+QString nijeUpisano() {
+    return ui(" Izmena nije upisana; osvežite listu.");
 }
 
 void bindFirma(Query& q, const Firma& f) {
@@ -135,7 +147,24 @@ qint64 dodajFirmu(Connection& c, Transaction& t, const Firma& f) {
     return Query::lastInsertRowId(c);
 }
 
-void izmeniFirmu(Connection& c, Transaction& t, const Firma& f) {
+void izmeniFirmu(Connection& c, Transaction& t, const Firma& procitana, const Firma& f) {
+    WorkScope posao(t);
+    c.lockRow(QStringLiteral("firme"), f.id);
+    if (!postoji(c, QStringLiteral("select count(*) as broj from firme where id=:id"), f.id)) {
+        throw Error(ui("Firma je u međuvremenu obrisana.") + nijeUpisano());
+    }
+    const Firma sada = procitajFirmu(c, f.id);
+    Razlike r;
+    r.uporedi(ui("Naziv je u međuvremenu promenjen: %1 → %2."), procitana.naziv, sada.naziv);
+    r.uporedi(ui("Adresa je u međuvremenu promenjena: %1 → %2."), procitana.adresa, sada.adresa);
+    r.uporedi(ui("Mesto je u međuvremenu promenjeno: %1 → %2."), procitana.mesto, sada.mesto);
+    r.uporedi(ui("Računi firme su u međuvremenu promenjeni: %1 → %2."),
+              procitana.racuni.join(QStringLiteral(", ")), sada.racuni.join(QStringLiteral(", ")));
+    r.uporedi(ui("Tekući račun firme je u međuvremenu promenjen: %1 → %2."), procitana.brRn(),
+              sada.brRn());
+    if (!r.prazne()) {
+        throw Error(r.tekst() + nijeUpisano());
+    }
     Query q(c);
     q.add(QStringLiteral("UPDATE firme SET"));
     q.add(QStringLiteral(
@@ -144,7 +173,7 @@ void izmeniFirmu(Connection& c, Transaction& t, const Firma& f) {
     bindFirma(q, f);
     q.bindInt(QStringLiteral("id"), f.id);
     q.exec();
-    t.commitRetaining();
+    posao.commit();
 }
 
 qint64 dodajJedinicu(Connection& c, Transaction& t, const Jedinica& j) {
@@ -162,8 +191,32 @@ qint64 dodajJedinicu(Connection& c, Transaction& t, const Jedinica& j) {
     return Query::lastInsertRowId(c);
 }
 
-void izmeniJedinicu(Connection& c, Transaction& t, const Jedinica& j) {
+void izmeniJedinicu(Connection& c, Transaction& t, const Jedinica& procitana, const Jedinica& j) {
+    WorkScope posao(t);
+    c.lockRow(QStringLiteral("radnje"), j.id);
     Query q(c);
+    q.setSql(QStringLiteral("select * from radnje where id=:id"));
+    q.bindInt(QStringLiteral("id"), j.id);
+    q.open();
+    if (q.eof()) {
+        throw Error(ui("Poslovna jedinica je u međuvremenu obrisana.") + nijeUpisano());
+    }
+    Razlike r;
+    r.uporedi(ui("Naziv je u međuvremenu promenjen: %1 → %2."), procitana.naziv,
+              q.asText(u"naziv"));
+    r.uporedi(ui("Adresa je u međuvremenu promenjena: %1 → %2."), procitana.adresa,
+              q.asText(u"adresa"));
+    r.uporedi(ui("Mesto je u međuvremenu promenjeno: %1 → %2."), procitana.mesto,
+              q.asText(u"mesto"));
+    r.uporedi(ui("Oznaka je u međuvremenu promenjena: %1 → %2."), procitana.oznaka,
+              q.asText(u"oznaka"));
+    r.uporedi(ui("Oznaka za Wings je u međuvremenu promenjena: %1 → %2."), procitana.oznWings,
+              q.asText(u"ozn_wings"));
+    q.close();
+    if (!r.prazne()) {
+        throw Error(r.tekst() + nijeUpisano());
+    }
+    q.clear();
     q.add(QStringLiteral("UPDATE radnje SET"));
     q.add(QStringLiteral(
         "naziv=:naziv,adresa=:adresa,mesto=:mesto,oznaka=:oznaka,ozn_wings=:ozn_wings"));
@@ -175,7 +228,7 @@ void izmeniJedinicu(Connection& c, Transaction& t, const Jedinica& j) {
     q.bindText(QStringLiteral("ozn_wings"), j.oznWings);
     q.bindInt(QStringLiteral("id"), j.id);
     q.exec();
-    t.commitRetaining();
+    posao.commit();
 }
 
 qint64 dodajBanku(Connection& c, Transaction& t, const Banka& b) {
@@ -190,8 +243,28 @@ qint64 dodajBanku(Connection& c, Transaction& t, const Banka& b) {
     return Query::lastInsertRowId(c);
 }
 
-void izmeniBanku(Connection& c, Transaction& t, const Banka& b) {
+void izmeniBanku(Connection& c, Transaction& t, const Banka& procitana, const Banka& b) {
+    WorkScope posao(t);
+    c.lockRow(QStringLiteral("banke"), b.id);
     Query q(c);
+    q.setSql(QStringLiteral("select * from banke where id=:id"));
+    q.bindInt(QStringLiteral("id"), b.id);
+    q.open();
+    if (q.eof()) {
+        throw Error(ui("Banka je u međuvremenu obrisana.") + nijeUpisano());
+    }
+    Razlike r;
+    r.uporedi(ui("Naziv je u međuvremenu promenjen: %1 → %2."), procitana.naziv,
+              q.asText(u"naziv"));
+    r.uporedi(ui("Mesto je u međuvremenu promenjeno: %1 → %2."), procitana.mesto,
+              q.asText(u"mesto"));
+    r.uporedi(ui("Broj računa je u međuvremenu promenjen: %1 → %2."), procitana.brRn,
+              q.asText(u"br_rn"));
+    q.close();
+    if (!r.prazne()) {
+        throw Error(r.tekst() + nijeUpisano());
+    }
+    q.clear();
     q.add(QStringLiteral("UPDATE banke SET"));
     q.add(QStringLiteral("naziv=:naziv,mesto=:mesto,br_rn=:br_rn"));
     q.add(QStringLiteral("where id=:id"));
@@ -200,7 +273,7 @@ void izmeniBanku(Connection& c, Transaction& t, const Banka& b) {
     q.bindText(QStringLiteral("br_rn"), b.brRn);
     q.bindInt(QStringLiteral("id"), b.id);
     q.exec();
-    t.commitRetaining();
+    posao.commit();
 }
 
 QString obrisiFirmu(Connection& c, Transaction& t, qint64 id) {

@@ -57,11 +57,14 @@ std::vector<Naziv> naziviJedinica(Connection& c, qint64 idFirme);
 Firma procitajFirmu(Connection& c, qint64 id);
 
 qint64 dodajFirmu(Connection& c, Transaction& t, const Firma& f);
-void izmeniFirmu(Connection& c, Transaction& t, const Firma& f);
 qint64 dodajJedinicu(Connection& c, Transaction& t, const Jedinica& j);
-void izmeniJedinicu(Connection& c, Transaction& t, const Jedinica& j);
 qint64 dodajBanku(Connection& c, Transaction& t, const Banka& b);
-void izmeniBanku(Connection& c, Transaction& t, const Banka& b);
+// A correction writes the record only while it still holds what its dialog
+// was filled from (`procitana`): when another clerk changed or deleted it
+// meanwhile, nothing is written and an Error names what changed.
+void izmeniFirmu(Connection& c, Transaction& t, const Firma& procitana, const Firma& f);
+void izmeniJedinicu(Connection& c, Transaction& t, const Jedinica& procitana, const Jedinica& j);
+void izmeniBanku(Connection& c, Transaction& t, const Banka& procitana, const Banka& b);
 
 // Deletions return the user's reason when the record is still in use (and
 // then change nothing), or the empty text when it was deleted.

@@ -7,7 +7,6 @@
 #include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
-#include "core/data/Savepoint.h"
 #include "core/data/Transaction.h"
 
 namespace KreiranjeSpecifikacija {
@@ -116,25 +115,15 @@ int kreiraj(Connection& c, Transaction& t, const Ulaz& ulaz) {
     // next number and the unrealised cheques are read only once a run of
     // another clerk for the same firm has committed, so no number is given
     // twice and no cheque lands in two specifications.
-    c.lockRow(QStringLiteral("firme"), ulaz.idFirme);
-    std::vector<Grupa> list;
-    try {
-        list = grupe(upit, ulaz);
-        Savepoint sp(c);
-        for (const Grupa& g : list) {
-            zapisiGrupu(upit1, ulaz, g);
-        }
-        sp.release();
-    } catch (...) {
-        // Nothing of the run is left (the savepoint); the firm is let go
-        // for the other clerks before the failure is told.
-        try {
-            t.commitRetaining();
-        } catch (...) {
-        }
-        throw;
+    // A failure leaves nothing of the run, and lets go of the firm for the
+    // other clerks before it is told.
+    WorkScope posao(t);
+    c.hold(QStringLiteral("firme"), ulaz.idFirme);
+    const std::vector<Grupa> list = grupe(upit, ulaz);
+    for (const Grupa& g : list) {
+        zapisiGrupu(upit1, ulaz, g);
     }
-    t.commitRetaining();
+    posao.commit();
     return static_cast<int>(list.size());
 }
 

@@ -84,6 +84,7 @@ void obrisiSpecifikacije(Connection& c, Transaction& t, const std::vector<qint64
         return;
     }
     const QString list = Format::listaId(ids);
+    WorkScope posao(t);
     Savepoint sp(q.connection());
     q.clear();
     q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
@@ -94,7 +95,7 @@ void obrisiSpecifikacije(Connection& c, Transaction& t, const std::vector<qint64
     q.add(QStringLiteral("where id in (") + list + QLatin1Char(')'));
     q.exec();
     sp.release();
-    t.commitRetaining();
+    posao.commit();
 }
 
 double ukloniCekove(Connection& c, Transaction& t, qint64 idSpec,
@@ -107,6 +108,7 @@ double ukloniCekove(Connection& c, Transaction& t, qint64 idSpec,
     // Another clerk may have deleted the specification, or taken some of
     // its cheques, since the list was read: then nothing changes. The
     // specification is held meanwhile and let go with the refusal.
+    WorkScope posao(t);
     c.lockRow(QStringLiteral("specifikacije"), idSpec);
     q.setSql(QStringLiteral("select count(*) from specifikacije where id=:id"));
     q.bindInt(QStringLiteral("id"), idSpec);
@@ -114,7 +116,6 @@ double ukloniCekove(Connection& c, Transaction& t, qint64 idSpec,
     const bool postoji = q.asInteger(0) > 0;
     q.close();
     if (!postoji) {
-        t.commitRetaining();
         throw Error(
             ui("Specifikacija je u međuvremenu obrisana; ništa nije promenjeno. "
                "Osvežite listu."));
@@ -146,12 +147,11 @@ double ukloniCekove(Connection& c, Transaction& t, qint64 idSpec,
         }
     }
     if (!sve) {
-        t.commitRetaining();
         throw Error(
             ui("Neki od izabranih čekova više nisu na ovoj specifikaciji (izmenio ih je "
                "drugi korisnik); ništa nije promenjeno. Osvežite listu."));
     }
-    t.commitRetaining();
+    posao.commit();
     return izn;
 }
 

@@ -193,13 +193,7 @@ void TPocetna::PrimeniOvlascenja(const Ovlascenja& o) {
             a->setEnabled(on);
         }
     };
-    dozvoli("BitBtn10", o.unosCekova);
-    dozvoli("UveziExcel", o.unosCekova);
-    dozvoli("BitBtn12", o.korekcijaCekova);
-    dozvoli("BitBtn11", o.brisanjeCekova);
-    for (const char* name : {"MenuVracen", "MenuIzmiren", "MenuPonistiVracanje"}) {
-        dozvoli(name, o.povracaji);
-    }
+    cekovi->PrimeniOvlascenja(o);
     for (const char* name : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6",
                              "BitBtn7", "BitBtn8", "BitBtn9"}) {
         dozvoli(name, o.registri);

@@ -228,8 +228,9 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
             guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::BitBtn11Click));
     connect(ListaCekovi, &QTableView::clicked, this,
             guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::ListaCekoviClick));
-    connect(ListaCekovi, &QTableView::doubleClicked, this,
-            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::BitBtn12Click));
+    // Through the button: a command the user may not run is not run by a
+    // double click either.
+    connect(ListaCekovi, &QTableView::doubleClicked, BitBtn12, &QPushButton::click);
     connect(ListaCekovi->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::ListaCekoviSelectItem));
     connect(
@@ -443,7 +444,26 @@ void TCekoviStrana::ListaCekoviClick() {
 }
 
 void TCekoviStrana::ListaCekoviSelectItem() {
-    BitBtn12->setEnabled(brojIzabranih() <= 1);
+    BitBtn12->setEnabled(ovlascenja_.korekcijaCekova && brojIzabranih() <= 1);
+}
+
+void TCekoviStrana::PrimeniOvlascenja(const Ovlascenja& o) {
+    ovlascenja_ = o;
+    const QString zasto = ui("Vaša uloga na serveru ne dozvoljava ovu radnju.");
+    const auto dozvoli = [&zasto](QWidget* w, bool on) {
+        w->setEnabled(on);
+        w->setToolTip(on ? QString() : zasto);
+    };
+    dozvoli(BitBtn10, o.unosCekova);
+    dozvoli(UveziExcel, o.unosCekova);
+    dozvoli(BitBtn11, o.brisanjeCekova);
+    dozvoli(BitBtn12, o.korekcijaCekova);
+    ListaCekoviSelectItem();
+    for (const char* name : {"MenuVracen", "MenuIzmiren", "MenuPonistiVracanje"}) {
+        if (auto* a = PopupMenu2->findChild<QAction*>(QLatin1String(name))) {
+            a->setEnabled(o.povracaji);
+        }
+    }
 }
 
 void TCekoviStrana::IzaberiSve() {
@@ -568,8 +588,9 @@ void TCekoviStrana::BitBtn12Click() {
     if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
         return;
     }
+    const TCekovi procitan = c;
     dlg.preuzmiCek(c);
-    Cekovi::izmeniCek(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c);
+    Cekovi::izmeniCek(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, procitan, c);
     model_->replace(row, c);
 }
 
@@ -582,9 +603,23 @@ void TCekoviStrana::BitBtn11Click() {
     // One cheque of a series: that one, or what of its series may still go.
     std::vector<qint64> serija;
     if (rows.size() == 1) {
-        const Cekovi::MestoUSeriji m =
-            Cekovi::mestoUSeriji(okruzenje_.SQLite3Konekcija, model_->id(rows.front()));
-        if (m.zaBrisanje.size() > 1) {
+        const qint64 id = model_->id(rows.front());
+        const Cekovi::MestoUSeriji m = Cekovi::mestoUSeriji(okruzenje_.SQLite3Konekcija, id);
+        const bool samMozeDaSeBrise =
+            std::find(m.zaBrisanje.begin(), m.zaBrisanje.end(), id) != m.zaBrisanje.end();
+        if (!samMozeDaSeBrise && !m.zaBrisanje.empty()) {
+            // The cheque itself may not go (realised or returned): only the
+            // rest of its series is offered; declined, the refusal below says
+            // why this one stays.
+            if (okruzenje_.prompts.question(
+                    ui("Provera"), ui("Ček je %1/%2 serije čekova i ne može se obrisati. Obrisati "
+                                      "nerealizovane čekove serije (%3)?")
+                                       .arg(m.redni)
+                                       .arg(m.broj)
+                                       .arg(m.zaBrisanje.size()))) {
+                serija = m.zaBrisanje;
+            }
+        } else if (m.zaBrisanje.size() > 1) {
             const std::optional<int> izbor = okruzenje_.prompts.choice(
                 ui("Provera"),
                 ui("Ček je %1/%2 serije čekova. Obrisati samo njega ili sve "

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "core/cheques/TCekovi.h"
+#include "core/data/Ovlascenja.h"
 #include "gui/app/Okruzenje.h"
 
 class QCheckBox;
@@ -58,6 +59,9 @@ public:
     void IzmiriVracenClick();
     void PonistiVracanjeClick();
     void SamoVraceniChange();
+    // What the user's role allows here: a command it does not allow stays
+    // disabled whatever is selected.
+    void PrimeniOvlascenja(const Ovlascenja& o);
 
     // Printing from the context menu: 17 and 15 select every row first.
     void MenuItem17Click();
@@ -115,4 +119,5 @@ private:
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
     bool pokreniPonovo_ = false;
+    Ovlascenja ovlascenja_;
 };

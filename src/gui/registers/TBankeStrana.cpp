@@ -88,13 +88,14 @@ void TBankeStrana::BitBtn9Click() {
     }
     TAddBanke dlg(okruzenje_.prompts, window());
     dlg.setWindowTitle(ui("Korekcija podataka banke"));
-    dlg.postaviBanku({0, row->text(1), row->text(2), row->text(3)});
+    const Registri::Banka procitana{0, row->text(1), row->text(2), row->text(3)};
+    dlg.postaviBanku(procitana);
     if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
         return;
     }
     Registri::Banka b = dlg.banka();
     b.id = RecordList::rowId(row);
-    Registri::izmeniBanku(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, b);
+    Registri::izmeniBanku(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, procitana, b);
     ListaBanke->setTexts(row, tekstoviBanke(b));
 }
 

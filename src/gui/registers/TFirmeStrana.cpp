@@ -174,9 +174,10 @@ void TFirmeStrana::BitBtn3Click() {
     if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
         return;
     }
+    const Registri::Firma procitana = f;
     f = dlg.firma();
     f.id = id;
-    Registri::izmeniFirmu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, f);
+    Registri::izmeniFirmu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, procitana, f);
     ListaFirme->setTexts(row, tekstoviFirme(f));
 }
 
@@ -221,14 +222,15 @@ void TFirmeStrana::BitBtn6Click() {
     }
     TAddFirme dlg(TAddFirme::Rezim::Jedinica, okruzenje_.prompts, window());
     dlg.setWindowTitle(ui("Korekcija podataka posl.jedinice"));
-    dlg.postaviJedinicu(
-        {0, row->text(1), row->text(2), row->text(3), row->text(4), row->text(5), 0});
+    const Registri::Jedinica procitana{
+        0, row->text(1), row->text(2), row->text(3), row->text(4), row->text(5), 0};
+    dlg.postaviJedinicu(procitana);
     if (okruzenje_.prompts.exec(dlg) != QDialog::Accepted) {
         return;
     }
     Registri::Jedinica j = dlg.jedinica();
     j.id = RecordList::rowId(row);
-    Registri::izmeniJedinicu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, j);
+    Registri::izmeniJedinicu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, procitana, j);
     ListaJedinice->setTexts(row, tekstoviJedinice(j));
 }
 

@@ -173,7 +173,7 @@ TEST_F(CekoviTest, ACorrectionOrDeletionOfChequesChangedMeanwhileWritesNothing) 
         TCekovi cek = procitan(c.id);
         cek.iznos = 5;
         try {
-            Cekovi::izmeniCek(db.connection, db.transaction, cek);
+            Cekovi::izmeniCek(db.connection, db.transaction, procitan(c.id), cek);
             ADD_FAILURE() << c.message;
         } catch (const Error& e) {
             EXPECT_EQ(e.text(), QString::fromUtf8(c.message));
@@ -192,7 +192,7 @@ TEST_F(CekoviTest, ACorrectionOrDeletionOfChequesChangedMeanwhileWritesNothing) 
     // A cheque still as it was is corrected and deleted as before.
     TCekovi cek = procitan(ostaje);
     cek.iznos = 5;
-    Cekovi::izmeniCek(db.connection, db.transaction, cek);
+    Cekovi::izmeniCek(db.connection, db.transaction, procitan(ostaje), cek);
     Cekovi::obrisiCekove(db.connection, db.transaction, {ostaje});
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("2"));
 }
@@ -246,6 +246,63 @@ TEST_F(CekoviTest, SerialFilterTakesTheTextLiterally) {
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("5"));
 }
 
+// Two clerks correct the same cheque from the lists they loaded: the second
+// save would write the first one's old values back, so it writes nothing and
+// names what changed; from a list loaded again it goes through.
+TEST_F(CekoviTest, ASecondCorrectionFromAnOldReadingWritesNothing) {
+    const QDate day(2026, 3, 1);
+    const qint64 id = cheque(1, 1, 1, day, day, QStringLiteral("K-1"));
+    db.connection.execDirect(QStringLiteral("update cekovi set iznos=1000 where id=%1").arg(id));
+    db.transaction.commitRetaining();
+    ListaCekova lista;
+    Cekovi::UcitajCekove(db.connection, filter(), lista);
+    ASSERT_EQ(lista.size(), 1);
+    const TCekovi procitan = lista.rekord(0);
+    TCekovi a = procitan;
+    a.iznos = 1200;
+    Cekovi::izmeniCek(db.connection, db.transaction, procitan, a);
+    TCekovi b = procitan;
+    b.d_dospeca = SqlDate::serialFromDate(day.addDays(5));
+    b.ser_br = QStringLiteral("K-2");
+    const QByteArray before = registerDigest(db.path());
+    try {
+        Cekovi::izmeniCek(db.connection, db.transaction, procitan, b);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Iznos je u međuvremenu promenjen: %1 → %2. Izmena "
+                                           "nije upisana; osvežite listu.")
+                                .arg(Format::iznos(1000), Format::iznos(1200)));
+    }
+    EXPECT_EQ(registerDigest(db.path()), before);
+    // Every field another clerk changed is named.
+    db.connection.execDirect(
+        QStringLiteral("update cekovi set ser_br='X-9', br_rn='170-1', id_banke=2 where id=%1")
+            .arg(id));
+    db.transaction.commitRetaining();
+    try {
+        Cekovi::izmeniCek(db.connection, db.transaction, a, b);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_TRUE(
+            e.text().contains(QStringLiteral("Banka čeka je u međuvremenu promenjena: "
+                                             "B1 → B2.")))
+            << e.what();
+        EXPECT_TRUE(e.text().contains(
+            QStringLiteral("Serijski broj je u međuvremenu promenjen: K-1 → X-9.")))
+            << e.what();
+        EXPECT_FALSE(e.text().contains(QStringLiteral("Iznos"))) << e.what();
+    }
+    Cekovi::UcitajCekove(db.connection, filter(), lista);
+    const TCekovi sada = lista.rekord(0);
+    b = sada;
+    b.d_dospeca = SqlDate::serialFromDate(day.addDays(5));
+    Cekovi::izmeniCek(db.connection, db.transaction, sada, b);
+    EXPECT_EQ(db.scalar(QStringLiteral("select ser_br from cekovi")), QStringLiteral("X-9"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select iznos from cekovi")), QStringLiteral("1200.0"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select d_dospeca from cekovi")),
+              db.scalar(QStringLiteral("select d_prijema + 5 from cekovi")));
+}
+
 TEST_F(CekoviTest, RowsReadBackAndShownTexts) {
     const QDate d(2026, 2, 3);
     TCekovi c;
@@ -277,9 +334,10 @@ TEST_F(CekoviTest, RowsReadBackAndShownTexts) {
     EXPECT_EQ(shown, (QStringList{"S1", " ", "Firma A", " ", "03.02.2026.", "05.03.2026.",
                                   "1.234,50", "(  )"}));
 
+    const TCekovi procitan = rows.rekord(0);
     c.id_radnje = 2;
     c.iznos = 600;
-    Cekovi::izmeniCek(db.connection, db.transaction, c);
+    Cekovi::izmeniCek(db.connection, db.transaction, procitan, c);
     EXPECT_EQ(c.oznaka, QStringLiteral("P2"));
     Cekovi::obrisiCekove(db.connection, db.transaction, {});
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("1"));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QUuid>
@@ -15,6 +14,7 @@
 #include "core/registers/Registri.h"
 #include "core/specifications/KreiranjeSpecifikacija.h"
 #include "core/specifications/Specifikacije.h"
+#include "support/Psql.h"
 #include "support/TestCek.h"
 #include "support/TestDatabase.h"
 
@@ -77,9 +77,9 @@ struct Case {
 
 // Names of firms that order differently by locale, by case and by script.
 const QStringList mesovitiNazivi{
-    QStringLiteral("Zebra"),        QStringLiteral("Čačak promet"), QStringLiteral("Cacak promet"),
-    QStringLiteral("cacak"),        QStringLiteral("Ćuprija"),      QStringLiteral("Šabac"),
-    QStringLiteral("apatin"),       QStringLiteral("Београд"),      QStringLiteral("Ada")};
+    QStringLiteral("Zebra"),  QStringLiteral("Čačak promet"), QStringLiteral("Cacak promet"),
+    QStringLiteral("cacak"),  QStringLiteral("Ćuprija"),      QStringLiteral("Šabac"),
+    QStringLiteral("apatin"), QStringLiteral("Београд"),      QStringLiteral("Ada")};
 
 const Case cases[] = {
     {"the serial filter ignores the case of ASCII letters alone",
@@ -159,8 +159,7 @@ const Case cases[] = {
          sql(db, QStringLiteral("update cekovi set iznos=200 where id=3"));
      },
      [](TestDatabase& db) {
-         const Kalendar::Redovi r =
-             Kalendar::OsveziKalendar(db.connection, 0, {dan, dan}, false);
+         const Kalendar::Redovi r = Kalendar::OsveziKalendar(db.connection, 0, {dan, dan}, false);
          QStringList out;
          for (const Kalendar::Red& red : r.redovi) {
              out << QString::fromUtf8(r.tekst.mid(red.serBr, red.serBrDuzina)) +
@@ -172,8 +171,9 @@ const Case cases[] = {
     {"specifications of one date come in the order they were made",
      [](TestDatabase& db) {
          Query q(db.connection);
-         q.setSql(QStringLiteral("insert into specifikacije (br, id_firme, datum, vrednost) "
-                                 "values (:br, 1, :d, 0)"));
+         q.setSql(
+             QStringLiteral("insert into specifikacije (br, id_firme, datum, vrednost) "
+                            "values (:br, 1, :d, 0)"));
          for (int i = 1; i <= 20; ++i) {
              q.bindInt(QStringLiteral("br"), i);
              q.bindDate(QStringLiteral("d"), dan);
@@ -192,8 +192,8 @@ const Case cases[] = {
          }
          return out;
      },
-     {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17",
-      "18", "19", "20"}},
+     {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+      "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"}},
     {"a specification's cheques and its Wings text come in the order entered, one "
      "specification after the other",
      [](TestDatabase& db) {
@@ -212,7 +212,8 @@ const Case cases[] = {
      },
      [](TestDatabase& db) {
          QStringList out;
-         for (const Specifikacije::Cek& c : Specifikacije::UcitajCekoveSpecifikacije(db.connection, 1)) {
+         for (const Specifikacije::Cek& c :
+              Specifikacije::UcitajCekoveSpecifikacije(db.connection, 1)) {
              out << c.serBr;
          }
          for (const QString& line :
@@ -246,8 +247,9 @@ const Case cases[] = {
          sql(db, QStringLiteral("insert into firme (id, naziv) values (1, 'F')"));
          for (const qint64 id : {4294967301LL, 4294967302LL}) {
              Query q(db.connection);
-             q.setSql(QStringLiteral("insert into cekovi (id, id_firme, id_banke, iznos, "
-                                     "d_dospeca, realizovano) values (:id, 1, 1, 10, :d, 0)"));
+             q.setSql(
+                 QStringLiteral("insert into cekovi (id, id_firme, id_banke, iznos, "
+                                "d_dospeca, realizovano) values (:id, 1, 1, 10, :d, 0)"));
              q.bindInt(QStringLiteral("id"), id);
              q.bindDate(QStringLiteral("d"), dan);
              q.exec();
@@ -278,17 +280,12 @@ void runCases() {
 }
 
 // psql as the test server's user; false when it failed.
-bool psql(const QString& server, const QString& command) {
-    QProcess p;
-    p.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"),
-                                     QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                                     QStringLiteral("-d"), server, QStringLiteral("-c"), command});
-    p.waitForFinished(-1);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << p.readAllStandardError().toStdString();
-        return false;
+bool psqlOk(const QString& server, const QString& command) {
+    const PsqlResult r = psql(server, command);
+    if (!r.ok) {
+        ADD_FAILURE() << r.err.toStdString();
     }
-    return true;
+    return r.ok;
 }
 
 TEST(EnginesAgree, EveryCaseGivesTheSameAnswer) {
@@ -305,10 +302,10 @@ TEST(EnginesAgree, ADatabaseOfASerbianLocaleAnswersAsTheFile) {
     const QString server = testServer();
     const QString name =
         QStringLiteral("orvaks_sr_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-    ASSERT_TRUE(psql(server, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 "
-                                            "LOCALE_PROVIDER icu ICU_LOCALE 'sr-Latn-RS' "
-                                            "LOCALE 'C.UTF-8'")
-                                 .arg(name)));
+    ASSERT_TRUE(psqlOk(server, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 "
+                                              "LOCALE_PROVIDER icu ICU_LOCALE 'sr-Latn-RS' "
+                                              "LOCALE 'C.UTF-8'")
+                                   .arg(name)));
     QString there = server;
     there.replace(QRegularExpression(QStringLiteral("dbname=\\S+")),
                   QStringLiteral("dbname=") + name);
@@ -328,7 +325,7 @@ TEST(EnginesAgree, ADatabaseOfASerbianLocaleAnswersAsTheFile) {
         c.close();
         runCases();
     }
-    psql(server, QStringLiteral("DROP DATABASE %1").arg(name));
+    psqlOk(server, QStringLiteral("DROP DATABASE %1").arg(name));
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <QDateTime>
 #include <QProcess>
+#include <QThread>
 #include <QVariant>
 #include <cmath>
+#include <thread>
 
+#include "core/cheques/Cekovi.h"
 #include "core/common/Error.h"
 #include "core/data/Migracije.h"
 #include "core/data/SqlDate.h"
@@ -236,15 +239,18 @@ TEST_F(UvozTest, WithoutOptionalColumns) {
 // Between the preview and the import another clerk enters a cheque with one
 // of the workbook's serials: the import writes nothing and names it.
 TEST_F(UvozTest, SerialsEnteredMeanwhileStopTheImport) {
-    const TUvozRedovi redovi = UvozCekova::UcitajList(
-        db.connection, list({zaglavlje, red(3, t("S-5")), red(3, t("S-6"))}));
+    TUvozRedovi redovi = UvozCekova::UcitajList(
+        db.connection, list({zaglavlje, red(3, t("U-20")), red(3, t("S-6"))}));
     ASSERT_EQ(UvozCekova::brojGresaka(redovi), 0);
+    redovi[0].BrojRata = 3;            // U-20, U-21, U-22
     db.transaction.commitRetaining();  // the preview is shown; the clerk looks at it
     Connection other;
     other.setDatabaseName(db.path());
     {
         Transaction t(other);
         TestCek().firma(2).serBr(QStringLiteral("S-6")).upisi(other);
+        TestCek().firma(2).serBr(QStringLiteral("U-22")).upisi(other);
+        TestCek().firma(2).serBr(QStringLiteral("U-21")).upisi(other);
         t.commitRetaining();
     }
     const int pre = cekova();
@@ -252,10 +258,114 @@ TEST_F(UvozTest, SerialsEnteredMeanwhileStopTheImport) {
         UvozCekova::UveziRedove(db.connection, db.transaction, redovi);
         ADD_FAILURE();
     } catch (const Error& e) {
+        // The series row is named by its first serial found, not by its own.
         EXPECT_EQ(e.text(), QStringLiteral("U međuvremenu su uneti čekovi sa serijskim brojevima: "
-                                           "S-6. Ništa nije upisano; učitajte fajl ponovo."));
+                                           "U-21, S-6. Ništa nije upisano; učitajte fajl "
+                                           "ponovo."));
     }
     EXPECT_EQ(cekova(), pre);
+}
+
+// An entry typed at a counter while an import checks and writes its serials
+// waits for the import, so the two cannot both write one serial; entries do
+// not wait for each other.
+TEST_F(UvozTest, AnEntryWaitsForAnImportWritingSerials) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "the file has one writer at a time anyway";
+    }
+    db.transaction.commitRetaining();
+    Connection clerk;
+    clerk.setDatabaseName(db.path());
+    Transaction ct(clerk);
+    {
+        // Another clerk in the middle of an entry does not stop this one.
+        Connection other;
+        other.setDatabaseName(db.path());
+        Transaction ot(other);
+        Cekovi::drziSerijske(other, true);
+        TCekovi c;
+        c.id_firme = 1;
+        c.id_banke = 5;
+        c.ser_br = QStringLiteral("UNOS-0");
+        Cekovi::dodajCek(clerk, ct, c);
+    }
+    Connection import;
+    import.setDatabaseName(db.path());
+    Transaction it(import);
+    Cekovi::drziSerijske(import, false);
+    Query who(clerk);
+    who.setSql(QStringLiteral("select pg_backend_pid()"));
+    who.open();
+    const qint64 clerkPid = who.asInteger(0);
+    who.close();
+    const int pre = cekova();
+    std::thread entry([&] {
+        TCekovi c;
+        c.id_firme = 1;
+        c.id_banke = 5;
+        c.ser_br = QStringLiteral("UNOS-1");
+        Cekovi::dodajCek(clerk, ct, c);
+    });
+    // Until the entry waits for the import's hold.
+    for (;;) {
+        Query q(import);
+        q.setSql(QStringLiteral("select count(*) from pg_locks where pid=%1 and not granted")
+                     .arg(clerkPid));
+        q.open();
+        if (q.asInteger(0) > 0) {
+            break;
+        }
+        q.close();
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(cekova(), pre);
+    it.commitRetaining();
+    entry.join();
+    EXPECT_EQ(cekova(), pre + 1);
+}
+
+// A command that fails on the server ends its transaction there: the
+// session is not left waiting inside one, holding the firm or the serial
+// numbers, so the office's run for that firm and the next entry go on.
+TEST_F(UvozTest, AFailedImportOrSeriesHoldsNothingOnTheServer) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "sessions and their locks are the server's";
+    }
+    db.connection.execDirect(QStringLiteral(
+        "create function pad() returns trigger language plpgsql as $f$ begin if "
+        "new.ser_br like 'S-2%' then raise exception 'disk je pun'; end if; return new; end $f$;"
+        "create trigger pad before insert on cekovi for each row execute function pad()"));
+    db.transaction.commitRetaining();
+    Connection other;
+    other.setDatabaseName(db.path());
+    const QString pid = db.scalar(QStringLiteral("select pg_backend_pid()"));
+    const auto held = [&] {
+        Query q(other);
+        q.setSql(QStringLiteral("select (select state from pg_stat_activity where pid=%1) || '|' "
+                                "|| (select count(*) from pg_locks where pid=%1 and locktype in "
+                                "('advisory', 'tuple', 'transactionid'))")
+                     .arg(pid));
+        q.open();
+        return q.asText(0);
+    };
+    TUvozRedovi redovi =
+        UvozCekova::UcitajList(db.connection, list({zaglavlje, red(), red(3, t("S-2"))}));
+    ASSERT_EQ(UvozCekova::brojGresaka(redovi), 0);
+    EXPECT_THROW(UvozCekova::UveziRedove(db.connection, db.transaction, redovi), Error);
+    EXPECT_EQ(held(), QStringLiteral("idle|0"));
+    TCekovi osnova;
+    osnova.id_firme = 1;
+    osnova.id_banke = 5;
+    SerijaCekova::Zahtev z;
+    z.broj = 3;
+    z.iznos = 100;
+    z.prvoDospece = QDate(2027, 1, 31);
+    z.prviSerijski = QStringLiteral("S-1");
+    EXPECT_THROW(
+        (void)Cekovi::dodajSeriju(db.connection, db.transaction, osnova, SerijaCekova::rate(z)),
+        Error);
+    EXPECT_EQ(held(), QStringLiteral("idle|0"));
+    EXPECT_EQ(cekova(), 1);
 }
 
 TEST_F(UvozTest, InsertsAllRowsOrNone) {
@@ -263,11 +373,12 @@ TEST_F(UvozTest, InsertsAllRowsOrNone) {
     TUvozRedovi redovi =
         UvozCekova::UcitajList(db.connection, list({zaglavlje, red(), red(3, t("S-2"))}));
     redovi[1].Realizovano = true;
-    const int pre = cekova();
     // A failing second insert undoes the first.
     db.connection.execDirect(
         QStringLiteral("create trigger pad before insert on cekovi when new.ser_br='S-2' begin "
                        "select raise(abort, 'disk je pun'); end"));
+    db.transaction.commitRetaining();
+    const int pre = cekova();
     EXPECT_THROW(UvozCekova::UveziRedove(db.connection, db.transaction, redovi), Error);
     EXPECT_EQ(cekova(), pre);
     EXPECT_TRUE(db.transaction.active());

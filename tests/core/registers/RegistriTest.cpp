@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/common/Error.h"
 #include "core/registers/ListaRacuna.h"
 #include "core/registers/Pretraga.h"
 #include "core/registers/Registri.h"
@@ -81,6 +84,64 @@ protected:
     qint64 firma = 0, jedinica = 0, banka = 0;
 };
 
+// A correction from a dialog filled before another clerk changed or deleted
+// the record writes nothing and names what changed.
+TEST_F(RegistriTest, ACorrectionOfARecordChangedMeanwhileWritesNothing) {
+    const Registri::Firma firmaProcitana = Registri::procitajFirmu(db.connection, firma);
+    Registri::Firma f = firmaProcitana;
+    f.naziv = QStringLiteral("Firma d.o.o.");
+    Registri::Firma drugaIzmena = firmaProcitana;
+    drugaIzmena.mesto = QStringLiteral("Niš");
+    const Registri::Jedinica jedinicaProcitana{jedinica, "Radnja", "", "", "R1", "W", firma};
+    Registri::Jedinica j = jedinicaProcitana;
+    j.oznaka = QStringLiteral("R2");
+    const Registri::Banka bankaProcitana{banka, "Banka", "Beograd", "908-16001-11"};
+    Registri::Banka b = bankaProcitana;
+    b.mesto = QStringLiteral("Novi Sad");
+    // Meanwhile another clerk's corrections.
+    Registri::izmeniFirmu(db.connection, db.transaction, firmaProcitana, f);
+    db.connection.execDirect(
+        QStringLiteral("update radnje set ozn_wings='W2'; update banke set br_rn='908-2'"));
+    db.transaction.commitRetaining();
+    const auto refused = [](const std::function<void()>& correction) {
+        try {
+            correction();
+        } catch (const Error& e) {
+            return e.text();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refused([&] {
+                  Registri::izmeniFirmu(db.connection, db.transaction, firmaProcitana, drugaIzmena);
+              }),
+              QStringLiteral("Naziv je u međuvremenu promenjen: Firma → Firma d.o.o. Izmena "
+                             "nije upisana; osvežite listu."));
+    EXPECT_EQ(refused([&] {
+                  Registri::izmeniJedinicu(db.connection, db.transaction, jedinicaProcitana, j);
+              }),
+              QStringLiteral("Oznaka za Wings je u međuvremenu promenjena: W → W2. Izmena nije "
+                             "upisana; osvežite listu."));
+    EXPECT_EQ(
+        refused([&] { Registri::izmeniBanku(db.connection, db.transaction, bankaProcitana, b); }),
+        QStringLiteral("Broj računa je u međuvremenu promenjen: 908-16001-11 → 908-2. "
+                       "Izmena nije upisana; osvežite listu."));
+    EXPECT_EQ(db.scalar(QStringLiteral("select mesto from firme")), QStringLiteral("Mesto"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select oznaka from radnje")), QStringLiteral("R1"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select mesto from banke")), QStringLiteral("Beograd"));
+    db.connection.execDirect(QStringLiteral("delete from banke"));
+    db.transaction.commitRetaining();
+    EXPECT_EQ(
+        refused([&] { Registri::izmeniBanku(db.connection, db.transaction, bankaProcitana, b); }),
+        QStringLiteral("Banka je u međuvremenu obrisana. Izmena nije upisana; osvežite "
+                       "listu."));
+    // From what is there now, the correction goes through.
+    drugaIzmena = Registri::procitajFirmu(db.connection, firma);
+    const Registri::Firma sada = drugaIzmena;
+    drugaIzmena.mesto = QStringLiteral("Niš");
+    Registri::izmeniFirmu(db.connection, db.transaction, sada, drugaIzmena);
+    EXPECT_EQ(db.scalar(QStringLiteral("select mesto from firme")), QStringLiteral("Niš"));
+}
+
 TEST_F(RegistriTest, FirmStoresItsAccountListTogether) {
     EXPECT_EQ(
         db.scalar(QStringLiteral("select br_rn || '|' || lista_rn || '|' || id_rn from firme")),
@@ -88,10 +149,11 @@ TEST_F(RegistriTest, FirmStoresItsAccountListTogether) {
     Registri::Firma f = Registri::procitajFirmu(db.connection, firma);
     EXPECT_EQ(f.racuni, (QStringList{"160-1", "170-2"}));
     EXPECT_EQ(f.idRn, 1);
+    const Registri::Firma procitana = f;
     f.id = firma;
     f.racuni.clear();
     f.idRn = -1;
-    Registri::izmeniFirmu(db.connection, db.transaction, f);
+    Registri::izmeniFirmu(db.connection, db.transaction, procitana, f);
     EXPECT_EQ(db.scalar(QStringLiteral(
                   "select '[' || br_rn || '][' || lista_rn || ']' || id_rn from firme")),
               QStringLiteral("[][]-1"));

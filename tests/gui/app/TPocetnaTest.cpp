@@ -27,6 +27,11 @@
 #include "core/data/ProveraUPozadini.h"
 #include "core/data/Query.h"
 #include "core/data/Registar.h"
+#include "core/data/SqlDate.h"
+#include "core/exchange/UvozCekova.h"
+#include "core/registers/Registri.h"
+#include "core/returns/VraceniCekovi.h"
+#include "core/specifications/KreiranjeSpecifikacija.h"
 #include "core/specifications/Specifikacije.h"
 #include "gui/app/OrvaksApplication.h"
 #include "gui/app/TInfoStrana.h"
@@ -34,6 +39,7 @@
 #include "support/ProgramFolder.h"
 #include "support/RegisterDigest.h"
 #include "support/ScriptedPrompts.h"
+#include "support/TestCek.h"
 #include "support/TestServer.h"
 
 namespace {
@@ -238,6 +244,204 @@ TEST(TPocetna, AClerkIsOfferedOnlyWhatTheRoleAllows) {
     // What the role allows goes through.
     app.SQLite3Konekcija.execDirect(QStringLiteral("update cekovi set iznos=iznos where id=1"));
     app.Transakcije.commitRetaining();
+}
+
+// A clerk of each role logs in: every command the window offers goes
+// through on the server, and every command it does not offer is refused by
+// the server too, writing nothing.
+TEST(TPocetna, EachRoleMayDoWhatItsWindowOffersAndIsRefusedTheRest) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "roles are the server's";
+    }
+    const QDate dan = QDate::currentDate();
+    for (const char* uloga : {"orvaks_blagajna", "orvaks_kancelarija"}) {
+        SCOPED_TRACE(uloga);
+        ProgramFolder program;
+        const QString clerk = QStringLiteral("t_sluzbenik_%1")
+                                  .arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        Connection admin;
+        admin.setDatabaseName(program.db());
+        Transaction at(admin);
+        Registar::napraviUloge(admin, at);
+        admin.execDirect(
+            QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2").arg(clerk, QLatin1String(uloga)));
+        admin.execDirect(QStringLiteral(
+            "insert into firme (id, naziv) values (900, 'Uloge'), (902, 'Prazna');"
+            "insert into radnje (id, naziv, oznaka, id_firme) values (900, 'R', 'U1', 900), "
+            "(902, 'R2', 'U2', 902);"
+            "insert into banke (id, naziv) values (900, 'Banka U'), (901, 'Prazna banka');"
+            "insert into specifikacije (id, br, id_firme, id_trasata, id_prijemno, vrednost) "
+            "values (900, 1, 900, 900, 900, 10)"));
+        const auto cek = [&](const char* serijski) {
+            return TestCek()
+                .firma(900)
+                .radnja(900)
+                .banka(900)
+                .serBr(QString::fromLatin1(serijski))
+                .prijem(dan)
+                .dospece(dan)
+                .upisi(admin);
+        };
+        const qint64 ispravka = cek("U-ISPRAVKA");
+        const qint64 brisanje = cek("U-BRISANJE");
+        const qint64 vracanje = cek("U-VRACANJE");
+        const qint64 vracen = cek("U-VRACEN");
+        const qint64 naSpec = cek("U-SPEC");
+        admin.execDirect(
+            QStringLiteral("update cekovi set realizovano=1, id_spec=900 where id in (%1, %2, %3);"
+                           "insert into vraceni_cekovi (id_ceka, d_vracanja, razlog) values "
+                           "(%2, 46000, 1)")
+                .arg(naSpec)
+                .arg(vracen)
+                .arg(vracanje));
+        at.commitRetaining();
+        const auto dropClerk = qScopeGuard([&] {
+            admin.execDirect(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(clerk));
+            at.commitRetaining();
+        });
+        {
+            QFile ini(program.file(QStringLiteral("Opcije.ini")));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(QStringLiteral("[Program]\r\nServer=%1 user=%2\r\n")
+                          .arg(program.db(), clerk)
+                          .toUtf8());
+        }
+        ScriptedPrompts prompts;
+        Program app(program.path(), prompts);
+        TPocetna& w = app.Pocetna;
+        ASSERT_TRUE(w.FormCreate());
+        Connection& c = app.SQLite3Konekcija;
+        Transaction& t = app.Transakcije;
+        const auto procitan = [&](qint64 id) {
+            Cekovi::Filter f;
+            f.samoNerealizovani = false;
+            f.dpOD = f.ddOD = dan.addYears(-1);
+            f.dpDO = f.ddDO = dan.addYears(1);
+            f.idFirme = 900;
+            ListaCekova lista;
+            Cekovi::UcitajCekove(c, f, lista);
+            for (int i = 0; i < lista.size(); ++i) {
+                if (lista.id(i) == id) {
+                    return lista.rekord(i);
+                }
+            }
+            return TCekovi{};
+        };
+        const auto bezRazloga = [](const QString& razlog) {
+            if (!razlog.isEmpty()) {
+                throw Error(razlog);
+            }
+        };
+        const struct {
+            const char* komanda;
+            std::function<void()> radi;
+        } komande[] = {
+            {"BitBtn10",
+             [&] {
+                 TCekovi n = procitan(ispravka);
+                 n.ser_br = QStringLiteral("U-NOVI");
+                 Cekovi::dodajCek(c, t, n);
+             }},
+            {"BitBtn12",
+             [&] {
+                 const TCekovi staro = procitan(ispravka);
+                 TCekovi novo = staro;
+                 novo.iznos += 1;
+                 Cekovi::izmeniCek(c, t, staro, novo);
+             }},
+            {"BitBtn11", [&] { Cekovi::obrisiCekove(c, t, {brisanje}); }},
+            {"UveziExcel",
+             [&] {
+                 TUvozRed r;
+                 r.IdFirme = 900;
+                 r.IdRadnje = 900;
+                 r.IdBanke = 900;
+                 r.SerBr = QStringLiteral("U-UVOZ");
+                 r.Iznos = 700;
+                 r.DPrijema = r.DDospeca = SqlDate::serialFromDate(dan);
+                 UvozCekova::UveziRedove(c, t, {r});
+             }},
+            {"MenuVracen",
+             [&] {
+                 bezRazloga(VraceniCekovi::oznaciVracen(c, t, {vracanje, dan, 1, {}, 0, {}}));
+             }},
+            {"MenuIzmiren", [&] { bezRazloga(VraceniCekovi::izmiri(c, t, vracen, 1, dan)); }},
+            {"MenuPonistiVracanje", [&] { bezRazloga(VraceniCekovi::ponisti(c, t, vracen)); }},
+            {"BitBtn18", [&] { Specifikacije::ukloniCekove(c, t, 900, {naSpec}); }},
+            {"BitBtn14", [&] { Specifikacije::obrisiSpecifikacije(c, t, {900}); }},
+            {"BitBtn13",
+             [&] {
+                 KreiranjeSpecifikacija::Ulaz u;
+                 u.idFirme = 900;
+                 u.idPrijemno = 900;
+                 u.dod = u.ddo = u.datumKreiranja = u.valutaNaloga = dan;
+                 KreiranjeSpecifikacija::kreiraj(c, t, u);
+             }},
+            {"BitBtn1",
+             [&] {
+                 Registri::dodajFirmu(c, t, {0, "Nova", "", "", {}, -1});
+             }},
+            {"BitBtn3",
+             [&] {
+                 const Registri::Firma f = Registri::procitajFirmu(c, 900);
+                 Registri::Firma g = f;
+                 g.mesto = QStringLiteral("Niš");
+                 Registri::izmeniFirmu(c, t, f, g);
+             }},
+            {"BitBtn2", [&] { bezRazloga(Registri::obrisiFirmu(c, t, 902)); }},
+            {"BitBtn4",
+             [&] {
+                 Registri::dodajJedinicu(c, t, {0, "N", "", "", "U9", "", 900});
+             }},
+            {"BitBtn6",
+             [&] {
+                 const Registri::Jedinica j{900, "R", "", "", "U1", "", 900};
+                 Registri::Jedinica k = j;
+                 k.mesto = QStringLiteral("Niš");
+                 Registri::izmeniJedinicu(c, t, j, k);
+             }},
+            {"BitBtn7",
+             [&] {
+                 Registri::dodajBanku(c, t, {0, "Nova banka", "", ""});
+             }},
+            {"BitBtn9",
+             [&] {
+                 const Registri::Banka b{900, "Banka U", "", ""};
+                 Registri::Banka d = b;
+                 d.mesto = QStringLiteral("Niš");
+                 Registri::izmeniBanku(c, t, b, d);
+             }},
+            {"BitBtn8", [&] { bezRazloga(Registri::obrisiBanku(c, t, 901)); }},
+        };
+        const bool kancelarija = QLatin1String(uloga) == QLatin1String("orvaks_kancelarija");
+        for (const auto& k : komande) {
+            SCOPED_TRACE(k.komanda);
+            bool ponudjena = false;
+            if (const auto* a = w.findChild<QAction*>(QLatin1String(k.komanda))) {
+                ponudjena = a->isEnabled();
+            } else if (const auto* b = w.findChild<QWidget*>(QLatin1String(k.komanda))) {
+                ponudjena = b->isEnabled();
+            } else {
+                ADD_FAILURE() << "no such command";
+            }
+            const QByteArray before = registerDigest(program.db());
+            QString odbijeno;
+            try {
+                k.radi();
+            } catch (const Error& e) {
+                odbijeno = e.text();
+            }
+            if (ponudjena) {
+                EXPECT_EQ(odbijeno, QString());
+                EXPECT_NE(registerDigest(program.db()), before);
+            } else {
+                EXPECT_FALSE(kancelarija);
+                EXPECT_TRUE(odbijeno.contains(QStringLiteral("(nemate ovlašćenje)")))
+                    << odbijeno.toStdString();
+                EXPECT_EQ(registerDigest(program.db()), before);
+            }
+        }
+    }
 }
 
 // The start fills the dashboard once: showing the window after FormCreate

@@ -316,6 +316,37 @@ TEST_F(CekoviStrana, CorrectionAndItsRefusal) {
               QStringLiteral("950.5"));
 }
 
+// A command the user's role does not allow stays disabled whatever is
+// selected, and neither a key nor a double click runs it.
+TEST_F(CekoviStrana, ACommandTheRoleDoesNotAllowStaysOff) {
+    cheque(QStringLiteral("A"), today, 700);
+    cheque(QStringLiteral("B"), today.addDays(-1), 800);
+    start();
+    Ovlascenja o;
+    o.korekcijaCekova = false;
+    o.brisanjeCekova = false;
+    c->PrimeniOvlascenja(o);
+    for (const auto& rows : {std::initializer_list<int>{0}, std::initializer_list<int>{0, 1},
+                             std::initializer_list<int>{1}}) {
+        selectRows(rows);
+        EXPECT_FALSE(c->BitBtn12->isEnabled());
+        EXPECT_FALSE(c->BitBtn11->isEnabled());
+        EXPECT_TRUE(c->BitBtn10->isEnabled());
+    }
+    c->ListaCekovi->setCurrentIndex(c->model()->index(1, 0));
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Return);
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Delete);
+    const QRect cell = c->ListaCekovi->visualRect(c->model()->index(1, 1));
+    QTest::mouseDClick(c->ListaCekovi->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(prompts.shown.empty());
+    // Allowed again, it follows the selection as before.
+    c->PrimeniOvlascenja(Ovlascenja{});
+    selectRows({0, 1});
+    EXPECT_FALSE(c->BitBtn12->isEnabled());
+    selectRows({1});
+    EXPECT_TRUE(c->BitBtn12->isEnabled());
+}
+
 TEST_F(CekoviStrana, DeletingAMixedSelection) {
     cheque(QStringLiteral("D1"), today, 100);
     cheque(QStringLiteral("D2"), today.addDays(-1), 200, true);
@@ -593,9 +624,9 @@ TEST_F(CekoviStrana, TheCounterWarnsOfTheAccountsHistoryAndTheClerkDecides) {
     env.transaction.commitRetaining();
     start();
     // The shop that took the returned cheque is named.
-    const QString history =
-        QStringLiteral("Za ovaj račun: 1 vraćen ček (1.000,00 RSD), 2 otvorena (2.000,00 RSD); "
-                       "vraćeni u: Trgovina Đurđevak d.o.o. (P01)");
+    const QString history = QStringLiteral(
+        "Za ovaj račun: 1 vraćen ček (1.000,00 RSD), 2 otvorena (2.000,00 RSD); "
+        "vraćeni u: Trgovina Đurđevak d.o.o. (P01)");
 
     // Enter on the number: the question; "Ne" goes back to the number with
     // everything kept, and a second Enter asks again.
@@ -760,6 +791,50 @@ TEST_F(CekoviStrana, ASeriesIsPreviewedCorrectedCheckedAndSavedAsOne) {
         << asked[1].toStdString();
     EXPECT_TRUE(serials().isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from cekovi_serije")), QStringLiteral("0"));
+
+    // A realised cheque of a series cannot go: only the rest of its series
+    // is offered, as a plain question; declined, the refusal says why.
+    {
+        TCekovi osnova;
+        osnova.id_firme = 1;
+        osnova.id_radnje = 1;
+        osnova.id_banke = 1;
+        osnova.d_prijema = SqlDate::serialFromDate(today);
+        osnova.br_rn = QStringLiteral("160-0000000012345-95");
+        SerijaCekova::Zahtev z;
+        z.broj = 3;
+        z.iznos = 1000;
+        z.prvoDospece = today.addDays(10);
+        z.prviSerijski = QStringLiteral("R1");
+        (void)Cekovi::dodajSeriju(env.connection, env.transaction, osnova, SerijaCekova::rate(z));
+        env.connection.execDirect(
+            QStringLiteral("update cekovi set realizovano=1 where ser_br='R1'"));
+        env.transaction.commitRetaining();
+        c->UcitajCekove();
+        c->Realizovani->setChecked(false);
+        c->UcitajCekove();
+        ASSERT_EQ(serials(), (QStringList{"R3", "R2", "R1"}));
+        prompts.shown.clear();
+        prompts.answers = {true, false};
+        selectRows({2});
+        c->BitBtn11Click();
+        EXPECT_EQ(prompts.texts(QStringLiteral("question")).value(1),
+                  QStringLiteral("Ček je 1/3 serije čekova i ne može se obrisati. Obrisati "
+                                 "nerealizovane čekove serije (2)?"));
+        EXPECT_TRUE(prompts.texts(QStringLiteral("choice")).isEmpty());
+        EXPECT_EQ(prompts.texts(QStringLiteral("error")),
+                  QStringList{"Ček sa ser.brojem: \"R1\" je realizovan, brisanje nije "
+                              "dozvoljeno!!!"});
+        EXPECT_EQ(serials(), (QStringList{"R3", "R2", "R1"}));
+        prompts.answers = {true, true};
+        selectRows({2});
+        c->BitBtn11Click();
+        EXPECT_EQ(serials(), (QStringList{"R1"}));
+        env.connection.execDirect(QStringLiteral("delete from cekovi; delete from cekovi_serije"));
+        env.transaction.commitRetaining();
+        c->Realizovani->setChecked(true);
+        c->UcitajCekove();
+    }
 
     // "Serija čeka" shows one series alone, whatever the filter.
     // On the tab's own connection: its reads hold the file meanwhile.
