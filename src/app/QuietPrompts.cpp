@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <cstdio>
 
+#include "core/common/Natpis.h"
+
 void QuietPrompts::line(const char* kind, const QString& title, const QString& text) {
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
@@ -15,58 +17,58 @@ void QuietPrompts::line(const char* kind, const QString& title, const QString& t
 }
 
 void QuietPrompts::message(const QString& text) {
-    line("poruka", {}, text);
+    line(PODATAK("poruka"), {}, text);
 }
 
 void QuietPrompts::warning(const QString& title, const QString& text) {
-    line("upozorenje", title, text);
+    line(PODATAK("upozorenje"), title, text);
 }
 
 void QuietPrompts::error(const QString& title, const QString& text) {
-    line("greška", title, text);
+    line(PODATAK("greška"), title, text);
 }
 
 void QuietPrompts::information(const QString& title, const QString& text) {
-    line("informacija", title, text);
+    line(PODATAK("informacija"), title, text);
 }
 
 std::optional<QString> QuietPrompts::inputText(const QString& title, const QString& label,
                                                const QString&) {
-    line("unos", title, label);
+    line(PODATAK("unos"), title, label);
     return std::nullopt;
 }
 
 std::optional<int> QuietPrompts::choice(const QString& title, const QString& text,
                                         const QStringList&) {
-    line("izbor", title, text);
+    line(PODATAK("izbor"), title, text);
     return std::nullopt;
 }
 
 std::optional<QString> QuietPrompts::password(const QString& title, const QString& label) {
-    line("lozinka", title, label);
+    line(PODATAK("lozinka"), title, label);
     return std::nullopt;
 }
 
 QString QuietPrompts::openFileName(const QString& title, const QString&, const QString&) {
-    line("datoteka", title, {});
+    line(PODATAK("datoteka"), title, {});
     return {};
 }
 
 QString QuietPrompts::saveFileName(const QString& title, const QString&, const QString&) {
-    line("datoteka", title, {});
+    line(PODATAK("datoteka"), title, {});
     return {};
 }
 
 int QuietPrompts::exec(QDialog& dialog) {
-    line("prozor", dialog.windowTitle(), {});
+    line(PODATAK("prozor"), dialog.windowTitle(), {});
     return QDialog::Rejected;
 }
 
 void QuietPrompts::openUrl(const QUrl& url) {
-    line("adresa", {}, url.toString());
+    line(PODATAK("adresa"), {}, url.toString());
 }
 
 bool QuietPrompts::ask(const QString& title, const QString& text, Question) {
-    line("pitanje", title, text);
+    line(PODATAK("pitanje"), title, text);
     return false;
 }

@@ -41,10 +41,10 @@ bool cirilica(const FolderPodataka& folder) {
 
 int main(int argc, char** argv) {
     if (!imaEkrana()) {
-        std::fputs(
-            "ORVAKS: nema ekrana (DISPLAY nije postavljen); pokrenite program u grafičkom "
-            "okruženju ili pod Xvfb.\n",
-            stderr);
+        // Said before Qt, and so before any translation, is loaded.
+        std::fputs(PODATAK("ORVAKS: nema ekrana (DISPLAY nije postavljen); pokrenite program u "
+                           "grafičkom okruženju ili pod Xvfb.\n"),
+                   stderr);
         return 2;
     }
     OrvaksApplication app(argc, argv);

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
         for (auto it = translation.globalMatch(ts); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             out += QStringView(ts).mid(last, m.capturedStart(1) - last);
-            out += Pismo::uCirilicu(m.captured(1), izuzeci);
+            out += Pismo::uCirilicuXml(m.captured(1), izuzeci);
             last = m.capturedEnd(1);
         }
         out += QStringView(ts).mid(last);

@@ -1,6 +1,7 @@
 #include "core/app/InfoPrograma.h"
 
 #include "BuildInfo.h"
+#include "core/common/Natpis.h"
 
 InfoPrograma InfoPrograma::izBuilda() {
     return {QString::fromUtf8(buildinfo::companyName), QString::fromUtf8(buildinfo::productName),
@@ -12,7 +13,7 @@ InfoPrograma InfoPrograma::izBuilda() {
 InfoPrograma InfoPrograma::saZamenama() const {
     InfoPrograma info = *this;
     if (info.legalCopyright.isEmpty()) {
-        info.legalCopyright = QStringLiteral("Copyright © Dravlin. Sva prava zadržana.");
+        info.legalCopyright = QStringLiteral(PODATAK("Copyright © Dravlin. Sva prava zadržana."));
     }
     if (info.company.isEmpty()) {
         info.company = QStringLiteral("Dravlin");

@@ -1,6 +1,7 @@
 #include "core/app/Podesavanja.h"
 
 #include "core/app/IniFile.h"
+#include "core/common/Natpis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,5 +145,5 @@ bool Podesavanja::cirilica(const IniFile& ini) {
     // hand) keeps Latin.
     const QString value = ini.readText(opcije, QStringLiteral("PismoInterfejsa"), {}).trimmed();
     return value.compare(QLatin1String("cirilica"), Qt::CaseInsensitive) == 0 ||
-           value.compare(QStringLiteral("ćirilica"), Qt::CaseInsensitive) == 0;
+           value.compare(QStringLiteral(PODATAK("ćirilica")), Qt::CaseInsensitive) == 0;
 }

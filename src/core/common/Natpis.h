@@ -17,6 +17,11 @@ inline QString ui(const char* text) {
 // interface's script where it is shown.
 #define UI_TEKST(text) text
 
+// A literal in Serbian that is not a text of the interface: sample data, a
+// file's own contents, SQL, a settings value. It stays as written in either
+// script; the mark says so where it is written.
+#define PODATAK(text) text
+
 inline QString uiIz(const char* marked) {
     return QCoreApplication::translate("orvaks", marked);
 }

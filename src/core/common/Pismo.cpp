@@ -139,12 +139,14 @@ QString rec(const QString& word, const Izuzeci& izuzeci) {
     return out;
 }
 
-// A run of text without spaces that names a file, a path or an address.
+// A run of text without spaces that names a file, a path or an address, a
+// command's option ("--force") or a setting ("Server=").
 bool adresa(QStringView token) {
     // "Firme/poslovne" is two words; "/home/..." and "../share" are paths.
     if (token.startsWith(u'/') || token.startsWith(u'.') || token.startsWith(u'~') ||
         token.contains(QStringLiteral("://")) || token.contains(u'\\') || token.contains(u'@') ||
-        token.contains(u'*') || token.contains(u'_')) {
+        token.contains(u'*') || token.contains(u'_') || token.startsWith(u"--") ||
+        token.contains(u'=')) {
         return true;
     }
     static const QStringList nastavci{
@@ -241,6 +243,10 @@ Izuzeci Izuzeci::izTeksta(const QString& text) {
 }
 
 QString uCirilicu(const QString& text, const Izuzeci& izuzeci) {
+    // Between runs: spaces, and the ";;" that joins a file dialog's filters.
+    const auto razmak = [&text](qsizetype k) {
+        return text[k].isSpace() || text[k] == QLatin1Char(';');
+    };
     QString out;
     out.reserve(text.size());
     qsizetype i = 0;
@@ -250,23 +256,36 @@ QString uCirilicu(const QString& text, const Izuzeci& izuzeci) {
             i += n;
             continue;
         }
-        if (text[i].isSpace()) {
+        if (razmak(i)) {
             out += text[i++];
             continue;
         }
         // A run up to the next space or markup.
         qsizetype end = i;
-        while (end < text.size() && !text[end].isSpace() && (end == i || !zasticeno(text, end))) {
+        while (end < text.size() && !razmak(end) && (end == i || !zasticeno(text, end))) {
             ++end;
         }
         const QStringView token = QStringView(text).mid(i, end - i);
-        if (adresa(token)) {
+        // A name kept whole, as quoted or ending a sentence ("„orvaks-db").
+        QStringView jezgro = token;
+        while (!jezgro.isEmpty() && !jezgro.front().isLetterOrNumber()) {
+            jezgro = jezgro.mid(1);
+        }
+        while (!jezgro.isEmpty() && !jezgro.back().isLetterOrNumber()) {
+            jezgro.chop(1);
+        }
+        if (adresa(token) || izuzeci.zadrzi.contains(jezgro.toString())) {
             out += token;
             i = end;
             continue;
         }
+        // Joined to a word kept in Latin, the key after "+" ("Ctr+S") and a
+        // case ending after "-" ("Wings-u") stay Latin with it.
+        bool zadrzana = false;
+        QChar spoj;
         for (qsizetype k = 0; k < token.size();) {
             if (!token[k].isLetter()) {
+                spoj = token[k];
                 out += token[k++];
                 continue;
             }
@@ -274,12 +293,31 @@ QString uCirilicu(const QString& text, const Izuzeci& izuzeci) {
             while (w < token.size() && token[w].isLetter()) {
                 ++w;
             }
-            out += rec(token.mid(k, w - k).toString(), izuzeci);
+            const QString word = token.mid(k, w - k).toString();
+            const bool uz =
+                zadrzana && k > 0 && token[k - 1] == spoj &&
+                (spoj == QLatin1Char('+') ||
+                 (spoj == QLatin1Char('-') && word.size() <= 3 && word == word.toLower()));
+            zadrzana = uz || izuzeci.zadrzi.contains(word) || strana(word);
+            out += zadrzana ? word : rec(word, izuzeci);
             k = w;
         }
         i = end;
     }
     return out;
+}
+
+QString uCirilicuXml(const QString& escaped, const Izuzeci& izuzeci) {
+    QString text = escaped;
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    QString out = uCirilicu(text, izuzeci);
+    return out.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
+        .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+        .replace(QLatin1Char('>'), QStringLiteral("&gt;"));
 }
 
 }  // namespace Pismo

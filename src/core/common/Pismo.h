@@ -32,5 +32,8 @@ struct Izuzeci {
 // the words of izuzeci.zadrzi, markup ("<b>", "&amp;"), placeholders ("%1"),
 // file names, paths and addresses ("baza.db", "*.pdf", "a@b.rs").
 QString uCirilicu(const QString& text, const Izuzeci& izuzeci = {});
+// The same for the text of an XML element as written in the file ("&lt;b&gt;"
+// is markup there, kept as markup).
+QString uCirilicuXml(const QString& escaped, const Izuzeci& izuzeci = {});
 
 }  // namespace Pismo

@@ -121,8 +121,8 @@ QString zastoNijeRegistar(const QString& path) {
     q.open();
     if (!q.eof()) {
         const QString type = q.asText(0);
-        const QString what = type == QLatin1String("trigger") ? QStringLiteral("okidač (trigger)")
-                             : type == QLatin1String("view")  ? QStringLiteral("pogled (view)")
+        const QString what = type == QLatin1String("trigger") ? ui("okidač (trigger)")
+                             : type == QLatin1String("view")  ? ui("pogled (view)")
                                                               : ui("virtuelnu tabelu");
         return ui("Datoteka sadrži %1 „%2“, a baza ovog programa ih nema; takva "
                   "datoteka se ne koristi.")

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/cheques/KontrolaRacuna.h"
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/Schema.h"
@@ -28,11 +29,11 @@ const Bank banks[] = {
     {"Banka Sever a.d.", "Beograd", "160"},
     {"Dunavska banka a.d.", "Novi Sad", "170"},
     {"Moravska banka a.d.", "Kragujevac", "205"},
-    {"Šumadijska banka a.d.", "Čačak", "265"},
-    {"Zlatiborska banka a.d.", "Užice", "250"},
-    {"Posavska banka a.d.", "Šabac", "310"},
-    {"Nišavska banka a.d.", "Niš", "325"},
-    {"Vojvođanska štedionica a.d.", "Subotica", "340"},
+    {PODATAK("Šumadijska banka a.d."), PODATAK("Čačak"), "265"},
+    {"Zlatiborska banka a.d.", PODATAK("Užice"), "250"},
+    {"Posavska banka a.d.", PODATAK("Šabac"), "310"},
+    {PODATAK("Nišavska banka a.d."), PODATAK("Niš"), "325"},
+    {PODATAK("Vojvođanska štedionica a.d."), "Subotica", "340"},
 };
 
 struct Firm {
@@ -43,12 +44,13 @@ struct Firm {
 };
 
 const Firm firms[] = {
-    {"Trgovina Đurđevak d.o.o.", "Kneza Miloša 12", "Beograd", 5},
-    {"Market Čubura d.o.o.", "Njegoševa 44", "Novi Sad", 3},
-    {"Žitopromet a.d.", "Cara Dušana 7", "Niš", 4},
+    {PODATAK("Trgovina Đurđevak d.o.o."), PODATAK("Kneza Miloša 12"), "Beograd", 5},
+    {PODATAK("Market Čubura d.o.o."), PODATAK("Njegoševa 44"), "Novi Sad", 3},
+    {PODATAK("Žitopromet a.d."), PODATAK("Cara Dušana 7"), PODATAK("Niš"), 4},
 };
 
-const char* unitPlaces[] = {"Beograd", "Zemun", "Novi Sad", "Niš", "Čačak", "Šabac", "Užice"};
+const char* unitPlaces[] = {"Beograd",        "Zemun",          "Novi Sad",      PODATAK("Niš"),
+                            PODATAK("Čačak"), PODATAK("Šabac"), PODATAK("Užice")};
 
 QString bankAccount(const Bank& bank, int n) {
     return QStringLiteral("908-%1%2-%3")

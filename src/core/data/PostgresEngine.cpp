@@ -694,7 +694,7 @@ PostgresEngine::PostgresEngine(
         }
         throw DatabaseError(
             ui("Server baze „%1“ nije dostupan. Proverite da li server radi i da li "
-               "je adresa ispravna (Opcije.ini, Server).\r\n%2")
+               "je adresa ispravna (Opcije.ini, Server=).\r\n%2")
                 .arg(server_, detail),
             SQLITE_CANTOPEN);
     }
@@ -722,7 +722,7 @@ void PostgresEngine::reconnectIfLost() {
     savepoints_ = 0;
     if (PQstatus(conn_) != CONNECTION_OK) {
         throw DatabaseError(ui("Server baze „%1“ nije dostupan. Proverite da li server radi i "
-                               "da li je adresa ispravna (Opcije.ini, Server).\r\n%2")
+                               "da li je adresa ispravna (Opcije.ini, Server=).\r\n%2")
                                 .arg(server_, QString::fromUtf8(PQerrorMessage(conn_)).trimmed()),
                             SQLITE_CANTOPEN);
     }

@@ -33,11 +33,12 @@ QString izvestaj(Connection& connection) {
             ? crlf + ui("(server: provereni indeksi i čekovi bez firme ili banke)")
             : QString();
     return ui("Integritet baze: ") + integrity + naServeru + crlf + crlf + ui("Firme: ") +
-           q.asText(ui("firme")) + crlf + ui("Poslovne jedinice: ") + q.asText(ui("radnje")) +
-           crlf + ui("Čekovi: ") + q.asText(ui("cekovi")) + crlf + ui("Specifikacije: ") +
-           q.asText(ui("specifikacije")) + crlf + crlf + ui("Čekovi bez postojeće firme: ") +
-           q.asText(QStringLiteral("cekovi_bez_firme")) + crlf +
-           ui("Čekovi bez postojeće banke: ") + q.asText(QStringLiteral("cekovi_bez_banke"));
+           q.asText(QStringLiteral("firme")) + crlf + ui("Poslovne jedinice: ") +
+           q.asText(QStringLiteral("radnje")) + crlf + ui("Čekovi: ") +
+           q.asText(QStringLiteral("cekovi")) + crlf + ui("Specifikacije: ") +
+           q.asText(QStringLiteral("specifikacije")) + crlf + crlf +
+           ui("Čekovi bez postojeće firme: ") + q.asText(QStringLiteral("cekovi_bez_firme")) +
+           crlf + ui("Čekovi bez postojeće banke: ") + q.asText(QStringLiteral("cekovi_bez_banke"));
 }
 
 std::vector<Poruka> automatska(Connection& connection) {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 
 ProveraUPozadini::ProveraUPozadini(QObject* parent) : QObject(parent) {}
@@ -51,9 +52,8 @@ void ProveraUPozadini::pokreni(QString putanjaBaze) {
             }
             c.setStopFlag(nullptr, nullptr);
         } catch (const Error& e) {
-            poruke.push_back(
-                {ProveraBaze::Poruka::Vrsta::Greska,
-                 QStringLiteral("Automatska provera baze nije uspela:\r\n") + e.text()});
+            poruke.push_back({ProveraBaze::Poruka::Vrsta::Greska,
+                              ui("Automatska provera baze nije uspela:\r\n") + e.text()});
         }
         {
             const std::lock_guard lock(m_);

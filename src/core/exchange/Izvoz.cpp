@@ -36,13 +36,13 @@ const char* cString(QByteArrayView text) {
 const Lista& cekovi() {
     static const Lista lista{
         QStringLiteral("cekovi"),
-        QStringLiteral("Čekovi"),
-        {{QStringLiteral("Firma"), Vrsta::Tekst},
-         {QStringLiteral("Serijski broj"), Vrsta::Tekst},
-         {QStringLiteral("Broj računa"), Vrsta::Tekst},
-         {QStringLiteral("Datum dospeća"), Vrsta::Datum},
-         {QStringLiteral("Iznos (RSD)"), Vrsta::Iznos, QStringLiteral("Iznos")},
-         {QStringLiteral("Status"), Vrsta::Status}},
+        QStringLiteral(PODATAK("Čekovi")),
+        {{QStringLiteral(PODATAK("Firma")), Vrsta::Tekst},
+         {QStringLiteral(PODATAK("Serijski broj")), Vrsta::Tekst},
+         {QStringLiteral(PODATAK("Broj računa")), Vrsta::Tekst},
+         {QStringLiteral(PODATAK("Datum dospeća")), Vrsta::Datum},
+         {QStringLiteral(PODATAK("Iznos (RSD)")), Vrsta::Iznos, QStringLiteral(PODATAK("Iznos"))},
+         {QStringLiteral(PODATAK("Status")), Vrsta::Status}},
         [](Connection& c, const Parametri& p, const std::function<void(const Red&)>& uradi) {
             Red red(6);
             IzvozCekova::zaSvakiRed(c, p.idFirme, [&red, &uradi](const IzvozCekova::Red& r) {
@@ -61,18 +61,18 @@ const Lista& cekovi() {
 const Lista& vraceni() {
     static const Lista lista{
         QStringLiteral("vraceni"),
-        QStringLiteral("Vraćeni čekovi"),
-        {{QStringLiteral("Firma"), Vrsta::Tekst},
-         {QStringLiteral("Oznaka"), Vrsta::Tekst},
-         {QStringLiteral("Serijski broj"), Vrsta::Tekst},
-         {QStringLiteral("Broj računa"), Vrsta::Tekst},
-         {QStringLiteral("Iznos (RSD)"), Vrsta::Iznos},
-         {QStringLiteral("Datum dospeća"), Vrsta::Datum},
-         {QStringLiteral("Datum vraćanja"), Vrsta::Datum},
-         {QStringLiteral("Razlog"), Vrsta::Tekst},
-         {QStringLiteral("Napomena"), Vrsta::Tekst},
-         {QStringLiteral("Izmirenje"), Vrsta::Tekst},
-         {QStringLiteral("Datum izmirenja"), Vrsta::Datum}},
+        QStringLiteral(PODATAK("Vraćeni čekovi")),
+        {{QStringLiteral(PODATAK("Firma")), Vrsta::Tekst},
+         {QStringLiteral(PODATAK("Oznaka")), Vrsta::Tekst},
+         {QStringLiteral(PODATAK("Serijski broj")), Vrsta::Tekst},
+         {QStringLiteral(PODATAK("Broj računa")), Vrsta::Tekst},
+         {QStringLiteral(PODATAK("Iznos (RSD)")), Vrsta::Iznos},
+         {QStringLiteral(PODATAK("Datum dospeća")), Vrsta::Datum},
+         {QStringLiteral(PODATAK("Datum vraćanja")), Vrsta::Datum},
+         {QStringLiteral(PODATAK("Razlog")), Vrsta::Tekst},
+         {QStringLiteral(PODATAK("Napomena")), Vrsta::Tekst},
+         {QStringLiteral(PODATAK("Izmirenje")), Vrsta::Tekst},
+         {QStringLiteral(PODATAK("Datum izmirenja")), Vrsta::Datum}},
         [](Connection& c, const Parametri& p, const std::function<void(const Red&)>& uradi) {
             const auto dan = [](const QDate& d) {
                 return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
@@ -127,8 +127,7 @@ void upisiCsv(Connection& c, const Lista& lista, const Parametri& p, const QStri
         csv.endRow();
     });
     csv.finish();
-    IzvozCekova::proveriFajl(path, QStringLiteral("CSV fajl nije kreiran."),
-                             QStringLiteral("CSV fajl je prazan."));
+    IzvozCekova::proveriFajl(path, ui("CSV fajl nije kreiran."), ui("CSV fajl je prazan."));
 }
 
 void upisiXlsx(Connection& c, const Lista& lista, const Parametri& p, const QString& path) {
@@ -179,8 +178,7 @@ void upisiXlsx(Connection& c, const Lista& lista, const Parametri& p, const QStr
         (QStringLiteral("Izvezeno: ") + Format::datumVreme(p.vreme)).toUtf8();
     check(worksheet_write_string(sheet, row + 1, 0, izvezeno.constData(), nullptr));
     book.finish();
-    IzvozCekova::proveriFajl(path, QStringLiteral("XLSX fajl nije kreiran."),
-                             QStringLiteral("XLSX fajl je prazan."));
+    IzvozCekova::proveriFajl(path, ui("XLSX fajl nije kreiran."), ui("XLSX fajl je prazan."));
 }
 
 namespace {

@@ -529,9 +529,16 @@ void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napre
 void SacuvajSablon(const QString& path) {
     XlsxBook book(path);
     lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "Cekovi");
-    const char* const naslovi[] = {"Firma",       "Jedinica",      "Banka",         "Serijski broj",
-                                   "Broj računa", "Datum prijema", "Datum dospeća", "Iznos",
-                                   "Realizovano", "Broj rata"};
+    const char* const naslovi[] = {"Firma",
+                                   "Jedinica",
+                                   "Banka",
+                                   "Serijski broj",
+                                   PODATAK("Broj računa"),
+                                   "Datum prijema",
+                                   PODATAK("Datum dospeća"),
+                                   "Iznos",
+                                   "Realizovano",
+                                   "Broj rata"};
     // "Broj rata" may stay empty: one cheque.
     const char* const primeri[] = {"Naziv firme", "Oznaka jedinice", "Naziv banke", "",   "",
                                    "dd.mm.yyyy.", "dd.mm.yyyy.",     "0,00",        "NE", "1"};

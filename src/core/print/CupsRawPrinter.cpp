@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 
 namespace {
 
@@ -24,21 +25,21 @@ void CupsRawPrinter::print(const QString& printer, const QByteArray& bytes, cons
     cups_dest_t* dest = cupsGetDest(name.constData(), nullptr, count, dests);
     if (!dest) {
         cupsFreeDests(count, dests);
-        fail(printer, QStringLiteral("Štampač „%1“ nije instaliran."));
+        fail(printer, ui("Štampač „%1“ nije instaliran."));
     }
     // IPP printer-state 5: stopped.
     const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
     const bool stopped = state && QByteArray(state) == "5";
     cupsFreeDests(count, dests);
     if (stopped) {
-        fail(printer, QStringLiteral("Štampač „%1“ je zaustavljen i ne prima poslove."));
+        fail(printer, ui("Štampač „%1“ je zaustavljen i ne prima poslove."));
     }
     const QByteArray docName = title.toUtf8();
     const int job =
         cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), docName.constData(), 0, nullptr);
     if (job == 0) {
-        fail(printer, QStringLiteral("Štampač „%1“ nije prihvatio posao (%2).")
-                          .arg(QStringLiteral("%1"), lastError()));
+        fail(printer,
+             ui("Štampač „%1“ nije prihvatio posao (%2).").arg(QStringLiteral("%1"), lastError()));
     }
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, docName.constData(),
                           CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE ||
@@ -46,11 +47,11 @@ void CupsRawPrinter::print(const QString& printer, const QByteArray& bytes, cons
                              static_cast<size_t>(bytes.size())) != HTTP_STATUS_CONTINUE) {
         const QString why = lastError();
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
-        fail(printer, QStringLiteral("Slanje na štampač „%1“ nije uspelo (%2).")
-                          .arg(QStringLiteral("%1"), why));
+        fail(printer,
+             ui("Slanje na štampač „%1“ nije uspelo (%2).").arg(QStringLiteral("%1"), why));
     }
     if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) != IPP_STATUS_OK) {
-        fail(printer, QStringLiteral("Štampač „%1“ nije završio posao (%2).")
-                          .arg(QStringLiteral("%1"), lastError()));
+        fail(printer,
+             ui("Štampač „%1“ nije završio posao (%2).").arg(QStringLiteral("%1"), lastError()));
     }
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/common/Format.h"
+#include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
@@ -167,7 +168,7 @@ QString period(const QString& uvod, const QDate& od, const QDate& do_) {
 Izvestaj izvestajSpecifikacija(const std::vector<qint64>& idSpec, const Specifikacije::Filter& f) {
     Izvestaj i;
     i.sablon = QStringLiteral("spec.lrf");
-    i.naslov = QStringLiteral("Specifikacija cekova");
+    i.naslov = QStringLiteral(PODATAK("Specifikacija cekova"));
     i.podaci = [idSpec, f](Connection& c) { return specifikacije(c, idSpec, f); };
     return i;
 }
@@ -176,7 +177,7 @@ Izvestaj izvestajZbirneSpecifikacije(const std::vector<qint64>& idSpec,
                                      const Specifikacije::Filter& f) {
     Izvestaj i;
     i.sablon = QStringLiteral("zbirna-spec.lrf");
-    i.naslov = QStringLiteral("Zbirna specifikacija čekova");
+    i.naslov = QStringLiteral(PODATAK("Zbirna specifikacija čekova"));
     i.podaci = [idSpec, f](Connection& c) { return zbirnaSpecifikacija(c, idSpec, f); };
     return i;
 }
@@ -185,15 +186,16 @@ Izvestaj izvestajRekapitulacijeSpecifikacija(const std::vector<qint64>& idSpec, 
                                              const QDate& od, const QDate& do_) {
     Izvestaj i;
     i.sablon = QStringLiteral("zbirna-spec-po-jedinicama.lrf");
-    i.naslov = QStringLiteral("Rekapitulacija realizovanih čekova po prodavnicama");
+    i.naslov = QStringLiteral(PODATAK("Rekapitulacija realizovanih čekova po prodavnicama"));
     i.podaci = [idSpec, idFirme](Connection& c) {
         return rekapitulacijaSpecifikacija(c, idSpec, idFirme);
     };
     i.tekstovi = {
         {QStringLiteral("Memo16"),
-         QStringLiteral("REKAPITULACIJA REALIZOVANIH ČEKOVA PO POSLOVNIM JEDINICAMA")},
+         QStringLiteral(PODATAK("REKAPITULACIJA REALIZOVANIH ČEKOVA PO POSLOVNIM JEDINICAMA"))},
         {QStringLiteral("Memo7"),
-         period(QStringLiteral("za realizovane čekove - sa datumom prometa od "), od, do_)}};
+         period(QStringLiteral(PODATAK("za realizovane čekove - sa datumom prometa od ")), od,
+                do_)}};
     return i;
 }
 
@@ -201,12 +203,13 @@ Izvestaj izvestajListeCekova(const std::vector<qint64>& idCekova, qint64 idFirme
                              const QDate& do_) {
     Izvestaj i;
     i.sablon = QStringLiteral("spec-cekova-lista.lrf");
-    i.naslov = QStringLiteral("Lista unetih čekova");
+    i.naslov = QStringLiteral(PODATAK("Lista unetih čekova"));
     i.podaci = [idCekova, idFirme, od, do_](Connection& c) {
         return listaCekova(c, idCekova, idFirme, od, do_);
     };
-    i.tekstovi = {{QStringLiteral("Memo7"),
-                   period(QStringLiteral("za primljene čekove (datum prijema) od "), od, do_)}};
+    i.tekstovi = {
+        {QStringLiteral("Memo7"),
+         period(QStringLiteral(PODATAK("za primljene čekove (datum prijema) od ")), od, do_)}};
     return i;
 }
 
@@ -214,24 +217,25 @@ Izvestaj izvestajRekapitulacijeCekova(const std::vector<qint64>& idCekova, qint6
                                       const QDate& od, const QDate& do_) {
     Izvestaj i;
     i.sablon = QStringLiteral("zbirna-spec-po-jedinicama.lrf");
-    i.naslov = QStringLiteral("Rekapitulacija čekova po prodavnicama");
+    i.naslov = QStringLiteral(PODATAK("Rekapitulacija čekova po prodavnicama"));
     i.podaci = [idCekova, idFirme, od, do_](Connection& c) {
         return rekapitulacijaCekova(c, idCekova, idFirme, od, do_);
     };
-    i.tekstovi = {{QStringLiteral("Memo16"),
-                   QStringLiteral("REKAPITULACIJA PRIMLJENIH ČEKOVA PO POSLOVNIM JEDINICAMA")},
-                  {QStringLiteral("Memo7"),
-                   period(QStringLiteral("za primljene čekove (datum prijema) od "), od, do_)}};
+    i.tekstovi = {
+        {QStringLiteral("Memo16"),
+         QStringLiteral(PODATAK("REKAPITULACIJA PRIMLJENIH ČEKOVA PO POSLOVNIM JEDINICAMA"))},
+        {QStringLiteral("Memo7"),
+         period(QStringLiteral(PODATAK("za primljene čekove (datum prijema) od ")), od, do_)}};
     return i;
 }
 
 Izvestaj izvestajVracenihCekova(qint64 idFirme, const QDate& od, const QDate& do_) {
     Izvestaj i;
     i.sablon = QStringLiteral("vraceni-cekovi.lrf");
-    i.naslov = QStringLiteral("Vraćeni čekovi");
+    i.naslov = QStringLiteral(PODATAK("Vraćeni čekovi"));
     i.podaci = [idFirme, od, do_](Connection& c) { return vraceniCekovi(c, idFirme, od, do_); };
     i.tekstovi = {{QStringLiteral("Period"),
-                   period(QStringLiteral("vraćeni od banke u periodu od "), od, do_)}};
+                   period(QStringLiteral(PODATAK("vraćeni od banke u periodu od ")), od, do_)}};
     return i;
 }
 

@@ -280,11 +280,11 @@ QString obrisiFirmu(Connection& c, Transaction& t, qint64 id) {
     Query q(c);
     if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_firme=:id"), id) >=
         1) {
-        return QStringLiteral("Firmu nije moguće obrisati jer ima povezane čekove.");
+        return ui("Firmu nije moguće obrisati jer ima povezane čekove.");
     }
     if (count(q, QStringLiteral("select count(*) as broj from specifikacije where id_firme=:id"),
               id) >= 1) {
-        return QStringLiteral("Firmu nije moguće obrisati jer ima povezane specifikacije.");
+        return ui("Firmu nije moguće obrisati jer ima povezane specifikacije.");
     }
     // The firm and its units go together or not at all.
     Savepoint sp(q.connection());
@@ -303,7 +303,7 @@ QString obrisiJedinicu(Connection& c, Transaction& t, qint64 id) {
     Query q(c);
     if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_radnje=:id"), id) >=
         1) {
-        return QStringLiteral("Poslovnu jedinicu nije moguće obrisati jer ima povezane čekove.");
+        return ui("Poslovnu jedinicu nije moguće obrisati jer ima povezane čekove.");
     }
     q.setSql(QStringLiteral("DELETE from radnje where id=:id"));
     q.bindInt(QStringLiteral("id"), id);
@@ -316,13 +316,13 @@ QString obrisiBanku(Connection& c, Transaction& t, qint64 id) {
     Query q(c);
     if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_banke=:id"), id) >=
         1) {
-        return QStringLiteral("Banku nije moguće obrisati jer ima povezane čekove.");
+        return ui("Banku nije moguće obrisati jer ima povezane čekove.");
     }
     if (count(q,
               QStringLiteral("select count(*) as broj from specifikacije where id_trasata=:id or "
                              "id_prijemno=:id"),
               id) >= 1) {
-        return QStringLiteral("Banku nije moguće obrisati jer ima povezane specifikacije.");
+        return ui("Banku nije moguće obrisati jer ima povezane specifikacije.");
     }
     q.setSql(QStringLiteral("DELETE from banke where id=:id"));
     q.bindInt(QStringLiteral("id"), id);

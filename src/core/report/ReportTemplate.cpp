@@ -33,9 +33,8 @@ public:
 
     ReportTemplate read() {
         if (!xml_.readNextStartElement() || xml_.name() != QLatin1String("report")) {
-            fail(xml_.hasError()
-                     ? xml_.errorString()
-                     : QStringLiteral("datoteka nije šablon izveštaja (nema <report>)"));
+            fail(xml_.hasError() ? xml_.errorString()
+                                 : ui("datoteka nije šablon izveštaja (nema <report>)"));
         }
         ReportTemplate t;
         t.title = xml_.attributes().value(QLatin1String("title")).toString();
@@ -45,7 +44,7 @@ public:
             } else if (xml_.name() == QLatin1String("band")) {
                 t.bands.push_back(readBand());
             } else {
-                fail(QStringLiteral("nepoznat element <%1>").arg(xml_.name()));
+                fail(ui("nepoznat element <%1>").arg(xml_.name()));
             }
         }
         if (xml_.hasError()) {
@@ -115,14 +114,14 @@ private:
                 }
             }
             if (!found) {
-                fail(QStringLiteral("nepoznata veličina strane \"%1\"").arg(size));
+                fail(ui("nepoznata veličina strane \"%1\"").arg(size));
             }
         }
         const QString orientation = text(QLatin1String("orientation"), QStringLiteral("portrait"));
         if (orientation == QLatin1String("landscape")) {
             mm.transpose();
         } else if (orientation != QLatin1String("portrait")) {
-            fail(QStringLiteral("nepoznata orijentacija \"%1\"").arg(orientation));
+            fail(ui("nepoznata orijentacija \"%1\"").arg(orientation));
         }
         t.pageSize = mm;
         t.marginLeft = number(QLatin1String("marginLeft"), 10);
@@ -143,7 +142,7 @@ private:
             }
         }
         if (!known) {
-            fail(QStringLiteral("nepoznata vrsta trake \"%1\"").arg(type));
+            fail(ui("nepoznata vrsta trake \"%1\"").arg(type));
         }
         b.dataset = text(QLatin1String("dataset"));
         b.height = number(QLatin1String("height"), 5);
@@ -157,7 +156,7 @@ private:
             } else if (xml_.name() == QLatin1String("line")) {
                 b.objects.push_back(readLine());
             } else {
-                fail(QStringLiteral("nepoznat objekat <%1>").arg(xml_.name()));
+                fail(ui("nepoznat objekat <%1>").arg(xml_.name()));
             }
         }
         return b;
@@ -191,7 +190,7 @@ private:
         } else if (align == QLatin1String("right")) {
             h = Qt::AlignRight;
         } else if (align != QLatin1String("left")) {
-            fail(QStringLiteral("nepoznato poravnanje \"%1\"").arg(align));
+            fail(ui("nepoznato poravnanje \"%1\"").arg(align));
         }
         Qt::Alignment v = Qt::AlignVCenter;
         const QString valign = text(QLatin1String("valign"), QStringLiteral("center"));
@@ -200,7 +199,7 @@ private:
         } else if (valign == QLatin1String("bottom")) {
             v = Qt::AlignBottom;
         } else if (valign != QLatin1String("center")) {
-            fail(QStringLiteral("nepoznato poravnanje \"%1\"").arg(valign));
+            fail(ui("nepoznato poravnanje \"%1\"").arg(valign));
         }
         o.align = h | v;
         const QString frame = text(QLatin1String("frame"), QStringLiteral("none"));
@@ -217,7 +216,7 @@ private:
             } else if (s == QLatin1String("bottom")) {
                 o.frame.bottom = true;
             } else if (s != QLatin1String("none")) {
-                fail(QStringLiteral("nepoznata ivica okvira \"%1\"").arg(s));
+                fail(ui("nepoznata ivica okvira \"%1\"").arg(s));
             }
         }
         o.frame.width = number(QLatin1String("frameWidth"), o.frame.width);

@@ -309,14 +309,14 @@ Istorija istorijaRacuna(Connection& c, const QString& brRn, qint64 bez) {
 }
 
 QString tekstIstorije(const Istorija& i, const Format::Separators& s) {
-    static const char* const vraceni[] = {"vraćen ček", "vraćena čeka", "vraćenih čekova"};
-    static const char* const otvoreni[] = {"otvoren", "otvorena", "otvorenih"};
-    QString text =
-        ui("Za ovaj račun: %1 %2 (%3 RSD), %4 %5 (%6 RSD)")
-            .arg(QString::number(i.vraceni), QString::fromUtf8(vraceni[oblik(i.vraceni)]),
-                 Format::iznos(i.iznosVracenih, s), QString::number(i.otvoreni),
-                 QString::fromUtf8(otvoreni[oblik(i.otvoreni)]),
-                 Format::iznos(i.iznosOtvorenih, s));
+    static const char* const vraceni[] = {UI_TEKST("vraćen ček"), UI_TEKST("vraćena čeka"),
+                                          UI_TEKST("vraćenih čekova")};
+    static const char* const otvoreni[] = {UI_TEKST("otvoren"), UI_TEKST("otvorena"),
+                                           UI_TEKST("otvorenih")};
+    QString text = ui("Za ovaj račun: %1 %2 (%3 RSD), %4 %5 (%6 RSD)")
+                       .arg(QString::number(i.vraceni), uiIz(vraceni[oblik(i.vraceni)]),
+                            Format::iznos(i.iznosVracenih, s), QString::number(i.otvoreni),
+                            uiIz(otvoreni[oblik(i.otvoreni)]), Format::iznos(i.iznosOtvorenih, s));
     if (!i.radnje.isEmpty()) {
         text += ui("; vraćeni u: ") + i.radnje.join(ui(", "));
     }

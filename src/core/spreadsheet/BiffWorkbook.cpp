@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "core/common/Error.h"
+#include "core/common/Natpis.h"
 #include "core/spreadsheet/XlsxReader.h"
 
 namespace {
@@ -63,9 +64,8 @@ private:
 
 QByteArray BiffWorkbook::readStream(const QString& path) {
     gsf_init();
-    const Error notCompound(QStringLiteral("Excel fajl nije u formatu XLS."));
-    const Ref<GsfInput> input(
-        gsf_input_stdio_new(QFile::encodeName(path).constData(), nullptr));
+    const Error notCompound(ui("Excel fajl nije u formatu XLS."));
+    const Ref<GsfInput> input(gsf_input_stdio_new(QFile::encodeName(path).constData(), nullptr));
     if (!input.get()) {
         throw notCompound;
     }
@@ -86,9 +86,8 @@ QByteArray BiffWorkbook::readStream(const QString& path) {
         throw notCompound;
     }
     QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (size > 0 &&
-        !gsf_input_read(stream.get(), static_cast<size_t>(size),
-                        reinterpret_cast<guint8*>(bytes.data()))) {
+    if (size > 0 && !gsf_input_read(stream.get(), static_cast<size_t>(size),
+                                    reinterpret_cast<guint8*>(bytes.data()))) {
         throw notCompound;
     }
     return bytes;

@@ -59,7 +59,7 @@ public:
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat(zip_, name.toUtf8().constData(), 0, &st) != 0) {
-            throw damaged(QStringLiteral("nema dela ") + name);
+            throw damaged(ui("nema dela ") + name);
         }
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
             throw encrypted();
@@ -249,7 +249,7 @@ void XlsxReader::readWorkbook() {
         }
     }
     if (!archive_->contains(workbook)) {
-        throw damaged(QStringLiteral("nema radne sveske"));
+        throw damaged(ui("nema radne sveske"));
     }
     const std::map<QString, Relationship> rels = relationships(*archive_, workbook);
     for (const auto& [id, rel] : rels) {
@@ -276,7 +276,7 @@ void XlsxReader::readWorkbook() {
             }
             const auto it = rels.find(id);
             if (it == rels.end()) {
-                throw damaged(QStringLiteral("list bez dela"));
+                throw damaged(ui("list bez dela"));
             }
             sheetParts_.push_back(it->second.target);
         }
@@ -463,8 +463,8 @@ private:
         row_ = ok && n >= 1 ? n - 1 : row_ + 1;
         column_ = -1;
         if (++rows_ % 1000 == 0) {
-            javiNapredak(napredak_, QStringLiteral("Čitanje radne sveske"), rows_, expectedRows_,
-                         QStringLiteral("Uvoz je prekinut."));
+            javiNapredak(napredak_, ui("Čitanje radne sveske"), rows_, expectedRows_,
+                         ui("Uvoz je prekinut."));
         }
     }
 
@@ -474,7 +474,7 @@ private:
         int refRow = row_;
         int refColumn = column_ + 1;
         if (!ref.isEmpty() && !parseReference(ref, refRow, refColumn)) {
-            throw damaged(QStringLiteral("neispravna adresa ćelije ") + ref.toString());
+            throw damaged(ui("neispravna adresa ćelije ") + ref.toString());
         }
         row_ = refRow;
         column_ = refColumn;
@@ -495,7 +495,7 @@ private:
                 bool ok = false;
                 const int i = value_.toInt(&ok);
                 if (!ok || i < 0 || i >= sharedCount_) {
-                    throw damaged(QStringLiteral("tekst ćelije ne postoji"));
+                    throw damaged(ui("tekst ćelije ne postoji"));
                 }
                 sheet_.addText(row_, column_, i);
                 break;
@@ -525,7 +525,7 @@ private:
         bool ok = false;
         const double number = QStringView(value_).trimmed().toDouble(&ok);
         if (!ok) {
-            throw damaged(QStringLiteral("neispravan broj ") + value_);
+            throw damaged(ui("neispravan broj ") + value_);
         }
         if (style_ >= 0 && static_cast<std::size_t>(style_) < dateStyles_.size() &&
             dateStyles_[static_cast<std::size_t>(style_)]) {

@@ -310,7 +310,7 @@ void TPocetna::PostaviServer(const QString& server) {
         // the file: it is not used.
         okruzenje_.prompts.warning(
             ui("Server baze"),
-            ui("U Opcije.ini (Server) stoji i lozinka; ona se ne koristi. Upišite "
+            ui("U Opcije.ini (Server=) stoji i lozinka; ona se ne koristi. Upišite "
                "lozinku u datoteku .pgpass ili je unesite kada je program zatraži."));
     }
     okruzenje_.lozinkaServera = [this](const QString& naziv) -> std::optional<QString> {

@@ -31,11 +31,32 @@ TEST(Pismo, LatinToCyrillicForTheInterface) {
         {"<sve> <sve firme>", "<све> <све фирме>"},
         {"<a href=\"%1\" style=\"color: white;\">%1</a>",
          "<a href=\"%1\" style=\"color: white;\">%1</a>"},
+        // Keys as the keyboard names them.
+        {"INS-Novi ENTER-Korekcija DEL-Brisanje Ctr+S-Snimi Ctr+Z",
+         "INS-Нови ENTER-Корекција DEL-Брисање Ctr+S-Сними Ctr+Z"},
+        {"vrednost = [ 0.00 / 0.00 rsd ], 12 KB od 3 MB",
+         "вредност = [ 0.00 / 0.00 rsd ], 12 KB од 3 MB"},
+        {"Pokrenite sa --force.", "Покрените са --force."},
+        {"Dashboard nije moguće učitati", "Dashboard није могуће учитати"},
+        {"Font DejaVu Sans (paket fonts-dejavu-core)",
+         "Фонт DejaVu Sans (пакет fonts-dejavu-core)"},
+        {"u folderu backups.", "у фолдеру backups."},
+        {"pravi „orvaks-db server-init“, a prenosi „orvaks-db copy“.",
+         "прави „orvaks-db server-init“, а преноси „orvaks-db copy“."},
+        {"PDF dokument (*.pdf);;Svi fajlovi (*)", "PDF документ (*.pdf);;Сви фајлови (*)"},
+        {"adresa (Opcije.ini, Server=).", "адреса (Opcije.ini, Server=)."},
+        {"Podaci su poslati u Wings-u i Excel-u.", "Подаци су послати у Wings-u и Excel-u."},
+        {"kopirali podatke u Clipborad, nalepite", "копирали податке у Clipborad, налепите"},
     };
     for (const auto& [latin, cyrillic] : cases) {
         EXPECT_EQ(Pismo::uCirilicu(QString::fromUtf8(latin), izuzeci), QString::fromUtf8(cyrillic))
             << latin;
     }
+    // Qt's texts as their translation file writes them: markup escaped.
+    EXPECT_EQ(Pismo::uCirilicuXml(QStringLiteral("&lt;b&gt;Naziv „%1“&lt;/b&gt;&lt;p&gt;Pokušajte "
+                                                 "&amp;ponovo."),
+                                  izuzeci),
+              QStringLiteral("&lt;b&gt;Назив „%1“&lt;/b&gt;&lt;p&gt;Покушајте &amp;поново."));
     // Every Serbian Latin letter, and back.
     const QString azbuka = QStringLiteral("abcčćddžđefghijklljmnnjoprsštuvzž");
     EXPECT_EQ(Pismo::uCirilicu(azbuka), QStringLiteral("абцчћдџђефгхијклљмнњопрсштувзж"));

@@ -171,6 +171,13 @@ TEST(Opcije, TheInterfaceInCyrillicFromTheNextStart) {
     EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Да"));
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Откажи"));
     EXPECT_EQ(ui("Niste izabrali banku!"), QStringLiteral("Нисте изабрали банку!"));
+    // "Proveri bazu" reads its columns by their names, whatever the script.
+    prompts.shown.clear();
+    w.opcije->ProveriBazu->click();
+    ASSERT_EQ(prompts.texts(QStringLiteral("information")).size(), 1);
+    EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty());
+    EXPECT_TRUE(prompts.texts().front().contains(QStringLiteral("Фирме: ")))
+        << prompts.texts().front().toStdString();
 }
 
 TEST(Opcije, UnreadableSettingsStillStartWithDefaults) {
