@@ -141,6 +141,18 @@ std::uint16_t PdfFont::glyph(char32_t u) const {
     return hb_font_get_nominal_glyph(face_->font, u, &g) ? static_cast<std::uint16_t>(g) : 0;
 }
 
+QByteArray PdfFont::deflate(const QByteArray& bytes) {
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(bytes.constData()),
+                  static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK) {
+        throw Error(ui("Font PDF fajla nije sažet (nema dovoljno memorije)."));
+    }
+    out.truncate(static_cast<qsizetype>(size));
+    return out;
+}
+
 QByteArray PdfFont::subset(const std::vector<std::uint16_t>& glyphs) const {
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
     if (!input) {
@@ -177,13 +189,7 @@ PdfFont::Packed PdfFont::packedSubset(const std::vector<std::uint16_t>& glyphs) 
     const std::lock_guard lock(packedMutex_);
     if (packedGlyphs_ != glyphs || packed_.bytes.isEmpty()) {
         const QByteArray file = subset(glyphs);
-        uLongf size = compressBound(static_cast<uLong>(file.size()));
-        QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
-        compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                  reinterpret_cast<const Bytef*>(file.constData()), static_cast<uLong>(file.size()),
-                  Z_BEST_COMPRESSION);
-        out.truncate(static_cast<qsizetype>(size));
-        packed_ = {out, file.size()};
+        packed_ = {deflate(file), file.size()};
         packedGlyphs_ = glyphs;
     }
     return packed_;

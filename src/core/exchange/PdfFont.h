@@ -52,6 +52,8 @@ public:
         qsizetype length = 0;
     };
     Packed packedSubset(const std::vector<std::uint16_t>& glyphs) const;
+    // The bytes as a /FlateDecode stream holds them.
+    static QByteArray deflate(const QByteArray& bytes);
 
 private:
     struct Face;

@@ -222,13 +222,24 @@ void PdfTextEncoder::writeFont(PdfObjectWriter& w, int n) const {
                        num(n + 5) + ref + " /DescendantFonts [" + num(n + 1) + ref +
                        "] /ToUnicode " + num(n + 4) + ref + " >>");
 
-    // The widths of runs of neighbouring glyphs: g [w1 w2 ...].
+    // Each code is its own CID, inside the code space (some readers take
+    // the CIDs to lie there: MuPDF turns every character outside it into
+    // "?"): a printable ASCII byte is CID 20 to 7E, a two-byte code 8000 + g
+    // is CID 8000 + g. The CIDs' glyphs are in the map to glyphs (n + 6).
+    std::vector<std::pair<unsigned, std::uint16_t>> cids;  // CID, glyph
+    for (unsigned c = 0x20; c < 0x7F; ++c) {
+        cids.emplace_back(c, ascii_[c].glyph);
+    }
+    for (const std::uint16_t g : glyphs) {
+        cids.emplace_back(twoByteBase + g, g);
+    }
+    // The widths of runs of neighbouring CIDs: c [w1 w2 ...].
     QByteArray widths("[");
-    for (std::size_t i = 0; i < glyphs.size();) {
+    for (std::size_t i = 0; i < cids.size();) {
         std::size_t j = i;
-        widths += num(glyphs[i]) + " [";
-        for (; j < glyphs.size() && glyphs[j] == glyphs[i] + (j - i); ++j) {
-            widths += (j > i ? " " : "") + num(font_.width(glyphs[j]));
+        widths += num(cids[i].first) + " [";
+        for (; j < cids.size() && cids[j].first == cids[i].first + (j - i); ++j) {
+            widths += (j > i ? " " : "") + num(font_.width(cids[j].second));
         }
         widths += "] ";
         i = j;
@@ -238,7 +249,18 @@ void PdfTextEncoder::writeFont(PdfObjectWriter& w, int n) const {
                            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
                            "/Supplement 0 >> /FontDescriptor " +
                            num(n + 2) + ref + " /DW " + num(font_.width(0)) + " /W " + widths +
-                           " /CIDToGIDMap /Identity >>");
+                           " /CIDToGIDMap " + num(n + 6) + ref + " >>");
+    QByteArray gids(static_cast<qsizetype>(2 * (cids.back().first + 1)), '\0');
+    for (const auto& [cid, glyph] : cids) {
+        gids[2 * cid] = static_cast<char>(glyph >> 8);
+        gids[2 * cid + 1] = static_cast<char>(glyph & 0xFF);
+    }
+    const QByteArray packedGids = PdfFont::deflate(gids);
+    w.begin(n + 6);
+    w.raw("<< /Length " + num(packedGids.size()) + " /Filter /FlateDecode >>\r\nstream\r\n");
+    w.raw(packedGids);
+    w.raw("\r\nendstream");
+    w.end();
 
     const auto& box = font_.bbox();
     w.PdfObject(n + 2, "<< /Type /FontDescriptor /FontName /" + name + " /Flags 32 /FontBBox [" +
@@ -299,26 +321,14 @@ void PdfTextEncoder::writeFont(PdfObjectWriter& w, int n) const {
            "/CMapName /Adobe-Identity-UCS def\r\n/CMapType 2 def\r\n" +
                codespace + blocks("bfchar", toUnicode) + cmapEnd);
 
-    // Codes to glyphs (the CID font's CIDs are glyph numbers): each
-    // printable ASCII code to its character's glyph, and 8000 plus g to g,
-    // a range for every first byte up to the highest glyph used.
+    // Codes to CIDs: each code is its own CID.
     const QByteArray system(
         "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
         "/Supplement 0 >>");
     const QByteArray cmapName("/OrvaksAsciiIdentity");
-    std::vector<QByteArray> cidchar;
-    for (unsigned c = 0x20; c < 0x7F; ++c) {
-        cidchar.push_back('<' + hex2(c) + "> " + num(ascii_[c].glyph));
-    }
-    std::vector<QByteArray> cidrange;
-    const unsigned highest = glyphs.empty() ? 0 : glyphs.back();
-    for (unsigned b = 0; b <= highest >> 8; ++b) {
-        const unsigned code = twoByteBase + (b << 8);
-        cidrange.push_back('<' + hex4(code) + "> <" + hex4(code + 0xFF) + "> " + num(b << 8));
-    }
     const QByteArray encoding =
         "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n" + system +
         " def\r\n/CMapName " + cmapName + " def\r\n/CMapType 1 def\r\n" + codespace +
-        blocks("cidchar", cidchar) + blocks("cidrange", cidrange);
+        blocks("cidrange", {"<00> <7F> 0", "<8000> <FFFF> 32768"});
     stream(n + 5, "/Type /CMap /CMapName " + cmapName + ' ' + system + ' ', encoding + cmapEnd);
 }

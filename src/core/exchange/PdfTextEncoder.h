@@ -37,9 +37,9 @@ public:
     int width(const QString& text) const;
 
     // The font's objects: the font (n) that pages name, its CID font,
-    // descriptor, file, the map to Unicode and the map from codes to glyphs
-    // (n + 1 to n + 5).
-    static constexpr int objects = 6;
+    // descriptor, file, the map to Unicode, the map from codes to CIDs and
+    // the one from CIDs to glyphs (n + 1 to n + 6).
+    static constexpr int objects = 7;
     void writeFont(PdfObjectWriter& w, int n) const;
 
 private:

@@ -269,13 +269,14 @@ TEST_F(IzvozTest, PdfLayoutAndStructure) {
     EXPECT_TRUE(doc.contains("5 0 obj\r\n<< /Type /Font /Subtype /Type0 /BaseFont /"));
     EXPECT_TRUE(doc.contains("/Encoding 10 0 R /DescendantFonts [6 0 R] /ToUnicode 9 0 R"));
     EXPECT_TRUE(doc.contains("10 0 obj\r\n<< /Type /CMap /CMapName /OrvaksAsciiIdentity "));
-    EXPECT_TRUE(doc.contains("trailer\r\n<< /Size 11 /Root 1 0 R >>\r\n"));
+    EXPECT_TRUE(doc.contains("/CIDToGIDMap 11 0 R >>"));
+    EXPECT_TRUE(doc.contains("trailer\r\n<< /Size 12 /Root 1 0 R >>\r\n"));
     // startxref points at "xref"; every entry at its object's header.
     const qsizetype startxref = doc.lastIndexOf("startxref\r\n");
     const qsizetype xref = doc.mid(startxref + 11).split('\r').first().toLongLong();
     EXPECT_EQ(doc.mid(xref, 6), QByteArray("xref\r\n"));
     const QList<QByteArray> entries = doc.mid(xref).split('\n');
-    for (int n = 1; n <= 10; ++n) {
+    for (int n = 1; n <= 11; ++n) {
         const QByteArray entry = entries[2 + n] + '\n';
         EXPECT_EQ(entry.size(), 20) << n;
         EXPECT_TRUE(
@@ -413,6 +414,32 @@ TEST_F(IzvozTest, PdfReadByPdfJs) {
          {"Firma: Жито промет Čačak", "ЖИ-Љњ„Šđ“–€", "12,50 RSD", "Realizovan", "Strana 1 od 1"}) {
         EXPECT_TRUE(lines.contains(QString::fromUtf8(expected))) << expected << text.toStdString();
     }
+}
+
+// A third reader: MuPDF (mutool), on which many viewers are built. It reads
+// every character back, and says nothing of the font's maps.
+TEST_F(IzvozTest, PdfReadByMuPdf) {
+    const QString mutool = QStandardPaths::findExecutable(QStringLiteral("mutool"));
+    if (mutool.isEmpty()) {
+        GTEST_SKIP() << "mupdf-tools is needed";
+    }
+    cek(1, QDate(2025, 4, 1), 12.5, 1, QStringLiteral("ЖИ-Љњ„Šđ“–€"));
+    cek(1, QDate(2025, 4, 2), 7, 0, QStringLiteral("Ser(1)\\Ö"));
+    PdfIzvoz::ExportPDF(db.connection, 1, QStringLiteral("Жито промет Čačak"), file("m.pdf"),
+                        serbian);
+    QProcess p;
+    p.start(mutool, {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"),
+                     file("m.pdf")});
+    p.waitForFinished(-1);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString warnings = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << warnings.toStdString();
+    EXPECT_FALSE(warnings.contains(QStringLiteral("CMap"))) << warnings.toStdString();
+    for (const char* expected : {"Firma: Жито промет Čačak", "ЖИ-Љњ„Šđ“–€", "Ser(1)\\Ö",
+                                 "12,50 RSD", "Strana 1 od 1"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains(QChar(0xFFFD))) << text.toStdString();
 }
 
 TEST_F(IzvozTest, AFailedWriteLeavesTheOldFileWhole) {
