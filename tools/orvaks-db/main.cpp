@@ -123,14 +123,22 @@ std::optional<QString> lozinka(const QString& server) {
 // older file gets this build's indexes and tables); a missing file is an
 // error, never a new one, and so is a file or server that is no sound
 // register.
-void open(Connection& c, const QString& path) {
+Registar::Stanje open(Connection& c, const QString& path, bool zaCitanje = false) {
     c.setPasswordPrompt(&lozinka);
     Transaction t(c);
-    const Registar::Stanje s = Registar::otvori(c, t, path);
+    const Registar::Stanje s =
+        zaCitanje ? Registar::otvoriZaCitanje(c, t, path) : Registar::otvori(c, t, path);
     if (!s.upotrebljiv()) {
         throw Error(QStringLiteral("baza „%1“ nije upotrebljiva: %2")
                         .arg(c.displayName(), s.datoteka.opis));
     }
+    return s;
+}
+
+// A command that only reads leaves the register as it was: an older file
+// is read as it is, without this build's indexes and steps.
+Registar::Stanje openForReading(Connection& c, const QString& path) {
+    return open(c, path, true);
 }
 
 int makeDatabase(const QString& command, QStringList args) {
@@ -281,7 +289,10 @@ int exportList(const QString& lista, QStringList args) {
         }
     }
     Connection c;
-    open(c, database);
+    const Registar::Stanje stanje = openForReading(c, database);
+    if (period && !stanje.vraceni) {
+        return fail(stanje.bezVracenih);
+    }
     p.vreme = QDateTime::currentDateTime();
     p.separatori = Format::regionalSeparators();
     if (p.idFirme > 0) {
@@ -306,7 +317,7 @@ int wings(QStringList args) {
         ids.push_back(number(id));
     }
     Connection c;
-    open(c, args[0]);
+    openForReading(c, args[0]);
     const QByteArray text = Wings::tekstTransfera(c, ids).toUtf8();
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
     return 0;
@@ -321,7 +332,7 @@ int listSeries(QStringList args) {
         throw Usage{};
     }
     Connection c;
-    open(c, args[0]);
+    openForReading(c, args[0]);
     std::printf(
         "serija\tfirma\tčekova\tprvi ser.broj\tračun\tod\tdo\tukupno\tpreostalo "
         "čekova\tpreostalo RSD\n");
@@ -348,7 +359,7 @@ int importCheques(QStringList args) {
     }
     const bool samoProvera = args.size() == 3;
     Connection c;
-    open(c, args[0]);
+    open(c, args[0], samoProvera);
     const TUvozRedovi redovi = UvozCekova::UcitajExcel(c, args[1]);
     if (redovi.empty()) {
         return fail(QStringLiteral("Excel fajl nema podatke za uvoz."));

@@ -83,6 +83,9 @@ public:
     virtual bool mayDo(const QString& table, const char* privilege) = 0;
     // The register can be read but not changed.
     virtual bool readOnly() = 0;
+    // Why this user may not read the register at all (its tables are there,
+    // but no right to them was granted); empty when it may.
+    virtual QString whyNoAccess() { return {}; }
     // The step of the program's own schema changes the register has
     // reached (Migracije), and setting it inside the step's savepoint.
     virtual int schemaVersion() = 0;

@@ -1008,10 +1008,24 @@ void PostgresEngine::statementFailed() {
     }
 }
 
+namespace {
+
+// The schema a register is looked for in: the first of the search path that
+// exists, whether or not this user may use it. The server's own
+// current_schema() and information_schema skip what the user has no right
+// to, which would hide a register the user may not read behind "there is no
+// register".
+const QLatin1String registerSchema(
+    "(select n.oid from unnest(string_to_array(current_setting('search_path'), ',')) with "
+    "ordinality as p(s, ord) join pg_namespace n on n.nspname = replace(trim(both ' \"' from "
+    "p.s), '$user', current_user) order by p.ord limit 1)");
+
+}  // namespace
+
 bool PostgresEngine::hasTable(const QString& name) {
-    auto st =
-        prepare(QStringLiteral("select count(*) from information_schema.tables where "
-                               "table_schema=current_schema() and table_name=:n"));
+    auto st = prepare(QStringLiteral("select count(*) from pg_class c where c.relname=:n and "
+                                     "c.relkind in ('r','p') and c.relnamespace=") +
+                      registerSchema);
     BoundValue v{BoundValue::Kind::Text, 0, 0, name.toLower().toUtf8()};
     st->run({&v});
     return st->integer(0) > 0;
@@ -1049,11 +1063,30 @@ bool PostgresEngine::mayDo(const QString& table, const char* privilege) {
 }
 
 bool PostgresEngine::readOnly() {
-    auto st =
-        prepare(QStringLiteral("select current_setting('transaction_read_only')='on' or not "
-                               "has_table_privilege('cekovi','INSERT')"));
+    auto st = prepare(QStringLiteral("select current_setting('transaction_read_only')='on' or "
+                                     "not coalesce((select has_table_privilege(c.oid,'INSERT') "
+                                     "from pg_class c where c.relname='cekovi' and "
+                                     "c.relnamespace=") +
+                      registerSchema + QStringLiteral("), 1=0)"));
     st->run({});
     return st->integer(0) != 0;
+}
+
+QString PostgresEngine::whyNoAccess() {
+    auto st = prepare(QStringLiteral("select current_user, coalesce((select "
+                                     "has_schema_privilege(c.relnamespace,'USAGE') and "
+                                     "has_table_privilege(c.oid,'SELECT') from pg_class c where "
+                                     "c.relname='cekovi' and c.relnamespace=") +
+                      registerSchema + QStringLiteral("), 1=1)"));
+    st->run({});
+    if (st->integer(1) != 0) {
+        return {};
+    }
+    const QString user = QString::fromUtf8(st->text(0));
+    return ui("Korisnik „%1“ nema prava na registar čekova na serveru „%2“. Administrator mu "
+              "dodeljuje ulogu blagajne ili kancelarije, npr. u psql-u: GRANT orvaks_blagajna TO "
+              "%1; (ili orvaks_kancelarija).")
+        .arg(user, server_);
 }
 
 int PostgresEngine::schemaVersion() {

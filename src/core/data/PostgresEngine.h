@@ -47,6 +47,7 @@ public:
     void hold(const QString& what, qint64 id, bool shared) override;
     bool mayDo(const QString& table, const char* privilege) override;
     bool readOnly() override;
+    QString whyNoAccess() override;
     int schemaVersion() override;
     void setSchemaVersion(int version) override;
     QString integrityCheck() override;

@@ -33,7 +33,13 @@ void zavrsiOtvaranje(Connection& c, Transaction& t, Stanje& s) {
     }
 }
 
-Stanje otvoriServer(Connection& c, Transaction& t, const QString& address) {
+// Why an older register read as it is has no table of returns.
+QString bezKoraka() {
+    return ui("registar je iz starije verzije programa i nema tabelu vraćenih čekova; dopunjuje "
+              "ga prvo otvaranje u programu (ili „orvaks-db import“ bez --check).");
+}
+
+Stanje otvoriServer(Connection& c, Transaction& t, const QString& address, bool pisanje) {
     Stanje s;
     c.setDatabaseName(address);
     c.open();
@@ -55,9 +61,18 @@ Stanje otvoriServer(Connection& c, Transaction& t, const QString& address) {
                           .arg(c.displayName(), nema.join(QStringLiteral(", ")))};
         return s;
     }
+    if (const QString zasto = c.engine().whyNoAccess(); !zasto.isEmpty()) {
+        s.datoteka = {DatotekaBaze::Stanje::Vrsta::Neupotrebljiva, zasto};
+        return s;
+    }
     s.datoteka.vrsta = c.readOnly() ? DatotekaBaze::Stanje::Vrsta::SamoZaCitanje
                                     : DatotekaBaze::Stanje::Vrsta::Ispravna;
-    zavrsiOtvaranje(c, t, s);
+    if (pisanje) {
+        zavrsiOtvaranje(c, t, s);
+    } else {
+        s.vraceni = c.hasTable(QStringLiteral("vraceni_cekovi"));
+        s.bezVracenih = s.vraceni ? QString() : bezKoraka();
+    }
     return s;
 }
 
@@ -140,7 +155,7 @@ void napraviUloge(Connection& c, Transaction& t) {
 
 Stanje otvori(Connection& c, Transaction& t, const QString& path) {
     if (Connection::isServerAddress(path)) {
-        return otvoriServer(c, t, path);
+        return otvoriServer(c, t, path, true);
     }
     if (!QFileInfo(path).isFile()) {
         throw Error(ui("Baza „%1“ ne postoji.").arg(QDir::toNativeSeparators(path)));
@@ -154,6 +169,25 @@ Stanje otvori(Connection& c, Transaction& t, const QString& path) {
     }
     KreirajIndekse(c, t);
     zavrsiOtvaranje(c, t, s);
+    return s;
+}
+
+Stanje otvoriZaCitanje(Connection& c, Transaction& t, const QString& path) {
+    c.setReadOnly(true);
+    if (Connection::isServerAddress(path)) {
+        return otvoriServer(c, t, path, false);
+    }
+    if (!QFileInfo(path).isFile()) {
+        throw Error(ui("Baza „%1“ ne postoji.").arg(QDir::toNativeSeparators(path)));
+    }
+    Stanje s;
+    s.datoteka = DatotekaBaze::proveri(path);
+    c.setDatabaseName(path);
+    c.open();
+    if (s.upotrebljiv()) {
+        s.vraceni = c.hasTable(QStringLiteral("vraceni_cekovi"));
+        s.bezVracenih = s.vraceni ? QString() : bezKoraka();
+    }
     return s;
 }
 

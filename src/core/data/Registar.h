@@ -32,6 +32,11 @@ struct Stanje {
 // cannot be reached at all.
 [[nodiscard]] Stanje otvori(Connection& c, Transaction& t, const QString& path);
 
+// The same for a command that only reads (an export, a check): opened for
+// reading, the register is read as it is, an older file without this
+// build's indexes and steps too; nothing of it changes.
+[[nodiscard]] Stanje otvoriZaCitanje(Connection& c, Transaction& t, const QString& path);
+
 // Makes the register's tables, indexes and steps on an empty server
 // database (orvaks-db server-init); refuses one that holds any of them.
 void pripremiServer(Connection& c, Transaction& t, const QString& address);

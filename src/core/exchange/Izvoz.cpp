@@ -2,6 +2,8 @@
 
 #include <xlsxwriter.h>
 
+#include <cctype>
+
 #include "core/common/Error.h"
 #include "core/common/Natpis.h"
 #include "core/data/SqlDate.h"
@@ -29,6 +31,36 @@ void check(lxw_error error) {
 // QByteArray keeps.
 const char* cString(QByteArrayView text) {
     return text.isNull() ? "" : text.data();
+}
+
+// In a workbook's text "_xHHHH_" stands for the character HHHH (a reader
+// shows "_x000D_" as a line break; LibreOffice takes fewer digits too). The
+// underscore that starts such a run in a text is written "_x005F_", so every
+// reader shows the text as it is. Most texts need nothing and are passed on
+// as they are.
+const char* xlsxText(QByteArrayView text, QByteArray& buffer) {
+    const auto startsRun = [&text](qsizetype p) {
+        if (p + 2 >= text.size() || text[p] != '_' || text[p + 1] != 'x') {
+            return false;
+        }
+        qsizetype k = p + 2;
+        while (k < text.size() && k < p + 6 && std::isxdigit(static_cast<unsigned char>(text[k]))) {
+            ++k;
+        }
+        return k > p + 2 && k < text.size() && text[k] == '_';
+    };
+    if (!text.contains("_x")) {
+        return cString(text);
+    }
+    buffer.clear();
+    for (qsizetype p = 0; p < text.size(); ++p) {
+        if (startsRun(p)) {
+            buffer += "_x005F_";
+        } else {
+            buffer += text[p];
+        }
+    }
+    return buffer.constData();
 }
 
 }  // namespace
@@ -148,6 +180,7 @@ void upisiXlsx(Connection& c, const Lista& lista, const Parametri& p, const QStr
                                      lista.kolone[i].naslov.toUtf8().constData(), nullptr));
     }
     lxw_row_t row = 1;
+    QByteArray escaped;
     lista.citaj(c, p, [&](const Red& red) {
         for (std::size_t i = 0; i < lista.kolone.size(); ++i) {
             const Vrednost& v = red[i];
@@ -155,7 +188,8 @@ void upisiXlsx(Connection& c, const Lista& lista, const Parametri& p, const QStr
             switch (lista.kolone[i].vrsta) {
                 case Vrsta::Tekst:
                     // A text cell, never a formula, whatever it starts with.
-                    check(worksheet_write_string(sheet, row, col, cString(v.tekst), nullptr));
+                    check(worksheet_write_string(sheet, row, col, xlsxText(v.tekst, escaped),
+                                                 nullptr));
                     break;
                 case Vrsta::Datum:
                     if (v.datum) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
+#include <cctype>
 #include <map>
 
 #include "core/common/Error.h"
@@ -283,6 +284,38 @@ void XlsxReader::readWorkbook() {
     }
 }
 
+namespace {
+
+// "_xHHHH_" in a workbook's text is the character HHHH: "_x000D_" a carriage
+// return, "_x005F_" the underscore of a text that holds such a run itself.
+QString unescaped(const QString& text) {
+    if (!text.contains(u"_x")) {
+        return text;
+    }
+    const auto hex = [&text](qsizetype at) {
+        for (qsizetype k = at; k < at + 4; ++k) {
+            if (!isxdigit(text[k].unicode() < 128 ? text[k].unicode() : 0)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' &&
+            text[i + 6] == u'_' && hex(i + 2)) {
+            out += QChar(static_cast<char16_t>(text.mid(i + 2, 4).toUInt(nullptr, 16)));
+            i += 7;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void XlsxReader::readSharedStrings() {
     if (sharedStringsPart_.isEmpty() || !archive_->contains(sharedStringsPart_)) {
         return;
@@ -302,7 +335,7 @@ void XlsxReader::readSharedStrings() {
             text.clear();
         } else if (r.endOf(u"si")) {
             inItem = false;
-            sharedStrings_.push_back(text);
+            sharedStrings_.push_back(unescaped(text));
         } else if (r.startOf(u"rPh")) {
             ++phonetic;
         } else if (r.endOf(u"rPh")) {
@@ -501,7 +534,7 @@ private:
                 break;
             }
             case CellType::Text:
-                sheet_.addText(row_, column_, sheet_.addString(value_));
+                sheet_.addText(row_, column_, sheet_.addString(unescaped(value_)));
                 break;
             case CellType::Boolean:
                 sheet_.addBoolean(row_, column_, value_.trimmed() == u"1");

@@ -6,6 +6,7 @@
 
 #include "core/data/Migracije.h"
 #include "core/data/Registar.h"
+#include "core/exchange/UvozCekova.h"
 #include "core/returns/VraceniCekovi.h"
 #include "support/RegisterDigest.h"
 #include "support/TestCek.h"
@@ -114,15 +115,44 @@ TEST_F(MigracijeTest, AFailingStepLeavesNothingOfItself) {
     EXPECT_TRUE(c.hasTable(QStringLiteral("vraceni_cekovi")));
 }
 
-// orvaks-db opens a register as the program does: an older file is brought
-// up to this build by an export.
-TEST_F(MigracijeTest, TheCommandLineOpensARegisterAsTheProgramDoes) {
-    QProcess p;
-    p.start(QStringLiteral(ORVAKS_DB_TOOL),
-            {QStringLiteral("export"), QStringLiteral("csv"), db.path(),
-             db.folder.file(QStringLiteral("izvoz.csv"))});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+// orvaks-db's commands that only read leave an older file as it was: they
+// read it as it is, or refuse and say what would upgrade it; a command that
+// writes brings it up to this build, as the program does.
+TEST_F(MigracijeTest, TheCommandLineChangesAnOlderFileOnlyWhenItWrites) {
+    SKIP_ON_SERVER("older files");
+    const auto bytes = [this] {
+        QFile f(db.path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto tool = [](const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(ORVAKS_DB_TOOL), args);
+        p.waitForFinished(-1);
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+    };
+    const QString sablon = db.folder.file(QStringLiteral("sablon.xlsx"));
+    UvozCekova::SacuvajSablon(sablon);
+    const QByteArray before = bytes();
+    const struct {
+        QStringList args;
+        int code;
+    } reads[] = {
+        {{"export", "csv", db.path(), db.folder.file(QStringLiteral("izvoz.csv"))}, 0},
+        {{"export", "pdf", db.path(), db.folder.file(QStringLiteral("izvoz.pdf"))}, 0},
+        {{"wings", db.path(), "--spec", "1"}, 0},
+        {{"series", db.path()}, 0},
+        {{"import", db.path(), sablon, "--check"}, 1},
+        {{"returns", "csv", db.path(), db.folder.file(QStringLiteral("vraceni.csv"))}, 1},
+    };
+    for (const auto& r : reads) {
+        const auto [code, err] = tool(r.args);
+        EXPECT_EQ(code, r.code) << r.args.join(' ').toStdString() << err.toStdString();
+        EXPECT_EQ(bytes(), before) << r.args.join(' ').toStdString();
+    }
+    EXPECT_TRUE(tool(reads[5].args).second.contains(
+        QStringLiteral("nema tabelu vraćenih čekova; dopunjuje ga prvo otvaranje u programu")));
+    // An import writes: the file gets this build's steps first.
+    tool({QStringLiteral("import"), db.path(), sablon});
     Connection c;
     c.setDatabaseName(db.path());
     EXPECT_EQ(Migracije::verzijaBaze(c), Migracije::verzija());

@@ -82,4 +82,41 @@ TEST(Uloge, ACounterChangesOnlyWhatACounterDoes) {
     EXPECT_EQ(db.scalar(QStringLiteral("select naziv from firme")), QStringLiteral("F"));
 }
 
+// A login the administrator granted no role is told so, with what grants
+// one, not that the register is missing.
+TEST(Uloge, ALoginWithoutRightsIsToldItHasNone) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "roles are the server's";
+    }
+    TestDatabase db;
+    const QString clerk =
+        QStringLiteral("t_bez_prava_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    db.connection.execDirect(QStringLiteral("CREATE ROLE %1 LOGIN").arg(clerk));
+    db.transaction.commitRetaining();
+    const auto drop = qScopeGuard([&] {
+        db.connection.execDirect(QStringLiteral("DROP ROLE %1").arg(clerk));
+        db.transaction.commitRetaining();
+    });
+    Connection c;
+    Transaction t(c);
+    const Registar::Stanje s = Registar::otvori(c, t, db.path() + QStringLiteral(" user=") + clerk);
+    EXPECT_FALSE(s.upotrebljiv());
+    EXPECT_TRUE(s.datoteka.opis.startsWith(
+        QStringLiteral("Korisnik „%1“ nema prava na registar čekova na serveru „").arg(clerk)))
+        << s.datoteka.opis.toStdString();
+    EXPECT_TRUE(s.datoteka.opis.contains(QStringLiteral("GRANT orvaks_blagajna TO %1;").arg(clerk)));
+    c.close();
+    // Once granted a role, the same login opens it.
+    Registar::napraviUloge(db.connection, db.transaction);
+    db.connection.execDirect(QStringLiteral("GRANT orvaks_blagajna TO %1").arg(clerk));
+    db.transaction.commitRetaining();
+    Connection granted;
+    Transaction gt(granted);
+    EXPECT_TRUE(
+        Registar::otvori(granted, gt, db.path() + QStringLiteral(" user=") + clerk).upotrebljiv());
+    granted.close();
+    db.connection.execDirect(QStringLiteral("DROP OWNED BY %1").arg(clerk));
+    db.transaction.commitRetaining();
+}
+
 }  // namespace

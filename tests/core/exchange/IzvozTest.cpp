@@ -16,6 +16,8 @@
 #include "core/exchange/PdfIzvoz.h"
 #include "core/exchange/PdfTextEncoder.h"
 #include "core/exchange/Wings.h"
+#include "core/spreadsheet/Sheet.h"
+#include "core/spreadsheet/WorkbookReader.h"
 #include "support/LibreOffice.h"
 #include "support/Python.h"
 #include "support/TestCek.h"
@@ -174,6 +176,34 @@ for path in sys.argv[1:]:
 )PY"),
                                      {converted, file("a.xlsx")});
     EXPECT_EQ(read.output, QStringLiteral("read a.xlsx\nread a.xlsx\n"));
+}
+
+// A text that holds "_x000D_" as written is written so that a reader shows
+// it as written, not as a line break: LibreOffice reads it back so, and so
+// does the program's own import.
+TEST_F(IzvozTest, AnEscapeLikeTextStaysAsWritten) {
+    const QStringList serials{QStringLiteral("A_x000D_B"), QStringLiteral("_x005F_x0041_"),
+                              QStringLiteral("C_x12_D"), QStringLiteral("red\rlinija")};
+    for (const QString& s : serials) {
+        cek(1, QDate(2025, 3, 5), 10, 0, s);
+    }
+    IzvozCekova::ExportXLSX(db.connection, 1, file("e.xlsx"), QDateTime::currentDateTime());
+    const Sheet sheet = WorkbookReader::open(file("e.xlsx"))->readSheet(0);
+    QStringList read;
+    for (int r = 1; r <= static_cast<int>(serials.size()); ++r) {
+        read << sheet.text(r, 1);
+    }
+    EXPECT_EQ(read, serials);
+    if (!hasLibreOffice()) {
+        GTEST_SKIP() << "LibreOffice (libreoffice-calc-nogui) is needed";
+    }
+    const QString csv = libreOfficeConvert(file("e.xlsx"), QStringLiteral("csv"),
+                                           db.folder.file(QStringLiteral("lo")));
+    ASSERT_FALSE(csv.isEmpty());
+    const QString text = QString::fromUtf8(contents(csv));
+    for (const char* s : {",A_x000D_B,", ",_x005F_x0041_,", ",C_x12_D,"}) {
+        EXPECT_TRUE(text.contains(QLatin1String(s))) << s << text.toStdString();
+    }
 }
 
 TEST_F(IzvozTest, XlsxReadByOpenpyxl) {

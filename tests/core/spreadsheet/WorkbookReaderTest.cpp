@@ -239,12 +239,20 @@ with zipfile.ZipFile(src) as zin, zipfile.ZipFile(sys.argv[1], 'w') as zout:
     for item in zin.infolist():
         zout.writestr(item, lol if item.filename == 'xl/sharedStrings.xml' else zin.read(item))
 )PY"));
+    // A LibreOffice spreadsheet (ODS): a zip that starts with its mimetype.
+    const QString ods = make("tabela.ods", QStringLiteral(R"PY(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    z.writestr(zipfile.ZipInfo('mimetype'), 'application/vnd.oasis.opendocument.spreadsheet')
+    z.writestr('content.xml', '<office:document-content/>', zipfile.ZIP_DEFLATED)
+)PY"));
     struct Case {
         QString path;
         const char* says;
     };
     const Case cases[] = {
         {notWorkbook, "nije Excel radna sveska"},
+        {ods, "OpenDocument tabela (ODS)"},
         {folder.file(QStringLiteral("nema.xlsx")), "nije moguće otvoriti"},
         {cut, "oštećen"},
         {lockedZip, "zaštićen lozinkom"},
