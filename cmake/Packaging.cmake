@@ -22,12 +22,24 @@ endforeach()
 # no name or time stamp inside, so the package builds the same twice).
 set(ORVAKS_GZ_DIR ${CMAKE_BINARY_DIR}/packaging)
 set(ORVAKS_GZ_FILES)
+# orvaks-db's page is made by the tool itself from the list its --help prints.
+add_custom_command(
+  OUTPUT ${ORVAKS_GZ_DIR}/orvaks-db.1
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ORVAKS_GZ_DIR}
+  COMMAND $<TARGET_FILE:orvaks-db> --man > ${ORVAKS_GZ_DIR}/orvaks-db.1
+  DEPENDS orvaks-db
+  VERBATIM)
 foreach(source orvaks.1 orvaks-db.1 changelog)
+  if(source STREQUAL "orvaks-db.1")
+    set(from ${ORVAKS_GZ_DIR}/${source})
+  else()
+    set(from ${CMAKE_SOURCE_DIR}/packaging/${source})
+  endif()
   add_custom_command(
     OUTPUT ${ORVAKS_GZ_DIR}/${source}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ORVAKS_GZ_DIR}
-    COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/packaging/${source} > ${ORVAKS_GZ_DIR}/${source}.gz
-    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${source}
+    COMMAND gzip -9n -c ${from} > ${ORVAKS_GZ_DIR}/${source}.gz
+    DEPENDS ${from}
     VERBATIM)
   list(APPEND ORVAKS_GZ_FILES ${ORVAKS_GZ_DIR}/${source}.gz)
 endforeach()
@@ -51,8 +63,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ORVAKS_WEB_ADDRESS})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
-# The PDF list embeds DejaVu Sans.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# The PDF list embeds DejaVu Sans. Qt's platform plugins (the window's xcb,
+# wayland and offscreen) are only recommended by its GUI library: an install
+# without recommended packages would leave the program unable to show a
+# window.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-qpa-plugins")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "register of citizens' cheques taken as deferred payment")
 # The synopsis is the summary; CPack indents these lines below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev sqlite3 libpq-dev postgresql libxlsxwriter-dev libzip-dev libfreexl-dev libgsf-1-dev libharfbuzz-dev zlib1g-dev
   python3-openpyxl python3-xlwt time
   fonts-dejavu-core poppler-utils qpdf libreoffice-calc-nogui nodejs libjs-pdf
-  cups cups-client cups-bsd cups-filters libcups2-dev mupdf-tools
+  cups cups-client cups-bsd cups-filters libcups2-dev mupdf-tools groff-base
 )
 
 packages+=("$@")

@@ -9,6 +9,9 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 deb=$(bash scripts/package.sh | tail -1)
 fail() { echo "package-check: $*" >&2; exit 1; }
+# What the program needs to show its window is a dependency, not a
+# recommendation an install may leave out.
+dpkg-deb -f "$deb" Depends | grep -q 'qt6-qpa-plugins' || fail "no dependency on qt6-qpa-plugins"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\./, "", $6); print $6}')
 [ "$(/usr/bin/orvaks-db --version)" = "orvaks-db $(dpkg-deb -f "$deb" Version)" ] ||

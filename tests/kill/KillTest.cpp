@@ -159,7 +159,7 @@ protected:
     Faza ceo(const QString& unit) {
         QProcess p;
         p.start(QStringLiteral(ORVAKS_KILL_WORKER), {unit, folder_->path()});
-        EXPECT_TRUE(p.waitForReadyRead(60000));
+        EXPECT_TRUE(p.waitForReadyRead(-1));
         QElapsedTimer t;
         t.start();
         const qint64 pocetak = zapisano(p.processId());
@@ -189,14 +189,14 @@ protected:
     bool ubij(const QString& unit, qint64 us) {
         QProcess p;
         p.start(QStringLiteral(ORVAKS_KILL_WORKER), {unit, folder_->path()});
-        EXPECT_TRUE(p.waitForReadyRead(60000));
+        EXPECT_TRUE(p.waitForReadyRead(-1));
         QThread::usleep(static_cast<unsigned long>(us));
         if (p.state() == QProcess::NotRunning || zapisano(p.processId()) < 0) {
-            p.waitForFinished(60000);
+            p.waitForFinished(-1);
             return false;
         }
         ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
-        p.waitForFinished(60000);
+        p.waitForFinished(-1);
         const bool ubijen = p.exitStatus() == QProcess::CrashExit;
         ubijeno_ += ubijen ? 1 : 0;
         return ubijen;

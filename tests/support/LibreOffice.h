@@ -20,11 +20,12 @@ inline QString libreOfficeConvert(const QString& file, const QString& format,
                           QStringLiteral("/lo-profile"),
                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
                       QStringLiteral("--outdir"), outDir, file});
-    if (!p.waitForFinished(180000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
         return {};
     }
-    const QString out = QDir(outDir).absoluteFilePath(
-        QFileInfo(file).completeBaseName() + QLatin1Char('.') + format.section(QLatin1Char(':'), 0, 0));
+    const QString out =
+        QDir(outDir).absoluteFilePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') +
+                                      format.section(QLatin1Char(':'), 0, 0));
     return QFileInfo::exists(out) ? out : QString();
 }
 

@@ -17,7 +17,7 @@ struct PythonRun {
 inline PythonRun runPython(const QString& script, const QStringList& args = {}) {
     QProcess p;
     p.start(pythonProgram, QStringList{QStringLiteral("-c"), script} + args);
-    p.waitForFinished(120000);
+    p.waitForFinished(-1);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
 }

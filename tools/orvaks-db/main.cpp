@@ -12,6 +12,7 @@
 
 #include <termios.h>
 
+#include "BuildInfo.h"
 #include "Opterecenje.h"
 #include "core/app/InfoPrograma.h"
 #include "core/cheques/Cekovi.h"
@@ -30,41 +31,83 @@
 
 namespace {
 
+// The commands as --help and the manual page (made from --man at build
+// time) tell them: one list, so the two cannot drift apart. A description's
+// lines are joined with spaces in the manual page.
+struct Komanda {
+    const char* sinopsis;
+    const char* opis;
+};
+const Komanda komande[] = {
+    {"--version", "verzija alata"},
+    {"init DATOTEKA [--force]", "prazna baza (pet tabela)"},
+    {"demo DATOTEKA|SERVER [--cheques N] [--force]",
+     "baza sa primerom podataka (podrazumevano 400 čekova); na serveru u praznoj\n"
+     "bazi, bez --force"},
+    {"export csv|xlsx|pdf BAZA DATOTEKA [--firma ID]",
+     "izvoz čekova firme (bez --firma: svih firmi), isto kao iz programa; baza\n"
+     "ostaje kakva je"},
+    {"returns csv|xlsx BAZA DATOTEKA [--firma ID] [--od D.M.GGGG] [--do D.M.GGGG]",
+     "vraćeni čekovi po datumu vraćanja (bez perioda: svi), isto kao iz programa"},
+    {"wings BAZA --spec ID[,ID...]", "Wings transfer čekova specifikacija na standardni izlaz"},
+    {"import BAZA DATOTEKA [--check]",
+     "uvoz čekova iz Excel fajla (XLSX ili XLS): red po red ishod provere,\n"
+     "upis samo kad nijedan red nema grešku; --check samo proverava (baza ostaje\n"
+     "kakva je). Izlaz 0: upisano; 1: greške ili nečitljiv fajl; 3: --check bez\n"
+     "grešaka."},
+    {"series BAZA [--firma ID]", "serije čekova (rate jednog kupca), red po seriju"},
+    {"server-init SERVER",
+     "pravi tabele registra u praznoj bazi na serveru (tekstovi se porede i\n"
+     "ređaju po bajtovima, kao u datoteci, za svaku lokalizaciju baze)"},
+    {"load SERVER --clerks N --seconds S [--keep]",
+     "N službenika (do 32) S sekundi (do 600) unosi i koriguje čekove dok\n"
+     "kancelarija pravi specifikacije i izvoze, na firmi napravljenoj za to;\n"
+     "zatim provera registra (izlaz 0: \"Provera: u redu\", 1: nešto izgubljeno\n"
+     "ili dvaput); bez --keep firma se na kraju briše"},
+    {"copy IZVOR CILJ [--force]",
+     "prepisuje ceo registar iz datoteke na server ili obrnuto (CILJ-datoteka se\n"
+     "pravi ako ne postoji); --force zamenjuje registar koji već ima čekove"},
+};
+const char* const napomena =
+    "BAZA, IZVOR i CILJ su datoteka ili server (\"postgresql://računar/baza\" ili\n"
+    "\"host=... dbname=...\"); lozinka servera se čita iz ~/.pgpass ili se pita.\n"
+    "--force zamenjuje postojeću datoteku.";
+
 void usage() {
-    std::fputs(
-        "Upotreba:\n"
-        "  orvaks-db --version\n"
-        "  orvaks-db init DATOTEKA [--force]\n"
-        "      prazna baza (pet tabela)\n"
-        "  orvaks-db demo DATOTEKA [--cheques N] [--force]\n"
-        "      baza sa primerom podataka (podrazumevano 400 čekova)\n"
-        "  orvaks-db export csv|xlsx|pdf BAZA DATOTEKA [--firma ID]\n"
-        "      izvoz čekova firme (bez --firma: svih firmi), isto kao iz programa\n"
-        "  orvaks-db returns csv|xlsx BAZA DATOTEKA [--firma ID] [--od D.M.GGGG] [--do D.M.GGGG]\n"
-        "      vraćeni čekovi po datumu vraćanja (bez perioda: svi), isto kao iz programa\n"
-        "  orvaks-db wings BAZA --spec ID[,ID...]\n"
-        "      Wings transfer čekova specifikacija na standardni izlaz\n"
-        "  orvaks-db import BAZA DATOTEKA [--check]\n"
-        "      uvoz čekova iz Excel fajla (XLSX ili XLS): red po red ishod provere,\n"
-        "      upis samo kad nijedan red nema grešku; --check samo proverava.\n"
-        "      Izlaz 0: upisano; 1: greške ili nečitljiv fajl; 3: --check bez grešaka.\n"
-        "  orvaks-db series BAZA [--firma ID]\n"
-        "      serije čekova (rate jednog kupca), red po seriju\n"
-        "  orvaks-db server-init SERVER\n"
-        "      pravi tabele registra u praznoj bazi na serveru (tekstovi se porede i\n"
-        "      ređaju po bajtovima, kao u datoteci, za svaku lokalizaciju baze)\n"
-        "  orvaks-db load SERVER --clerks N --seconds S [--keep]\n"
-        "      N službenika (do 32) S sekundi (do 600) unosi i koriguje čekove dok\n"
-        "      kancelarija pravi specifikacije i izvoze, na firmi napravljenoj za to;\n"
-        "      zatim provera registra (izlaz 0: \"Provera: u redu\", 1: nešto izgubljeno\n"
-        "      ili dvaput); bez --keep firma se na kraju briše\n"
-        "  orvaks-db copy IZVOR CILJ [--force]\n"
-        "      prepisuje ceo registar iz datoteke na server ili obrnuto (CILJ-datoteka se\n"
-        "      pravi ako ne postoji); --force zamenjuje registar koji već ima čekove\n"
-        "BAZA, IZVOR i CILJ su datoteka ili server (\"postgresql://računar/baza\" ili\n"
-        "\"host=... dbname=...\"); lozinka servera se čita iz ~/.pgpass ili se pita.\n"
-        "--force zamenjuje postojeću datoteku.\n",
-        stderr);
+    QString text = QStringLiteral("Upotreba:\n");
+    for (const Komanda& k : komande) {
+        text += QStringLiteral("  orvaks-db ") + QString::fromUtf8(k.sinopsis) +
+                QStringLiteral("\n      ") +
+                QString::fromUtf8(k.opis).replace(QLatin1Char('\n'), QStringLiteral("\n      ")) +
+                QLatin1Char('\n');
+    }
+    text += QString::fromUtf8(napomena) + QLatin1Char('\n');
+    std::fputs(text.toUtf8().constData(), stderr);
+}
+
+// The manual page, in roff, from the same list.
+void manual() {
+    const auto roff = [](QString t) {
+        return t.replace(QLatin1Char('\\'), QStringLiteral("\\e"))
+            .replace(QLatin1Char('-'), QStringLiteral("\\-"))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
+    QString out =
+        QStringLiteral(".TH ORVAKS-DB 1 \"%1\" \"ORVAKS %2\" \"Korisničke komande\"\n")
+            .arg(QLatin1String(buildinfo::releaseDate), QLatin1String(buildinfo::fileVersion));
+    out += QStringLiteral(
+        ".SH IME\norvaks-db \\- baza čekova programa ORVAKS iz komandne linije\n.SH SINOPSIS\n"
+        ".B orvaks-db\n.I komanda\n[\\fIargumenti\\fR]\n.SH OPIS\nAlat za instalacije i zakazane "
+        "poslove. ");
+    out += roff(QString::fromUtf8(napomena)) + QStringLiteral("\n.SH KOMANDE\n");
+    for (const Komanda& k : komande) {
+        out += QStringLiteral(".TP\n.B ") + roff(QString::fromUtf8(k.sinopsis)) +
+               QLatin1Char('\n') + roff(QString::fromUtf8(k.opis)) + QLatin1Char('\n');
+    }
+    out += QStringLiteral(
+        ".SH IZLAZ\n0 uspeh, 1 greška (jedan red na standardnoj grešci), 2 pogrešna upotreba.\n"
+        ".SH VIDI I\n.BR orvaks (1)\n");
+    std::fputs(out.toUtf8().constData(), stdout);
 }
 
 // A failure on one line, for logs of scheduled jobs.
@@ -394,6 +437,14 @@ int main(int argc, char** argv) {
     const QString command = args.takeFirst();
     if (command == QLatin1String("--version")) {
         std::printf("orvaks-db %s\n", qPrintable(InfoPrograma::izBuilda().fileVersion));
+        return 0;
+    }
+    if (command == QLatin1String("--help")) {
+        usage();
+        return 0;
+    }
+    if (command == QLatin1String("--man")) {
+        manual();
         return 0;
     }
     try {

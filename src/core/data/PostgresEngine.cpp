@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 #include "core/common/Natpis.h"
 #include "core/data/DatabaseError.h"
@@ -320,6 +321,9 @@ public:
     ~PostgresStatement() override {
         reset();
         if (!prepared_.isEmpty() && generation_ == engine_.generation_) {
+            // A destructor cannot tell a failure: one here is the connection's
+            // (a statement left prepared goes with it), found by the next
+            // command.
             PQclear(PQexec(engine_.handle(), "DEALLOCATE " + prepared_));
         }
     }
@@ -393,7 +397,7 @@ public:
         engine_.beginForWrite();
         if (prepared_.isEmpty() || types != preparedTypes_) {
             if (!prepared_.isEmpty()) {
-                PQclear(PQexec(engine_.handle(), "DEALLOCATE " + prepared_));
+                check(PQexec(engine_.handle(), "DEALLOCATE " + prepared_), PGRES_COMMAND_OK, true);
             }
             prepared_ = engine_.newName("s");
             PGresult* r = PQprepare(engine_.handle(), prepared_.constData(), sql_.constData(), n,
@@ -551,6 +555,11 @@ private:
         // round trip.
         const bool end = engine_.cursorClosing(name);
         if (generation_ == engine_.generation_) {
+            // Closing is also a destructor's work, which cannot tell a
+            // failure. A failed CLOSE (or a read's own COMMIT, which wrote
+            // nothing) is the connection's: the next command finds it lost,
+            // and a write it was part of is told as not written
+            // (reconnectIfLost).
             PQclear(PQexec(engine_.handle(), "CLOSE " + name + (end ? "; COMMIT" : "")));
         }
     }
@@ -703,9 +712,11 @@ PostgresEngine::PostgresEngine(
 }
 
 void PostgresEngine::setUpSession() {
-    PQclear(PQexec(conn_, "SET client_min_messages = warning"));
+    runCommand("SET client_min_messages = warning");
+    // A session that must only read (a backup's snapshot, the check beside
+    // the window) is refused rather than left able to write.
     if (readOnly_) {
-        PQclear(PQexec(conn_, "SET default_transaction_read_only = on"));
+        runCommand("SET default_transaction_read_only = on");
     }
 }
 
@@ -713,6 +724,11 @@ void PostgresEngine::reconnectIfLost() {
     if (PQstatus(conn_) == CONNECTION_OK) {
         return;
     }
+    // A write of this session's lost transaction is gone with it: the
+    // command is told so, never carried on (its COMMIT would find no
+    // transaction on the new session and pass as done).
+    const bool lostWrite = writing_;
+    writing_ = false;
     PQreset(conn_);
     ++generation_;
     kept_.clear();
@@ -727,6 +743,12 @@ void PostgresEngine::reconnectIfLost() {
                             SQLITE_CANTOPEN);
     }
     setUpSession();
+    if (lostWrite) {
+        throw DatabaseError(ui("Veza sa serverom baze „%1“ je prekinuta; ništa od ove radnje nije "
+                               "upisano, a sledeća radnja ponovo otvara vezu.")
+                                .arg(server_),
+                            SQLITE_CANTOPEN);
+    }
 }
 
 PostgresEngine::~PostgresEngine() {
@@ -896,6 +918,7 @@ void PostgresEngine::execDirect(const QString& sql) {
             wanted_ = false;
             forRead_ = false;
             snapshot_ = false;
+            writing_ = false;
             if (!serverInTransaction()) {
                 continue;
             }
@@ -927,6 +950,7 @@ void PostgresEngine::beginForWrite() {
         runCommand("BEGIN");
     }
     forRead_ = false;
+    writing_ = true;
 }
 
 void PostgresEngine::runCommand(const char* sql) {
@@ -957,8 +981,11 @@ bool PostgresEngine::cursorClosing(const QByteArray& name) {
 
 void PostgresEngine::rollbackAndBegin() noexcept {
     if (serverInTransaction()) {
+        // It cannot fail but with the connection, which takes the
+        // transaction with it.
         PQclear(PQexec(conn_, "ROLLBACK"));
     }
+    writing_ = false;
     cursors_.clear();
     forRead_ = false;
     snapshot_ = false;
@@ -999,6 +1026,11 @@ void PostgresEngine::endSnapshot() noexcept {
 }
 
 void PostgresEngine::statementFailed() {
+    // A connection lost under this statement: the command is told now that
+    // it failed, so the write it held is not reported again.
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        writing_ = false;
+    }
     // The server refuses every statement of a transaction after a failed
     // one. Without a savepoint to go back to, the command's writes since the
     // last commit are dropped here: it is told it failed, and nothing of it
@@ -1252,6 +1284,7 @@ void PostgresEngine::copyIn(
         buffer.clear();
     };
     QString failure;
+    std::exception_ptr other;
     try {
         write([&](QByteArrayView bytes) {
             buffer += bytes;
@@ -1263,6 +1296,11 @@ void PostgresEngine::copyIn(
         flush();
     } catch (const Error& e) {
         failure = e.text();
+    } catch (...) {
+        // Whatever the failure, the connection leaves COPY mode before it
+        // goes on.
+        other = std::current_exception();
+        failure = ui("Prepis je prekinut.");
     }
     // A failure on our side ends the copy with it: the server keeps nothing.
     const QByteArray reason = failure.toUtf8();
@@ -1275,6 +1313,9 @@ void PostgresEngine::copyIn(
             message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
         }
         PQclear(r);
+    }
+    if (other) {
+        std::rethrow_exception(other);
     }
     if (!failure.isEmpty()) {
         throw Error(failure);

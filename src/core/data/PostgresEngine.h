@@ -120,6 +120,7 @@ private:
     int generation_ = 0;     // connections made; a statement prepared on an older one is gone
     bool wanted_ = false;    // the program said BEGIN and has not committed
     bool forRead_ = false;   // the server's transaction is only for reading
+    bool writing_ = false;   // the server's transaction holds this session's writes
     int snapshots_ = 0;      // ReadSnapshot scopes open
     bool snapshot_ = false;  // the server's transaction is the outermost scope's
     std::set<QByteArray> cursors_;

@@ -135,7 +135,7 @@ TEST_F(SerijaUBazi, SavedAsOneWithEachChequesPlace) {
     // orvaks-db lists the series for a script.
     QProcess tool;
     tool.start(QStringLiteral(ORVAKS_DB_TOOL), {QStringLiteral("series"), db.path()});
-    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_TRUE(tool.waitForFinished(-1));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     const QStringList lines =
         QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'));

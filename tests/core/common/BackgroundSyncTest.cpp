@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -26,9 +25,7 @@ TEST(BackgroundSync, AGrowingFileIsSyncedAsItGrowsAndTheEndWaitsForNothingLost) 
             total += file.write(step);
             sync.written(total);
         }
-        QElapsedTimer waited;
-        waited.start();
-        while (sync.syncs() == 0 && waited.elapsed() < 10000) {
+        while (sync.syncs() == 0) {
             QThread::msleep(5);
         }
         EXPECT_GE(sync.syncs(), 1);

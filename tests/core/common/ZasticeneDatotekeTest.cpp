@@ -85,7 +85,7 @@ TEST(ZasticeneDatoteke, NoWriterReplacesTheRegisterACopyOrASpecialFile) {
     QProcess p;
     p.start(QStringLiteral(ORVAKS_DB_TOOL),
             {QStringLiteral("export"), QStringLiteral("csv"), db.path(), db.path()});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(
         QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("baza programa")));

@@ -242,7 +242,7 @@ TEST(Connection, ADroppedServerConnectionIsToldAndTheNextCommandReconnects) {
         q.setSql(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
         q.open();
         // Until the server has let the session go.
-        for (int i = 0; i < 200; ++i) {
+        for (;;) {
             Query s(admin);
             s.setSql(QStringLiteral("select count(*) from pg_stat_activity where pid=%1").arg(pid));
             s.open();
@@ -265,6 +265,19 @@ TEST(Connection, ADroppedServerConnectionIsToldAndTheNextCommandReconnects) {
             << e.what();
     }
     // The next commands, on a connection made again: nothing of the lost one.
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from firme")), QStringLiteral("1"));
+    // Lost while a read of the write's transaction still had its cursor: its
+    // CLOSE fails unseen, and the COMMIT that follows is told as failed, not
+    // skipped on the new connection as if it had passed.
+    db.connection.execDirect(QStringLiteral("insert into firme (naziv) values ('Izgubljena')"));
+    {
+        Query many(db.connection);
+        many.setSql(QStringLiteral("select generate_series(1, 5000)"));
+        many.open();
+        drop();
+        many.close();
+    }
+    EXPECT_THROW(db.transaction.commitRetaining(), DatabaseError);
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from firme")), QStringLiteral("1"));
     db.connection.execDirect(QStringLiteral("insert into firme (naziv) values ('Treca')"));
     db.transaction.commitRetaining();

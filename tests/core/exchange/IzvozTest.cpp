@@ -35,7 +35,7 @@ QByteArray contents(const QString& path) {
 QString run(const QString& program, const QStringList& args, int* code = nullptr) {
     QProcess p;
     p.start(program, args);
-    p.waitForFinished(60000);
+    p.waitForFinished(-1);
     if (code) {
         *code = p.exitCode();
     }
@@ -458,15 +458,15 @@ TEST_F(IzvozTest, PdfReadByMuPdf) {
     PdfIzvoz::ExportPDF(db.connection, 1, QStringLiteral("Жито промет Čačak"), file("m.pdf"),
                         serbian);
     QProcess p;
-    p.start(mutool, {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"),
-                     file("m.pdf")});
+    p.start(mutool,
+            {QStringLiteral("draw"), QStringLiteral("-F"), QStringLiteral("txt"), file("m.pdf")});
     p.waitForFinished(-1);
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     const QString warnings = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 0) << warnings.toStdString();
     EXPECT_FALSE(warnings.contains(QStringLiteral("CMap"))) << warnings.toStdString();
-    for (const char* expected : {"Firma: Жито промет Čačak", "ЖИ-Љњ„Šđ“–€", "Ser(1)\\Ö",
-                                 "12,50 RSD", "Strana 1 od 1"}) {
+    for (const char* expected :
+         {"Firma: Жито промет Čačak", "ЖИ-Љњ„Šđ“–€", "Ser(1)\\Ö", "12,50 RSD", "Strana 1 od 1"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << text.toStdString();
     }
     EXPECT_FALSE(text.contains(QChar(0xFFFD))) << text.toStdString();

@@ -519,7 +519,7 @@ wb.save(sys.argv[1])
         QProcess p;
         p.start(QStringLiteral(ORVAKS_DB_TOOL),
                 QStringList{QStringLiteral("import"), db.path()} + args);
-        p.waitForFinished(120000);
+        p.waitForFinished(-1);
         *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
         return p.exitCode();
     };

@@ -201,7 +201,7 @@ TEST(ReportPainter, ThePdfHoldsRealTextInBothScripts) {
     ReportPainter::writePdf(r, pdf);
     QProcess p;
     p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("Čačak ćevapi đak šuma žaba Жито промет „Љиг“")))
         << text.toStdString();

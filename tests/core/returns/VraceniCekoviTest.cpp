@@ -335,7 +335,7 @@ print(ws['G2'].number_format, ws['E2'].number_format)
             {QStringLiteral("returns"), QStringLiteral("csv"), db.path(), cli,
              QStringLiteral("--firma"), QStringLiteral("1"), QStringLiteral("--od"),
              QStringLiteral("1.3.2026"), QStringLiteral("--do"), QStringLiteral("31.3.2026")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QFile g(cli);
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));

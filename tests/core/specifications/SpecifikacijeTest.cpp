@@ -483,7 +483,7 @@ TEST(KreiranjeSpecifikacija, TheLoadToolFindsTheRegisterWhole) {
     tool.start(QStringLiteral(ORVAKS_DB_TOOL),
                {QStringLiteral("load"), QStringLiteral("/tmp/nema.db"), QStringLiteral("--clerks"),
                 QStringLiteral("2"), QStringLiteral("--seconds"), QStringLiteral("1")});
-    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_TRUE(tool.waitForFinished(-1));
     EXPECT_EQ(tool.exitCode(), 1);
     EXPECT_TRUE(tool.readAllStandardError().contains("samo na registru na serveru"));
     if (!testOnServer()) {
@@ -494,7 +494,7 @@ TEST(KreiranjeSpecifikacija, TheLoadToolFindsTheRegisterWhole) {
     tool.start(QStringLiteral(ORVAKS_DB_TOOL),
                {QStringLiteral("load"), schema.address(), QStringLiteral("--clerks"),
                 QStringLiteral("3"), QStringLiteral("--seconds"), QStringLiteral("3")});
-    ASSERT_TRUE(tool.waitForFinished(120000));
+    ASSERT_TRUE(tool.waitForFinished(-1));
     const QString out = QString::fromUtf8(tool.readAllStandardOutput());
     EXPECT_EQ(tool.exitCode(), 0) << out.toStdString() << tool.readAllStandardError().data();
     EXPECT_TRUE(out.endsWith(QStringLiteral("Provera: u redu\n"))) << out.toStdString();

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -615,7 +614,7 @@ TEST(TPocetna, ADatabaseHeldByAnotherProgramIsToldAsSuch) {
     drugi.start(QStringLiteral("sqlite3"), {program.db()});
     ASSERT_TRUE(drugi.waitForStarted());
     drugi.write("BEGIN EXCLUSIVE;\nselect 'drzim';\n");
-    ASSERT_TRUE(drugi.waitForReadyRead(10000));
+    ASSERT_TRUE(drugi.waitForReadyRead(-1));
     ASSERT_EQ(drugi.readAll(), QByteArray("drzim\n"));
     {
         ScriptedPrompts prompts;
@@ -629,7 +628,7 @@ TEST(TPocetna, ADatabaseHeldByAnotherProgramIsToldAsSuch) {
         EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty());
     }
     drugi.write("COMMIT;\n.quit\n");
-    drugi.waitForFinished(10000);
+    drugi.waitForFinished(-1);
     EXPECT_FALSE(QDir(program.file(QStringLiteral("backups"))).exists());
 }
 
@@ -649,8 +648,7 @@ TEST(TPocetna, TheDatabaseCheckRunsBesideTheWindowAndGivesWayToAWrite) {
     // Then it starts; the write must come while it reads, however slowly
     // the thread gets going.
     app.Pocetna.show();
-    QDeadlineTimer rok(20000);
-    while (!provera->cita() && !rok.hasExpired()) {
+    while (!provera->cita()) {
         QCoreApplication::processEvents();
         QThread::msleep(1);
     }

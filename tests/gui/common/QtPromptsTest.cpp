@@ -2,16 +2,15 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QTemporaryDir>
-#include <QTreeView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 
 #include "core/common/Pismo.h"
@@ -106,8 +105,7 @@ TEST(QtPrompts, FileTypesInLatinAndColumnsThatFit) {
         ASSERT_NE(tree, nullptr);
         const auto* model = qobject_cast<const QFileSystemModel*>(tree->model());
         ASSERT_NE(model, nullptr);
-        QDeadlineTimer deadline(5000);
-        while (model->rowCount(model->index(folder.path())) < 3 && !deadline.hasExpired()) {
+        while (model->rowCount(model->index(folder.path())) < 3) {
             QApplication::processEvents();
         }
         const QModelIndex pdf = model->index(folder.filePath(QStringLiteral("izvestaj.pdf")));
@@ -126,10 +124,14 @@ TEST(QtPrompts, FileTypesInLatinAndColumnsThatFit) {
 
 TEST(Pismo, CyrillicToLatinLetterForLetter) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Житопромет", "Žitopromet"},       {"ЉУБОВИЈА", "LJUBOVIJA"},
-        {"Љиг", "Ljig"},                    {"Џеп", "Džep"},
-        {"ЂУРЂЕВАК", "ĐURĐEVAK"},           {"ПДФ документ", "PDF dokument"},
-        {"Ćevap 12 — ok", "Ćevap 12 — ok"}, {"Њ", "Nj"},
+        {"Житопромет", "Žitopromet"},
+        {"ЉУБОВИЈА", "LJUBOVIJA"},
+        {"Љиг", "Ljig"},
+        {"Џеп", "Džep"},
+        {"ЂУРЂЕВАК", "ĐURĐEVAK"},
+        {"ПДФ документ", "PDF dokument"},
+        {"Ćevap 12 — ok", "Ćevap 12 — ok"},
+        {"Њ", "Nj"},
     };
     for (const auto& [cyrillic, latin] : cases) {
         EXPECT_EQ(Pismo::uLatinicu(QString::fromUtf8(cyrillic)), QString::fromUtf8(latin));

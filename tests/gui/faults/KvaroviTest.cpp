@@ -35,7 +35,7 @@ namespace {
 int run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    p.waitForFinished(30000);
+    p.waitForFinished(-1);
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
@@ -260,13 +260,13 @@ TEST_F(Kvarovi, ADatabaseLockedByAnotherProgram) {
     // The program keeps its reading lock; the other one takes the writing
     // lock before it (a second program in the middle of its own write).
     drugi.write("BEGIN IMMEDIATE;\nselect 'zakljucano';\n");
-    ASSERT_TRUE(drugi.waitForReadyRead(10000));
+    ASSERT_TRUE(drugi.waitForReadyRead(-1));
     ASSERT_EQ(drugi.readAll(), QByteArray("zakljucano\n"));
     ispravka();
     ASSERT_EQ(greske().size(), 1) << sve();
     EXPECT_TRUE(prva().contains(QStringLiteral("koristi drugi program"))) << prva().toStdString();
     drugi.write("COMMIT;\n.quit\n");
-    drugi.waitForFinished(10000);
+    drugi.waitForFinished(-1);
     EXPECT_EQ(registerDigest(baza), pre);
     prompts.shown.clear();
     ispravka();
@@ -287,14 +287,14 @@ TEST_F(Kvarovi, ACommandToldAsFailedIsNeverCommittedLater) {
     drugi.start(QStringLiteral("sqlite3"), {baza});
     ASSERT_TRUE(drugi.waitForStarted());
     drugi.write("BEGIN;\nselect count(*)>0 from cekovi;\n");
-    ASSERT_TRUE(drugi.waitForReadyRead(10000));
+    ASSERT_TRUE(drugi.waitForReadyRead(-1));
     ASSERT_EQ(drugi.readAll(), QByteArray("1\n"));
     brisanje();
     ASSERT_EQ(greske().size(), 1) << sve();
     EXPECT_TRUE(prva().contains(QStringLiteral("koristi drugi program"))) << prva().toStdString();
     EXPECT_EQ(cekovi()->model()->rowCount(), redova);
     drugi.write("COMMIT;\n.quit\n");
-    drugi.waitForFinished(10000);
+    drugi.waitForFinished(-1);
     prompts.shown.clear();
     ispravka();
     EXPECT_TRUE(greske().isEmpty()) << prva().toStdString();

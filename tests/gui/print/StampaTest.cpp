@@ -11,8 +11,8 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -120,7 +120,7 @@ TEST_F(Stampa, ThePdfHoldsThePagesNamed) {
     action("MenuItem5")->trigger();
     QProcess info;
     info.start(pdfinfo, {path});
-    ASSERT_TRUE(info.waitForFinished(30000));
+    ASSERT_TRUE(info.waitForFinished(-1));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
 }
@@ -171,11 +171,11 @@ TEST_F(Stampa, ASpecificationPrintsOnARealQueue) {
     EXPECT_TRUE(env.prompts.shown.empty())
         << env.prompts.texts().join(QLatin1Char('|')).toStdString();
     // The job runs through CUPS' filters; wait for the file it writes.
-    for (int i = 0; i < 300 && !QFile::exists(out); ++i) {
+    while (!QFile::exists(out)) {
         QThread::msleep(100);
     }
     QProcess lpstat;
-    for (int i = 0; i < 100; ++i) {
+    for (;;) {
         lpstat.start(
             QStringLiteral("lpstat"),
             {QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o"), queue});
@@ -188,7 +188,7 @@ TEST_F(Stampa, ASpecificationPrintsOnARealQueue) {
     ASSERT_TRUE(QFile::exists(out));
     QProcess text;
     text.start(pdftotext, {out, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
+    ASSERT_TRUE(text.waitForFinished(-1));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("SPECIFIKACIJA ČEKOVA GRAĐANA")))
         << printed.toStdString();

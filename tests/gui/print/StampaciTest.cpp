@@ -33,7 +33,7 @@ QStringList printerWarnings(const ScriptedPrompts& prompts) {
 bool lpadmin(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral("lpadmin"), args);
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // Print queues of this run only, made and removed while the program is

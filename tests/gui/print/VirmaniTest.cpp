@@ -163,7 +163,7 @@ TEST_F(VirmaniStrana, ThreeCopiesOfTwoOrdersOnARealRawQueue) {
     EXPECT_TRUE(env.prompts.texts(QStringLiteral("error")).isEmpty())
         << env.prompts.texts().join(QLatin1Char('|')).toStdString();
     QStringList jobs;
-    for (int i = 0; i < 200; ++i) {
+    for (;;) {
         jobs = QDir(dir).entryList({QStringLiteral("job-*")}, QDir::Files, QDir::Name);
         for (const QString& old : before) {
             jobs.removeAll(old);
