@@ -22,9 +22,7 @@ QByteArrayView status(bool realizovano) {
 }
 
 void check(lxw_error error) {
-    if (error != LXW_NO_ERROR) {
-        throw Error(QString::fromUtf8(lxw_strerror(error)));
-    }
+    XlsxBook::check(error);
 }
 
 // libxlsxwriter wants the terminating NUL, which SQLite's texts carry and

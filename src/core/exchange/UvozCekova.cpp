@@ -229,9 +229,7 @@ QString prekinuto() {
 }
 
 void check(lxw_error error) {
-    if (error != LXW_NO_ERROR) {
-        throw Error(QString::fromUtf8(lxw_strerror(error)));
-    }
+    XlsxBook::check(error);
 }
 
 }  // namespace

@@ -35,8 +35,13 @@ lxw_format* XlsxBook::numberFormat(const char* pattern) {
 void XlsxBook::finish() {
     const lxw_error error = workbook_close(book_);
     book_ = nullptr;
-    if (error != LXW_NO_ERROR) {
-        throw Error(QString::fromUtf8(lxw_strerror(error)));
-    }
+    check(error);
     temp_.replaceTarget();
+}
+
+void XlsxBook::check(lxw_error error) {
+    if (error != LXW_NO_ERROR) {
+        throw Error(ui("XLSX fajl nije napisan.") + QStringLiteral("\r\n") +
+                    QString::fromUtf8(lxw_strerror(error)));
+    }
 }

@@ -23,6 +23,9 @@ public:
     lxw_workbook* get() const { return book_; }
     lxw_format* numberFormat(const char* pattern);
     void finish();
+    // A failure of libxlsxwriter as the user reads it: a Serbian sentence,
+    // the library's own words after it.
+    static void check(lxw_error error);
 
 private:
     ReplacingFile temp_;
