@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <random>
@@ -22,6 +23,8 @@
 #include "KillUnits.h"
 #include "core/app/IniFile.h"
 #include "core/app/Podesavanja.h"
+#include "core/cheques/Cekovi.h"
+#include "core/common/Error.h"
 #include "core/data/Connection.h"
 #include "core/data/DemoData.h"
 #include "core/data/Indeksi.h"
@@ -31,6 +34,7 @@
 #include "core/data/Transaction.h"
 #include "core/specifications/KreiranjeSpecifikacija.h"
 #include "core/spreadsheet/XlsxReader.h"
+#include "support/PgRelay.h"
 #include "support/RegisterDigest.h"
 #include "support/TestServer.h"
 
@@ -427,6 +431,91 @@ TEST(KillServer, AClerkKilledOnAServerLeavesNothingHeld) {
                                            "cekovi where id_spec=s.id))>0.005")),
                   QStringLiteral("0"))
             << kill;
+    }
+}
+
+// An entry's connection cut at each step of its way to the server, as a
+// network or a stopped server would cut it: what the clerk is told is what
+// the register holds. Told saved: it is there; told not written: it is not;
+// a COMMIT whose answer was lost is looked up on a new connection and told
+// as it turned out.
+TEST(KillServer, AnEntryCutAtEachStepIsToldAsItIs) {
+    if (testServer().isEmpty()) {
+        GTEST_SKIP() << "ORVAKS_TEST_SERVER names no server";
+    }
+    const QRegularExpressionMatch host =
+        QRegularExpression(QStringLiteral("host=(\\S+)")).match(testServer());
+    ASSERT_TRUE(host.hasMatch());
+    ServerSchema schema;
+    Connection admin;
+    {
+        Transaction t(admin);
+        Registar::pripremiServer(admin, t, schema.address());
+        admin.execDirect(
+            QStringLiteral("insert into firme (naziv) values ('F');"
+                           "insert into banke (naziv) values ('B')"));
+        t.commitRetaining();
+    }
+    PgRelay relay(host.captured(1));
+    ASSERT_TRUE(relay.ok());
+    using A = PgRelay::Action;
+    const struct {
+        const char* step;
+        char type;
+        const char* text;
+        A action;
+        bool saved;
+        const char* told;
+    } steps[] = {
+        {"after the insert", 'P', "lastval", A::CutBefore, false,
+         "ništa od ove radnje nije upisano"},
+        {"after lastval()", 'Q', "CLOSE ", A::CutBefore, false, "ništa od ove radnje nije upisano"},
+        {"before the COMMIT reaches the server", 'Q', "COMMIT", A::CutBefore, false,
+         "Ček nije upisan: veza sa serverom je prekinuta pre nego što je upis potvrđen"},
+        {"the COMMIT's answer lost", 'Q', "COMMIT", A::CutAfter, true, ""},
+    };
+    int n = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        Connection c;
+        c.setDatabaseName(schema.address() + relay.options());
+        Transaction t(c);
+        c.open();
+        std::atomic<bool> cut{false};
+        relay.setPolicy([&](char type, const QByteArray& body) {
+            if (!cut && type == s.type && body.contains(s.text)) {
+                cut = true;
+                return s.action;
+            }
+            return A::Forward;
+        });
+        TCekovi cek;
+        cek.id_firme = 1;
+        cek.id_banke = 1;
+        cek.iznos = 100;
+        cek.ser_br = QStringLiteral("KORAK-%1").arg(++n);
+        QString told;
+        try {
+            Cekovi::dodajCek(c, t, cek);
+        } catch (const Error& e) {
+            told = e.text();
+        }
+        EXPECT_TRUE(cut);
+        relay.setPolicy({});
+        const QString there = scalar(
+            admin, QStringLiteral("select count(*) from cekovi where ser_br='%1'").arg(cek.ser_br));
+        EXPECT_EQ(there, s.saved ? QStringLiteral("1") : QStringLiteral("0"));
+        if (s.saved) {
+            EXPECT_EQ(told, QString()) << told.toStdString();
+            EXPECT_GT(cek.id, 0);
+        } else {
+            EXPECT_TRUE(told.contains(QString::fromUtf8(s.told))) << told.toStdString();
+            EXPECT_FALSE(told.contains(QStringLiteral("nije poznato"))) << told.toStdString();
+        }
+        // The clerk goes on on the same connection.
+        TCekovi dalje = cek;
+        dalje.ser_br += QStringLiteral("-DALJE");
+        EXPECT_NO_THROW(Cekovi::dodajCek(c, t, dalje));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/common/Natpis.h"
 #include "core/common/Razlike.h"
 #include "core/data/Connection.h"
+#include "core/data/DatabaseError.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
 #include "core/data/SqlDate.h"
@@ -125,7 +126,13 @@ void dodajCek(Connection& db, Transaction& t, TCekovi& c) {
     // This connection's own new row: the highest id of the table may be
     // another clerk's on a shared register.
     const qint64 id = Query::lastInsertRowId(db);
-    posao.commit();
+    try {
+        posao.commit();
+    } catch (const CommitUnknown& e) {
+        proveriUpis(db, e.text(), id,
+                    ui("Ček nije upisan: veza sa serverom je prekinuta pre nego što je upis "
+                       "potvrđen (provereno posle ponovnog povezivanja). Upišite ga ponovo."));
+    }
     q.clear();
     q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
     q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
@@ -177,7 +184,13 @@ std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& 
     WorkScope posao(t);
     drziSerijske(db, true);
     std::vector<TCekovi> out = upisiSeriju(db, osnova, rate);
-    posao.commit();
+    try {
+        posao.commit();
+    } catch (const CommitUnknown& e) {
+        proveriUpis(db, e.text(), out.empty() ? 0 : out.back().id,
+                    ui("Serija nije upisana: veza sa serverom je prekinuta pre nego što je upis "
+                       "potvrđen (provereno posle ponovnog povezivanja). Upišite je ponovo."));
+    }
     // The firm's name and the unit's mark are the same for every cheque.
     Query nazivi(db);
     nazivi.add(QStringLiteral("select 0 as id,(select naziv from firme where id=:f) as firma,"));
@@ -219,6 +232,25 @@ void drziFirme(Connection& db, const std::vector<qint64>& cekovi, std::vector<qi
     firme.erase(std::unique(firme.begin(), firme.end()), firme.end());
     for (const qint64 f : firme) {
         db.hold(QStringLiteral("firme"), f);
+    }
+}
+
+void proveriUpis(Connection& db, const QString& nepoznato, qint64 id, const QString& nijeUpisano) {
+    bool upisan = false;
+    try {
+        Query q(db);
+        q.setSql(QStringLiteral("select count(*) from cekovi where id=:id"));
+        q.bindInt(QStringLiteral("id"), id);
+        q.open();
+        upisan = q.asInteger(0) > 0;
+    } catch (const Error& e) {
+        throw Error(nepoznato + QStringLiteral("\r\n") +
+                    ui("Server se sada ne može pitati; pogledajte listu kada veza bude ponovo "
+                       "uspostavljena.") +
+                    QStringLiteral("\r\n") + e.text());
+    }
+    if (!upisan) {
+        throw Error(nijeUpisano);
     }
 }
 

@@ -68,6 +68,12 @@ void obrisiCekove(Connection& c, Transaction& t, const std::vector<qint64>& ids)
 // correction or count a deleted cheque). Always in the order of their ids,
 // so two commands never wait for each other. Let go at the next commit.
 void drziFirme(Connection& db, const std::vector<qint64>& cekovi, std::vector<qint64> firme);
+// After a COMMIT whose answer was lost (CommitUnknown), whether cheque `id`,
+// the last the command wrote, is in the register, asked on a new connection:
+// returns when it is (the command was written whole); throws an Error with
+// `nijeUpisano` when it is not, and one that says it is not known when the
+// server cannot be asked either.
+void proveriUpis(Connection& db, const QString& nepoznato, qint64 id, const QString& nijeUpisano);
 // Holds the register's serial numbers: an import (exclusive) checks that
 // none of its serials is there and writes them while no entry writes one;
 // entries (shared) do not wait for each other. Taken after any firm.

@@ -19,3 +19,11 @@ public:
 private:
     int code_;
 };
+
+// The answer to a COMMIT was lost with its connection: what the command
+// wrote may be in the register or not. A command that can look it up does,
+// on a new connection, and tells which.
+class CommitUnknown : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};

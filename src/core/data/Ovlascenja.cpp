@@ -11,6 +11,8 @@ Ovlascenja Ovlascenja::procitaj(Connection& c) {
     o.korekcijaCekova = may("cekovi", "UPDATE");
     o.brisanjeCekova = may("cekovi", "DELETE");
     o.povracaji = c.hasTable(QStringLiteral("vraceni_cekovi")) && may("vraceni_cekovi", "INSERT");
+    o.ponistavanjePovracaja =
+        c.hasTable(QStringLiteral("vraceni_cekovi")) && may("vraceni_cekovi", "DELETE");
     o.specifikacije = may("specifikacije", "INSERT") && may("specifikacije", "DELETE");
     o.registri = may("firme", "INSERT") && may("firme", "UPDATE") && may("firme", "DELETE") &&
                  may("banke", "INSERT") && may("radnje", "INSERT");

@@ -10,9 +10,10 @@ struct Ovlascenja {
     bool unosCekova = true;  // new cheques, series, the import
     bool korekcijaCekova = true;
     bool brisanjeCekova = true;
-    bool povracaji = true;      // marking, settling and undoing returns
-    bool specifikacije = true;  // creating, deleting, taking cheques out
-    bool registri = true;       // firms, units, banks
+    bool povracaji = true;              // marking and settling returns
+    bool ponistavanjePovracaja = true;  // undoing a return
+    bool specifikacije = true;          // creating, deleting, taking cheques out
+    bool registri = true;               // firms, units, banks
 
     static Ovlascenja procitaj(Connection& c);
 };

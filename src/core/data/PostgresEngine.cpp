@@ -14,6 +14,7 @@
 
 #include "core/common/Natpis.h"
 #include "core/data/DatabaseError.h"
+#include "core/data/PostgresErrors.h"
 
 namespace {
 
@@ -29,34 +30,6 @@ constexpr Oid numericOid = 1700;
 
 // Rows fetched from a cursor at a time.
 constexpr int fetchSize = 4000;
-
-// SQLSTATE classes as the failure codes the rest of the program knows
-// (DatabaseError, SQLite's numbers), so the user reads the same sentence
-// for the same trouble.
-int codeOf(const QByteArray& state) {
-    if (state.startsWith("08")) {
-        return SQLITE_CANTOPEN;
-    }
-    if (state.startsWith("28") || state == "42501") {
-        return SQLITE_PERM;
-    }
-    if (state == "25006") {
-        return SQLITE_READONLY;
-    }
-    if (state == "40001" || state == "40P01" || state == "55P03") {
-        return SQLITE_BUSY;
-    }
-    if (state == "53100") {
-        return SQLITE_FULL;
-    }
-    if (state == "57014") {
-        return SQLITE_INTERRUPT;
-    }
-    if (state.startsWith("23")) {
-        return SQLITE_CONSTRAINT;
-    }
-    return SQLITE_ERROR;
-}
 
 bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
@@ -333,8 +306,29 @@ public:
     const QStringList& parameters() const override { return parameters_; }
 
     void run(const std::vector<const BoundValue*>& values) override {
+        // A read that finds its connection gone (the server restarted, the
+        // network dropped it) is simply run again on a new one, once, unless
+        // it was part of a write's or a snapshot's transaction.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                runOnce(values);
+                return;
+            } catch (const DatabaseError&) {
+                if (!rows_ || attempt > 0 || !engine_.mayRunReadAgain()) {
+                    throw;
+                }
+            }
+        }
+    }
+
+    void runOnce(const std::vector<const BoundValue*>& values) {
         engine_.checkStop();
         engine_.reconnectIfLost();
+        if (!rows_) {
+            // Before the statement's own names are looked at: beginning may
+            // find the connection gone and open a new one.
+            engine_.beginForWrite();
+        }
         if (generation_ != engine_.generation_) {
             // Made on a connection that is gone, with the server's side of it.
             prepared_.clear();
@@ -394,7 +388,6 @@ public:
             open(begin, declare, types, pointers);
             return;
         }
-        engine_.beginForWrite();
         if (prepared_.isEmpty() || types != preparedTypes_) {
             if (!prepared_.isEmpty()) {
                 check(PQexec(engine_.handle(), "DEALLOCATE " + prepared_), PGRES_COMMAND_OK, true);
@@ -690,22 +683,10 @@ PostgresEngine::PostgresEngine(
     }
     if (PQstatus(conn_) != CONNECTION_OK) {
         const QString detail = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-        const bool login = PQconnectionNeedsPassword(conn_) || PQconnectionUsedPassword(conn_) ||
-                           detail.contains(QLatin1String("authentication"));
+        const bool needsPassword = PQconnectionNeedsPassword(conn_) != 0;
         PQfinish(conn_);
         conn_ = nullptr;
-        if (login) {
-            throw DatabaseError(ui("Server baze „%1“ ne prihvata prijavu (korisnik ili lozinka). "
-                                   "Lozinka se zadaje u datoteci .pgpass ili se upisuje pri "
-                                   "pokretanju.\r\n%2")
-                                    .arg(server_, detail),
-                                SQLITE_PERM);
-        }
-        throw DatabaseError(
-            ui("Server baze „%1“ nije dostupan. Proverite da li server radi i da li "
-               "je adresa ispravna (Opcije.ini, Server=).\r\n%2")
-                .arg(server_, detail),
-            SQLITE_CANTOPEN);
+        throw PostgresErrors::connectionRefused(server_, address, detail, needsPassword);
     }
     readOnly_ = readOnly;
     setUpSession();
@@ -713,6 +694,13 @@ PostgresEngine::PostgresEngine(
 
 void PostgresEngine::setUpSession() {
     runCommand("SET client_min_messages = warning");
+    // Nobody waits forever: a lock another session holds too long fails the
+    // statement waiting for it, a statement that runs away is stopped, and a
+    // session left inside a transaction (its program frozen) is ended by the
+    // server, letting go of what it held.
+    runCommand("SET lock_timeout = '20s'");
+    runCommand("SET statement_timeout = '15min'");
+    runCommand("SET idle_in_transaction_session_timeout = '60s'");
     // A session that must only read (a backup's snapshot, the check beside
     // the window) is refused rather than left able to write.
     if (readOnly_) {
@@ -930,10 +918,23 @@ void PostgresEngine::execDirect(const QString& sql) {
         PGresult* r = PQexec(conn_, text.constData());
         const ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            if (word == QLatin1String("COMMIT") && PQstatus(conn_) != CONNECTION_OK) {
+                const QString detail = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+                PQclear(r);
+                writing_ = false;
+                throw CommitUnknown(ui("Veza sa serverom baze „%1“ je prekinuta dok je upis "
+                                       "potvrđivan; nije poznato da li je upisano.\r\n%2")
+                                        .arg(server_, detail),
+                                    SQLITE_IOERR);
+            }
             failWith(r);
         }
         PQclear(r);
     }
+}
+
+bool PostgresEngine::mayRunReadAgain() const {
+    return PQstatus(conn_) != CONNECTION_OK && !writing_ && !snapshot_;
 }
 
 bool PostgresEngine::inTransaction() {
@@ -947,7 +948,18 @@ bool PostgresEngine::serverInTransaction() const {
 
 void PostgresEngine::beginForWrite() {
     if (!serverInTransaction()) {
-        runCommand("BEGIN");
+        try {
+            runCommand("BEGIN");
+        } catch (const DatabaseError&) {
+            // The first write of a command found its connection gone (the
+            // server restarted): nothing of it was sent, so it begins on a
+            // new connection.
+            if (PQstatus(conn_) == CONNECTION_OK || writing_) {
+                throw;
+            }
+            reconnectIfLost();
+            runCommand("BEGIN");
+        }
     }
     forRead_ = false;
     writing_ = true;
@@ -1227,28 +1239,7 @@ QByteArray PostgresEngine::newName(const char* prefix) {
 }
 
 void PostgresEngine::fail(const QByteArray& sqlState, const QString& message) const {
-    const int code = codeOf(sqlState);
-    if (sqlState == "42501") {
-        throw DatabaseError(ui("Server baze „%1“ vam ne dozvoljava ovu radnju (nemate "
-                               "ovlašćenje); ništa nije upisano.\r\n%2")
-                                .arg(server_, message),
-                            code);
-    }
-    if (sqlState == "57014") {
-        throw DatabaseError(ui("Server baze „%1“ je prekinuo radnju jer je trajala duže od "
-                               "dozvoljenog; ništa od nje nije upisano.\r\n%2")
-                                .arg(server_, message),
-                            code);
-    }
-    // A connection the server or the network dropped: whatever state the
-    // server gave (none, or an administrator's shutdown).
-    if (PQstatus(conn_) != CONNECTION_OK || sqlState == "57P01") {
-        throw DatabaseError(ui("Veza sa serverom baze „%1“ je prekinuta; ništa od ove radnje nije "
-                               "upisano, a sledeća radnja ponovo otvara vezu.\r\n%2")
-                                .arg(server_, message),
-                            SQLITE_CANTOPEN);
-    }
-    throw DatabaseError::fromSqlite(code, message);
+    throw PostgresErrors::serverError(server_, sqlState, message, PQstatus(conn_) != CONNECTION_OK);
 }
 
 void PostgresEngine::failWith(PGresult* r) const {

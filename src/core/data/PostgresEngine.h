@@ -109,6 +109,10 @@ private:
     void reconnectIfLost();
     void setUpSession();
     void beginForWrite();
+    // A read failed: whether its connection is gone while nothing of a
+    // write or a snapshot was on it, so that running it again on a new
+    // connection gives what it would have given.
+    bool mayRunReadAgain() const;
     // Whether the cursor's statement must begin a read's own transaction.
     bool cursorOpening(const QByteArray& name);
     // Whether closing the cursor ends a read's own transaction (the caller

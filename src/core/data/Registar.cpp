@@ -35,8 +35,9 @@ void zavrsiOtvaranje(Connection& c, Transaction& t, Stanje& s) {
 
 // Why an older register read as it is has no table of returns.
 QString bezKoraka() {
-    return ui("registar je iz starije verzije programa i nema tabelu vraćenih čekova; dopunjuje "
-              "ga prvo otvaranje u programu (ili „orvaks-db import“ bez --check).");
+    return ui(
+        "registar je iz starije verzije programa i nema tabelu vraćenih čekova; dopunjuje "
+        "ga prvo otvaranje u programu (ili „orvaks-db import“ bez --check).");
 }
 
 Stanje otvoriServer(Connection& c, Transaction& t, const QString& address, bool pisanje) {
@@ -125,17 +126,25 @@ void napraviUloge(Connection& c, Transaction& t) {
         "current_schema()); "
         "EXECUTE format('GRANT ALL ON ALL SEQUENCES IN SCHEMA %I TO orvaks_kancelarija', "
         "current_schema()); END $$"));
-    // The counter enters cheques (and series), corrects what it entered
-    // while the cheque is still its own (not realised, not returned: the
-    // columns it typed, nothing of a specification's), and marks, settles
-    // and undoes returns. A right granted by an earlier build to the whole
-    // table goes first.
+    // The counter enters cheques (and series) with the ids the register
+    // gives, corrects what it entered while the cheque is still its own (not
+    // realised, not returned: the columns it typed, nothing of a
+    // specification's), and marks and settles returns; undoing a return is
+    // the office's. Granted column by column, so it may take no lock that
+    // stops the others (LOCK TABLE needs a right to the whole table) and
+    // choose no id. Rights an earlier build gave to whole tables go first.
     c.execDirect(QStringLiteral(
-        "REVOKE UPDATE ON cekovi, serije, cekovi_serije FROM orvaks_blagajna; "
-        "GRANT INSERT ON cekovi, serije, cekovi_serije TO orvaks_blagajna; "
+        "REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON cekovi, serije, cekovi_serije, "
+        "vraceni_cekovi FROM orvaks_blagajna; "
+        "GRANT INSERT (id_firme, id_radnje, id_banke, iznos, d_prijema, d_dospeca, ser_br, "
+        "br_rn, realizovano) ON cekovi TO orvaks_blagajna; "
         "GRANT UPDATE (id_firme, id_radnje, id_banke, iznos, d_prijema, d_dospeca, ser_br, "
         "br_rn) ON cekovi TO orvaks_blagajna; "
-        "GRANT INSERT, UPDATE, DELETE ON vraceni_cekovi TO orvaks_blagajna; "
+        "GRANT INSERT (broj, d_unosa) ON serije TO orvaks_blagajna; "
+        "GRANT INSERT (id_ceka, id_serije, redni_broj) ON cekovi_serije TO orvaks_blagajna; "
+        "GRANT INSERT (id_ceka, d_vracanja, razlog, napomena) ON vraceni_cekovi TO "
+        "orvaks_blagajna; "
+        "GRANT UPDATE (izmirenje, d_izmirenja) ON vraceni_cekovi TO orvaks_blagajna; "
         "ALTER TABLE cekovi ENABLE ROW LEVEL SECURITY; "
         "DROP POLICY IF EXISTS kancelarija ON cekovi; "
         "CREATE POLICY kancelarija ON cekovi TO orvaks_kancelarija USING (1 = 1) WITH CHECK "
@@ -149,7 +158,28 @@ void napraviUloge(Connection& c, Transaction& t) {
         "CREATE POLICY blagajna_ispravka ON cekovi FOR UPDATE TO orvaks_blagajna USING "
         "(coalesce(realizovano, 0) = 0 AND coalesce(id_spec, 0) = 0 AND NOT EXISTS (SELECT 1 "
         "FROM vraceni_cekovi v WHERE v.id_ceka = cekovi.id)) WITH CHECK (coalesce(realizovano, "
-        "0) = 0)"));
+        "0) = 0); "
+        // A return is settled once, by the counter; after that only the
+        // office changes it.
+        "ALTER TABLE vraceni_cekovi ENABLE ROW LEVEL SECURITY; "
+        "DROP POLICY IF EXISTS kancelarija ON vraceni_cekovi; "
+        "CREATE POLICY kancelarija ON vraceni_cekovi TO orvaks_kancelarija USING (1 = 1) WITH "
+        "CHECK (1 = 1); "
+        "DROP POLICY IF EXISTS blagajna_citanje ON vraceni_cekovi; "
+        "CREATE POLICY blagajna_citanje ON vraceni_cekovi FOR SELECT TO orvaks_blagajna USING "
+        "(1 = 1); "
+        "DROP POLICY IF EXISTS blagajna_unos ON vraceni_cekovi; "
+        "CREATE POLICY blagajna_unos ON vraceni_cekovi FOR INSERT TO orvaks_blagajna WITH "
+        "CHECK (izmirenje IS NULL); "
+        "DROP POLICY IF EXISTS blagajna_izmirenje ON vraceni_cekovi; "
+        "CREATE POLICY blagajna_izmirenje ON vraceni_cekovi FOR UPDATE TO orvaks_blagajna "
+        "USING (izmirenje IS NULL) WITH CHECK (1 = 1)"));
+    // Nobody's temporary tables in the register's database: the program
+    // makes none.
+    c.execDirect(QStringLiteral(
+        "DO $$ BEGIN EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', "
+        "current_database()); EXCEPTION WHEN insufficient_privilege THEN RAISE WARNING "
+        "'temporary tables stay allowed: only the database owner may revoke them'; END $$"));
     t.commitRetaining();
 }
 

@@ -20,6 +20,7 @@
 #include "core/common/Napredak.h"
 #include "core/common/Natpis.h"
 #include "core/data/Connection.h"
+#include "core/data/DatabaseError.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
 #include "core/data/SqlDate.h"
@@ -521,7 +522,17 @@ void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napre
         q.exec();
     }
     uvoz.release();
-    posao.commit();
+    // The last row written: after a COMMIT whose answer was lost, it tells
+    // whether the whole import is in.
+    const qint64 poslednji = redovi.empty() ? 0 : Query::lastInsertRowId(c);
+    try {
+        posao.commit();
+    } catch (const CommitUnknown& e) {
+        Cekovi::proveriUpis(c, e.text(), poslednji,
+                            ui("Uvoz nije upisan: veza sa serverom je prekinuta pre nego što je "
+                               "upis potvrđen (provereno posle ponovnog povezivanja). Uvezite "
+                               "fajl ponovo."));
+    }
 }
 
 void SacuvajSablon(const QString& path) {

@@ -461,7 +461,9 @@ void TCekoviStrana::PrimeniOvlascenja(const Ovlascenja& o) {
     ListaCekoviSelectItem();
     for (const char* name : {"MenuVracen", "MenuIzmiren", "MenuPonistiVracanje"}) {
         if (auto* a = PopupMenu2->findChild<QAction*>(QLatin1String(name))) {
-            a->setEnabled(o.povracaji);
+            a->setEnabled(QLatin1String(name) == QLatin1String("MenuPonistiVracanje")
+                              ? o.ponistavanjePovracaja
+                              : o.povracaji);
         }
     }
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QScopeGuard>
+#include <QThread>
 #include <QUuid>
 
+#include "core/common/Error.h"
+#include "core/data/PostgresErrors.h"
 #include "core/data/Registar.h"
+#include "core/specifications/KreiranjeSpecifikacija.h"
 #include "support/Psql.h"
 #include "support/TestCek.h"
 #include "support/TestDatabase.h"
@@ -63,12 +67,26 @@ TEST(Uloge, ACounterChangesOnlyWhatACounterDoes) {
         EXPECT_TRUE(r.ok) << r.err.toStdString();
         EXPECT_EQ(r.out, QStringLiteral("0")) << id;
     }
-    // Nor other tables, nor deleting.
+    // Nor other tables, nor deleting, nor an id of its own choosing, nor a
+    // lock that stops the others, nor tables of its own.
     for (const char* sql :
          {"delete from cekovi", "update firme set naziv='X'",
-          "insert into specifikacije (br) values (1)", "update specifikacije set vrednost=0"}) {
+          "insert into specifikacije (br) values (1)", "update specifikacije set vrednost=0",
+          "insert into cekovi (id, id_firme, iznos, ser_br) values (100000, 1, 9, 'ID')",
+          "delete from vraceni_cekovi", "lock table cekovi in access exclusive mode",
+          "lock table vraceni_cekovi in exclusive mode", "lock table serije in share mode",
+          "create temporary table t (a int)", "select setval('cekovi_id_seq', 1000000)"}) {
         EXPECT_FALSE(run(QString::fromLatin1(sql)).ok) << sql;
     }
+    // A return it settles once; a settled one is the office's.
+    EXPECT_TRUE(run(QStringLiteral("update vraceni_cekovi set izmirenje=1, d_izmirenja=46001 "
+                                   "where id_ceka=%1")
+                        .arg(vracen))
+                    .ok);
+    EXPECT_EQ(run(QStringLiteral("with u as (update vraceni_cekovi set izmirenje=2 returning 1) "
+                                 "select count(*) from u"))
+                  .out,
+              QStringLiteral("0"));
     EXPECT_EQ(
         db.scalar(
             QStringLiteral("select iznos || '|' || ser_br from cekovi where id=%1").arg(svoj)),
@@ -104,7 +122,8 @@ TEST(Uloge, ALoginWithoutRightsIsToldItHasNone) {
     EXPECT_TRUE(s.datoteka.opis.startsWith(
         QStringLiteral("Korisnik „%1“ nema prava na registar čekova na serveru „").arg(clerk)))
         << s.datoteka.opis.toStdString();
-    EXPECT_TRUE(s.datoteka.opis.contains(QStringLiteral("GRANT orvaks_blagajna TO %1;").arg(clerk)));
+    EXPECT_TRUE(
+        s.datoteka.opis.contains(QStringLiteral("GRANT orvaks_blagajna TO %1;").arg(clerk)));
     c.close();
     // Once granted a role, the same login opens it.
     Registar::napraviUloge(db.connection, db.transaction);
@@ -117,6 +136,105 @@ TEST(Uloge, ALoginWithoutRightsIsToldItHasNone) {
     granted.close();
     db.connection.execDirect(QStringLiteral("DROP OWNED BY %1").arg(clerk));
     db.transaction.commitRetaining();
+}
+
+// Each failure to connect or to write says what happened where, whatever the
+// libpq text under it; table of the server's own words.
+TEST(Uloge, EachRefusalSaysWhatHappenedWhere) {
+    const QString server = QStringLiteral("host=srv dbname=cekovi user=marko");
+    const struct {
+        const char* address;
+        const char* detail;
+        bool needsPassword;
+        const char* says;
+    } connects[] = {
+        {"host=srv options='-c session_replication_role=replica'",
+         "connection to server at \"srv\", port 5432 failed: FATAL:  permission denied to set "
+         "parameter \"session_replication_role\"",
+         false, "ne prihvata podešavanje zadato u adresi"},
+        {"host=srv options='-c role=postgres'",
+         "connection to server at \"srv\", port 5432 failed: FATAL:  permission denied to set "
+         "role \"postgres\"",
+         true, "ne prihvata podešavanje zadato u adresi"},
+        {"host=srv sslmode=disable",
+         "connection to server at \"srv\", port 5432 failed: FATAL:  no pg_hba.conf entry for "
+         "host \"10.0.0.2\", user \"marko\", database \"cekovi\", no encryption",
+         false, "prima samo šifrovane veze, a adresa ih isključuje (sslmode=disable)"},
+        {"host=srv",
+         "connection to server at \"srv\", port 5432 failed: FATAL:  password authentication "
+         "failed for user \"marko\"",
+         true, "ne prihvata prijavu (korisnik ili lozinka)"},
+        {"host=srv", "connection to server at \"srv\", port 5432 failed: Connection refused", false,
+         "nije dostupan. Proverite da li server radi"},
+    };
+    for (const auto& c : connects) {
+        const QString text =
+            PostgresErrors::connectionRefused(server, QString::fromUtf8(c.address),
+                                              QString::fromUtf8(c.detail), c.needsPassword)
+                .text();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << c.address << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("„host=srv dbname=cekovi user=marko“")));
+    }
+    const QString full = PostgresErrors::serverError(
+                             server, "53100",
+                             QStringLiteral("ERROR:  could not extend file: No space left on "
+                                            "device"),
+                             false)
+                             .text();
+    EXPECT_TRUE(
+        full.startsWith(QStringLiteral("Na disku servera baze „host=srv dbname=cekovi "
+                                       "user=marko“ nema dovoljno mesta")))
+        << full.toStdString();
+    EXPECT_TRUE(PostgresErrors::serverError(server, "55P03", {}, false)
+                    .text()
+                    .contains(QStringLiteral("odustao od čekanja")));
+}
+
+// A clerk that waits for what another holds too long is told so, and
+// nothing of its command stays.
+TEST(Uloge, NobodyWaitsForever) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "the server's locks";
+    }
+    TestDatabase db;
+    db.connection.execDirect(QStringLiteral("insert into firme (id, naziv) values (1, 'F')"));
+    TestCek().dospece(QDate::currentDate()).upisi(db.connection);
+    db.transaction.commitRetaining();
+    Connection holder;
+    holder.setDatabaseName(db.path());
+    Transaction ht(holder);
+    holder.hold(QStringLiteral("firme"), 1);  // and stays inside its transaction
+    // Shorter than the program's own wait, for the test.
+    db.connection.execDirect(QStringLiteral("set lock_timeout = 300"));
+    db.transaction.commitRetaining();
+    KreiranjeSpecifikacija::Ulaz u;
+    u.idFirme = 1;
+    u.idPrijemno = 1;
+    u.dod = u.ddo = u.datumKreiranja = u.valutaNaloga = QDate::currentDate();
+    try {
+        KreiranjeSpecifikacija::kreiraj(db.connection, db.transaction, u);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("je odustao od čekanja"))) << e.what();
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from specifikacije")), QStringLiteral("0"));
+    // A session left inside its transaction is ended by the server, and
+    // what it held is let go.
+    holder.execDirect(QStringLiteral("set idle_in_transaction_session_timeout = 200"));
+    const QString pid = [&] {
+        Query q(holder);
+        q.setSql(QStringLiteral("select pg_backend_pid()"));
+        q.open();
+        return q.asText(0);
+    }();
+    for (;;) {
+        if (db.scalar(QStringLiteral("select count(*) from pg_stat_activity where pid=") + pid) ==
+            QStringLiteral("0")) {
+            break;
+        }
+        QThread::msleep(50);
+    }
+    EXPECT_EQ(KreiranjeSpecifikacija::kreiraj(db.connection, db.transaction, u), 1);
 }
 
 }  // namespace

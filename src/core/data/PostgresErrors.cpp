@@ -1,0 +1,124 @@
+#include "core/data/PostgresErrors.h"
+
+#include <sqlite3.h>
+
+#include <QRegularExpression>
+
+#include "core/common/Natpis.h"
+
+namespace PostgresErrors {
+
+namespace {
+
+// SQLSTATE classes as the failure codes the rest of the program knows
+// (DatabaseError, SQLite's numbers), so the user reads the same sentence
+// for the same trouble.
+int codeOf(const QByteArray& state) {
+    if (state.startsWith("08")) {
+        return SQLITE_CANTOPEN;
+    }
+    if (state.startsWith("28") || state == "42501") {
+        return SQLITE_PERM;
+    }
+    if (state == "25006") {
+        return SQLITE_READONLY;
+    }
+    if (state == "40001" || state == "40P01" || state == "55P03") {
+        return SQLITE_BUSY;
+    }
+    if (state == "53100") {
+        return SQLITE_FULL;
+    }
+    if (state == "57014") {
+        return SQLITE_INTERRUPT;
+    }
+    if (state.startsWith("23")) {
+        return SQLITE_CONSTRAINT;
+    }
+    return SQLITE_ERROR;
+}
+
+}  // namespace
+
+DatabaseError connectionRefused(const QString& server, const QString& address,
+                                const QString& detail, bool needsPassword) {
+    static const QRegularExpression noEncryption(QStringLiteral("no encryption"));
+    static const QRegularExpression sslDisabled(QStringLiteral("\\bsslmode\\s*=\\s*'?disable"));
+    if (detail.contains(QLatin1String("password authentication failed")) ||
+        detail.contains(QLatin1String("no password supplied")) ||
+        (needsPassword && !detail.contains(QLatin1String("permission denied to set")))) {
+        return DatabaseError(ui("Server baze „%1“ ne prihvata prijavu (korisnik ili lozinka). "
+                                "Lozinka se zadaje u datoteci .pgpass ili se upisuje pri "
+                                "pokretanju.\r\n%2")
+                                 .arg(server, detail),
+                             SQLITE_PERM);
+    }
+    if (detail.contains(QLatin1String("permission denied to set")) ||
+        detail.contains(QLatin1String("unrecognized configuration parameter")) ||
+        detail.contains(QLatin1String("invalid value for parameter")) ||
+        detail.contains(QLatin1String("permission denied to set role"))) {
+        return DatabaseError(
+            ui("Server baze „%1“ ne prihvata podešavanje zadato u adresi "
+               "(options=...); izostavite ga iz adrese (Opcije.ini, Server=).\r\n%2")
+                .arg(server, detail),
+            SQLITE_PERM);
+    }
+    if (noEncryption.match(detail).hasMatch() && sslDisabled.match(address).hasMatch()) {
+        return DatabaseError(ui("Server baze „%1“ prima samo šifrovane veze, a adresa ih "
+                                "isključuje (sslmode=disable). Uklonite to iz adrese ili stavite "
+                                "sslmode=verify-full (Opcije.ini, Server=).\r\n%2")
+                                 .arg(server, detail),
+                             SQLITE_PERM);
+    }
+    if (detail.contains(QLatin1String("no pg_hba.conf entry"))) {
+        return DatabaseError(ui("Server baze „%1“ ne prima vezu ovog korisnika sa ovog računara "
+                                "(pg_hba.conf servera); javite administratoru servera.\r\n%2")
+                                 .arg(server, detail),
+                             SQLITE_PERM);
+    }
+    return DatabaseError(ui("Server baze „%1“ nije dostupan. Proverite da li server radi i da li "
+                            "je adresa ispravna (Opcije.ini, Server=).\r\n%2")
+                             .arg(server, detail),
+                         SQLITE_CANTOPEN);
+}
+
+DatabaseError serverError(const QString& server, const QByteArray& sqlState, const QString& message,
+                          bool connectionLost) {
+    const int code = codeOf(sqlState);
+    if (sqlState == "42501") {
+        return DatabaseError(ui("Server baze „%1“ vam ne dozvoljava ovu radnju (nemate "
+                                "ovlašćenje); ništa nije upisano.\r\n%2")
+                                 .arg(server, message),
+                             code);
+    }
+    if (sqlState == "57014") {
+        return DatabaseError(ui("Server baze „%1“ je prekinuo radnju jer je trajala duže od "
+                                "dozvoljenog; ništa od nje nije upisano.\r\n%2")
+                                 .arg(server, message),
+                             code);
+    }
+    if (sqlState == "55P03") {
+        return DatabaseError(ui("Server baze „%1“ je odustao od čekanja: isti podaci su predugo "
+                                "zauzeti radom drugog korisnika; ništa od ove radnje nije upisano. "
+                                "Pokušajte ponovo.\r\n%2")
+                                 .arg(server, message),
+                             code);
+    }
+    if (sqlState == "53100") {
+        return DatabaseError(ui("Na disku servera baze „%1“ nema dovoljno mesta; ništa od ove "
+                                "radnje nije upisano. Javite administratoru servera.\r\n%2")
+                                 .arg(server, message),
+                             code);
+    }
+    // A connection the server or the network dropped: whatever state the
+    // server gave (none, or an administrator's shutdown).
+    if (connectionLost || sqlState == "57P01" || sqlState == "25P03") {
+        return DatabaseError(ui("Veza sa serverom baze „%1“ je prekinuta; ništa od ove radnje "
+                                "nije upisano, a sledeća radnja ponovo otvara vezu.\r\n%2")
+                                 .arg(server, message),
+                             SQLITE_CANTOPEN);
+    }
+    return DatabaseError::fromSqlite(code, message);
+}
+
+}  // namespace PostgresErrors
