@@ -14,8 +14,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <random>
@@ -394,11 +397,13 @@ TEST(KillServer, AClerkKilledOnAServerLeavesNothingHeld) {
     for (int kill = 0; kill < killsPerUnit(); ++kill) {
         QProcess clerk;
         clerk.start(QStringLiteral(ORVAKS_DB_TOOL),
-                    {QStringLiteral("load-clerk"), schema.address(), QStringLiteral("--firma"),
-                     QStringLiteral("1"), QStringLiteral("--banka"), QStringLiteral("1"),
-                     QStringLiteral("--seconds"), QStringLiteral("60"), QStringLiteral("--clerk"),
-                     QString::number(kill)});
+                    {QStringLiteral("load-clerk"), QStringLiteral("--firma"), QStringLiteral("1"),
+                     QStringLiteral("--banka"), QStringLiteral("1"), QStringLiteral("--seconds"),
+                     QStringLiteral("60"), QStringLiteral("--clerk"), QString::number(kill)});
         ASSERT_TRUE(clerk.waitForStarted());
+        clerk.write(schema.address().toUtf8() + "\n\n");
+        clerk.waitForBytesWritten(-1);
+        clerk.closeWriteChannel();
         QThread::msleep(300 + rng() % 700);
         ::kill(static_cast<pid_t>(clerk.processId()), SIGKILL);
         clerk.waitForFinished();
@@ -517,6 +522,87 @@ TEST(KillServer, AnEntryCutAtEachStepIsToldAsItIs) {
         dalje.ser_br += QStringLiteral("-DALJE");
         EXPECT_NO_THROW(Cekovi::dodajCek(c, t, dalje));
     }
+}
+
+// orvaks-db load while the server's side fails under it: its sessions are
+// terminated at random and the server itself restarts once in the middle.
+// The clerks and the office go on, and the run ends with its verdict on the
+// register: nothing a clerk was told is written is missing or doubled. On a
+// server of its own, so the restart stops nobody else's test.
+TEST(KillServer, TheLoadRunSurvivesTerminationsAndARestart) {
+    if (geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty()) {
+        GTEST_SKIP() << "a server of its own runs as postgres, started by root";
+    }
+    QTemporaryDir dir;
+    const QString script = QStringLiteral(ORVAKS_SOURCE_DIR "/scripts/pg-server.sh");
+    QProcess start;
+    start.start(QStringLiteral("bash"), {script, QStringLiteral("start"), dir.path()});
+    start.waitForFinished(-1);
+    const QString env = QString::fromUtf8(start.readAllStandardOutput());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("ORVAKS_TEST_SERVER='([^']+)'")).match(env);
+    if (!m.hasMatch()) {
+        GTEST_SKIP() << "no PostgreSQL server could be started here";
+    }
+    const auto stop = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("bash"), {script, QStringLiteral("stop"), dir.path()});
+    });
+    const QString server = m.captured(1);
+    QProcess init;
+    init.start(QStringLiteral(ORVAKS_DB_TOOL), {QStringLiteral("server-init"), server});
+    init.waitForFinished(-1);
+    ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
+
+    QProcess load;
+    load.setProcessChannelMode(QProcess::MergedChannels);
+    load.start(QStringLiteral(ORVAKS_DB_TOOL),
+               {QStringLiteral("load"), server, QStringLiteral("--clerks"), QStringLiteral("4"),
+                QStringLiteral("--seconds"), QStringLiteral("16")});
+    ASSERT_TRUE(load.waitForStarted());
+    Connection admin;
+    admin.setDatabaseName(server);
+    std::mt19937 rng(37);
+    const QString bin =
+        QFileInfo(QStandardPaths::findExecutable(QStringLiteral("pg_ctl"),
+                                                 {QStringLiteral("/usr/lib/postgresql/15/bin")}))
+            .absolutePath();
+    QElapsedTimer run;
+    run.start();
+    bool restarted = false;
+    int terminated = 0;
+    while (load.state() != QProcess::NotRunning && run.elapsed() < 14000) {
+        QThread::msleep(300 + rng() % 600);
+        if (!restarted && run.elapsed() > 6000) {
+            restarted = true;
+            QProcess::execute(
+                QStringLiteral("runuser"),
+                {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
+                 bin + QStringLiteral("/pg_ctl"), QStringLiteral("-D"),
+                 dir.path() + QStringLiteral("/data"), QStringLiteral("-m"), QStringLiteral("fast"),
+                 QStringLiteral("-w"), QStringLiteral("restart"), QStringLiteral("-o"),
+                 QStringLiteral("-k %1 -c listen_addresses=''").arg(dir.path()),
+                 QStringLiteral("-l"), dir.path() + QStringLiteral("/log")});
+            continue;
+        }
+        try {
+            Query q(admin);
+            q.setSql(QStringLiteral(
+                "select count(pg_terminate_backend(pid)) from (select pid from pg_stat_activity "
+                "where application_name='orvaks' and pid<>pg_backend_pid() order by random() "
+                "limit 2) s"));
+            q.open();
+            terminated += q.asInt(0);
+        } catch (const Error&) {
+            // The admin's own session went with the restart; the next try
+            // opens a new one.
+        }
+    }
+    load.waitForFinished(-1);
+    const QString out = QString::fromUtf8(load.readAll());
+    EXPECT_TRUE(restarted);
+    EXPECT_GT(terminated, 0);
+    EXPECT_EQ(load.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Provera: u redu"))) << out.toStdString();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "core/common/Error.h"
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
+#include "core/data/DatabaseError.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
 #include "core/data/Transaction.h"
@@ -32,26 +33,16 @@ namespace Opterecenje {
 namespace {
 
 struct Radnik {
-    QString server;
     qint64 firma = 0;
     qint64 banka = 0;
     int sekundi = 0;
     int broj = 0;  // the clerk's number
-    bool lozinkaSaUlaza = false;
 };
 
 std::optional<Radnik> citajArgumente(QStringList args) {
-    if (args.isEmpty()) {
-        return std::nullopt;
-    }
     Radnik r;
-    r.server = args.takeFirst();
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
-        if (a == QLatin1String("--password-stdin")) {
-            r.lozinkaSaUlaza = true;
-            continue;
-        }
         if (args.isEmpty()) {
             return std::nullopt;
         }
@@ -71,15 +62,18 @@ std::optional<Radnik> citajArgumente(QStringList args) {
     return r;
 }
 
-// A worker's connection; the password its parent was given, if any, is the
-// first line of standard input (never an argument or the environment).
-void povezi(Connection& c, const Radnik& r) {
-    c.setDatabaseName(r.server);
-    if (r.lozinkaSaUlaza) {
-        std::string line;
-        std::getline(std::cin, line);
-        const QString lozinka = QString::fromStdString(line);
-        c.setPasswordPrompt([lozinka](const QString&) { return std::optional<QString>(lozinka); });
+// A worker's connection: the server's address and the password its parent
+// was given, if any, are the first two lines of standard input, never an
+// argument (seen by anyone in the process list) or the environment.
+void povezi(Connection& c) {
+    std::string adresa;
+    std::string lozinka;
+    std::getline(std::cin, adresa);
+    std::getline(std::cin, lozinka);
+    c.setDatabaseName(QString::fromStdString(adresa));
+    if (!lozinka.empty()) {
+        const QString l = QString::fromStdString(lozinka);
+        c.setPasswordPrompt([l](const QString&) { return std::optional<QString>(l); });
     }
 }
 
@@ -101,7 +95,7 @@ std::unique_ptr<Pocetak> pocni(const QStringList& args) {
     }
     auto p = std::make_unique<Pocetak>();
     p->r = *r;
-    povezi(p->c, p->r);
+    povezi(p->c);
     p->t.emplace(p->c);
     return p;
 }
@@ -126,13 +120,112 @@ qint64 broj(Connection& c, const QString& sql, qint64 firma) {
     return q.eof() ? 0 : q.asInteger(0);
 }
 
+// The register against the clerks' logs: every cheque logged as written is
+// there once with an amount its clerk may have left; one whose COMMIT went
+// unanswered is there once or not at all; nothing else is there; no
+// specification number is given twice and each specification is the sum of
+// its cheques.
+void proveri(Connection& c, qint64 firma,
+             const std::map<QString, std::pair<qint64, qint64>>& dnevnik,
+             const std::map<QString, qint64>& neizvesni,
+             const std::map<QString, QString>& neupisani, QStringList& greske) {
+    std::map<QString, qint64> uRegistru;
+    {
+        Query q(c);
+        q.setSql(QStringLiteral("select ser_br, iznos from cekovi where id_firme=:f"));
+        q.bindInt(QStringLiteral("f"), firma);
+        for (q.open(); !q.eof(); q.next()) {
+            const QString serijski = q.asText(0);
+            if (!uRegistru.emplace(serijski, centi(q.asDouble(1))).second) {
+                greske << QStringLiteral("ček %1 je u registru dvaput").arg(serijski);
+            }
+        }
+    }
+    int nedostaje = 0;
+    int drugiIznos = 0;
+    qint64 zbirDnevnika = 0;
+    qint64 zbirRegistra = 0;
+    for (const auto& [serijski, iznos] : dnevnik) {
+        const auto it = uRegistru.find(serijski);
+        if (it == uRegistru.end()) {
+            ++nedostaje;
+            continue;
+        }
+        if (it->second != iznos.first && it->second != iznos.second) {
+            ++drugiIznos;
+        }
+        zbirDnevnika += it->second == iznos.second ? iznos.second : iznos.first;
+        zbirRegistra += it->second;
+    }
+    QStringList tudji;
+    for (const auto& [serijski, iznos] : uRegistru) {
+        if (dnevnik.count(serijski) > 0) {
+            continue;
+        }
+        const auto u = neizvesni.find(serijski);
+        if (u == neizvesni.end() || u->second != iznos) {
+            tudji << serijski;
+        }
+    }
+    const auto tudjih = tudji.size();
+    if (nedostaje > 0) {
+        greske << QStringLiteral("%1 unetih čekova nema u registru").arg(nedostaje);
+    }
+    if (drugiIznos > 0) {
+        greske << QStringLiteral("%1 čekova ima iznos različit od dnevnika službenika")
+                      .arg(drugiIznos);
+    }
+    if (tudjih > 0) {
+        greske << QStringLiteral("u registru je %1 čekova kojih nema u dnevnicima (%2)")
+                      .arg(tudjih)
+                      .arg(tudji.mid(0, 5).join(QStringLiteral(", ")));
+        for (const QString& serijski : tudji.mid(0, 3)) {
+            const auto n = neupisani.find(serijski);
+            if (n != neupisani.end()) {
+                greske << QStringLiteral("    %1 je prijavljen kao neupisan: %2")
+                              .arg(serijski, n->second);
+            }
+        }
+    }
+    if (const qint64 dupli = broj(c,
+                                  QStringLiteral("select count(*) from (select br from "
+                                                 "specifikacije where id_firme=:f group by br "
+                                                 "having count(*)>1) d"),
+                                  firma)) {
+        greske << QStringLiteral("%1 brojeva specifikacija je dato dvaput").arg(dupli);
+    }
+    if (const qint64 losih = broj(c,
+                                  QStringLiteral("select count(*) from specifikacije s where "
+                                                 "s.id_firme=:f and abs(s.vrednost-(select "
+                                                 "coalesce(sum(iznos),0) from cekovi where "
+                                                 "id_spec=s.id))>0.005"),
+                                  firma)) {
+        greske << QStringLiteral(
+                      "%1 specifikacija ne odgovara zbiru svojih čekova (ček u dve "
+                      "specifikacije)")
+                      .arg(losih);
+    }
+    if (zbirDnevnika != zbirRegistra) {
+        greske << QStringLiteral("zbir registra %1 ≠ zbir dnevnika %2")
+                      .arg(Format::iznos(static_cast<double>(zbirRegistra) / 100, {}))
+                      .arg(Format::iznos(static_cast<double>(zbirDnevnika) / 100, {}));
+    }
+}
+
 }  // namespace
 
 int sluzbenik(const QStringList& args) {
     return kaoRadnik(args, [](const Radnik& r, Connection& c, Transaction& t) {
         std::mt19937 rng(static_cast<unsigned>(r.broj) * 7919U + 17U);
         const double danas = SqlDate::serialFromDate(QDate::currentDate());
-        std::vector<TCekovi> uneti;
+        // What the clerk knows it wrote; `drugi`: the amount a correction whose
+        // COMMIT went unanswered may have left instead (such a cheque is not
+        // corrected again).
+        struct Uneto {
+            TCekovi cek;
+            std::optional<double> drugi;
+        };
+        std::vector<Uneto> uneti;
         QElapsedTimer sat;
         sat.start();
         int n = 0;
@@ -148,30 +241,45 @@ int sluzbenik(const QStringList& args) {
             jedan.start();
             try {
                 Cekovi::dodajCek(c, t, cek);
+            } catch (const CommitUnknown&) {
+                // Written or not, nobody could tell: it may be there, once.
+                std::printf("U %s %lld\n", cek.ser_br.toUtf8().constData(),
+                            static_cast<long long>(centi(cek.iznos)));
+                continue;
             } catch (const Error& e) {
-                std::printf("G %s\n", e.text().simplified().toUtf8().constData());
+                // Told as not written (a dropped connection, a timeout).
+                std::printf("N %s %s\n", cek.ser_br.toUtf8().constData(),
+                            e.text().simplified().toUtf8().constData());
                 continue;
             }
             std::printf("T %lld\n", static_cast<long long>(jedan.nsecsElapsed() / 1000));
-            uneti.push_back(cek);
+            uneti.push_back({cek, std::nullopt});
             // Every fifth entry a correction of an earlier one, which the office
             // may have taken into a specification meanwhile (then it is refused).
             if (n % 5 == 0) {
-                TCekovi& stari = uneti[rng() % uneti.size()];
-                TCekovi izmena = stari;
-                izmena.iznos = stari.iznos + 1;
+                Uneto& stari = uneti[rng() % uneti.size()];
+                if (stari.drugi) {
+                    continue;
+                }
+                TCekovi izmena = stari.cek;
+                izmena.iznos = stari.cek.iznos + 1;
                 try {
-                    Cekovi::izmeniCek(c, t, stari, izmena);
-                    stari.iznos = izmena.iznos;
+                    Cekovi::izmeniCek(c, t, stari.cek, izmena);
+                    stari.cek.iznos = izmena.iznos;
                     std::printf("K\n");
+                } catch (const CommitUnknown&) {
+                    stari.drugi = izmena.iznos;
+                    std::printf("O\n");
                 } catch (const Error&) {
                     std::printf("O\n");
                 }
             }
+            std::fflush(stdout);
         }
-        for (const TCekovi& cek : uneti) {
-            std::printf("C %s %lld\n", cek.ser_br.toUtf8().constData(),
-                        static_cast<long long>(centi(cek.iznos)));
+        for (const Uneto& u : uneti) {
+            std::printf("C %s %lld %lld\n", u.cek.ser_br.toUtf8().constData(),
+                        static_cast<long long>(centi(u.cek.iznos)),
+                        static_cast<long long>(centi(u.drugi.value_or(u.cek.iznos))));
         }
     });
 }
@@ -197,7 +305,7 @@ int kancelarija(const QStringList& args) {
                                        {QStringLiteral(","), QStringLiteral(".")});
                 std::printf("I\n");
             } catch (const Error& e) {
-                std::printf("G %s\n", e.text().simplified().toUtf8().constData());
+                std::printf("N %s\n", e.text().simplified().toUtf8().constData());
             }
             std::fflush(stdout);
             QThread::msleep(200);
@@ -275,24 +383,19 @@ int pokreni(const QStringList& argumenti, const Lozinka& lozinka) {
     };
 
     const QString program = QCoreApplication::applicationFilePath();
-    const QStringList zajedno{server,
-                              QStringLiteral("--firma"),
-                              QString::number(firma),
-                              QStringLiteral("--banka"),
-                              QString::number(banka),
-                              QStringLiteral("--seconds"),
-                              QString::number(sekundi)};
+    const QStringList zajedno{QStringLiteral("--firma"),   QString::number(firma),
+                              QStringLiteral("--banka"),   QString::number(banka),
+                              QStringLiteral("--seconds"), QString::number(sekundi)};
     std::vector<std::unique_ptr<QProcess>> procesi;
     const auto pusti = [&](const QString& komanda, const QStringList& vise) {
         auto p = std::make_unique<QProcess>();
-        QStringList a = QStringList{komanda} + zajedno + vise;
-        if (unetaLozinka) {
-            a << QStringLiteral("--password-stdin");
-        }
-        p->start(program, a);
-        if (unetaLozinka) {
-            p->write(unetaLozinka->toUtf8() + '\n');
-        }
+        p->start(program, QStringList{komanda} + zajedno + vise);
+        // The address (which may hold a password) and a typed password go
+        // on standard input, never on the command line.
+        p->write(server.toUtf8() + '\n' + unetaLozinka.value_or(QString()).toUtf8() + '\n');
+        // Now, not when its turn to be waited for comes: it starts its work
+        // only once it has read them.
+        p->waitForBytesWritten(-1);
         p->closeWriteChannel();
         procesi.push_back(std::move(p));
     };
@@ -302,8 +405,15 @@ int pokreni(const QStringList& argumenti, const Lozinka& lozinka) {
     pusti(QStringLiteral("load-office"), {});
 
     std::vector<qint64> vremena;
-    std::map<QString, qint64> dnevnik;  // serial → amount in paras, as the clerks left it
+    // Serial → the amounts in paras the clerks may have left it with (two
+    // after a correction whose COMMIT went unanswered).
+    std::map<QString, std::pair<qint64, qint64>> dnevnik;
+    // Entries whose COMMIT went unanswered: there once, or not at all.
+    std::map<QString, qint64> neizvesni;
     QStringList greske;
+    int neupisanih = 0;
+    // Serial → what its clerk was told when told it is not written.
+    std::map<QString, QString> neupisani;
     int korekcija = 0;
     int odbijenih = 0;
     int specifikacija = 0;
@@ -323,9 +433,18 @@ int pokreni(const QStringList& argumenti, const Lozinka& lozinka) {
                 vremena.push_back(delovi.value(1).toLongLong());
             } else if (red.startsWith("C ")) {
                 const QString serijski = QString::fromUtf8(delovi.value(1));
-                if (!dnevnik.emplace(serijski, delovi.value(2).toLongLong()).second) {
+                if (!dnevnik
+                         .emplace(serijski, std::make_pair(delovi.value(2).toLongLong(),
+                                                           delovi.value(3).toLongLong()))
+                         .second) {
                     greske << QStringLiteral("serijski broj %1 je unet dvaput").arg(serijski);
                 }
+            } else if (red.startsWith("U ")) {
+                neizvesni.emplace(QString::fromUtf8(delovi.value(1)), delovi.value(2).toLongLong());
+            } else if (red.startsWith("N ")) {
+                ++neupisanih;
+                neupisani.emplace(QString::fromUtf8(delovi.value(1)),
+                                  QString::fromUtf8(red.mid(2)));
             } else if (red == "K") {
                 ++korekcija;
             } else if (red == "O") {
@@ -334,78 +453,24 @@ int pokreni(const QStringList& argumenti, const Lozinka& lozinka) {
                 specifikacija += delovi.value(1).toInt();
             } else if (red == "I") {
                 ++izvoza;
-            } else if (red.startsWith("G ")) {
-                greske << QString::fromUtf8(red.mid(2));
             }
         }
     }
 
-    // The register against the logs.
-    std::map<QString, qint64> uRegistru;
-    {
-        Query q(c);
-        q.setSql(QStringLiteral("select ser_br, iznos from cekovi where id_firme=:f"));
-        q.bindInt(QStringLiteral("f"), firma);
-        for (q.open(); !q.eof(); q.next()) {
-            const QString serijski = q.asText(0);
-            if (!uRegistru.emplace(serijski, centi(q.asDouble(1))).second) {
-                greske << QStringLiteral("ček %1 je u registru dvaput").arg(serijski);
-            }
-        }
+    // The register against the logs; a register the run cannot reach at its
+    // end is a verdict too.
+    bool proveren = false;
+    try {
+        proveri(c, firma, dnevnik, neizvesni, neupisani, greske);
+        proveren = true;
+    } catch (const Error& e) {
+        greske << QStringLiteral("registar se ne može proveriti: %1").arg(e.text().simplified());
     }
-    int nedostaje = 0;
-    int drugiIznos = 0;
-    for (const auto& [serijski, iznos] : dnevnik) {
-        const auto it = uRegistru.find(serijski);
-        if (it == uRegistru.end()) {
-            ++nedostaje;
-        } else if (it->second != iznos) {
-            ++drugiIznos;
-        }
+    try {
+        ocisti();
+    } catch (const Error& e) {
+        greske << QStringLiteral("firma opterećenja nije obrisana: %1").arg(e.text().simplified());
     }
-    if (nedostaje > 0) {
-        greske << QStringLiteral("%1 unetih čekova nema u registru").arg(nedostaje);
-    }
-    if (drugiIznos > 0) {
-        greske << QStringLiteral("%1 čekova ima iznos različit od dnevnika službenika")
-                      .arg(drugiIznos);
-    }
-    if (uRegistru.size() > dnevnik.size()) {
-        greske << QStringLiteral("u registru je %1 čekova kojih nema u dnevnicima")
-                      .arg(uRegistru.size() - dnevnik.size());
-    }
-    if (const qint64 dupli = broj(c,
-                                  QStringLiteral("select count(*) from (select br from "
-                                                 "specifikacije where id_firme=:f group by br "
-                                                 "having count(*)>1) d"),
-                                  firma)) {
-        greske << QStringLiteral("%1 brojeva specifikacija je dato dvaput").arg(dupli);
-    }
-    if (const qint64 losih = broj(c,
-                                  QStringLiteral("select count(*) from specifikacije s where "
-                                                 "s.id_firme=:f and abs(s.vrednost-(select "
-                                                 "coalesce(sum(iznos),0) from cekovi where "
-                                                 "id_spec=s.id))>0.005"),
-                                  firma)) {
-        greske << QStringLiteral(
-                      "%1 specifikacija ne odgovara zbiru svojih čekova (ček u dve "
-                      "specifikacije)")
-                      .arg(losih);
-    }
-    qint64 zbirDnevnika = 0;
-    for (const auto& [serijski, iznos] : dnevnik) {
-        zbirDnevnika += iznos;
-    }
-    qint64 zbirRegistra = 0;
-    for (const auto& [serijski, iznos] : uRegistru) {
-        zbirRegistra += iznos;
-    }
-    if (zbirDnevnika != zbirRegistra) {
-        greske << QStringLiteral("zbir registra %1 ≠ zbir dnevnika %2")
-                      .arg(Format::iznos(static_cast<double>(zbirRegistra) / 100, {}))
-                      .arg(Format::iznos(static_cast<double>(zbirDnevnika) / 100, {}));
-    }
-    ocisti();
 
     std::sort(vremena.begin(), vremena.end());
     const auto percentil = [&vremena](double p) {
@@ -423,11 +488,13 @@ int pokreni(const QStringList& argumenti, const Lozinka& lozinka) {
     std::printf("Jedan unos: medijana %.2f ms, 99. percentil %.2f ms\n", percentil(0.5),
                 percentil(0.99));
     std::printf("Kancelarija: specifikacija %d, izvoza %d\n", specifikacija, izvoza);
+    std::printf("Radnji prijavljenih kao neupisane: %d, unosa neizvesnog ishoda: %zu\n", neupisanih,
+                neizvesni.size());
     if (!greske.isEmpty()) {
         for (const QString& g : greske) {
             std::printf("  %s\n", g.toUtf8().constData());
         }
-        std::printf("Provera: NIJE u redu\n");
+        std::printf(proveren ? "Provera: NIJE u redu\n" : "Provera: nije moguća\n");
         return 1;
     }
     std::printf("Provera: u redu\n");

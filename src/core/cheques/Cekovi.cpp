@@ -6,6 +6,7 @@
 #include "core/common/Error.h"
 #include "core/common/Natpis.h"
 #include "core/common/Razlike.h"
+#include "core/common/Tekstovi.h"
 #include "core/data/Connection.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/Query.h"
@@ -27,14 +28,30 @@ QString likeContains(const QString& text) {
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
+// The names shown beside a cheque just written. Read after the commit: the
+// command is done whatever happens here, so a connection lost meanwhile
+// leaves the names to the list's next reload rather than turn a saved
+// cheque into a failure.
 void readBack(Query& q, TCekovi& c) {
-    q.open();
-    if (!q.eof()) {
-        c.id = q.asInteger(u"id");
-        c.firma = q.asText(u"firma");
-        c.oznaka = q.asText(u"oznaka");
+    try {
+        q.open();
+        if (!q.eof()) {
+            c.firma = q.asText(u"firma");
+            c.oznaka = q.asText(u"oznaka");
+        }
+        q.close();
+    } catch (const Error&) {
     }
-    q.close();
+}
+
+// A cheque's typed texts within the register's limits, or nothing written.
+void proveriTekstove(const TCekovi& c) {
+    for (const QString& zasto : {Tekstovi::zasto(c.ser_br, Tekstovi::Polje::SerBr),
+                                 Tekstovi::zasto(c.br_rn, Tekstovi::Polje::BrRn)}) {
+        if (!zasto.isEmpty()) {
+            throw Error(zasto);
+        }
+    }
 }
 
 void bindCek(Query& q, const TCekovi& c) {
@@ -89,6 +106,10 @@ QString sqlListe(const Filter& f) {
 }
 
 void UcitajCekove(Connection& db, const Filter& f, ListaCekova& lista) {
+    // Longer than any serial the register takes, it finds nothing anyway.
+    if (f.serBr.size() > Tekstovi::najvise(Tekstovi::Polje::SerBr)) {
+        throw Error(Tekstovi::zasto(f.serBr, Tekstovi::Polje::SerBr));
+    }
     Query q(db);
     q.setSql(sqlListe(f));
     if (!f.serBr.isEmpty()) {
@@ -113,6 +134,7 @@ void UcitajCekove(Connection& db, const Filter& f, ListaCekova& lista) {
 }
 
 void dodajCek(Connection& db, Transaction& t, TCekovi& c) {
+    proveriTekstove(c);
     WorkScope posao(t);
     // An import writing the same serial waits, or is waited for.
     drziSerijske(db, true);
@@ -133,6 +155,7 @@ void dodajCek(Connection& db, Transaction& t, TCekovi& c) {
                     ui("Ček nije upisan: veza sa serverom je prekinuta pre nego što je upis "
                        "potvrđen (provereno posle ponovnog povezivanja). Upišite ga ponovo."));
     }
+    c.id = id;
     q.clear();
     q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
     q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
@@ -166,6 +189,7 @@ std::vector<TCekovi> upisiSeriju(Connection& db, const TCekovi& osnova,
         c.ser_br = rate[r].serBr;
         c.d_dospeca = SqlDate::serialFromDate(rate[r].dospece);
         c.iznos = rate[r].iznos;
+        proveriTekstove(c);
         bindCek(cek, c);
         cek.bindFlag(QStringLiteral("realizovano"), c.realizovano);
         cek.exec();
@@ -244,10 +268,11 @@ void proveriUpis(Connection& db, const QString& nepoznato, qint64 id, const QStr
         q.open();
         upisan = q.asInteger(0) > 0;
     } catch (const Error& e) {
-        throw Error(nepoznato + QStringLiteral("\r\n") +
-                    ui("Server se sada ne može pitati; pogledajte listu kada veza bude ponovo "
-                       "uspostavljena.") +
-                    QStringLiteral("\r\n") + e.text());
+        throw CommitUnknown(nepoznato + QStringLiteral("\r\n") +
+                                ui("Server se sada ne može pitati; pogledajte listu kada veza "
+                                   "bude ponovo uspostavljena.") +
+                                QStringLiteral("\r\n") + e.text(),
+                            0);
     }
     if (!upisan) {
         throw Error(nijeUpisano);
@@ -294,6 +319,7 @@ QString staNijeKaoRanije(Connection& db, const std::vector<qint64>& ids) {
 }
 
 void izmeniCek(Connection& db, Transaction& t, const TCekovi& procitan, TCekovi& c) {
+    proveriTekstove(c);
     WorkScope posao(t);
     drziFirme(db, {c.id}, {c.id_firme});
     drziSerijske(db, true);

@@ -71,8 +71,8 @@ void drziFirme(Connection& db, const std::vector<qint64>& cekovi, std::vector<qi
 // After a COMMIT whose answer was lost (CommitUnknown), whether cheque `id`,
 // the last the command wrote, is in the register, asked on a new connection:
 // returns when it is (the command was written whole); throws an Error with
-// `nijeUpisano` when it is not, and one that says it is not known when the
-// server cannot be asked either.
+// `nijeUpisano` when it is not, and CommitUnknown, saying so, when the server
+// cannot be asked either.
 void proveriUpis(Connection& db, const QString& nepoznato, qint64 id, const QString& nijeUpisano);
 // Holds the register's serial numbers: an import (exclusive) checks that
 // none of its serials is there and writes them while no entry writes one;

@@ -9,6 +9,7 @@
 #include "core/data/Connection.h"
 #include "core/data/PostgresEngine.h"
 #include "core/data/Query.h"
+#include "core/data/ReadSnapshot.h"
 #include "core/data/Transaction.h"
 
 namespace KopijaRegistra {
@@ -240,6 +241,14 @@ void upisi(Connection& c, const Opis& t, Connection& izvor, qint64& redova) {
                     if (k > 0) {
                         line += '\t';
                     }
+                    // A server keeps no NUL in a text: said of the row, in
+                    // Serbian, rather than by the server's COPY.
+                    if (red[k] && red[k]->contains('\0')) {
+                        throw Error(ui("Tabela %1, red %2: tekst kolone %3 sadrži znak NUL, koji "
+                                       "server baze ne prima; ispravite ga u datoteci pre prenosa.")
+                                        .arg(t.tabela, QString::fromUtf8(red[0].value_or("?")),
+                                             QLatin1String(t.kolone[k].naziv)));
+                    }
                     uCopy(line, red[k]);
                 }
                 line += '\n';
@@ -321,6 +330,8 @@ qint64 brojCekova(Connection& c) {
 }  // namespace
 
 std::vector<Tabela> otisci(Connection& c) {
+    // Every table as at one moment, clerks working or not.
+    const ReadSnapshot snimak(c);
     std::vector<Tabela> out;
     for (const Opis& t : tabele()) {
         if (c.hasTable(t.tabela)) {
@@ -350,6 +361,9 @@ std::vector<Tabela> kopiraj(Connection& izvor, Connection& cilj, const Opcije& o
                         .arg(postojeci));
     }
     Transaction t(cilj);
+    // The source as at one moment, while its clerks go on working: every
+    // table read, and read again for its digest, in one snapshot.
+    const ReadSnapshot snimak(izvor);
     try {
         for (auto it = tabele().rbegin(); it != tabele().rend(); ++it) {
             if (cilj.hasTable(it->tabela)) {

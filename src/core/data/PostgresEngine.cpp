@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "core/common/Natpis.h"
+#include "core/common/ProcessSecrets.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/PostgresErrors.h"
 
@@ -669,8 +670,13 @@ PostgresEngine::PostgresEngine(
         values.push_back(nullptr);
         return PQconnectdbParams(keys.data(), values.data(), 1);
     };
+    // A password, written in the address or typed below, stays out of dumps.
+    if (hasPassword(address)) {
+        ProcessSecrets::keepOutOfDumps();
+    }
     conn_ = connect(nullptr);
     if (PQstatus(conn_) != CONNECTION_OK && PQconnectionNeedsPassword(conn_) && passwordPrompt) {
+        ProcessSecrets::keepOutOfDumps();
         PQfinish(conn_);
         conn_ = nullptr;
         const std::optional<QString> password = passwordPrompt(server_);
@@ -743,6 +749,19 @@ PostgresEngine::~PostgresEngine() {
     PQfinish(conn_);
 }
 
+bool PostgresEngine::hasPassword(const QString& address) {
+    const QString a = address.trimmed();
+    if (a.startsWith(QLatin1String("postgresql://")) ||
+        a.startsWith(QLatin1String("postgres://"))) {
+        const QUrl url(a);
+        const QUrlQuery query(url);
+        return !url.password().isEmpty() || query.hasQueryItem(QStringLiteral("password")) ||
+               query.hasQueryItem(QStringLiteral("sslpassword"));
+    }
+    static const QRegularExpression key(QStringLiteral("\\b(ssl)?password\\s*="));
+    return key.match(a).hasMatch();
+}
+
 QString PostgresEngine::withoutPassword(const QString& address) {
     const QString a = address.trimmed();
     if (a.startsWith(QLatin1String("postgresql://")) ||
@@ -751,11 +770,13 @@ QString PostgresEngine::withoutPassword(const QString& address) {
         url.setPassword(QString());
         QUrlQuery query(url);
         query.removeAllQueryItems(QStringLiteral("password"));
+        query.removeAllQueryItems(QStringLiteral("sslpassword"));
         url.setQuery(query);
         return url.toString();
     }
     QString s = a;
-    s.remove(QRegularExpression(QStringLiteral("\\bpassword\\s*=\\s*('([^'\\\\]|\\\\.)*'|\\S*)")));
+    s.remove(
+        QRegularExpression(QStringLiteral("\\b(ssl)?password\\s*=\\s*('([^'\\\\]|\\\\.)*'|\\S*)")));
     return s.simplified();
 }
 
@@ -918,7 +939,13 @@ void PostgresEngine::execDirect(const QString& sql) {
         PGresult* r = PQexec(conn_, text.constData());
         const ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            if (word == QLatin1String("COMMIT") && PQstatus(conn_) != CONNECTION_OK) {
+            // A COMMIT the server did not answer with a failure of its own
+            // (the connection went, the session was terminated while
+            // committing) may have been done.
+            const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            if (word == QLatin1String("COMMIT") &&
+                (PQstatus(conn_) != CONNECTION_OK || state.isEmpty() || state.startsWith("57P") ||
+                 state.startsWith("08"))) {
                 const QString detail = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
                 PQclear(r);
                 writing_ = false;

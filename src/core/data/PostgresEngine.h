@@ -61,6 +61,8 @@ public:
     // The address as it may be shown or written to a log: any password
     // taken out.
     static QString withoutPassword(const QString& address);
+    // Whether the address holds a password (or a client key's).
+    static bool hasPassword(const QString& address);
 
     struct Translation {
         QByteArray sql;

@@ -19,6 +19,7 @@
 #include "core/common/Error.h"
 #include "core/common/Napredak.h"
 #include "core/common/Natpis.h"
+#include "core/common/Tekstovi.h"
 #include "core/data/Connection.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/Query.h"
@@ -428,6 +429,14 @@ TUvozRedovi UcitajList(Connection& c, const Sheet& sheet, Napredak* napredak) {
                 if (r.BrojRata > 1 && !SerijaCekova::sledeciSerijski(trimControl(r.SerBr))) {
                     r.Greska = ui("Serijski broj bez cifara ne može činiti seriju");
                 }
+            }
+        }
+        // Texts the register could not keep alike on both engines and in
+        // every file it is written to.
+        for (const auto& [t, polje] : {std::pair{r.SerBr, Tekstovi::Polje::SerBr},
+                                       std::pair{r.BrRn, Tekstovi::Polje::BrRn}}) {
+            if (const QString zasto = Tekstovi::zasto(t, polje); !zasto.isEmpty()) {
+                r.Greska = zasto;
             }
         }
         redovi.push_back(std::move(r));

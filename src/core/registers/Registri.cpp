@@ -3,6 +3,7 @@
 #include "core/common/Error.h"
 #include "core/common/Natpis.h"
 #include "core/common/Razlike.h"
+#include "core/common/Tekstovi.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
@@ -25,6 +26,36 @@ int count(Query& q, const QString& sql, qint64 id) {
 bool postoji(Connection& c, const QString& sql, qint64 id) {
     Query q(c);
     return count(q, sql, id) > 0;
+}
+
+void proveri(std::initializer_list<std::pair<const QString*, Tekstovi::Polje>> polja) {
+    for (const auto& [tekst, polje] : polja) {
+        if (const QString zasto = Tekstovi::zasto(*tekst, polje); !zasto.isEmpty()) {
+            throw Error(zasto);
+        }
+    }
+}
+
+void proveriFirmu(const Firma& f) {
+    using P = Tekstovi::Polje;
+    proveri({{&f.naziv, P::Naziv}, {&f.adresa, P::Adresa}, {&f.mesto, P::Mesto}});
+    for (const QString& racun : f.racuni) {
+        proveri({{&racun, P::BrRn}});
+    }
+}
+
+void proveriJedinicu(const Jedinica& j) {
+    using P = Tekstovi::Polje;
+    proveri({{&j.naziv, P::Naziv},
+             {&j.adresa, P::Adresa},
+             {&j.mesto, P::Mesto},
+             {&j.oznaka, P::Oznaka},
+             {&j.oznWings, P::Oznaka}});
+}
+
+void proveriBanku(const Banka& b) {
+    using P = Tekstovi::Polje;
+    proveri({{&b.naziv, P::Naziv}, {&b.mesto, P::Mesto}, {&b.brRn, P::BrRn}});
 }
 
 QString nijeUpisano() {
@@ -138,6 +169,7 @@ Firma procitajFirmu(Connection& c, qint64 id) {
 }
 
 qint64 dodajFirmu(Connection& c, Transaction& t, const Firma& f) {
+    proveriFirmu(f);
     Query q(c);
     q.add(QStringLiteral("INSERT INTO firme (naziv,adresa,mesto,br_rn,lista_rn,id_rn)"));
     q.add(QStringLiteral("VALUES (:naziv,:adresa,:mesto,:br_rn,:lista_rn,:id_rn)"));
@@ -148,6 +180,7 @@ qint64 dodajFirmu(Connection& c, Transaction& t, const Firma& f) {
 }
 
 void izmeniFirmu(Connection& c, Transaction& t, const Firma& procitana, const Firma& f) {
+    proveriFirmu(f);
     WorkScope posao(t);
     c.lockRow(QStringLiteral("firme"), f.id);
     if (!postoji(c, QStringLiteral("select count(*) as broj from firme where id=:id"), f.id)) {
@@ -177,6 +210,7 @@ void izmeniFirmu(Connection& c, Transaction& t, const Firma& procitana, const Fi
 }
 
 qint64 dodajJedinicu(Connection& c, Transaction& t, const Jedinica& j) {
+    proveriJedinicu(j);
     Query q(c);
     q.add(QStringLiteral("INSERT INTO radnje (naziv,adresa,mesto,oznaka,id_firme,ozn_wings)"));
     q.add(QStringLiteral("VALUES (:naziv,:adresa,:mesto,:oznaka,:id_firme,:ozn_wings)"));
@@ -192,6 +226,7 @@ qint64 dodajJedinicu(Connection& c, Transaction& t, const Jedinica& j) {
 }
 
 void izmeniJedinicu(Connection& c, Transaction& t, const Jedinica& procitana, const Jedinica& j) {
+    proveriJedinicu(j);
     WorkScope posao(t);
     c.lockRow(QStringLiteral("radnje"), j.id);
     Query q(c);
@@ -232,6 +267,7 @@ void izmeniJedinicu(Connection& c, Transaction& t, const Jedinica& procitana, co
 }
 
 qint64 dodajBanku(Connection& c, Transaction& t, const Banka& b) {
+    proveriBanku(b);
     Query q(c);
     q.add(QStringLiteral("INSERT INTO banke (naziv,mesto,br_rn)"));
     q.add(QStringLiteral("VALUES (:naziv,:mesto,:br_rn)"));
@@ -244,6 +280,7 @@ qint64 dodajBanku(Connection& c, Transaction& t, const Banka& b) {
 }
 
 void izmeniBanku(Connection& c, Transaction& t, const Banka& procitana, const Banka& b) {
+    proveriBanku(b);
     WorkScope posao(t);
     c.lockRow(QStringLiteral("banke"), b.id);
     Query q(c);

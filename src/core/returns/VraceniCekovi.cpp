@@ -2,6 +2,7 @@
 
 #include "core/cheques/KontrolaRacuna.h"
 #include "core/common/Natpis.h"
+#include "core/common/Tekstovi.h"
 #include "core/data/Connection.h"
 #include "core/data/Migracije.h"
 #include "core/data/Query.h"
@@ -153,6 +154,10 @@ QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p) {
     }
     if (!p.datum.isValid()) {
         return ui("Unesite datum vraćanja.");
+    }
+    if (const QString zasto = Tekstovi::zasto(p.napomena.trimmed(), Tekstovi::Polje::Napomena);
+        !zasto.isEmpty()) {
+        return zasto;
     }
     if (realizovan.isValid() && p.datum < realizovan) {
         return ui("Datum vraćanja ne može biti pre datuma realizacije (%1).")

@@ -23,6 +23,7 @@
 #include "core/common/Error.h"
 #include "core/common/Format.h"
 #include "core/common/Natpis.h"
+#include "core/common/Tekstovi.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
 #include "core/registers/Pretraga.h"
@@ -84,8 +85,10 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     dPrijema = makeDateField(this, QStringLiteral("dPrijema"));
     dDospeca = makeDateField(this, QStringLiteral("dDospeca"));
     ser_br = new QLineEdit(this);
+    ser_br->setMaxLength(Tekstovi::najvise(Tekstovi::Polje::SerBr));
     ser_br->setObjectName(QStringLiteral("ser_br"));
     br_rn = new QLineEdit(this);
+    br_rn->setMaxLength(Tekstovi::najvise(Tekstovi::Polje::BrRn));
     br_rn->setObjectName(QStringLiteral("br_rn"));
     IstorijaRacuna = new QLabel(this);
     IstorijaRacuna->setObjectName(QStringLiteral("IstorijaRacuna"));
@@ -488,6 +491,12 @@ void TAddCek::BitBtn1Click() {
         upozori(ui("Niste uneli serijski broj čeka!!"), ser_br);
     } else if (br_rn->text().isEmpty()) {
         upozori(ui("Niste uneli broj računa čeka!!"), br_rn);
+    } else if (const QString z = Tekstovi::zasto(ser_br->text(), Tekstovi::Polje::SerBr);
+               !z.isEmpty()) {
+        upozori(z, ser_br);
+    } else if (const QString z = Tekstovi::zasto(br_rn->text(), Tekstovi::Polje::BrRn);
+               !z.isEmpty()) {
+        upozori(z, br_rn);
     } else if (UpozoriNaIstorijuRacuna()) {
         accept();
     }

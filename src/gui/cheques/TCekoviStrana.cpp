@@ -25,6 +25,7 @@
 #include "core/cheques/Cekovi.h"
 #include "core/common/Error.h"
 #include "core/common/Natpis.h"
+#include "core/common/Tekstovi.h"
 #include "core/data/SqlDate.h"
 #include "core/print/Izvestaji.h"
 #include "core/registers/Registri.h"
@@ -72,6 +73,7 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     ddOD = makeDateField(GroupBox5, QStringLiteral("ddOD"));
     ddDO = makeDateField(GroupBox5, QStringLiteral("ddDO"));
     ser_br = new QLineEdit(GroupBox5);
+    ser_br->setMaxLength(Tekstovi::najvise(Tekstovi::Polje::SerBr));
     ser_br->setObjectName(QStringLiteral("ser_br"));
     Realizovani = new QCheckBox(ui("Prikaži samo nerealizovane"), GroupBox5);
     Realizovani->setObjectName(QStringLiteral("Realizovani"));

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/common/Natpis.h"
+#include "core/common/Tekstovi.h"
 #include "core/returns/VraceniCekovi.h"
 #include "gui/common/DateField.h"
 #include "gui/common/ErrorBoundary.h"
@@ -40,6 +41,7 @@ TVracenCek::TVracenCek(Vrsta vrsta, const QString& opis, const QDate& datum, Pro
     form->addRow(vracanje ? ui("Razlog:") : ui("Način izmirenja:"), Izbor);
     if (vracanje) {
         Napomena = new QLineEdit(this);
+        Napomena->setMaxLength(Tekstovi::najvise(Tekstovi::Polje::Napomena));
         Napomena->setObjectName(QStringLiteral("Napomena"));
         Napomena->setMaxLength(200);
         Napomena->setMinimumWidth(260);

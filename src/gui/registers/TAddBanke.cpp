@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "core/common/Natpis.h"
+#include "core/common/Tekstovi.h"
 #include "gui/common/Buttons.h"
 #include "gui/common/EnterMovesFocus.h"
 #include "gui/common/ErrorBoundary.h"
@@ -29,8 +30,11 @@ TAddBanke::TAddBanke(Prompts& prompts, QWidget* parent) : QDialog(parent), promp
         return m;
     };
     naziv = field("naziv");
+    naziv->setMaxLength(Tekstovi::najvise(Tekstovi::Polje::Naziv));
     mesto = field("mesto");
+    mesto->setMaxLength(Tekstovi::najvise(Tekstovi::Polje::Mesto));
     br_racuna = field("br_racuna");
+    br_racuna->setMaxLength(Tekstovi::najvise(Tekstovi::Polje::BrRn));
     grid->addWidget(new QLabel(ui("Naziv:"), this), 0, 0);
     grid->addWidget(naziv, 0, 1);
     grid->addWidget(mark(), 0, 2);

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "core/common/Natpis.h"
+#include "core/common/Tekstovi.h"
 #include "gui/common/Buttons.h"
 #include "gui/common/EnterMovesFocus.h"
 #include "gui/common/ErrorBoundary.h"
@@ -37,9 +38,13 @@ TAddFirme::TAddFirme(Rezim rezim, Prompts& prompts, QWidget* parent)
         enterMovesFocus(edit);
         return edit;
     };
+    using P = Tekstovi::Polje;
     naziv = field("naziv");
+    naziv->setMaxLength(Tekstovi::najvise(P::Naziv));
     adresa = field("adresa");
+    adresa->setMaxLength(Tekstovi::najvise(P::Adresa));
     mesto = field("mesto");
+    mesto->setMaxLength(Tekstovi::najvise(P::Mesto));
     br_racuna = new QComboBox(this);
     br_racuna->setObjectName(QStringLiteral("br_racuna"));
     auto tool = [this](const char* name, QStyle::StandardPixmap icon, const QString& hint) {
@@ -55,7 +60,9 @@ TAddFirme::TAddFirme(Rezim rezim, Prompts& prompts, QWidget* parent)
     SpeedButton2 = tool("SpeedButton2", QStyle::SP_FileDialogDetailedView, ui("Koriguj račun"));
     SpeedButton3 = tool("SpeedButton3", QStyle::SP_TrashIcon, ui("Obriši račun"));
     oznaka = field("oznaka");
+    oznaka->setMaxLength(Tekstovi::najvise(P::Oznaka));
     ozn_wings = field("ozn_wings");
+    ozn_wings->setMaxLength(Tekstovi::najvise(P::Oznaka));
     const QString wingsHint = ui(
         "U ovo polje upisujete naziv partnera otvorenog u Wingsu, za odgovarajuću radnju, na koji "
         "želite raditi izvoz čekova za transfer fajl");

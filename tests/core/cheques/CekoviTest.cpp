@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/cheques/Cekovi.h"
 #include "core/cheques/KontrolaRacuna.h"
 #include "core/common/Error.h"
 #include "core/common/Format.h"
 #include "core/data/Migracije.h"
 #include "core/data/SqlDate.h"
+#include "core/registers/Registri.h"
 #include "support/RegisterDigest.h"
 #include "support/TestDatabase.h"
 
@@ -301,6 +304,57 @@ TEST_F(CekoviTest, ASecondCorrectionFromAnOldReadingWritesNothing) {
     EXPECT_EQ(db.scalar(QStringLiteral("select iznos from cekovi")), QStringLiteral("1200.0"));
     EXPECT_EQ(db.scalar(QStringLiteral("select d_dospeca from cekovi")),
               db.scalar(QStringLiteral("select d_prijema + 5 from cekovi")));
+}
+
+// Texts the register could not keep alike on both engines and in every file
+// it is written to are refused where they come in, with nothing written: a
+// NUL or another control character, and texts over their field's length.
+TEST_F(CekoviTest, TextsTheRegisterCannotKeepAreRefusedAlike) {
+    const QByteArray before = registerDigest(db.path());
+    const auto refused = [](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const Error& e) {
+            return e.text();
+        }
+        return QString();
+    };
+    TCekovi c;
+    c.id_firme = 1;
+    c.id_banke = 1;
+    c.iznos = 10;
+    c.br_rn = QStringLiteral("160-1");
+    const struct {
+        QString serial;
+        const char* says;
+    } serials[] = {
+        {QStringLiteral("A") + QChar(0) + QStringLiteral("B"), "sadrži nedozvoljen znak"},
+        {QStringLiteral("A\tB"), "sadrži nedozvoljen znak"},
+        {QString(51, QLatin1Char('S')), "predugačak: najviše 50 znakova"},
+        {QString(10 * 1024 * 1024, QLatin1Char('S')), "predugačak"},
+    };
+    for (const auto& t : serials) {
+        c.ser_br = t.serial;
+        EXPECT_TRUE(refused([&] {
+                        Cekovi::dodajCek(db.connection, db.transaction, c);
+                    }).contains(QString::fromUtf8(t.says)))
+            << t.says;
+    }
+    EXPECT_TRUE(refused([&] {
+                    Registri::dodajFirmu(db.connection, db.transaction,
+                                         {0, QString(201, QLatin1Char('F')), {}, {}, {}, -1});
+                }).contains(QStringLiteral("Naziv je predugačak: najviše 200 znakova")));
+    Cekovi::Filter f = filter();
+    f.serBr = QString(10 * 1024 * 1024, QLatin1Char('%'));
+    ListaCekova lista;
+    EXPECT_TRUE(refused([&] {
+                    Cekovi::UcitajCekove(db.connection, f, lista);
+                }).contains(QStringLiteral("predugačak")));
+    EXPECT_EQ(registerDigest(db.path()), before);
+    // Just within the limit, on either engine.
+    c.ser_br = QString(50, QLatin1Char('S'));
+    Cekovi::dodajCek(db.connection, db.transaction, c);
+    EXPECT_EQ(db.scalar(QStringLiteral("select length(ser_br) from cekovi")), QStringLiteral("50"));
 }
 
 TEST_F(CekoviTest, RowsReadBackAndShownTexts) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QThread>
+#include <atomic>
 #include <optional>
+#include <thread>
 
 #include "core/common/Error.h"
 #include "core/data/Connection.h"
@@ -145,6 +148,60 @@ TEST_F(KopijaRegistraTest, BackToAFileWholeAndNeverOverCheques) {
     EXPECT_EQ(max.asText(0), QStringLiteral("Nova"));
 }
 
+// A copy of a server's register while its clerks go on entering cheques
+// and specifications: every table is read as at one moment, so the copy
+// agrees with its digest.
+TEST_F(KopijaRegistraTest, ALiveRegisterIsCopiedAsAtOneMoment) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> written{0};
+    std::thread clerk([&] {
+        Connection c;
+        c.setDatabaseName(schema->address());
+        Transaction t(c);
+        for (int i = 0; !stop; ++i) {
+            c.execDirect(QStringLiteral("insert into specifikacije (br, id_firme, vrednost) values "
+                                        "(%1, 1, 0); insert into cekovi (id_firme, iznos, ser_br, "
+                                        "id_spec, realizovano) values (1, 10, 'ZIV-%1', lastval(), "
+                                        "1)")
+                             .arg(i));
+            t.commitRetaining();
+            ++written;
+        }
+    });
+    KopijaRegistra::Opcije o;
+    o.zameni = true;
+    for (int i = 0; i < 3; ++i) {
+        const int before = written;
+        EXPECT_NO_THROW(KopijaRegistra::kopiraj(naServeru, naFajlu, o)) << i;
+        // Clerks wrote while it read.
+        while (written == before) {
+            QThread::msleep(1);
+        }
+    }
+    stop = true;
+    clerk.join();
+    EXPECT_GT(written, 0);
+}
+
+// A file's text the server cannot keep (a NUL) stops its copy to the server
+// with the row named, in Serbian, and the server keeps what it had.
+TEST_F(KopijaRegistraTest, ATextTheServerCannotKeepIsNamed) {
+    naFajlu.execDirect(QStringLiteral("update cekovi set ser_br='A' || char(0) || 'B' where id=7"));
+    tFajl.commitRetaining();
+    const QByteArray pre = registerDigest(schema->address());
+    KopijaRegistra::Opcije o;
+    o.zameni = true;
+    try {
+        KopijaRegistra::kopiraj(naFajlu, naServeru, o);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Tabela cekovi, red 7: tekst kolone ser_br sadrži znak "
+                                           "NUL, koji server baze ne prima; ispravite ga u "
+                                           "datoteci pre prenosa."));
+    }
+    EXPECT_EQ(registerDigest(schema->address()), pre);
+}
+
 TEST(ServerAddress, APasswordIsNeverShown) {
     const struct {
         const char* address;
@@ -156,6 +213,11 @@ TEST(ServerAddress, APasswordIsNeverShown) {
         {"postgresql://kasa:tajna@db.lan:5432/orvaks", "postgresql://kasa@db.lan:5432/orvaks"},
         {"postgresql://db.lan/orvaks?password=tajna&sslmode=require",
          "postgresql://db.lan/orvaks?sslmode=require"},
+        // The key of a client certificate is a secret too.
+        {"host=db.lan sslkey=k.pem sslpassword=tajna dbname=orvaks",
+         "host=db.lan sslkey=k.pem dbname=orvaks"},
+        {"postgresql://db.lan/orvaks?sslpassword=tajna&sslmode=verify-full",
+         "postgresql://db.lan/orvaks?sslmode=verify-full"},
     };
     for (const auto& c : cases) {
         const QString shown = Connection::withoutPassword(QString::fromUtf8(c.address));

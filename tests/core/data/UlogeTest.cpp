@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QThread>
 #include <QUuid>
 
 #include "core/common/Error.h"
+#include "core/common/ProcessSecrets.h"
 #include "core/data/PostgresErrors.h"
 #include "core/data/Registar.h"
 #include "core/specifications/KreiranjeSpecifikacija.h"
@@ -235,6 +239,52 @@ TEST(Uloge, NobodyWaitsForever) {
         QThread::msleep(50);
     }
     EXPECT_EQ(KreiranjeSpecifikacija::kreiraj(db.connection, db.transaction, u), 1);
+}
+
+// A password written in the server's address reaches no other process's
+// command line (the load run's clerks read it on their standard input), and a
+// process holding one is not dumped.
+TEST(Uloge, APasswordIsNeverOnACommandLineNorInADump) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "a server's password";
+    }
+    TestDatabase db;
+    db.transaction.commitRetaining();
+    const QString secret =
+        QStringLiteral("tajna-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    QProcess load;
+    load.start(QStringLiteral(ORVAKS_DB_TOOL),
+               {QStringLiteral("load"), db.path() + QStringLiteral(" password=") + secret,
+                QStringLiteral("--clerks"), QStringLiteral("2"), QStringLiteral("--seconds"),
+                QStringLiteral("2")});
+    ASSERT_TRUE(load.waitForStarted());
+    QStringList seen;
+    int workers = 0;
+    while (load.state() != QProcess::NotRunning) {
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            if (pid.toLongLong() <= 0 || pid.toLongLong() == load.processId()) {
+                continue;
+            }
+            QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (!f.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            const QByteArray cmd = f.readAll();
+            workers += cmd.contains("load-clerk") ? 1 : 0;
+            if (cmd.contains(secret.toUtf8())) {
+                seen << QString::fromUtf8(cmd).replace(QChar(0), QChar(' '));
+            }
+        }
+        load.waitForFinished(20);
+    }
+    EXPECT_EQ(load.exitCode(), 0) << load.readAllStandardOutput().toStdString();
+    EXPECT_GT(workers, 0);
+    EXPECT_EQ(seen, QStringList());
+    // In this process: after a connection with a password, no dumps.
+    Connection c;
+    c.setDatabaseName(db.path() + QStringLiteral(" password=") + secret);
+    c.open();
+    EXPECT_FALSE(ProcessSecrets::dumpable());
 }
 
 }  // namespace
