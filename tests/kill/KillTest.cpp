@@ -272,8 +272,22 @@ protected:
 
 TEST_F(Kill, ChequeInsertsAreWholeAndInOrder) {
     kopija();
+    // Everything but the new cheques, as it was before the unit.
+    const auto ostalo = [this] {
+        Connection c;
+        c.setDatabaseName(put(QStringLiteral("baza.db")));
+        return scalar(
+            c, QStringLiteral("select (select count(*) || ':' || total(iznos) || ':' || "
+                              "coalesce(max(id),0) || ':' || total(realizovano) || ':' || "
+                              "total(coalesce(id_spec,0)) from cekovi where ser_br not like "
+                              "'NOVI-%') || '|' || (select count(*) from firme) || '|' || (select "
+                              "count(*) from banke) || '|' || (select count(*) from radnje) || '|' "
+                              "|| (select count(*) || ':' || total(vrednost) from specifikacije)"));
+    };
+    const QString pre = ostalo();
     const Faza faza = ceo(KillUnits::unos);
     ubijajUz(KillUnits::unos, faza, [&] {
+        EXPECT_EQ(ostalo(), pre);
         // The cheques in, each complete, and in the order they were entered.
         Connection c;
         c.setDatabaseName(put(QStringLiteral("baza.db")));

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "core/common/Error.h"
@@ -19,19 +21,22 @@ IniFile::IniFile(const QString& path) : path_(path) {}
 
 void IniFile::load() {
     parse({});
+    unread_ = false;
     const QFileInfo info(path_);
     if (!info.exists()) {
         return;
     }
     // Never waited for (a FIFO) nor read whole when it cannot be ours.
     if (!info.isFile()) {
+        unread_ = true;
         throw Error(ui("Datoteka podešavanja '%1' nije obična datoteka, pa se ne "
-                       "čita; važe podrazumevana podešavanja.")
+                       "čita niti prepisuje; važe podrazumevana podešavanja.")
                         .arg(path_));
     }
     if (info.size() > sizeLimit) {
-        throw Error(ui("Datoteka podešavanja '%1' je veća od %2 KB, pa se ne čita; "
-                       "važe podrazumevana podešavanja.")
+        unread_ = true;
+        throw Error(ui("Datoteka podešavanja '%1' je veća od %2 KB, pa se ne čita niti "
+                       "prepisuje; važe podrazumevana podešavanja.")
                         .arg(path_)
                         .arg(sizeLimit / 1024));
     }
@@ -44,11 +49,19 @@ void IniFile::load() {
 void IniFile::parse(const QByteArray& content) {
     preamble_.clear();
     sections_.clear();
-    const QString text = QString::fromUtf8(content);
     std::vector<Line>* current = &preamble_;
-    for (QString raw : text.split(QLatin1Char('\n'))) {
-        if (raw.endsWith(QLatin1Char('\r'))) {
-            raw.chop(1);
+    for (QByteArray bytes : content.split('\n')) {
+        if (bytes.endsWith('\r')) {
+            bytes.chop(1);
+        }
+        // A line that is no text (invalid UTF-8, control characters) is not
+        // kept: it would come back larger at every writing.
+        QStringDecoder decode(QStringDecoder::Utf8);
+        QString raw = decode(bytes);
+        if (decode.hasError() || std::any_of(raw.cbegin(), raw.cend(), [](QChar c) {
+                return c.unicode() < 32 && c != QLatin1Char('\t');
+            })) {
+            continue;
         }
         const QString line = raw.trimmed();
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
@@ -87,6 +100,10 @@ QByteArray IniFile::serialize() const {
 }
 
 void IniFile::save() const {
+    // A file not read is not written: it would lose what it holds.
+    if (unread_) {
+        return;
+    }
     try {
         ReplacingFile file(path_);
         file.write(serialize());

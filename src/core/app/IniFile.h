@@ -16,7 +16,8 @@ public:
     const QString& path() const { return path_; }
     // Reads the file; a missing or unreadable file gives an empty one. One
     // that is no regular file (a FIFO) or larger than sizeLimit is not read:
-    // empty, and an Error says why.
+    // empty, and an Error says why; save() then leaves it as it is. Lines
+    // that are no text are dropped.
     void load();
     static constexpr qint64 sizeLimit = 1024 * 1024;
     void parse(const QByteArray& content);
@@ -58,6 +59,7 @@ private:
     const Section* findSection(const QString& name) const;
 
     QString path_;
+    bool unread_ = false;  // load() refused the file
     std::vector<Line> preamble_;
     std::vector<Section> sections_;
 };

@@ -95,6 +95,15 @@ void zastitiRegistar(const QString& path) {
     }
 }
 
+void zastitiFolder(const QString& folder) {
+    const QString f = buducaPutanja(folder);
+    const QMutexLocker lock(&brava());
+    Zasticeno& z = zasticeno();
+    if (!z.folderi.contains(f)) {
+        z.folderi << f;
+    }
+}
+
 void proveriOdrediste(const QString& path) {
     const Identitet cilj = identitet(path);
     if (cilj.postoji && !cilj.obicna) {
@@ -103,7 +112,21 @@ void proveriOdrediste(const QString& path) {
                         .arg(QDir::toNativeSeparators(path)));
     }
     const QString ime = buducaPutanja(path);
+    // The system's folders of devices and processes hold no files of the
+    // user's ("/dev/null.csv").
+    for (const char* sistemski : {"/dev", "/proc", "/sys"}) {
+        const QString s = QLatin1String(sistemski);
+        if (ime == s || ime.startsWith(s + QLatin1Char('/'))) {
+            throw Error(ui("„%1“ je u sistemskom folderu %2, u koji se ne upisuje. Izaberite "
+                           "drugi folder.")
+                            .arg(QDir::toNativeSeparators(path), s));
+        }
+    }
     const Identitet folderCilja = identitet(QFileInfo(ime).absolutePath());
+    // A link to a file elsewhere: the folder of the file it names counts.
+    const QString stvarna = QFileInfo(path).canonicalFilePath();
+    const Identitet folderStvarne =
+        stvarna.isEmpty() ? Identitet{} : identitet(QFileInfo(stvarna).absolutePath());
     const QMutexLocker lock(&brava());
     const Zasticeno& z = zasticeno();
     const auto odbij = [&path] {
@@ -117,7 +140,8 @@ void proveriOdrediste(const QString& path) {
         }
     }
     for (const QString& folder : z.folderi) {
-        if (isti(folderCilja, identitet(folder))) {
+        const Identitet zasticen = identitet(folder);
+        if (isti(folderCilja, zasticen) || isti(folderStvarne, zasticen)) {
             odbij();
         }
     }

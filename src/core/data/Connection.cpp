@@ -88,8 +88,11 @@ void Connection::open() {
         engine_ = std::make_unique<PostgresEngine>(databaseName_, readOnly_, passwordPrompt_);
     } else {
         engine_ = std::make_unique<SqliteEngine>(databaseName_, readOnly_);
-        // From now on no export or copy may be written over it.
-        ZasticeneDatoteke::zastitiRegistar(databaseName_);
+        // From now on no export or copy may be written over it (a register
+        // in memory, a description to compare with, has no file).
+        if (databaseName_ != QLatin1String(":memory:")) {
+            ZasticeneDatoteke::zastitiRegistar(databaseName_);
+        }
     }
     if (busyHandler_) {
         engine_->setBusyHandler(&Connection::busy, this);

@@ -36,4 +36,13 @@ struct Stanje {
 // file cannot be read.
 [[nodiscard]] QString zastoNijeRegistar(const QString& path);
 
+// Before a file replaces the register: why its definitions are not the ones
+// this build makes at the file's step (each table's columns with their
+// types, defaults and keys, rowid, checks and collations, each index, no
+// object the program does not make, no step of a newer build); empty when
+// they are. Such a file could pass the checks above and then harm every
+// command (a default that realises every new cheque, a text key, a partial
+// unique index).
+[[nodiscard]] QString zastoNijeOpisRegistra(const QString& path);
+
 }  // namespace DatotekaBaze

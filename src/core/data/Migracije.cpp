@@ -140,6 +140,14 @@ bool PrimeniMigracije(Connection& c, Transaction& t) {
     return uspelo;
 }
 
+void napraviDo(Connection& c, int korak) {
+    for (int step = 0; step < korak && step < verzija(); ++step) {
+        for (const QString& sql : koraci()[static_cast<std::size_t>(step)].naredbe) {
+            c.execDirect(sql);
+        }
+    }
+}
+
 QString zastoNedostaju(Connection& c) {
     if (verzijaBaze(c) > verzija()) {
         return ui(

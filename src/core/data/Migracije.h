@@ -20,6 +20,9 @@ int verzijaBaze(Connection& c);
 // of the failing step kept) when the file cannot take them, e.g. when it is
 // read-only; the program goes on without what they add.
 bool PrimeniMigracije(Connection& c, Transaction& t);
+// The file's statements of the first `korak` steps, on an empty register
+// (the register's description at that step); sets no step number.
+void napraviDo(Connection& c, int korak);
 // Why the tables of the steps are missing from an opened file (a newer
 // build's file, a read-only file, a step that failed), in Serbian.
 [[nodiscard]] QString zastoNedostaju(Connection& c);

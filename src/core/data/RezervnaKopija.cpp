@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <filesystem>
@@ -40,7 +41,10 @@ public:
     Handle& operator=(const Handle&) = delete;
     sqlite3* get() const { return db_; }
     [[noreturn]] void fail(int rc) const {
-        throw DatabaseError::fromSqlite(rc, db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
+        // A handle that has no failure of its own (the other side of a copy
+        // failed) says the code's meaning, not "not an error".
+        throw DatabaseError::fromSqlite(rc, db_ && sqlite3_errcode(db_) != SQLITE_OK
+                                                ? QString::fromUtf8(sqlite3_errmsg(db_))
                                                 : QString::fromUtf8(sqlite3_errstr(rc)));
     }
     void exec(const char* sql) const {
@@ -71,6 +75,9 @@ void copyDatabase(const QString& from, const QString& to) {
     const int rc = sqlite3_backup_finish(backup);
     if (step != SQLITE_DONE) {
         // The failure is the source's (busy, damaged) or the target's (full).
+        if (sqlite3_errcode(target.get()) != SQLITE_OK) {
+            target.fail(step);
+        }
         source.fail(step);
     }
     if (rc != SQLITE_OK) {
@@ -125,10 +132,17 @@ void snimiServer(const QString& address, const QString& file,
 // Temporary files of copies a killed program could not finish.
 const QString ostatak = QStringLiteral(".orvaks-tmp");
 
+// Only what this program names so: a copy's name, then ostatak, and the
+// journal SQLite may have left beside it. A user's file that happens to hold
+// ".orvaks-tmp" stays.
 void obrisiOstatke(const QDir& folder) {
+    static const QRegularExpression nase(
+        QStringLiteral("^baza-\\d{8}-\\d{6}(_\\d+)?\\.db\\.orvaks-tmp(-journal|-wal|-shm)?$"));
     for (const QString& name : folder.entryList(
              {QStringLiteral("*") + ostatak + QStringLiteral("*")}, QDir::Files | QDir::Hidden)) {
-        QFile::remove(folder.absoluteFilePath(name));
+        if (nase.match(name).hasMatch()) {
+            QFile::remove(folder.absoluteFilePath(name));
+        }
     }
 }
 
@@ -150,7 +164,8 @@ QString nazivKopije(const QDateTime& when) {
 }
 
 QString napravi(const QString& databasePath, const QString& folder, int keep, const QDateTime& now,
-                const std::function<std::optional<QString>(const QString&)>& lozinka) {
+                const std::function<std::optional<QString>(const QString&)>& lozinka,
+                const QString& sacuvaj) {
     const bool server = Connection::isServerAddress(databasePath);
     if (!server && !QFileInfo(databasePath).isFile()) {
         return {};
@@ -194,15 +209,22 @@ QString napravi(const QString& databasePath, const QString& folder, int keep, co
         throw Error(ui("Rezervna kopija baze nije napravljena (%1):\r\n%2")
                         .arg(QDir::toNativeSeparators(copy), e.text()));
     }
-    obrisiVisak(folder, keep);
+    obrisiVisak(folder, keep, sacuvaj);
     return copy;
 }
 
-void obrisiVisak(const QString& folder, int keep) {
+void obrisiVisak(const QString& folder, int keep, const QString& sacuvaj) {
     keep = std::max(keep, 1);
     const QDir dir(folder);
     QStringList names =
         dir.entryList(QStringList{QStringLiteral("baza-*.db")}, QDir::Files | QDir::Hidden);
+    const QString cuvana = QFileInfo(sacuvaj).canonicalFilePath();
+    if (!cuvana.isEmpty()) {
+        names.removeIf([&dir, &cuvana](const QString& n) {
+            return QFileInfo(dir.absoluteFilePath(n)).canonicalFilePath() == cuvana;
+        });
+        --keep;
+    }
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
@@ -227,7 +249,11 @@ void zavrsiObnovuNaServeru(const QString& staged, Connection& server) {
 
 QString pripremiObnovu(const QString& source, const QString& databasePath) {
     const QFileInfo from(source);
-    const QFileInfo to(databasePath);
+    // A database reached through a link is restored where the link points,
+    // and the link stays.
+    const QFileInfo to(QFileInfo(databasePath).isSymLink()
+                           ? QFileInfo(databasePath).canonicalFilePath()
+                           : databasePath);
     if (!from.isFile()) {
         throw Error(ui("Datoteka '%1' ne postoji.").arg(source));
     }
@@ -245,6 +271,11 @@ QString pripremiObnovu(const QString& source, const QString& databasePath) {
         throw Error(stage.errorString());
     }
     const QString staged = stage.fileName();
+    // The restored register keeps the permissions of the one it replaces
+    // (a temporary file is made for its owner alone).
+    if (to.exists()) {
+        stage.setPermissions(QFile::permissions(to.absoluteFilePath()));
+    }
     stage.close();
     try {
         copyDatabase(source, staged);
@@ -254,6 +285,9 @@ QString pripremiObnovu(const QString& source, const QString& databasePath) {
         }
         if (const QString zasto = DatotekaBaze::zastoNijeRegistar(staged); !zasto.isEmpty()) {
             throw Error(ui("Izabrana datoteka nije vraćena. ") + zasto);
+        }
+        if (const QString zasto = DatotekaBaze::zastoNijeOpisRegistra(staged); !zasto.isEmpty()) {
+            throw Error(zasto);
         }
     } catch (const DatabaseError& e) {
         QFile::remove(staged);
@@ -269,7 +303,9 @@ QString pripremiObnovu(const QString& source, const QString& databasePath) {
     return staged;
 }
 
-void zavrsiObnovu(const QString& staged, const QString& databasePath) {
+void zavrsiObnovu(const QString& staged, const QString& naziv) {
+    const QString databasePath =
+        QFileInfo(naziv).isSymLink() ? QFileInfo(naziv).canonicalFilePath() : naziv;
     // The journal files of the replaced file must not be applied to the new
     // one (the program's connection is closed by now).
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {

@@ -26,13 +26,17 @@ QString nazivKopije(const QDateTime& when);
 // own (a consistent snapshot of every table, KopijaRegistra), so any copy
 // opens, restores and copies back alike; `lozinka` is asked when the server
 // wants a password.
+// `sacuvaj`, when given, is a file the pruning never deletes (the copy a
+// restore is about to put back).
 QString napravi(const QString& databasePath, const QString& folder, int keep,
                 const QDateTime& now = QDateTime::currentDateTime(),
-                const std::function<std::optional<QString>(const QString&)>& lozinka = {});
+                const std::function<std::optional<QString>(const QString&)>& lozinka = {},
+                const QString& sacuvaj = {});
 
 // Deletes the oldest "baza-*.db" files (by name, case-insensitive) until
-// `keep` remain; stops at the first file that cannot be deleted.
-void obrisiVisak(const QString& folder, int keep);
+// `keep` remain, never `sacuvaj`; stops at the first file that cannot be
+// deleted.
+void obrisiVisak(const QString& folder, int keep, const QString& sacuvaj = {});
 
 // Replacing the database with a chosen copy, in two steps. pripremiObnovu
 // copies the chosen file (through SQLite, a WAL file whole) beside the

@@ -20,9 +20,9 @@ QString Okruzenje::folderKopija() const {
     return QDir(folderPrograma).absoluteFilePath(QStringLiteral("backups"));
 }
 
-QString Okruzenje::NapraviRezervnuKopiju() const {
+QString Okruzenje::NapraviRezervnuKopiju(const QString& sacuvaj) const {
     return RezervnaKopija::napravi(putanjaBaze(), folderKopija(), opcije.vrednosti().MaxBkpBaza,
-                                   QDateTime::currentDateTime(), lozinkaServera);
+                                   QDateTime::currentDateTime(), lozinkaServera, sacuvaj);
 }
 
 void Okruzenje::NapraviKopijuPreBrisanja() const {

@@ -63,7 +63,8 @@ struct Okruzenje {
     // A backup copy of the database: its path, or the empty text when there
     // is no database file or the backup folder cannot be made. A failing
     // copy throws.
-    QString NapraviRezervnuKopiju() const;
+    // `sacuvaj`: a copy the pruning after it must not delete.
+    QString NapraviRezervnuKopiju(const QString& sacuvaj = {}) const;
     // The copy every deletion makes first; a deletion never runs without it.
     void NapraviKopijuPreBrisanja() const;
     bool autoFil() const;

@@ -392,7 +392,7 @@ void TOpcijeStrana::RestoreBackupClick() {
             const QString staged = RezervnaKopija::pripremiObnovu(
                 chosen, QDir(okruzenje_.folderKopija()).absoluteFilePath(QStringLiteral("x.db")));
             const auto cleanup = qScopeGuard([&staged] { QFile::remove(staged); });
-            if (okruzenje_.NapraviRezervnuKopiju().isEmpty()) {
+            if (okruzenje_.NapraviRezervnuKopiju(chosen).isEmpty()) {
                 throw Error(ui("Rezervna kopija trenutne baze nije napravljena."));
             }
             RezervnaKopija::zavrsiObnovuNaServeru(staged, okruzenje_.SQLite3Konekcija);
@@ -405,7 +405,7 @@ void TOpcijeStrana::RestoreBackupClick() {
         const auto cleanup = qScopeGuard([&staged] { QFile::remove(staged); });
         // The state being replaced survives as a copy; without one, nothing
         // is replaced.
-        if (okruzenje_.NapraviRezervnuKopiju().isEmpty()) {
+        if (okruzenje_.NapraviRezervnuKopiju(chosen).isEmpty()) {
             throw Error(ui("Rezervna kopija trenutne baze nije napravljena."));
         }
         okruzenje_.SQLite3Konekcija.close();

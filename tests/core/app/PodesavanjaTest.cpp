@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 #include "core/app/IniFile.h"
@@ -239,7 +240,9 @@ TEST(IniFile, AFifoOrAHugeFileIsNotRead) {
     EXPECT_THROW(a.load(), Error);
     EXPECT_EQ(a.value(QStringLiteral("Opcije"), QStringLiteral("Printer")), QString());
     // Nor is it replaced by a file at the end.
-    EXPECT_THROW(a.save(), Error);
+    a.setValue(QStringLiteral("Opcije"), QStringLiteral("Printer"), QStringLiteral("X"));
+    a.save();
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 
     const QString huge = folder.file(QStringLiteral("velika.ini"));
     {
@@ -251,6 +254,38 @@ TEST(IniFile, AFifoOrAHugeFileIsNotRead) {
     IniFile b(huge);
     EXPECT_THROW(b.load(), Error);
     EXPECT_FALSE(b.contains(QStringLiteral("Opcije"), QStringLiteral("BrKopija")));
+    // What was not read is not written: the file keeps every setting it had.
+    b.writeInteger(QStringLiteral("Opcije"), QStringLiteral("BrKopija"), 20);
+    b.save();
+    EXPECT_EQ(QFileInfo(huge).size(), qint64{3} << 30);
+    QFile f(huge);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(22), QByteArray("[Opcije]\r\nBrKopija=5\r\n"));
+}
+
+// Bytes that are no text in the file are read as nothing and not written
+// back, so the file keeps its size from one end of the program to the next.
+TEST(IniFile, WhatIsNoTextIsNotWrittenBack) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Opcije.ini"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray junk(2000, '\0');
+        for (int i = 0; i < junk.size(); ++i) {
+            junk[i] = static_cast<char>(0x80 + i % 100);
+        }
+        f.write("[Opcije]\r\nBrKopija=5\r\n" + junk + "\r\n; beleška\r\nA=\x01\x02\r\n");
+    }
+    for (int run = 0; run < 3; ++run) {
+        IniFile ini(path);
+        ini.load();
+        EXPECT_EQ(ini.readInteger(QStringLiteral("Opcije"), QStringLiteral("BrKopija"), 0), 5);
+        ini.save();
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[Opcije]\r\nBrKopija=5\r\n; bele\xC5\xA1ka\r\n"));
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <QProcess>
 
 #include "core/common/Error.h"
+#include "core/common/ZasticeneDatoteke.h"
 #include "core/exchange/IzvozCekova.h"
 #include "core/exchange/IzvozVracenih.h"
 #include "core/exchange/PdfIzvoz.h"
 #include "core/exchange/UvozCekova.h"
 #include "support/RegisterDigest.h"
+#include "support/TempFolder.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -38,6 +40,10 @@ TEST(ZasticeneDatoteke, NoWriterReplacesTheRegisterACopyOrASpecialFile) {
               0);
     const QString fifo = db.folder.file(QStringLiteral("cev"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A link elsewhere to a backup copy.
+    TempFolder drugde;
+    const QString linkToCopy = drugde.file(QStringLiteral("izvoz.csv"));
+    ASSERT_TRUE(QFile::link(copy, linkToCopy));
     const QString targets[] = {db.path(),
                                db.folder.file(QStringLiteral("veza.db")),
                                db.folder.file(QStringLiteral("tvrda.db")),
@@ -47,7 +53,10 @@ TEST(ZasticeneDatoteke, NoWriterReplacesTheRegisterACopyOrASpecialFile) {
                                copy,
                                db.folder.file(QStringLiteral("backups/novi.csv")),
                                fifo,
+                               linkToCopy,
                                QStringLiteral("/dev/null"),
+                               QStringLiteral("/dev/null.csv"),
+                               QStringLiteral("/proc/izvoz.csv"),
                                folder};
     const std::pair<const char*, std::function<void(const QString&)>> writers[] = {
         {"csv", [&](const QString& p) { IzvozCekova::ExportCSV(db.connection, -1, p, serbian); }},
@@ -80,6 +89,7 @@ TEST(ZasticeneDatoteke, NoWriterReplacesTheRegisterACopyOrASpecialFile) {
     EXPECT_EQ(QFileInfo(copy).size(), QFileInfo(db.path()).size());
     EXPECT_FALSE(QFileInfo::exists(db.path() + QStringLiteral("-wal")));
     EXPECT_TRUE(QFileInfo(fifo).exists());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/dev/null.csv")));
 
     // The command line is refused too, and the file stays a register.
     QProcess p;
@@ -90,6 +100,28 @@ TEST(ZasticeneDatoteke, NoWriterReplacesTheRegisterACopyOrASpecialFile) {
     EXPECT_TRUE(
         QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("baza programa")));
     EXPECT_EQ(registerDigest(db.path()), digest);
+}
+
+// A server's register has no file, but its copies do: the folder of copies
+// the program keeps is protected whatever holds the register.
+TEST(ZasticeneDatoteke, TheFolderOfCopiesIsProtectedWhateverHoldsTheRegister) {
+    TempFolder folder;
+    const QString backups = folder.file(QStringLiteral("kopije"));
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const QString copy = QDir(backups).absoluteFilePath(QStringLiteral("baza-20260101-120000.db"));
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kopija");
+    }
+    ZasticeneDatoteke::zastitiFolder(backups);
+    const QString link = folder.file(QStringLiteral("izvoz.csv"));
+    ASSERT_TRUE(QFile::link(copy, link));
+    for (const QString& target :
+         {copy, link, QDir(backups).absoluteFilePath(QStringLiteral("a.csv"))}) {
+        EXPECT_THROW(ZasticeneDatoteke::proveriOdrediste(target), Error) << target.toStdString();
+    }
+    EXPECT_NO_THROW(ZasticeneDatoteke::proveriOdrediste(folder.file(QStringLiteral("b.csv"))));
 }
 
 }  // namespace

@@ -258,10 +258,11 @@ TEST(Connection, ADroppedServerConnectionIsToldAndTheNextCommandReconnects) {
     try {
         db.transaction.commitRetaining();
         ADD_FAILURE();
-    } catch (const DatabaseError& e) {
+    } catch (const CommitUnknown& e) {
+        // The session's end reaches the program with its COMMIT: whether that
+        // COMMIT was done first, only the register can tell (it was not).
         EXPECT_TRUE(e.text().startsWith(QStringLiteral("Veza sa serverom baze „")) &&
-                    e.text().contains(QStringLiteral("je prekinuta; ništa od ove radnje nije "
-                                                     "upisano")))
+                    e.text().contains(QStringLiteral("nije poznato da li je upisano")))
             << e.what();
     }
     // The next commands, on a connection made again: nothing of the lost one.

@@ -58,6 +58,19 @@ TEST(RezervnaKopija, CopyIsNamedByTimeAndPrunedToTheNewest) {
     EXPECT_FALSE(RezervnaKopija::napravi(db.path(), backups, 0, now.addSecs(1)).isEmpty());
     EXPECT_EQ(filesIn(backups),
               (QStringList{"baza-20240315-143006.db", "baza-kopija.txt", "beleske.txt"}));
+
+    // The copy a restore is about to put back is never pruned, however old;
+    // only the program's own leftovers are cleaned, never a user's file.
+    writeFile(QDir(backups).absoluteFilePath(QStringLiteral("baza-20240315-143004.db.orvaks-tmp")),
+              "x");
+    writeFile(QDir(backups).absoluteFilePath(QStringLiteral("moj.orvaks-tmp.txt")), "x");
+    writeFile(QDir(backups).absoluteFilePath(QStringLiteral("baza-20230101-000000.db")), "x");
+    const QString oldest =
+        QDir(backups).absoluteFilePath(QStringLiteral("baza-20230101-000000.db"));
+    RezervnaKopija::napravi(db.path(), backups, 2, now.addSecs(2), {}, oldest);
+    EXPECT_EQ(filesIn(backups),
+              (QStringList{"baza-20230101-000000.db", "baza-20240315-143007.db", "baza-kopija.txt",
+                           "beleske.txt", "moj.orvaks-tmp.txt"}));
 }
 
 TEST(RezervnaKopija, NoCopyWithoutDatabaseOrFolder) {
@@ -215,6 +228,113 @@ TEST(RezervnaKopija, RestoreRefusesWhatWouldHarmTheDatabase) {
     } catch (const Error& e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("trenutna baza")));
     }
+}
+
+// Files that pass for a register and would then harm it: each definition is
+// compared with the one this build makes, before anything is replaced.
+TEST(RezervnaKopija, RestoreRefusesDefinitionsTheProgramDoesNotMake) {
+    SKIP_ON_SERVER("restoring a file");
+    TestDatabase db;
+    db.connection.close();
+    const QByteArray live = contents(db.path());
+    const auto variant = [&](const char* name, const QString& sql) {
+        const QString path = db.folder.file(QLatin1String(name));
+        {
+            Connection c;
+            c.setDatabaseName(path);
+            writeFile(path, {});
+            c.execDirect(sql);
+            c.execDirect(QStringLiteral("COMMIT"));
+        }
+        return path;
+    };
+    // The five tables as the program makes them, one of them changed.
+    const QString script = Schema::script();
+    const auto with = [&](const QString& from, const QString& to) {
+        QString s = script;
+        s.replace(from, to);
+        return s;
+    };
+    const struct {
+        QString path;
+        const char* says;
+    } cases[] = {
+        {variant("podrazumevano.db", with(QStringLiteral("realizovano INTEGER DEFAULT 0"),
+                                          QStringLiteral("realizovano INTEGER DEFAULT 1"))),
+         "table cekovi nije kakav ga program pravi"},
+        {variant("spec.db", with(QStringLiteral("id_spec INTEGER\n"),
+                                 QStringLiteral("id_spec INTEGER DEFAULT 1\n"))),
+         "table cekovi nije kakav ga program pravi"},
+        {variant("tekstkljuc.db",
+                 with(QStringLiteral("CREATE TABLE cekovi (\n    id INTEGER PRIMARY KEY"),
+                      QStringLiteral("CREATE TABLE cekovi (\n    id TEXT PRIMARY KEY"))),
+         "table cekovi nije kakav ga program pravi"},
+        {variant("bezrowid.db", with(QStringLiteral("    id_rn INTEGER\n);"),
+                                     QStringLiteral("    id_rn INTEGER\n) WITHOUT ROWID;"))),
+         "table firme nije kakav ga program pravi"},
+        {variant("delimicni.db",
+                 script + QStringLiteral(";CREATE UNIQUE INDEX idx_cekovi_spec ON cekovi(id_spec) "
+                                         "WHERE id_spec > 0")),
+         "index idx_cekovi_spec nije kakav ga program pravi"},
+        {variant("provera.db",
+                 with(QStringLiteral("    br_rn TEXT\n);"),
+                      QStringLiteral("    br_rn TEXT CHECK (length(br_rn) < 3)\n);"))),
+         "table banke nije kakav ga program pravi"},
+        {variant("tabela.db", script + QStringLiteral(";CREATE TABLE beleske (x)")),
+         "sadrži table beleske koji baza ovog programa nema"},
+        {variant("novija.db", script + QStringLiteral(";PRAGMA user_version=99")),
+         "iz novije verzije programa (korak 99"},
+    };
+    for (const auto& c : cases) {
+        try {
+            RezervnaKopija::obnovi(c.path, db.path());
+            ADD_FAILURE() << c.path.toStdString();
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.says)))
+                << c.path.toStdString() << ": " << e.text().toStdString();
+        }
+        EXPECT_EQ(contents(db.path()), live) << c.path.toStdString();
+    }
+    // The program's own copy, and an older build's file, are restored.
+    const QString own = db.folder.file(QStringLiteral("kopija.db"));
+    QFile::copy(db.path(), own);
+    EXPECT_NO_THROW(RezervnaKopija::obnovi(own, db.path()));
+    EXPECT_NO_THROW(RezervnaKopija::obnovi(variant("stara.db", script), db.path()));
+}
+
+// A register reached through a link is restored where the link points: the
+// link stays a link, and the file keeps its permissions.
+TEST(RezervnaKopija, ARestoreThroughALinkKeepsTheLinkAndThePermissions) {
+    SKIP_ON_SERVER("restoring a file");
+    TestDatabase db;
+    db.connection.execDirect(QStringLiteral("insert into banke (naziv) values ('stara')"));
+    db.transaction.commitRetaining();
+    db.connection.close();
+    const QString copy = db.folder.file(QStringLiteral("kopija.db"));
+    ASSERT_TRUE(QFile::copy(db.path(), copy));
+    {
+        Connection c;
+        c.setDatabaseName(db.path());
+        c.execDirect(QStringLiteral("update banke set naziv='nova'; COMMIT"));
+    }
+    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(db.path(), permissions));
+    TempFolder program;
+    const QString link = program.file(QStringLiteral("baza.db"));
+    ASSERT_TRUE(QFile::link(db.path(), link));
+    RezervnaKopija::obnovi(copy, link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    // The group and others may still read it, as before (a temporary file
+    // is its owner's alone).
+    EXPECT_TRUE(QFile::permissions(db.path()).testFlag(QFileDevice::ReadGroup));
+    EXPECT_TRUE(QFile::permissions(db.path()).testFlag(QFileDevice::ReadOther));
+    Connection c;
+    c.setDatabaseName(link);
+    Query q(c);
+    q.setSql(QStringLiteral("select naziv from banke"));
+    q.open();
+    EXPECT_EQ(q.asText(0), QStringLiteral("stara"));
 }
 
 TEST(RezervnaKopija, RestoreRefusesASoundFileThatIsNotOurDatabase) {

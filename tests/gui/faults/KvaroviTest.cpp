@@ -178,6 +178,8 @@ TEST_F(Kvarovi, AFullDiskIsToldAndLeavesTheRegisterAsItWas) {
         prompts.shown.clear();
         komanda();
         EXPECT_EQ(greske().size(), 1) << naziv << "\n" << sve();
+        // Every word of it the user's: no English tail of the library's.
+        EXPECT_FALSE(prva().contains(QStringLiteral("not an error"))) << naziv << sve();
         EXPECT_EQ(registerDigest(baza), pre) << naziv << ": " << prva().toStdString();
     }
     // Space again: the program goes on and the same command works.
