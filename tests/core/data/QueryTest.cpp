@@ -267,6 +267,15 @@ TEST(Connection, ADroppedServerConnectionIsToldAndTheNextCommandReconnects) {
     }
     // The next commands, on a connection made again: nothing of the lost one.
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from firme")), QStringLiteral("1"));
+    // A session ended while the clerk thinks (a server restart): the next
+    // read simply runs on a new connection, and so does the next write.
+    drop();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from firme")), QStringLiteral("1"));
+    drop();
+    db.connection.execDirect(QStringLiteral("insert into firme (naziv) values ('Posle')"));
+    db.transaction.commitRetaining();
+    db.connection.execDirect(QStringLiteral("delete from firme where naziv='Posle'"));
+    db.transaction.commitRetaining();
     // Lost while a read of the write's transaction still had its cursor: its
     // CLOSE fails unseen, and the COMMIT that follows is told as failed, not
     // skipped on the new connection as if it had passed.
