@@ -420,7 +420,10 @@ int importCheques(QStringList args) {
     }
     Transaction t(c);
     UvozCekova::UveziRedove(c, t, redovi);
-    std::printf("Čekovi su uspešno uvezeni.\n");
+    std::printf("%s\n", QStringLiteral("Čekovi su uspešno uvezeni. Upisano čekova: %1.")
+                            .arg(Format::broj(UvozCekova::brojCekova(redovi)))
+                            .toUtf8()
+                            .constData());
     std::fflush(stdout);
     return 0;
 }

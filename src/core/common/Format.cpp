@@ -228,6 +228,11 @@ QString pecatSekunde(const QDateTime& when) {
     return when.toString(QStringLiteral("yyyyMMdd-hhmmss"));
 }
 
+QString broj(qint64 number) {
+    static const QLocale sr(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia);
+    return sr.toString(number);
+}
+
 QString redniBroj(int number) {
     return QString::number(number) + QLatin1Char('.');
 }

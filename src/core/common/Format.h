@@ -38,6 +38,9 @@ QString datumVreme(const QDateTime& when);    // dd.mm.yyyy. hh:nn
 QString pecatMinuta(const QDateTime& when);   // yyyymmdd-hhnn
 QString pecatSekunde(const QDateTime& when);  // yyyymmdd-hhnnss
 
+// A count with its thousands grouped: "30.000".
+QString broj(qint64 number);
+
 // Row captions of every list: "1.", "2.", ...
 QString redniBroj(int number);
 

@@ -365,13 +365,20 @@ TUvozRedovi UcitajList(Connection& c, const Sheet& sheet, Napredak* napredak) {
     };
     Pretraga pretraga(c);
     constexpr double neprocitano = std::numeric_limits<double>::quiet_NaN();
-    TUvozRedovi redovi;
+    // The progress counts the cheque rows, not the header and blank rows.
+    std::vector<int> saSerijskim;
     for (int row = 1; row <= sheet.lastRow(); ++row) {
-        if (row % 1000 == 0) {
-            javiNapredak(napredak, ui("Provera redova"), row, sheet.lastRow(), prekinuto());
+        if (!trimControl(tekst(row, SerBr)).isEmpty()) {
+            saSerijskim.push_back(row);
         }
-        if (trimControl(tekst(row, SerBr)).isEmpty()) {
-            continue;
+    }
+    const auto ukupnoRedova = static_cast<qint64>(saSerijskim.size());
+    TUvozRedovi redovi;
+    redovi.reserve(saSerijskim.size());
+    for (const int row : saSerijskim) {
+        if (redovi.size() % 1000 == 0 && !redovi.empty()) {
+            javiNapredak(napredak, ui("Provera redova"), static_cast<qint64>(redovi.size()),
+                         ukupnoRedova, prekinuto());
         }
         TUvozRed r;
         r.RedUListu = row;
@@ -451,15 +458,103 @@ int brojGresaka(const TUvozRedovi& redovi) {
                                           [](const TUvozRed& r) { return !r.Greska.isEmpty(); }));
 }
 
+int brojCekova(const TUvozRedovi& redovi) {
+    int n = 0;
+    for (const TUvozRed& r : redovi) {
+        n += std::max(1, r.BrojRata);
+    }
+    return n;
+}
+
+Obuhvat obuhvat(const TUvozRedovi& redovi) {
+    Obuhvat o;
+    const auto prosiri = [](QDate& od, QDate& d, const QDate& dan) {
+        if (!dan.isValid()) {
+            return;
+        }
+        if (!od.isValid() || dan < od) {
+            od = dan;
+        }
+        if (!d.isValid() || dan > d) {
+            d = dan;
+        }
+    };
+    for (const TUvozRed& r : redovi) {
+        const int rata = std::max(1, r.BrojRata);
+        o.cekova += rata;
+        if (!std::isnan(r.DPrijema)) {
+            prosiri(o.prijemOd, o.prijemDo, SqlDate::dateFromSerial(r.DPrijema));
+        }
+        if (!std::isnan(r.DDospeca)) {
+            // A series' instalments fall due month after month.
+            const QDate prvo = SqlDate::dateFromSerial(r.DDospeca);
+            prosiri(o.dospeceOd, o.dospeceDo, prvo);
+            prosiri(o.dospeceOd, o.dospeceDo,
+                    SerijaCekova::dospece(prvo, SerijaCekova::Razmak::Mesecno, 0, rata - 1));
+        }
+        o.realizovanih += r.Realizovano ? rata : 0;
+        o.firme.insert(r.IdFirme);
+        o.jedinice.insert(r.IdRadnje);
+        o.banke.insert(r.IdBanke);
+    }
+    return o;
+}
+
+bool prosiriPeriod(Cekovi::Filter& f, const Obuhvat& o) {
+    const Cekovi::Filter pre = f;
+    const auto obuhvati = [](QDate& od, QDate& d, const QDate& prvi, const QDate& poslednji) {
+        if (prvi.isValid() && (!od.isValid() || prvi < od)) {
+            od = prvi;
+        }
+        if (poslednji.isValid() && (!d.isValid() || poslednji > d)) {
+            d = poslednji;
+        }
+    };
+    obuhvati(f.dpOD, f.dpDO, o.prijemOd, o.prijemDo);
+    obuhvati(f.ddOD, f.ddDO, o.dospeceOd, o.dospeceDo);
+    return f.dpOD != pre.dpOD || f.dpDO != pre.dpDO || f.ddOD != pre.ddOD || f.ddDO != pre.ddDO;
+}
+
+QStringList filteriKojiSkrivaju(const Cekovi::Filter& f, const Obuhvat& o) {
+    QStringList filteri;
+    const auto drugi = [](qint64 izabran, const QSet<qint64>& uvezeni) {
+        return izabran != -1 && !(uvezeni.size() == 1 && uvezeni.contains(izabran));
+    };
+    if (drugi(f.idFirme, o.firme)) {
+        filteri << ui("firma");
+    }
+    if (drugi(f.idRadnje, o.jedinice)) {
+        filteri << ui("poslovna jedinica");
+    }
+    if (drugi(f.idBanke, o.banke)) {
+        filteri << ui("banka");
+    }
+    if (!f.serBr.trimmed().isEmpty()) {
+        filteri << ui("serijski broj");
+    }
+    if (f.samoNerealizovani && o.realizovanih > 0) {
+        filteri << ui("samo nerealizovani");
+    }
+    if (f.samoVraceni) {
+        filteri << ui("samo vraćeni");
+    }
+    return filteri;
+}
+
 QString statusLinija(const TUvozRedovi& redovi) {
     const int n = static_cast<int>(redovi.size());
     const int greske = brojGresaka(redovi);
+    const int cekova = brojCekova(redovi);
+    // Rows with "Broj rata" write more cheques than there are rows.
+    const QString cekovaTekst =
+        cekova == n ? QString() : ui(" | Čekova za upis: %1").arg(Format::broj(cekova));
     if (greske == 0) {
-        return ui("Učitano redova: %1 | Ispravnih: %2 | Grešaka: %3").arg(n).arg(n).arg(0);
+        return ui("Učitano redova: %1 | Ispravnih: %2 | Grešaka: %3")
+                   .arg(Format::broj(n), Format::broj(n), Format::broj(0)) +
+               cekovaTekst;
     }
     return ui("Učitano redova: %1 | Grešaka: %2 — uvoz nije dozvoljen dok se greške ne isprave.")
-        .arg(n)
-        .arg(greske);
+        .arg(Format::broj(n), Format::broj(greske));
 }
 
 void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napredak* napredak) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "core/exchange/TUvozRed.h"
@@ -9,6 +12,9 @@ class Connection;
 class Napredak;
 class Sheet;
 class Transaction;
+namespace Cekovi {
+struct Filter;
+}
 
 // Cheques entered in bulk from a workbook laid out like our template: the
 // first worksheet's header row names the columns, every further row with a
@@ -43,6 +49,25 @@ TUvozRedovi UcitajExcel(Connection& c, const QString& path, Napredak* napredak =
 TUvozRedovi UcitajList(Connection& c, const Sheet& sheet, Napredak* napredak = nullptr);
 
 int brojGresaka(const TUvozRedovi& redovi);
+// The cheques the rows write: a row with "Broj rata" n writes n.
+int brojCekova(const TUvozRedovi& redovi);
+
+// Where the cheques of an import fall, for the list that is to show them.
+struct Obuhvat {
+    int cekova = 0;
+    int realizovanih = 0;
+    QDate prijemOd, prijemDo;
+    // From the first row's due date to the last instalment's.
+    QDate dospeceOd, dospeceDo;
+    QSet<qint64> firme, jedinice, banke;
+};
+Obuhvat obuhvat(const TUvozRedovi& redovi);
+// Widens the filter's received and due periods to take in the import's
+// dates; true when it changed them.
+bool prosiriPeriod(Cekovi::Filter& f, const Obuhvat& o);
+// The names of the filter's other conditions that may hide some of the
+// imported cheques ("firma", "samo nerealizovani", ...).
+QStringList filteriKojiSkrivaju(const Cekovi::Filter& f, const Obuhvat& o);
 // The preview's status line.
 QString statusLinija(const TUvozRedovi& redovi);
 

@@ -29,6 +29,7 @@
 #include "core/app/Opcije.h"
 #include "core/app/Podesavanja.h"
 #include "core/app/VerzijaWindowsa.h"
+#include "core/cheques/Cekovi.h"
 #include "core/common/Error.h"
 #include "core/common/Format.h"
 #include "core/common/Natpis.h"
@@ -561,17 +562,27 @@ void TPocetna::UveziExcelClick() {
     if (!okruzenje_.SQLite3Konekcija.connected()) {
         okruzenje_.SQLite3Konekcija.open();
     }
-    const int uvezeno = UveziIzExcela(this, okruzenje_);
-    if (uvezeno == 0) {
+    const std::optional<UvozCekova::Obuhvat> uvezeno = UveziIzExcela(this, okruzenje_);
+    if (!uvezeno) {
         return;
     }
+    // The list is to show what was just written: its periods take in the
+    // new cheques; a filter that still hides some is named.
+    const bool prosiren = cekovi->ObuhvatiUvezene(*uvezeno);
     cekovi->PopuniFilterCekova();
     specifikacije->PopuniFilterSpecifikacija();
     pregled->OsveziPregled();
-    okruzenje_.prompts.message(
-        ui("Čekovi su uspešno uvezeni.\r\nUpisano čekova: %1. Ako neki nisu na listi "
-           "čekova, proverite period datuma prijema u filteru liste.")
-            .arg(uvezeno));
+    QString poruka =
+        ui("Čekovi su uspešno uvezeni.\r\nUpisano čekova: %1.").arg(Format::broj(uvezeno->cekova));
+    if (prosiren) {
+        poruka += ui(" Period datuma u filteru liste čekova je proširen da ih obuhvati.");
+    }
+    if (const QStringList skrivaju = UvozCekova::filteriKojiSkrivaju(cekovi->filter(), *uvezeno);
+        !skrivaju.isEmpty()) {
+        poruka += ui(" Na listi čekova ih može sakriti filter: %1.")
+                      .arg(skrivaju.join(QStringLiteral(", ")));
+    }
+    okruzenje_.prompts.message(poruka);
 }
 
 void TPocetna::SpeedButton7Click() {

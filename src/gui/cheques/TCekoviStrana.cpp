@@ -27,6 +27,7 @@
 #include "core/common/Natpis.h"
 #include "core/common/Tekstovi.h"
 #include "core/data/SqlDate.h"
+#include "core/exchange/UvozCekova.h"
 #include "core/print/Izvestaji.h"
 #include "core/registers/Registri.h"
 #include "core/returns/VraceniCekovi.h"
@@ -364,6 +365,22 @@ Cekovi::Filter TCekoviStrana::filter() const {
     f.ddOD = ddOD->date();
     f.ddDO = ddDO->date();
     return f;
+}
+
+bool TCekoviStrana::ObuhvatiUvezene(const UvozCekova::Obuhvat& o) {
+    Cekovi::Filter f = filter();
+    if (!UvozCekova::prosiriPeriod(f, o)) {
+        return false;
+    }
+    const QSignalBlocker b1(dpOD);
+    const QSignalBlocker b2(dpDO);
+    const QSignalBlocker b3(ddOD);
+    const QSignalBlocker b4(ddDO);
+    dpOD->setDate(f.dpOD);
+    dpDO->setDate(f.dpDO);
+    ddOD->setDate(f.ddOD);
+    ddDO->setDate(f.ddDO);
+    return true;
 }
 
 void TCekoviStrana::PrikaziSerijuClick() {

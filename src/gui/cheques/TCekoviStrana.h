@@ -20,6 +20,9 @@ class CekoviModel;
 namespace Cekovi {
 struct Filter;
 }
+namespace UvozCekova {
+struct Obuhvat;
+}
 
 // The "Čekovi građana" tab: the cheque register with its filters, totals
 // and the new / correct / delete commands.
@@ -36,6 +39,10 @@ public:
     void UcitajCekove(const Cekovi::Filter& f);
     void OsveziStatusCekova();
     Cekovi::Filter filter() const;
+    // After an import: the received and due periods widen to take in the
+    // imported cheques (the list is reloaded by the caller); true when they
+    // changed.
+    bool ObuhvatiUvezene(const UvozCekova::Obuhvat& o);
 
     void cbFirmaChange();
     void RealizovaniChange();

@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include "core/common/Error.h"
+#include "core/common/Format.h"
 #include "core/common/Natpis.h"
 #include "core/exchange/UvozCekova.h"
 #include "gui/app/Okruzenje.h"
@@ -98,7 +99,8 @@ void TUvozForm::postaviSirine() {
     // The short columns and the status take what their texts need (the few
     // distinct messages are measured, not the rows); firm and bank share
     // what is left, so the status shows whole at the dialog's size.
-    const int sirine[] = {160, 110, 150, 115, 100, 90, 170};
+    const int sirine[] = {160, 100, 150, 115, 100, 90, 60, 170};
+    const int status = static_cast<int>(std::size(sirine)) - 1;
     const QFontMetrics glava(Grid->horizontalHeader()->font());
     const QFontMetrics celija(Grid->font());
     const int razmak = 2 * Grid->style()->pixelMetric(QStyle::PM_HeaderMargin) + 12;
@@ -107,12 +109,12 @@ void TUvozForm::postaviSirine() {
         poruke.insert(r.Greska);
     }
     QHeaderView* header = Grid->horizontalHeader();
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i <= status; ++i) {
         int sirina = std::max(
             sirine[i], glava.horizontalAdvance(
                            model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString()) +
                            razmak);
-        if (i == 6) {
+        if (i == status) {
             for (const QString& p : poruke) {
                 sirina = std::max(sirina, celija.horizontalAdvance(p) + razmak);
             }
@@ -156,7 +158,8 @@ void SacuvajSablonUvoza(Okruzenje& okruzenje) {
 
 void TUvozForm::UveziRedove() {
     if (!okruzenje_.prompts.question(ui("Uvoz čekova"),
-                                     ui("Biće upisano %1 čekova. Nastaviti?").arg(Redovi.size()),
+                                     ui("Biće upisano %1 čekova. Nastaviti?")
+                                         .arg(Format::broj(UvozCekova::brojCekova(Redovi))),
                                      Prompts::Question::ConfirmYesNo)) {
         return;
     }
@@ -168,12 +171,12 @@ void TUvozForm::UveziRedove() {
     accept();
 }
 
-int UveziIzExcela(QWidget* owner, Okruzenje& okruzenje) {
+std::optional<UvozCekova::Obuhvat> UveziIzExcela(QWidget* owner, Okruzenje& okruzenje) {
     const QString path =
         okruzenje.prompts.openFileName(ui("Izaberite Excel fajl za uvoz"), okruzenje.folderPrograma,
                                        ui("Excel fajl (*.xlsx *.xls)"));
     if (path.isEmpty()) {
-        return 0;
+        return std::nullopt;
     }
     TUvozForm form(owner, okruzenje);
     bool procitano = false;
@@ -193,14 +196,17 @@ int UveziIzExcela(QWidget* owner, Okruzenje& okruzenje) {
     });
     if (prekinuto) {
         okruzenje.prompts.information(ui("Uvoz čekova"), *prekinuto);
-        return 0;
+        return std::nullopt;
     }
     if (failure) {
         okruzenje.prompts.error(ui("Uvoz nije moguć"), *failure);
-        return 0;
+        return std::nullopt;
     }
     if (!procitano) {
         okruzenje.prompts.message(ui("Excel fajl nema podatke za uvoz."));
     }
-    return uvezeno ? static_cast<int>(form.Redovi.size()) : 0;
+    if (!uvezeno) {
+        return std::nullopt;
+    }
+    return UvozCekova::obuhvat(form.Redovi);
 }

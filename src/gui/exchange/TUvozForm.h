@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 #include "core/exchange/TUvozRed.h"
+#include "core/exchange/UvozCekova.h"
 
 class QLabel;
 class QPushButton;
@@ -45,9 +47,9 @@ private:
 
 // Asks for the workbook, reads it (the please-wait window shows how far, and
 // "Prekini" stops the reading with nothing written) and shows the preview;
-// the number of cheques inserted (0: none). A file that cannot be read is
-// told in a "Uvoz nije moguć" box.
-int UveziIzExcela(QWidget* owner, Okruzenje& okruzenje);
+// where the inserted cheques fall (none: nothing was inserted). A file that
+// cannot be read is told in a "Uvoz nije moguć" box.
+std::optional<UvozCekova::Obuhvat> UveziIzExcela(QWidget* owner, Okruzenje& okruzenje);
 
 // "Sačuvaj šablon": the empty import template through the save dialog.
 void SacuvajSablonUvoza(Okruzenje& okruzenje);

@@ -8,8 +8,9 @@
 #include "core/data/SqlDate.h"
 
 namespace {
-constexpr int kolona = 7;
-}
+constexpr int kolona = 8;
+constexpr int status = kolona - 1;
+}  // namespace
 
 void UvozModel::postavi(const TUvozRedovi* redovi) {
     beginResetModel();
@@ -30,7 +31,7 @@ QVariant UvozModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const TUvozRed& r = (*redovi_)[static_cast<std::size_t>(index.row())];
-    if (role == Qt::ForegroundRole && index.column() == 6 && !r.Greska.isEmpty()) {
+    if (role == Qt::ForegroundRole && index.column() == status && !r.Greska.isEmpty()) {
         return QColor(Qt::red);
     }
     // The status column starts past the grid's right edge at the window's
@@ -38,7 +39,7 @@ QVariant UvozModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole && !r.Greska.isEmpty()) {
         return r.Greska;
     }
-    if (role == Qt::TextAlignmentRole && index.column() == 5) {
+    if (role == Qt::TextAlignmentRole && (index.column() == 5 || index.column() == 6)) {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     }
     if (role != Qt::DisplayRole) {
@@ -60,6 +61,9 @@ QVariant UvozModel::data(const QModelIndex& index, int role) const {
         case 5:
             return std::isnan(r.Iznos) ? QString() : Format::iznos(r.Iznos);
         case 6:
+            // A series row shows how many cheques it writes.
+            return r.BrojRata > 1 ? QString::number(r.BrojRata) : QString();
+        case status:
             return r.Greska;
         default:
             return {};
@@ -72,7 +76,7 @@ QVariant UvozModel::headerData(int section, Qt::Orientation orientation, int rol
         static const char* const naslovi[kolona] = {
             UI_TEKST("Firma"),         UI_TEKST("Jedinica"),      UI_TEKST("Banka"),
             UI_TEKST("Serijski broj"), UI_TEKST("Datum dospeća"), UI_TEKST("Iznos"),
-            UI_TEKST("Status")};
+            UI_TEKST("Broj rata"),     UI_TEKST("Status")};
         return uiIz(naslovi[section]);
     }
     return QAbstractTableModel::headerData(section, orientation, role);

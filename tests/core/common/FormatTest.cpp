@@ -52,6 +52,9 @@ TEST(Format, DatesStampsCaptionsAndIdLists) {
     EXPECT_EQ(Format::pecatMinuta(t), QStringLiteral("20260305-0704"));
     EXPECT_EQ(Format::pecatSekunde(t), QStringLiteral("20260305-070409"));
     EXPECT_EQ(Format::redniBroj(12), QStringLiteral("12."));
+    EXPECT_EQ(Format::broj(999), QStringLiteral("999"));
+    EXPECT_EQ(Format::broj(1500), QStringLiteral("1.500"));
+    EXPECT_EQ(Format::broj(30000), QStringLiteral("30.000"));
     EXPECT_EQ(Format::listaId({}), QString());
     EXPECT_EQ(Format::listaId({4, -1, 17}), QStringLiteral("4,-1,17"));
 }

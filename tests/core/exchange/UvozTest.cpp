@@ -531,13 +531,14 @@ wb.save(sys.argv[1])
     const int pre = cekova();
     EXPECT_EQ(tool({velik, QStringLiteral("--check")}, &out), 3);
     EXPECT_TRUE(
-        out.endsWith(QStringLiteral("Učitano redova: 20000 | Ispravnih: 20000 | Grešaka: 0\n")));
+        out.endsWith(QStringLiteral("Učitano redova: 20.000 | Ispravnih: 20.000 | Grešaka: 0\n")));
     EXPECT_TRUE(out.startsWith(QStringLiteral("2: OK\n4: OK\n5: OK\n")));  // row 3 is empty
     EXPECT_EQ(cekova(), pre);
     // Our reads keep a lock until the transaction ends; the tool must write.
     db.connection.execDirect(QStringLiteral("COMMIT; BEGIN"));
     EXPECT_EQ(tool({velik}, &out), 0);
-    EXPECT_TRUE(out.endsWith(QStringLiteral("Čekovi su uspešno uvezeni.\n")));
+    EXPECT_TRUE(
+        out.endsWith(QStringLiteral("Čekovi su uspešno uvezeni. Upisano čekova: 20.000.\n")));
     db.connection.execDirect(QStringLiteral("COMMIT; BEGIN"));
     EXPECT_EQ(cekova(), pre + 20000);
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi where ser_br like 'V-%' and "

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -30,19 +33,20 @@ protected:
         prompts.shown.clear();
     }
     // rows: Python list literals after the header row.
-    QString workbook(const char* name, const QString& rows) {
+    QString workbook(const char* name, const QString& rows,
+                     const QString& header = QStringLiteral(
+                         "'Firma', 'Jedinica', 'Banka', 'Serijski broj', 'Datum dospeća', "
+                         "'Iznos'")) {
         const QString path = program.file(QLatin1String(name));
-        const PythonRun run = runPython(
-            QStringLiteral("import sys, datetime, openpyxl\n"
-                           "wb = openpyxl.Workbook()\n"
-                           "ws = wb.active\n"
-                           "ws.append(['Firma', 'Jedinica', 'Banka', 'Serijski broj', 'Datum "
-                           "dospeća', 'Iznos'])\n"
-                           "for row in [%1]:\n"
-                           "    ws.append(row)\n"
-                           "wb.save(sys.argv[1])\n")
-                .arg(rows),
-            {path});
+        const PythonRun run = runPython(QStringLiteral("import sys, datetime, openpyxl\n"
+                                                       "wb = openpyxl.Workbook()\n"
+                                                       "ws = wb.active\n"
+                                                       "ws.append([%1])\n"
+                                                       "for row in [%2]:\n"
+                                                       "    ws.append(row)\n"
+                                                       "wb.save(sys.argv[1])\n")
+                                            .arg(header, rows),
+                                        {path});
         EXPECT_EQ(run.code, 0) << run.output.toStdString();
         return path;
     }
@@ -84,7 +88,7 @@ TEST_F(UvozExcel, ACleanWorkbookIsImportedAndTheListsReload) {
             heads << m->headerData(c, Qt::Horizontal).toString();
         }
         EXPECT_EQ(heads, (QStringList{"Firma", "Jedinica", "Banka", "Serijski broj",
-                                      "Datum dospeća", "Iznos", "Status"}));
+                                      "Datum dospeća", "Iznos", "Broj rata", "Status"}));
         EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("04.05.2026."));
         EXPECT_EQ(m->index(1, 3).data().toString(), QStringLiteral("U-2"));
         EXPECT_TRUE(form.UveziButton->isEnabled());
@@ -96,14 +100,85 @@ TEST_F(UvozExcel, ACleanWorkbookIsImportedAndTheListsReload) {
     EXPECT_EQ(prompts.texts(QStringLiteral("question")),
               QStringList{QStringLiteral("Biće upisano 2 čekova. Nastaviti?")});
     EXPECT_EQ(prompts.lastQuestion, Prompts::Question::ConfirmYesNo);
-    // How many, and where they may be hidden.
-    EXPECT_EQ(
-        prompts.texts(QStringLiteral("message")),
-        QStringList{QStringLiteral("Čekovi su uspešno uvezeni.\r\nUpisano čekova: 2. Ako neki "
-                                   "nisu na listi čekova, proverite period datuma prijema "
-                                   "u filteru liste.")});
+    // Within the list's periods and filters: nothing more to say.
+    EXPECT_EQ(prompts.texts(QStringLiteral("message")),
+              QStringList{QStringLiteral("Čekovi su uspešno uvezeni.\r\nUpisano čekova: 2.")});
     EXPECT_EQ(cekova(), pre + 2);
     EXPECT_EQ(app.Pocetna.cekovi->model()->rowCount(), listed + 2);
+}
+
+// Three rows, one a series of six falling due next year, past the list's
+// due period: every count is of cheques, the preview shows the series, and
+// the list widens its periods to show all eight.
+TEST_F(UvozExcel, ASeriesRowIsCountedAsItsChequesAndTheListShowsThemAll) {
+    prompts.fileNames = {
+        workbook("serija.xlsx",
+                 QStringLiteral("['Trgovina Đurđevak d.o.o.', None, 'Banka Sever a.d.', 'S-1', "
+                                "datetime.date(2027, 1, 15), 100, None], "
+                                "['Trgovina Đurđevak d.o.o.', None, 'Banka Sever a.d.', 'SR0100', "
+                                "datetime.date(2027, 2, 15), 2000, 6], "
+                                "['Trgovina Đurđevak d.o.o.', None, 'Banka Sever a.d.', 'S-2', "
+                                "datetime.date(2027, 1, 20), 300, 1]"),
+                 QStringLiteral("'Firma', 'Jedinica', 'Banka', 'Serijski broj', 'Datum dospeća', "
+                                "'Iznos', 'Broj rata'"))};
+    const int pre = cekova();
+    app.Pocetna.cekovi->PopuniFilterCekova();
+    const int listed = app.Pocetna.cekovi->model()->rowCount();
+    ASSERT_LT(app.Pocetna.cekovi->ddDO->date(), QDate(2027, 1, 15));
+    prompts.dialogs.push_back([](QDialog& d) {
+        auto& form = dynamic_cast<TUvozForm&>(d);
+        EXPECT_EQ(form.StatusLabel->text(),
+                  QStringLiteral("Učitano redova: 3 | Ispravnih: 3 | Grešaka: 0 | Čekova za "
+                                 "upis: 8"));
+        const QAbstractItemModel* m = form.Grid->model();
+        EXPECT_EQ(m->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Broj rata"));
+        EXPECT_EQ(m->index(0, 6).data().toString(), QString());
+        EXPECT_EQ(m->index(1, 6).data().toString(), QStringLiteral("6"));
+        EXPECT_EQ(m->index(2, 6).data().toString(), QString());
+        form.UveziButton->click();
+    });
+    prompts.answers = {true};
+    klik();
+    EXPECT_EQ(prompts.texts(QStringLiteral("question")),
+              QStringList{QStringLiteral("Biće upisano 8 čekova. Nastaviti?")});
+    EXPECT_EQ(prompts.texts(QStringLiteral("message")),
+              QStringList{QStringLiteral(
+                  "Čekovi su uspešno uvezeni.\r\nUpisano čekova: 8. Period datuma u filteru "
+                  "liste čekova je proširen da ih obuhvati.")});
+    EXPECT_EQ(cekova(), pre + 8);
+    // The last instalment falls due on 15 July 2027.
+    EXPECT_EQ(app.Pocetna.cekovi->ddDO->date(), QDate(2027, 7, 15));
+    const CekoviModel& lista = *app.Pocetna.cekovi->model();
+    EXPECT_GE(lista.rowCount(), listed + 8);
+    int uvezenih = 0;
+    for (int r = 0; r < lista.rowCount(); ++r) {
+        const QString serijski =
+            lista.index(r, static_cast<int>(Cekovi::Kolona::SerBr)).data().toString();
+        uvezenih += serijski.startsWith(QStringLiteral("S-")) ||
+                    serijski.startsWith(QStringLiteral("SR010"));
+    }
+    EXPECT_EQ(uvezenih, 8);
+}
+
+// A filter the periods cannot widen is named: a serial typed in the filter
+// and the unrealised-only box for realised cheques.
+TEST_F(UvozExcel, AFilterThatStillHidesTheImportIsNamed) {
+    prompts.fileNames = {
+        workbook("realizovani.xlsx",
+                 QStringLiteral("['Trgovina Đurđevak d.o.o.', None, 'Banka Sever a.d.', 'R-1', "
+                                "datetime.date(2026, 5, 4), 100, 'da']"),
+                 QStringLiteral("'Firma', 'Jedinica', 'Banka', 'Serijski broj', 'Datum dospeća', "
+                                "'Iznos', 'Realizovano'"))};
+    TCekoviStrana& strana = *app.Pocetna.cekovi;
+    strana.ser_br->setText(QStringLiteral("AB"));
+    strana.Realizovani->setChecked(true);
+    prompts.dialogs.push_back([](QDialog& d) { dynamic_cast<TUvozForm&>(d).UveziButton->click(); });
+    prompts.answers = {true};
+    klik();
+    EXPECT_EQ(prompts.texts(QStringLiteral("message")),
+              QStringList{QStringLiteral(
+                  "Čekovi su uspešno uvezeni.\r\nUpisano čekova: 1. Na listi čekova ih može "
+                  "sakriti filter: serijski broj, samo nerealizovani.")});
 }
 
 TEST_F(UvozExcel, RowsWithErrorsKeepImportShut) {
@@ -117,7 +192,7 @@ TEST_F(UvozExcel, RowsWithErrorsKeepImportShut) {
                   QStringLiteral("Učitano redova: 3 | Grešaka: 1 — uvoz nije dozvoljen dok se "
                                  "greške ne isprave."));
         EXPECT_FALSE(form.UveziButton->isEnabled());
-        const QModelIndex status = form.Grid->model()->index(2, 6);
+        const QModelIndex status = form.Grid->model()->index(2, 7);
         EXPECT_EQ(status.data().toString(), QStringLiteral("Neispravan iznos"));
         EXPECT_EQ(status.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
         EXPECT_EQ(form.Grid->model()->index(2, 0).data(Qt::ToolTipRole).toString(),
@@ -128,9 +203,9 @@ TEST_F(UvozExcel, RowsWithErrorsKeepImportShut) {
         form.show();
         QApplication::processEvents();
         const QHeaderView* h = form.Grid->horizontalHeader();
-        EXPECT_LE(h->sectionViewportPosition(6) + h->sectionSize(6),
+        EXPECT_LE(h->sectionViewportPosition(7) + h->sectionSize(7),
                   form.Grid->viewport()->width());
-        EXPECT_GE(h->sectionSize(6),
+        EXPECT_GE(h->sectionSize(7),
                   form.Grid->fontMetrics().horizontalAdvance(QStringLiteral("Neispravan iznos")));
         form.OtkaziButton->click();
     });
