@@ -161,14 +161,14 @@ private:
     QHash<QString, QHash<QString, qint64>> imenici_;
 };
 
-// A row with a serial number already stored, of any firm: the row and the
-// serial it would write (a series row writes several).
+// A row with serial numbers already stored, of any firm: the row and those
+// of its serials (a series row writes several), in the series' order.
 struct Postojeci {
     std::size_t red = 0;
-    QString serijski;
+    QStringList serijski;
 };
 
-// Those rows in row order, each once with its first serial found. One pass
+// Those rows in row order, each once. One pass
 // over the register instead of a scan per row: the lookup compares by
 // lower(trim()), which no index serves.
 std::vector<Postojeci> postojeciSerijski(Connection& c, const TUvozRedovi& redovi) {
@@ -211,18 +211,26 @@ std::vector<Postojeci> postojeciSerijski(Connection& c, const TUvozRedovi& redov
     std::sort(nadjeni.begin(), nadjeni.end(), [](const Trazen& a, const Trazen& b) {
         return std::tie(a.red, a.rata) < std::tie(b.red, b.rata);
     });
-    std::vector<Postojeci> prvi;
+    std::vector<Postojeci> poRedovima;
     for (const Trazen& t : nadjeni) {
-        if (prvi.empty() || prvi.back().red != t.red) {
-            prvi.push_back({t.red, t.serijski});
+        if (poRedovima.empty() || poRedovima.back().red != t.red) {
+            poRedovima.push_back({t.red, {}});
         }
+        poRedovima.back().serijski << t.serijski;
     }
-    return prvi;
+    return poRedovima;
 }
 
 void proveriSerijskeBrojeve(Connection& c, TUvozRedovi& redovi) {
     for (const Postojeci& p : postojeciSerijski(c, redovi)) {
-        redovi[p.red].Greska = ui("Serijski broj već postoji");
+        // A series row names the serials it shares with the register: its
+        // own first serial may well be free.
+        redovi[p.red].Greska =
+            redovi[p.red].BrojRata > 1
+                ? ui("Serijski brojevi serije već postoje: %1")
+                      .arg(p.serijski.mid(0, 5).join(QStringLiteral(", ")) +
+                           (p.serijski.size() > 5 ? QStringLiteral(", …") : QString()))
+                : ui("Serijski broj već postoji");
     }
 }
 
@@ -576,9 +584,11 @@ void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napre
     QStringList zauzeti;
     QSet<QString> vidjeni;
     for (const Postojeci& p : postojeciSerijski(c, redovi)) {
-        if (!vidjeni.contains(p.serijski)) {
-            vidjeni.insert(p.serijski);
-            zauzeti << p.serijski;
+        for (const QString& serijski : p.serijski) {
+            if (!vidjeni.contains(serijski)) {
+                vidjeni.insert(serijski);
+                zauzeti << serijski;
+            }
         }
     }
     if (!zauzeti.isEmpty()) {

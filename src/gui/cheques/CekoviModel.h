@@ -45,6 +45,7 @@ public:
     void postaviStanje(int row, VraceniCekovi::Stanje stanje);
     // A series cheque's place, shown beside its serial ("AB0099  2/3").
     void postaviSerije(QHash<qint64, QString> serije);
+    bool imaSerija() const { return !serije_.isEmpty(); }
     VraceniCekovi::Stanje stanje(int row) const {
         return vraceni_.value(id(row), VraceniCekovi::Stanje::Nije);
     }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
@@ -201,10 +202,8 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     connect(BitBtn1, &QPushButton::clicked, this,
             guardedSlot(okruzenje_.prompts, this, &TAddCek::BitBtn1Click));
     connect(SerijaCekova, &QCheckBox::toggled, this, [this](bool on) {
-        // The dialog keeps a fixed size: it grows by the series' panel.
         PanelSerije->setVisible(on);
-        layout()->activate();
-        setFixedSize(sizeHint());
+        prilagodiVelicinu();
     });
     // Any field of the series makes the preview again.
     const auto popuni = guardedSlot(okruzenje_.prompts, this, &TAddCek::PopuniSeriju);
@@ -219,7 +218,10 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     connect(iznos, &QDoubleSpinBox::valueChanged, this, popuni);
     connect(dDospeca, &QDateEdit::dateChanged, this, popuni);
     connect(ser_br, &QLineEdit::textChanged, this, popuni);
-    connect(PregledSerije, &QTableWidget::itemChanged, this, [this] { saberiSeriju(); });
+    connect(PregledSerije, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        urediCeliju(item);
+        saberiSeriju();
+    });
     connect(br_rn, &QLineEdit::editingFinished, this,
             guardedSlot(okruzenje_.prompts, this, &TAddCek::br_rnExit));
     connect(SpeedButton2, &QToolButton::clicked, this,
@@ -400,6 +402,58 @@ void TAddCek::PopuniSeriju() {
     saberiSeriju();
 }
 
+void TAddCek::prilagodiVelicinu() {
+    // The dialog keeps a fixed size: the one its contents ask for.
+    const int najmanjiPregled = 180;
+    PregledSerije->setMinimumHeight(najmanjiPregled);
+    layout()->activate();
+    setFixedSize(sizeHint());
+    if (!isVisible() || !screen()) {
+        return;
+    }
+    const QRect ekran = screen()->availableGeometry();
+    if (const int visak = frameGeometry().height() - ekran.height();
+        visak > 0 && PanelSerije->isVisible()) {
+        PregledSerije->setMinimumHeight(std::max(80, najmanjiPregled - visak));
+        layout()->activate();
+        setFixedSize(sizeHint());
+    }
+    QRect mesto = frameGeometry();
+    if (mesto.bottom() > ekran.bottom()) {
+        mesto.moveBottom(ekran.bottom());
+    }
+    if (mesto.top() < ekran.top()) {
+        mesto.moveTop(ekran.top());
+    }
+    if (mesto.right() > ekran.right()) {
+        mesto.moveRight(ekran.right());
+    }
+    if (mesto.left() < ekran.left()) {
+        mesto.moveLeft(ekran.left());
+    }
+    move(mesto.topLeft());
+}
+
+void TAddCek::urediCeliju(QTableWidgetItem* item) {
+    // A typed date or amount takes the form of every other field: "15.5.27"
+    // is 15.05.2027., "2000" is 2.000,00. What cannot be read stays as typed
+    // for the check on OK to point at.
+    QString oblik;
+    if (item->column() == 1) {
+        if (const QDate d = DateField::procitaj(item->text(), dDospeca->date()); d.isValid()) {
+            oblik = Format::datum(d);
+        }
+    } else if (item->column() == 2) {
+        if (const std::optional<double> v = Format::procitajIznos(item->text())) {
+            oblik = Format::iznos(*v);
+        }
+    }
+    if (!oblik.isEmpty() && oblik != item->text()) {
+        const QSignalBlocker tiho(PregledSerije);
+        item->setText(oblik);
+    }
+}
+
 void TAddCek::saberiSeriju() {
     double zbir = 0;
     for (int r = 0; r < PregledSerije->rowCount(); ++r) {
@@ -419,10 +473,7 @@ std::vector<SerijaCekova::Rata> TAddCek::rateSerije() const {
         };
         SerijaCekova::Rata rata;
         rata.serBr = text(0);
-        rata.dospece = QDate::fromString(text(1), QStringLiteral("dd.MM.yyyy."));
-        if (!rata.dospece.isValid()) {
-            rata.dospece = QDate::fromString(text(1), QStringLiteral("d.M.yyyy"));
-        }
+        rata.dospece = DateField::procitaj(text(1), dDospeca->date());
         rata.iznos = Format::procitajIznos(text(2)).value_or(0);
         out.push_back(rata);
     }

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QTableWidgetItem;
 class QToolButton;
 class AmountField;
 struct Okruzenje;
@@ -95,6 +96,11 @@ private:
     // row is selected and told; false then.
     bool proveriSeriju();
     void saberiSeriju();
+    void urediCeliju(QTableWidgetItem* item);
+    // Sized to its contents and wholly on its screen: the series' panel
+    // grows it, and a dialog centred low on a small screen moves up (the
+    // preview gives up height when even that is not enough).
+    void prilagodiVelicinu();
 
     Okruzenje& okruzenje_;
     // The firm whose units the unit box holds.

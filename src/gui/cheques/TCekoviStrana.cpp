@@ -88,6 +88,11 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     SamoVraceni->setLayoutDirection(Qt::RightToLeft);
     setHint(SamoVraceni, ui("Samo čekovi koje je banka vratila (crveno: neizmireni, "
                             "žuto: izmireni)"));
+    PrikazSerije = new QLabel(GroupBox5);
+    PrikazSerije->setObjectName(QStringLiteral("PrikazSerije"));
+    PrikazSerije->setWordWrap(true);
+    PrikazSerije->setStyleSheet(QStringLiteral("color: #8a1c00; font-weight: bold;"));
+    PrikazSerije->setVisible(false);
     SpeedButton1 =
         new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), ui("Filter"), GroupBox5);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -119,6 +124,7 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     // The bold caption is wider than "do" and a date together; it also takes
     // the buttons' column so the boxes keep their room at 840 pixels.
     grid->addWidget(Realizovani, 2, 4, 1, 3, Qt::AlignRight);
+    grid->addWidget(PrikazSerije, 3, 0, 1, 3);
     grid->addWidget(SamoVraceni, 3, 3, 1, 3, Qt::AlignRight);
     grid->addWidget(SpeedButton1, 0, 6);
     grid->addWidget(UveziExcel, 1, 6);
@@ -305,7 +311,9 @@ void TCekoviStrana::prilagodiKolone() {
     const ListaCekova::Najduze n = model_->najduze();
     const std::pair<K, QString> widest[] = {
         {K::Br, Format::redniBroj(std::max(model_->rowCount(), 999))},
-        {K::SerBr, n.serBr + QStringLiteral("0")},
+        // A series cheque's place follows its serial ("AB0099  2/3").
+        {K::SerBr, n.serBr + (model_->imaSerija() ? QStringLiteral("  00/00") : QString()) +
+                       QStringLiteral("0")},
         {K::BrRn, n.brRn.isEmpty() ? QStringLiteral("000-0000000000000-00") : n.brRn},
         {K::Ozn, n.oznaka},
         {K::DPrijema, QStringLiteral("00.00.0000.")},
@@ -394,12 +402,20 @@ void TCekoviStrana::PrikaziSerijuClick() {
         okruzenje_.prompts.message(ui("Ček nije deo serije čekova."));
         return;
     }
+    const QString serijski = model_->record(row).ser_br;
     Cekovi::Filter f;
     f.samoNerealizovani = false;
     f.idSerije = m.idSerije;
     f.dpOD = f.ddOD = QDate(1900, 1, 1);
     f.dpDO = f.ddDO = QDate(9999, 12, 31);
     UcitajCekove(f);
+    // The filters above still read what they did: say what the list shows
+    // instead, and the way back.
+    PrikazSerije->setText(ui("Lista prikazuje samo seriju čeka %1 (%2 čekova), bez filtera. "
+                             "Dugme „Filter“ vraća listu po filterima.")
+                              .arg(serijski)
+                              .arg(m.broj));
+    PrikazSerije->setVisible(true);
 }
 
 void TCekoviStrana::UcitajCekove() {
@@ -408,6 +424,7 @@ void TCekoviStrana::UcitajCekove() {
 
 void TCekoviStrana::UcitajCekove(const Cekovi::Filter& f) {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
+    PrikazSerije->setVisible(false);
     model_->napuni([this, &f](ListaCekova& lista) {
         Cekovi::UcitajCekove(okruzenje_.SQLite3Konekcija, f, lista);
     });

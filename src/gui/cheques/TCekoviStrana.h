@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -98,6 +99,8 @@ public:
     QLineEdit* ser_br = nullptr;
     QCheckBox* Realizovani = nullptr;
     QCheckBox* SamoVraceni = nullptr;
+    // Says that the list shows one series, not what the filters ask for.
+    QLabel* PrikazSerije = nullptr;
     QPushButton* SpeedButton1 = nullptr;
     QPushButton* UveziExcel = nullptr;
     QPushButton* SacuvajSablon = nullptr;

@@ -258,9 +258,9 @@ TEST_F(UvozTest, SerialsEnteredMeanwhileStopTheImport) {
         UvozCekova::UveziRedove(db.connection, db.transaction, redovi);
         ADD_FAILURE();
     } catch (const Error& e) {
-        // The series row is named by its first serial found, not by its own.
+        // The series row by the serials it shares, not by its own first.
         EXPECT_EQ(e.text(), QStringLiteral("U međuvremenu su uneti čekovi sa serijskim brojevima: "
-                                           "U-21, S-6. Ništa nije upisano; učitajte fajl "
+                                           "U-21, U-22, S-6. Ništa nije upisano; učitajte fajl "
                                            "ponovo."));
     }
     EXPECT_EQ(cekova(), pre);
@@ -574,9 +574,10 @@ TEST_F(UvozTest, ARowWithInstalmentsBecomesASeries) {
         r.push_back(rata);
         return r;
     };
-    // A serial a series would reach is taken already.
+    // Serials a series would reach are taken already: the row names them,
+    // not its own first serial, which is free.
     db.connection.execDirect(
-        QStringLiteral("insert into cekovi (id_firme, ser_br) values (1, 'Z-3')"));
+        QStringLiteral("insert into cekovi (id_firme, ser_br) values (1, 'Z-3'), (1, 'z-4 ')"));
     const TUvozRedovi redovi = UvozCekova::UcitajList(
         db.connection,
         list({naslov, sa("A-08", 3.0), sa("B-1", {}), sa("C-1", t("1")), sa("D-1", t("37")),
@@ -586,7 +587,7 @@ TEST_F(UvozTest, ARowWithInstalmentsBecomesASeries) {
                              redovi[6].Greska};
     EXPECT_EQ(greske, (QStringList{"Neispravan broj rata", "Neispravan broj rata",
                                    "Serijski broj bez cifara ne može činiti seriju",
-                                   "Serijski broj već postoji"}));
+                                   "Serijski brojevi serije već postoje: Z-3, Z-4"}));
     const int pre = cekova();
     TUvozRedovi ispravni(redovi.begin(), redovi.begin() + 3);
     for (const TUvozRed& r : ispravni) {

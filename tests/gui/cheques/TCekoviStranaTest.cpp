@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -707,6 +708,57 @@ TEST_F(CekoviStrana, IdsBeyondThirtyTwoBitsStandForTheirOwnCheque) {
 
 namespace {
 
+// Ticking the series low on a small screen keeps the whole dialog on it, and
+// the preview's cells take dates and amounts typed as every field does.
+TEST_F(CekoviStrana, TheSeriesDialogStaysOnTheScreenAndItsCellsReadAsFields) {
+    start();
+    prompts.dialogs.push_back([this](QDialog& d) {
+        auto& dlg = dynamic_cast<TAddCek&>(d);
+        fillValid(dlg, QStringLiteral("AB0098"));
+        dlg.dDospeca->setDate(QDate(2027, 1, 31));
+        dlg.show();
+        const QRect ekran = dlg.screen()->availableGeometry();
+        dlg.move(ekran.left() + 10, ekran.bottom() - dlg.frameGeometry().height() - 10);
+        const int pre = dlg.height();
+        dlg.SerijaCekova->setChecked(true);
+        EXPECT_GT(dlg.height(), pre + 150);
+        EXPECT_TRUE(ekran.contains(dlg.frameGeometry()))
+            << dlg.frameGeometry().bottom() << " > " << ekran.bottom();
+        EXPECT_TRUE(ekran.contains(dlg.BitBtn2->mapToGlobal(dlg.BitBtn2->rect().bottomRight())));
+
+        dlg.BrojRata->setValue(3);
+        const auto cell = [&dlg](int r, int col) { return dlg.PregledSerije->item(r, col); };
+        cell(1, 1)->setText(QStringLiteral("15.5.27"));
+        cell(1, 2)->setText(QStringLiteral("2000"));
+        EXPECT_EQ(cell(1, 1)->text(), QStringLiteral("15.05.2027."));
+        EXPECT_EQ(cell(1, 2)->text(), QStringLiteral("2.000,00"));
+        EXPECT_EQ(dlg.ZbirSerije->text(), QStringLiteral("Čekova: 3, ukupno 5.000,00 RSD"));
+        // What is no date stays as typed, and OK points at it.
+        cell(2, 1)->setText(QStringLiteral("31.2.27"));
+        EXPECT_EQ(cell(2, 1)->text(), QStringLiteral("31.2.27"));
+        prompts.shown.clear();
+        QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(prompts.texts(QStringLiteral("warning")),
+                  QStringList{QStringLiteral("Ček 3 serije: Neispravan datum dospeća!")});
+        cell(2, 1)->setText(QStringLiteral("1.3.2027"));
+        QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    });
+    QTest::keyClick(c->ListaCekovi, Qt::Key_Insert);
+    EXPECT_TRUE(prompts.dialogs.empty());
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(x, ' ') from (select ser_br || ':' || "
+                                    "cast(iznos as integer) as x from cekovi where ser_br like "
+                                    "'AB0%' order by ser_br) t")),
+              QStringLiteral("AB0098:1500 AB0099:2000 AB0100:1500"));
+    const QString dospeca = QStringLiteral("select d_dospeca from cekovi where ser_br='%1'");
+    EXPECT_EQ(SqlDate::dateFromSerial(
+                  SqlDate::serialFromStoredNumber(scalar(dospeca.arg("AB0099")).toDouble())),
+              QDate(2027, 5, 15));
+    EXPECT_EQ(SqlDate::dateFromSerial(
+                  SqlDate::serialFromStoredNumber(scalar(dospeca.arg("AB0100")).toDouble())),
+              QDate(2027, 3, 1));
+}
+
 TEST_F(CekoviStrana, ASeriesIsPreviewedCorrectedCheckedAndSavedAsOne) {
     start();
     prompts.dialogs.push_back([this](QDialog& d) {
@@ -854,19 +906,32 @@ TEST_F(CekoviStrana, ASeriesIsPreviewedCorrectedCheckedAndSavedAsOne) {
     z.broj = 2;
     z.iznos = 1000;
     z.prvoDospece = today.addDays(10);
-    z.prviSerijski = QStringLiteral("S1");
+    z.prviSerijski = QStringLiteral("AB0100");
     (void)Cekovi::dodajSeriju(env.connection, env.transaction, osnova, SerijaCekova::rate(z));
     c->UcitajCekove();
-    ASSERT_EQ(serials(), (QStringList{"S2", "S1", "SAM"}));
+    ASSERT_EQ(serials(), (QStringList{"AB0101", "AB0100", "SAM"}));
     selectRows({2});
     prompts.shown.clear();
     c->PrikaziSerijuClick();
     EXPECT_EQ(prompts.texts(), QStringList{"Ček nije deo serije čekova."});
+    EXPECT_FALSE(c->PrikazSerije->isVisibleTo(c));
     selectRows({1});
     c->PrikaziSerijuClick();
-    EXPECT_EQ(serials(), (QStringList{"S2", "S1"}));
-    c->UcitajCekove();
+    EXPECT_EQ(serials(), (QStringList{"AB0101", "AB0100"}));
+    // The list says what it shows and the way back; each serial shows whole
+    // with its place.
+    EXPECT_TRUE(c->PrikazSerije->isVisibleTo(c));
+    EXPECT_EQ(
+        c->PrikazSerije->text(),
+        QStringLiteral("Lista prikazuje samo seriju čeka AB0100 (2 čekova), bez filtera. Dugme "
+                       "„Filter“ vraća listu po filterima."));
+    const int kolona = static_cast<int>(K::SerBr);
+    EXPECT_EQ(c->model()->index(0, kolona).data().toString(), QStringLiteral("AB0101  2/2"));
+    EXPECT_GT(c->ListaCekovi->columnWidth(kolona),
+              c->ListaCekovi->fontMetrics().horizontalAdvance(QStringLiteral("AB0101  2/2")));
+    c->SpeedButton1->click();
     EXPECT_EQ(serials().size(), 3);
+    EXPECT_FALSE(c->PrikazSerije->isVisibleTo(c));
 }
 
 }  // namespace
