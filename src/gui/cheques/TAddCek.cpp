@@ -570,6 +570,7 @@ bool TAddCek::UpozoriNaIstorijuRacuna() {
     const QString racun = br_rn->text();
     if (racun.isEmpty()) {
         IstorijaRacuna->clear();
+        IstorijaRacuna->setMinimumHeight(0);
         return true;
     }
     if (racun != proverenRacun_) {
@@ -585,6 +586,13 @@ bool TAddCek::UpozoriNaIstorijuRacuna() {
                       .replace(QStringLiteral(" RSD"), QStringLiteral("\u00a0RSD")));
         IstorijaRacuna->setStyleSheet(i.vraceni > 0 ? QStringLiteral("color: rgb(176, 0, 0);")
                                                     : QString());
+        // The dialog's size is fixed: the line gets the height its wrapped
+        // text needs, or the grid squeezes it and cuts accents and commas.
+        IstorijaRacuna->setMinimumHeight(
+            IstorijaRacuna->text().isEmpty()
+                ? 0
+                : IstorijaRacuna->heightForWidth(IstorijaRacuna->contentsRect().width()));
+        prilagodiVelicinu();
     }
     if (racunPrihvacen_) {
         return true;

@@ -644,6 +644,11 @@ TEST_F(CekoviStrana, TheCounterWarnsOfTheAccountsHistoryAndTheClerkDecides) {
         EXPECT_EQ(dlg.ser_br->text(), QStringLiteral("DALJE"));
         EXPECT_DOUBLE_EQ(dlg.iznos->value(), 1500);
         EXPECT_EQ(dlg.IstorijaRacuna->text().replace(QChar(0x00a0), QLatin1Char(' ')), history);
+        // The line has the height of its wrapped text: nothing cut.
+        QApplication::processEvents();
+        EXPECT_GE(dlg.IstorijaRacuna->contentsRect().height(),
+                  dlg.IstorijaRacuna->heightForWidth(dlg.IstorijaRacuna->width()));
+        EXPECT_GE(dlg.IstorijaRacuna->height(), 2 * dlg.IstorijaRacuna->fontMetrics().height());
         QTest::keyClick(dlg.br_rn, Qt::Key_Return);
         EXPECT_NE(QApplication::focusWidget(), dlg.br_rn);
         dlg.BitBtn1Click();
