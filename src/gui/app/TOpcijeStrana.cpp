@@ -16,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -39,16 +40,28 @@ namespace {
 const QString crlf = QStringLiteral("\r\n");
 
 // A driver's paper name as the box shows it: the sizes keep their names
-// (A4, Letter), the English words around them are said in Serbian. The
-// option keeps the driver's own name.
+// (A4, Letter), the English words around them are said in Serbian, and the
+// American names few here know get their size in millimetres. The option
+// keeps the driver's own name.
 QString nazivPapira(QString name) {
     const std::pair<const char*, QString> words[] = {
-        {"Borderless", ui("bez margina")}, {"Envelope", ui("koverta")},
-        {"Transverse", ui("poprečno")},    {"Rotated", ui("okrenuto")},
-        {"Landscape", ui("položeno")},     {"Custom", ui("prilagođeno")},
-        {"Postcard", ui("razglednica")},   {"Photo", ui("foto")},
-        {"Index Card", ui("kartica")},     {"Small", ui("malo")},
-        {"Extra", ui("ekstra")},           {"Plus", ui("plus")},
+        {"Eight Point 5x13", QStringLiteral("8,5×13 in (216×330 mm)")},
+        {"Executive", QStringLiteral("Executive (184×267 mm)")},
+        {"Statement", QStringLiteral("Statement (140×216 mm)")},
+        {"Tabloid", QStringLiteral("Tabloid (279×432 mm)")},
+        {"Ledger", QStringLiteral("Ledger (432×279 mm)")},
+        {"Borderless", ui("bez margina")},
+        {"Envelope", ui("koverta")},
+        {"Transverse", ui("poprečno")},
+        {"Rotated", ui("okrenuto")},
+        {"Landscape", ui("položeno")},
+        {"Custom", ui("prilagođeno")},
+        {"Postcard", ui("razglednica")},
+        {"Photo", ui("foto")},
+        {"Index Card", ui("kartica")},
+        {"Small", ui("malo")},
+        {"Extra", ui("ekstra")},
+        {"Plus", ui("plus")},
     };
     for (const auto& [english, serbian] : words) {
         name.replace(QLatin1String(english), serbian, Qt::CaseInsensitive);
@@ -100,8 +113,19 @@ TOpcijeStrana::TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent)
     : QWidget(parent), okruzenje_(okruzenje), izvorPapira_(papiriSistema) {
     setObjectName(QStringLiteral("TabSheet5"));
     // The long check-box captions take the whole width; the groups sit in
-    // two columns below them.
-    auto* root = new QVBoxLayout(this);
+    // two columns below them. At the window's least size the page scrolls
+    // rather than squeeze its controls.
+    auto* okvir = new QVBoxLayout(this);
+    okvir->setContentsMargins(0, 0, 0, 0);
+    auto* klizac = new QScrollArea(this);
+    klizac->setObjectName(QStringLiteral("OpcijeKlizac"));
+    klizac->setWidgetResizable(true);
+    klizac->setFrameShape(QFrame::NoFrame);
+    klizac->viewport()->setAutoFillBackground(false);
+    okvir->addWidget(klizac);
+    auto* sadrzaj = new QWidget(klizac);
+    klizac->setWidget(sadrzaj);
+    auto* root = new QVBoxLayout(sadrzaj);
     auto* top = new QVBoxLayout;
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;

@@ -334,7 +334,7 @@ void TPocetna::PrijaviNestaleStampace() {
         okruzenje_.prompts.warning(
             ui("Štampač"), redovi.join(QStringLiteral("\r\n")) +
                                ui("\r\n\r\nIzaberite drugi štampač: kartica „Opcije“, polje "
-                                  "„Štampač“."));
+                                  "„Štampač“ u grupi „Specifikacija“ ili „Virmana“."));
     }
 }
 

@@ -15,7 +15,7 @@ bool isInstalled(const QString& printer) {
     return !printer.isEmpty() && QPrinterInfo::availablePrinterNames().contains(printer);
 }
 
-QString zastoNeStampa(const QString& printer) {
+QString zastoNeStampa(const QString& printer, Namena namena) {
     if (isInstalled(printer)) {
         return {};
     }
@@ -23,7 +23,10 @@ QString zastoNeStampa(const QString& printer) {
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         return ui("Nijedan štampač nije instaliran, pa štampa nije moguća.") + pdf;
     }
-    const QString izbor = ui(" Izaberite štampač: kartica „Opcije“, polje „Štampač“.");
+    const QString izbor =
+        namena == Namena::Virmani
+            ? ui(" Izaberite štampač: kartica „Opcije“, grupa „Virmana“, polje „Štampač“.")
+            : ui(" Izaberite štampač: kartica „Opcije“, grupa „Specifikacija“, polje „Štampač“.");
     if (printer.isEmpty()) {
         return ui("Štampač nije izabran.") + izbor + pdf;
     }

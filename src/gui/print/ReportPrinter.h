@@ -11,9 +11,12 @@
 namespace ReportPrinter {
 
 bool isInstalled(const QString& printer);
+// Which of the options' two printers a print uses: the way out names its
+// group on the Options tab.
+enum class Namena { Izvestaji, Virmani };
 // Why reports cannot be printed on the chosen printer (none chosen, gone,
 // none installed at all) with the way out; empty when it is installed.
-[[nodiscard]] QString zastoNeStampa(const QString& printer);
+[[nodiscard]] QString zastoNeStampa(const QString& printer, Namena namena = Namena::Izvestaji);
 // A paper of a printer by the name its list gives, in mm; none when the
 // printer has no such paper.
 std::optional<QSizeF> paperSize(const QString& printer, const QString& paper);

@@ -48,12 +48,13 @@ void Stampa::Prikazi(const Izvestaj& izvestaj, int kopija) const {
     }
     report.title = izvestaj.naslov;
     const Opcije& o = okruzenje_.opcije;
-    PrikaziIStampaj(report, kopija, virmani ? o.stampacVirmana() : o.stampacIzvestaja());
+    PrikaziIStampaj(report, kopija, virmani ? o.stampacVirmana() : o.stampacIzvestaja(),
+                    virmani ? ReportPrinter::Namena::Virmani : ReportPrinter::Namena::Izvestaji);
 }
 
-void Stampa::PrikaziIStampaj(const PreparedReport& report, int kopija,
-                             const QString& printer) const {
-    TPrintPreview preview(report, okruzenje_.prompts, printer, parent_);
+void Stampa::PrikaziIStampaj(const PreparedReport& report, int kopija, const QString& printer,
+                             ReportPrinter::Namena namena) const {
+    TPrintPreview preview(report, okruzenje_.prompts, printer, parent_, namena);
     preview.PageNumber->setText(QStringLiteral("1-") + QString::number(report.pageCount()));
     preview.Copies->setValue(kopija);
     if (okruzenje_.prompts.exec(preview) != QDialog::Accepted) {

@@ -7,6 +7,7 @@
 #include "core/report/PreparedReport.h"
 #include "core/report/ReportDataset.h"
 #include "core/report/ReportTemplate.h"
+#include "gui/print/ReportPrinter.h"
 
 struct Okruzenje;
 class QWidget;
@@ -29,7 +30,8 @@ public:
 
     // Shows the prepared report with "1-N" pages and the copies offered, and
     // when the user confirms prints the pages named on `printer`.
-    void PrikaziIStampaj(const PreparedReport& report, int kopija, const QString& printer) const;
+    void PrikaziIStampaj(const PreparedReport& report, int kopija, const QString& printer,
+                         ReportPrinter::Namena namena = ReportPrinter::Namena::Izvestaji) const;
 
 private:
     Okruzenje& okruzenje_;

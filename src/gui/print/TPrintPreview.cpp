@@ -19,8 +19,8 @@
 #include "gui/print/ReportView.h"
 
 TPrintPreview::TPrintPreview(const PreparedReport& report, Prompts& prompts, const QString& stampac,
-                             QWidget* parent)
-    : QDialog(parent), report_(report), prompts_(prompts), stampac_(stampac) {
+                             QWidget* parent, ReportPrinter::Namena namena)
+    : QDialog(parent), report_(report), prompts_(prompts), stampac_(stampac), namena_(namena) {
     setObjectName(QStringLiteral("printpreview"));
     setWindowTitle(ui("Pregled štampe"));
     setMinimumSize(896, 662);
@@ -113,7 +113,7 @@ void TPrintPreview::bipClick() {
     if (!procitajStrane(pages)) {
         return;
     }
-    if (const QString zasto = ReportPrinter::zastoNeStampa(stampac_); !zasto.isEmpty()) {
+    if (const QString zasto = ReportPrinter::zastoNeStampa(stampac_, namena_); !zasto.isEmpty()) {
         prompts_.warning(ui("Štampa"), zasto);
         return;
     }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "core/report/PreparedReport.h"
+#include "gui/print/ReportPrinter.h"
 
 class Prompts;
 class QLabel;
@@ -19,9 +20,11 @@ class ReportView;
 class TPrintPreview final : public QDialog {
     Q_OBJECT
 public:
-    // stampac: the printer chosen in the options (empty when none).
+    // stampac: the printer chosen in the options (empty when none) for
+    // this kind of print.
     TPrintPreview(const PreparedReport& report, Prompts& prompts, const QString& stampac,
-                  QWidget* parent = nullptr);
+                  QWidget* parent = nullptr,
+                  ReportPrinter::Namena namena = ReportPrinter::Namena::Izvestaji);
 
     // The pages the page text names (numbers from 1); throws when it names
     // none.
@@ -54,4 +57,5 @@ private:
     const PreparedReport& report_;
     Prompts& prompts_;
     QString stampac_;
+    ReportPrinter::Namena namena_;
 };

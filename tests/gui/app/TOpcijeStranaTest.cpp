@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -38,6 +40,36 @@ QByteArray contents(const QString& path) {
 
 QStringList backupsIn(const ProgramFolder& program) {
     return QDir(program.file(QStringLiteral("backups"))).entryList(QDir::Files, QDir::Name);
+}
+
+// At the window's least size every control of the tab keeps the height it
+// needs; the page scrolls instead.
+TEST(Opcije, TheControlsKeepTheirHeightAtTheLeastSize) {
+    ProgramFolder program;
+    ScriptedPrompts prompts;
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
+    ASSERT_TRUE(w.FormCreate());
+    w.show();
+    w.resize(w.minimumSize());
+    auto* tabs = w.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    auto* strana = w.findChild<TOpcijeStrana*>();
+    tabs->setCurrentWidget(strana);
+    QApplication::processEvents();
+    int provereno = 0;
+    for (QWidget* control : strana->findChildren<QWidget*>()) {
+        if ((qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
+             qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QLineEdit*>(control)) &&
+            control->isVisibleTo(strana) &&
+            !control->objectName().startsWith(QLatin1String("qt_"))) {
+            EXPECT_GE(control->height(), control->minimumSizeHint().height())
+                << control->objectName().toStdString();
+            ++provereno;
+        }
+    }
+    EXPECT_GE(provereno, 20);
+    EXPECT_GE(strana->StampacVirTip->height(), strana->StampacVirTip->sizeHint().height());
 }
 
 TEST(Opcije, FirstStartShowsDefaultsAndTheFileRoundTrips) {
@@ -245,7 +277,8 @@ TEST(Opcije, ANewInstallationOffersA4) {
     TabEnvironment env;
     TOpcijeStrana o(env.okruzenje);
     o.setIzvorPapira([](const QString&) {
-        return QStringList{"Letter (Borderless)", "A4", "Envelope DL"};
+        return QStringList{"Letter (Borderless)", "A4",        "Envelope DL",
+                           "Executive",           "Statement", "Eight Point 5x13"};
     });
     env.opcije.postaviStampace({QStringLiteral("laser")});
     o.PrimeniPodesavanja(VrednostiOpcija{});
@@ -253,6 +286,9 @@ TEST(Opcije, ANewInstallationOffersA4) {
     EXPECT_EQ(env.opcije.papir(), QStringLiteral("A4"));
     EXPECT_EQ(o.Papir->itemText(0), QStringLiteral("Letter (bez margina)"));
     EXPECT_EQ(o.Papir->itemText(2), QStringLiteral("koverta DL"));
+    EXPECT_EQ(o.Papir->itemText(3), QStringLiteral("Executive (184×267 mm)"));
+    EXPECT_EQ(o.Papir->itemText(4), QStringLiteral("Statement (140×216 mm)"));
+    EXPECT_EQ(o.Papir->itemText(5), QStringLiteral("8,5×13 in (216×330 mm)"));
     o.Papir->setCurrentIndex(0);
     EXPECT_EQ(env.opcije.papir(), QStringLiteral("Letter (Borderless)"));
 }

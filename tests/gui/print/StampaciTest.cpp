@@ -117,8 +117,9 @@ TEST_F(Stampaci, PrintersAreFoundByNameAndAMissingOneIsNamed) {
         s.MenuItem4Click();
         EXPECT_EQ(prompts.texts(QStringLiteral("warning")),
                   QStringList{QStringLiteral("Štampač „%1“ nije instaliran na ovom računaru. "
-                                             "Izaberite štampač: kartica „Opcije“, polje "
-                                             "„Štampač“. Izveštaj možete sačuvati kao PDF.")
+                                             "Izaberite štampač: kartica „Opcije“, grupa "
+                                             "„Virmana“, polje „Štampač“. Izveštaj možete "
+                                             "sačuvati kao PDF.")
                                   .arg(b)});
     }
 }
