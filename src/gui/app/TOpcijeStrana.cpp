@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <memory>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "core/data/Connection.h"
 #include "core/data/ProveraBaze.h"
 #include "core/data/RezervnaKopija.h"
+#include "core/data/Schema.h"
 #include "gui/app/Tucitavanje.h"
 #include "gui/common/ErrorBoundary.h"
 #include "gui/common/Hint.h"
@@ -197,7 +199,12 @@ TOpcijeStrana::TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent)
     RegistarBaze->setObjectName(QStringLiteral("RegistarBaze"));
     RegistarBaze->setWordWrap(true);
     RegistarBaze->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    backupGrid->addWidget(RegistarBaze, 3, 0, 1, 2);
+    NovaPraznaBaza = new QPushButton(ui("Nova prazna baza…"), backup);
+    NovaPraznaBaza->setObjectName(QStringLiteral("NovaPraznaBaza"));
+    setHint(NovaPraznaBaza, ui("Prazna baza umesto sadašnje (npr. posle baze sa primerom); "
+                               "sadašnja se prvo čuva kao rezervna kopija"));
+    backupGrid->addWidget(NovaPraznaBaza, 3, 0, 1, 2);
+    backupGrid->addWidget(RegistarBaze, 4, 0, 1, 2);
     left->addWidget(backup);
     left->addStretch(1);
 
@@ -296,6 +303,8 @@ void TOpcijeStrana::povezi() {
             guardedSlot(p, this, &TOpcijeStrana::RestoreBackupClick));
     connect(ProveriBazu, &QPushButton::clicked, this,
             guardedSlot(p, this, &TOpcijeStrana::ProveriBazuClick));
+    connect(NovaPraznaBaza, &QPushButton::clicked, this,
+            guardedSlot(p, this, &TOpcijeStrana::NovaPraznaBazaClick));
     connect(&o, &Opcije::promenjeno, this, &TOpcijeStrana::prikazi);
 }
 
@@ -379,6 +388,8 @@ void TOpcijeStrana::PrikaziRegistar() {
         okruzenje_.naServeru()
             ? ui("Registar na serveru: ") + Connection::withoutPassword(okruzenje_.server)
             : ui("Registar: ") + QDir::toNativeSeparators(okruzenje_.putanjaBaze()));
+    // A chain's shared register is not emptied from one counter.
+    NovaPraznaBaza->setVisible(!okruzenje_.naServeru());
 }
 
 void TOpcijeStrana::BackupNowClick() {
@@ -408,8 +419,21 @@ void TOpcijeStrana::RestoreBackupClick() {
                                       "Nastaviti?"))) {
         return;
     }
+    if (!zameniBazu(chosen, ui("Baza nije vraćena:\r\n"))) {
+        return;
+    }
+    prompts.information(
+        ui("Vraćanje baze"),
+        ui("Baza je uspešno vraćena. Program će se sada zatvoriti. Ponovo ga pokrenite."));
+    if (okruzenje_.ZavrsiProgram) {
+        okruzenje_.ZavrsiProgram();
+    }
+}
+
+bool TOpcijeStrana::zameniBazu(const QString& chosen, const QString& neuspeh) {
+    const bool server = okruzenje_.naServeru();
     bool vraceno = false;
-    guarded(prompts, ui("Greška"), ui("Baza nije vraćena:\r\n"), [&] {
+    guarded(okruzenje_.prompts, ui("Greška"), neuspeh, [&] {
         if (server) {
             // Staged among the copies; the server's state is copied first.
             QDir().mkpath(okruzenje_.folderKopija());
@@ -436,12 +460,30 @@ void TOpcijeStrana::RestoreBackupClick() {
         RezervnaKopija::zavrsiObnovu(staged, baza);
         vraceno = true;
     });
-    if (!vraceno) {
+    return vraceno;
+}
+
+void TOpcijeStrana::NovaPraznaBazaClick() {
+    Prompts& prompts = okruzenje_.prompts;
+    if (okruzenje_.naServeru() ||
+        !prompts.question(ui("Nova prazna baza"),
+                          ui("Sadašnja baza će se sačuvati kao rezervna kopija i zameniti "
+                             "praznom bazom (bez firmi, banaka i čekova). Nastaviti?"))) {
         return;
     }
-    prompts.information(
-        ui("Vraćanje baze"),
-        ui("Baza je uspešno vraćena. Program će se sada zatvoriti. Ponovo ga pokrenite."));
+    QTemporaryDir privremeni;
+    if (!privremeni.isValid()) {
+        throw Error(ui("Privremeni folder za novu bazu nije moguće napraviti."));
+    }
+    const QString prazna = privremeni.filePath(QStringLiteral("prazna.db"));
+    Schema::createDatabase(prazna, false);
+    if (!zameniBazu(prazna, ui("Nova baza nije napravljena:\r\n"))) {
+        return;
+    }
+    prompts.information(ui("Nova prazna baza"),
+                        ui("Napravljena je nova prazna baza; prethodna je sačuvana među "
+                           "rezervnim kopijama. Program će se sada zatvoriti. Ponovo ga "
+                           "pokrenite."));
     if (okruzenje_.ZavrsiProgram) {
         okruzenje_.ZavrsiProgram();
     }

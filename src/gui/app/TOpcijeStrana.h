@@ -36,6 +36,10 @@ public:
     void PrikaziRegistar();
     void RestoreBackupClick();
     void ProveriBazuClick();
+    // An empty register in place of the file's (after a sample one was
+    // made at the first start): the usual copy first, then the program
+    // ends to start over it.
+    void NovaPraznaBazaClick();
 
     QCheckBox* BrSpecUPozivu = nullptr;
     QCheckBox* OznakaUPozivu = nullptr;
@@ -53,6 +57,7 @@ public:
     QPushButton* BackupNow = nullptr;
     QPushButton* RestoreBackup = nullptr;
     QPushButton* ProveriBazu = nullptr;
+    QPushButton* NovaPraznaBaza = nullptr;
     // Which register is open: the file beside the program or a server.
     QLabel* RegistarBaze = nullptr;
     QSpinBox* MaxBkpBaza = nullptr;
@@ -63,6 +68,10 @@ public:
     QSpinBox* BrKopijaVir = nullptr;
 
 private:
+    // Replaces the register with the file `chosen` after a copy of its state;
+    // true when replaced (a failure is told in a box).
+    bool zameniBazu(const QString& chosen, const QString& neuspeh);
+
     // Shows the live options in the controls.
     void prikazi();
     void povezi();

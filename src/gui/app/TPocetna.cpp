@@ -93,7 +93,9 @@ TPocetna::~TPocetna() {
     // The check stops before the connection it gives way to loses its handler.
     okruzenje_.SQLite3Konekcija.setBusyHandler({});
     delete proveraBaze_;
-    UpisiPodesavanja();
+    if (bazaOtvorena_) {
+        UpisiPodesavanja();
+    }
     okruzenje_.ucitavanje = nullptr;
     okruzenje_.statusPoruka = nullptr;
     okruzenje_.ZavrsiProgram = nullptr;
@@ -230,6 +232,7 @@ bool TPocetna::FormCreate() {
     if (!OtvoriBazu()) {
         return false;
     }
+    bazaOtvorena_ = true;
     pregled->PripremiDashListu();
     const DatotekaBaze::Stanje& stanje = registar_.datoteka;
     if (!registar_.upotrebljiv()) {
@@ -451,10 +454,15 @@ bool TPocetna::OtvoriBazu() {
         bool napravljen = false;
         if (const auto error = failureOf([&] { napravljen = NapraviPrviRegistar(path); })) {
             okruzenje_.prompts.error(ui("Nova baza"), ui("Baza nije napravljena:\r\n") + *error);
-        }
-        if (!napravljen) {
             okruzenje_.prompts.message(
                 ui("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"));
+            return false;
+        }
+        if (!napravljen) {
+            // The user's own choice, no error.
+            okruzenje_.prompts.information(
+                ui("Nova evidencija čekova"),
+                ui("Baza čekova nije napravljena; ništa nije promenjeno. Program se zatvara."));
             return false;
         }
     }
@@ -477,16 +485,31 @@ bool TPocetna::OtvoriBazu() {
 
 bool TPocetna::NapraviPrviRegistar(const QString& path) {
     Prompts& prompts = okruzenje_.prompts;
-    const std::optional<int> izbor =
-        okruzenje_.prviRegistar
-            ? okruzenje_.prviRegistar
-            : prompts.choice(ui("Nova evidencija čekova"),
-                             ui("U folderu %1 još nema baze čekova. Šta želite?")
-                                 .arg(QDir::toNativeSeparators(okruzenje_.folderPrograma)),
-                             {ui("Napravi praznu bazu"), ui("Napravi bazu sa primerom"),
-                              ui("Otvori postojeću bazu…")});
-    if (!izbor) {
-        return false;
+    // A file dialog given up brings the choices back.
+    QString izabrana;
+    std::optional<int> izbor;
+    while (true) {
+        izbor = okruzenje_.prviRegistar
+                    ? okruzenje_.prviRegistar
+                    : prompts.choice(ui("Nova evidencija čekova"),
+                                     ui("U folderu %1 još nema baze čekova. Šta želite?")
+                                         .arg(QDir::toNativeSeparators(okruzenje_.folderPrograma)),
+                                     {ui("Napravi praznu bazu"), ui("Napravi bazu sa primerom"),
+                                      ui("Otvori postojeću bazu…")});
+        if (!izbor) {
+            return false;
+        }
+        if (*izbor != 2) {
+            break;
+        }
+        izabrana = prompts.openFileName(ui("Izaberite postojeću bazu"), QDir::homePath(),
+                                        ui("SQLite baza (*.db);;Svi fajlovi (*.*)"));
+        if (!izabrana.isEmpty()) {
+            break;
+        }
+        if (okruzenje_.prviRegistar) {
+            return false;
+        }
     }
     if (!QDir().mkpath(okruzenje_.folderPrograma)) {
         throw Error(ui("Folder %1 nije moguće napraviti.")
@@ -499,18 +522,11 @@ bool TPocetna::NapraviPrviRegistar(const QString& path) {
         case 1:
             DemoData::napraviBazu(path, DemoData::Options{});
             return true;
-        default: {
+        default:
             // Copied in whole and checked like a restored copy; the chosen
             // file is only read.
-            const QString izabrana =
-                prompts.openFileName(ui("Izaberite postojeću bazu"), QDir::homePath(),
-                                     ui("SQLite baza (*.db);;Svi fajlovi (*.*)"));
-            if (izabrana.isEmpty()) {
-                return false;
-            }
             RezervnaKopija::obnovi(izabrana, path);
             return true;
-        }
     }
 }
 

@@ -101,6 +101,9 @@ private:
     Okruzenje& okruzenje_;
     IniFile& podesavanja_;
     bool bazaNeupotrebljiva_ = false;
+    // A start that ended before a register was open changes nothing, not
+    // even the settings file (its folder may not be there).
+    bool bazaOtvorena_ = false;
     // The dashboard was filled at start-up and nothing has changed since:
     // the first showing does not compute it again.
     bool pregledUcitan_ = false;

@@ -65,7 +65,7 @@ std::optional<int> QtPrompts::choice(const QString& title, const QString& text,
     for (const QString& b : buttons) {
         pressed.push_back(box.addButton(b, QMessageBox::AcceptRole));
     }
-    box.addButton(QMessageBox::Cancel)->setText(ui("Odustani"));
+    box.addButton(QMessageBox::Cancel)->setText(ui("Otkaži"));
     box.exec();
     for (size_t i = 0; i < pressed.size(); ++i) {
         if (box.clickedButton() == pressed[i]) {

@@ -23,6 +23,7 @@
 #include "core/app/Podesavanja.h"
 #include "core/common/Natpis.h"
 #include "core/common/Pismo.h"
+#include "core/data/Query.h"
 #include "gui/app/Prevodi.h"
 #include "gui/app/TOpcijeStrana.h"
 #include "gui/app/TPocetna.h"
@@ -378,6 +379,51 @@ TEST(Opcije, BackupRestoreAndCheckButtons) {
         QStringLiteral("Integritet baze: ok\r\n\r\nFirme: 3\r\n")));
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("Čekovi: 50\r\n")))
         << prompts.shown[0].text.toStdString();
+}
+
+// After a sample register, an empty one: a copy of the sample first; "Ne"
+// changes nothing.
+TEST(Opcije, AnEmptyRegisterReplacesTheSampleAfterACopy) {
+    SKIP_ON_SERVER("the file register; a server's shared register is not emptied here");
+    ProgramFolder program;
+    ScriptedPrompts prompts;
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
+    ASSERT_TRUE(w.FormCreate());
+    TOpcijeStrana* o = w.opcije;
+    ASSERT_TRUE(o->NovaPraznaBaza->isVisibleTo(o));
+    const QByteArray uzorak = registerDigest(program.db());
+    const QStringList pre = backupsIn(program);  // the start's own copy
+    w.show();
+    prompts.shown.clear();
+    prompts.answers.push_back(false);
+    QTest::mouseClick(o->NovaPraznaBaza, Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(backupsIn(program), pre);
+
+    prompts.shown.clear();
+    prompts.answers.push_back(true);
+    QTest::mouseClick(o->NovaPraznaBaza, Qt::LeftButton);
+    EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty());
+    EXPECT_EQ(prompts.texts(QStringLiteral("information")),
+              QStringList{QStringLiteral(
+                  "Napravljena je nova prazna baza; prethodna je sačuvana među rezervnim "
+                  "kopijama. Program će se sada zatvoriti. Ponovo ga pokrenite.")});
+    EXPECT_FALSE(w.isVisible());  // the program ends
+    QStringList kopije = backupsIn(program);
+    for (const QString& k : pre) {
+        kopije.removeOne(k);
+    }
+    ASSERT_EQ(kopije.size(), 1);
+    EXPECT_EQ(registerDigest(program.file(QStringLiteral("backups/") + kopije.first())), uzorak);
+    Connection c;
+    c.setDatabaseName(program.db());
+    for (const char* tabela : {"cekovi", "firme", "banke", "radnje"}) {
+        Query q(c);
+        q.setSql(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela)));
+        q.open();
+        EXPECT_EQ(q.asInteger(0), 0) << tabela;
+    }
 }
 
 TEST(Opcije, AServersRegisterIsNamedCopiedAndRestoredWhole) {

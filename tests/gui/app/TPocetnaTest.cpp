@@ -756,25 +756,33 @@ TEST_F(PrviPut, AnEmptyOrASampleRegisterIsMadeOnceInTheDataFolder) {
     }
 }
 
-TEST_F(PrviPut, AnExistingFileIsCopiedInOrTheStartEndsAsBefore) {
+TEST_F(PrviPut, AnExistingFileIsCopiedInOrTheUserGoesBackOrEndsQuietly) {
     SKIP_ON_SERVER("the first register file");
-    // Declined: nothing is made and the start ends with the usual message.
+    // Cancelled: nothing is made and the program ends saying so, no error.
     prompts.choices.push_back(std::nullopt);
     {
         Program app(folder(), prompts);
         EXPECT_FALSE(app.Pocetna.FormCreate());
     }
     EXPECT_FALSE(QFileInfo::exists(baza()));
-    EXPECT_EQ(prompts.texts(QStringLiteral("message")), QStringList{missingDatabase});
+    EXPECT_TRUE(prompts.texts(QStringLiteral("message")).isEmpty());
+    EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty())
+        << prompts.texts(QStringLiteral("error")).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompts.texts(QStringLiteral("information")),
+              QStringList{QStringLiteral(
+                  "Baza čekova nije napravljena; ništa nije promenjeno. Program se zatvara.")});
 
+    // The file dialog given up brings the three choices back.
     ProgramFolder postojeca(30);
     prompts.shown.clear();
-    prompts.choices.push_back(2);
-    prompts.fileNames.push_back(postojeca.db());
+    prompts.choices = {2, 2};
+    prompts.fileNames = {QString(), postojeca.db()};
     {
         Program app(folder(), prompts);
         ASSERT_TRUE(app.Pocetna.FormCreate());
     }
+    EXPECT_EQ(prompts.texts(QStringLiteral("choice")).size(), 2);
+    EXPECT_TRUE(prompts.texts(QStringLiteral("message")).isEmpty());
     EXPECT_EQ(cekova(), 30);
     EXPECT_TRUE(QFileInfo(postojeca.db()).isFile());  // only read
 }

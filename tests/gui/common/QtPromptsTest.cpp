@@ -59,6 +59,13 @@ TEST(QtPrompts, QtsOwnTextsAreSerbian) {
                      Prompts::Question::WarningOkNo);
     whenModal([](QWidget* box) { EXPECT_EQ(buttonTexts(box), (QStringList{"U redu"})); });
     prompts.message(QStringLiteral("Šablon je sačuvan."));
+    // Cancel is "Otkaži" here too, as in every other window of the program.
+    whenModal([](QWidget* box) {
+        EXPECT_EQ(buttonTexts(box), (QStringList{"Jedan", "Otkaži", "Sve"}));
+    });
+    EXPECT_EQ(prompts.choice(QStringLiteral("Brisanje"), QStringLiteral("Šta obrisati?"),
+                             {QStringLiteral("Jedan"), QStringLiteral("Sve")}),
+              std::nullopt);
     whenModal([](QWidget* box) { EXPECT_EQ(buttonTexts(box), (QStringList{"Otkaži", "U redu"})); });
     EXPECT_EQ(
         prompts.inputText(QStringLiteral("Broj kopija"),
