@@ -24,8 +24,9 @@ void QuietPrompts::warning(const QString& title, const QString& text) {
     line(PODATAK("upozorenje"), title, text);
 }
 
-void QuietPrompts::error(const QString& title, const QString& text) {
-    line(PODATAK("greška"), title, text);
+void QuietPrompts::showError(const QString& title, const QString& text, const QString& details) {
+    line(PODATAK("greška"), title,
+         details.isEmpty() ? text : text + QStringLiteral("\r\n") + details);
 }
 
 void QuietPrompts::information(const QString& title, const QString& text) {

@@ -9,7 +9,6 @@ class QuietPrompts final : public Prompts {
 public:
     void message(const QString& text) override;
     void warning(const QString& title, const QString& text) override;
-    void error(const QString& title, const QString& text) override;
     void information(const QString& title, const QString& text) override;
     std::optional<QString> inputText(const QString& title, const QString& label,
                                      const QString& initial) override;
@@ -28,6 +27,7 @@ public:
     qint64 lastAnsweredNs() const { return lastAnsweredNs_; }
 
 protected:
+    void showError(const QString& title, const QString& text, const QString& details) override;
     bool ask(const QString& title, const QString& text, Question kind) override;
 
 private:

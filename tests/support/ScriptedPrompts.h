@@ -18,6 +18,7 @@ public:
         QString kind;  // message, warning, error, information, question
         QString title;
         QString text;
+        QString details = {};  // an error box's folded text
     };
 
     std::vector<Shown> shown;
@@ -45,9 +46,6 @@ public:
     void warning(const QString& title, const QString& text) override {
         shown.push_back({QStringLiteral("warning"), title, text});
     }
-    void error(const QString& title, const QString& text) override {
-        shown.push_back({QStringLiteral("error"), title, text});
-    }
     void information(const QString& title, const QString& text) override {
         shown.push_back({QStringLiteral("information"), title, text});
     }
@@ -55,6 +53,9 @@ public:
     Question lastQuestion = Question::WarningYesNo;
 
 protected:
+    void showError(const QString& title, const QString& text, const QString& details) override {
+        shown.push_back({QStringLiteral("error"), title, text, details});
+    }
     bool ask(const QString& title, const QString& text, Question kind) override {
         lastQuestion = kind;
         shown.push_back({QStringLiteral("question"), title, text});

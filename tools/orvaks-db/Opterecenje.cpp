@@ -249,7 +249,7 @@ int sluzbenik(const QStringList& args) {
             } catch (const Error& e) {
                 // Told as not written (a dropped connection, a timeout).
                 std::printf("N %s %s\n", cek.ser_br.toUtf8().constData(),
-                            e.text().simplified().toUtf8().constData());
+                            e.fullText().simplified().toUtf8().constData());
                 continue;
             }
             std::printf("T %lld\n", static_cast<long long>(jedan.nsecsElapsed() / 1000));
@@ -305,7 +305,7 @@ int kancelarija(const QStringList& args) {
                                        {QStringLiteral(","), QStringLiteral(".")});
                 std::printf("I\n");
             } catch (const Error& e) {
-                std::printf("N %s\n", e.text().simplified().toUtf8().constData());
+                std::printf("N %s\n", e.fullText().simplified().toUtf8().constData());
             }
             std::fflush(stdout);
             QThread::msleep(200);
@@ -464,12 +464,14 @@ int pokreni(const QStringList& argumenti, const Lozinka& lozinka) {
         proveri(c, firma, dnevnik, neizvesni, neupisani, greske);
         proveren = true;
     } catch (const Error& e) {
-        greske << QStringLiteral("registar se ne može proveriti: %1").arg(e.text().simplified());
+        greske
+            << QStringLiteral("registar se ne može proveriti: %1").arg(e.fullText().simplified());
     }
     try {
         ocisti();
     } catch (const Error& e) {
-        greske << QStringLiteral("firma opterećenja nije obrisana: %1").arg(e.text().simplified());
+        greske
+            << QStringLiteral("firma opterećenja nije obrisana: %1").arg(e.fullText().simplified());
     }
 
     std::sort(vremena.begin(), vremena.end());

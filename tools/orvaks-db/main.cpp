@@ -493,6 +493,6 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     } catch (const Error& e) {
-        return fail(e.text());
+        return fail(e.fullText());
     }
 }

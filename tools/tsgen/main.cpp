@@ -142,6 +142,9 @@ int main(int argc, char** argv) {
         xml.writeEndElement();
         xml.writeEndElement();
         xml.writeEndDocument();
+        // An XML reader turns a written CR LF into LF: lrelease would key
+        // "a\r\nb" as "a\nb" and a text with a line break would stay Latin.
+        out.replace("\r", "&#13;");
         write(args[2], out);
         return 0;
     }

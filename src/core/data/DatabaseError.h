@@ -6,6 +6,8 @@
 class DatabaseError : public Error {
 public:
     DatabaseError(const QString& message, int code) : Error(message), code_(code) {}
+    DatabaseError(const QString& message, int code, const QString& detail)
+        : Error(message, detail), code_(code) {}
 
     // SQLite's failure as the user reads it: for the common ones (not a
     // database, damaged, locked, read-only, disk full, no access) a Serbian

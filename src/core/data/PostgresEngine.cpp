@@ -732,9 +732,9 @@ void PostgresEngine::reconnectIfLost() {
     savepoints_ = 0;
     if (PQstatus(conn_) != CONNECTION_OK) {
         throw DatabaseError(ui("Server baze „%1“ nije dostupan. Proverite da li server radi i "
-                               "da li je adresa ispravna (Opcije.ini, Server=).\r\n%2")
-                                .arg(server_, QString::fromUtf8(PQerrorMessage(conn_)).trimmed()),
-                            SQLITE_CANTOPEN);
+                               "da li je adresa ispravna (Opcije.ini, Server=).")
+                                .arg(server_),
+                            SQLITE_CANTOPEN, QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
     }
     setUpSession();
     if (lostWrite) {
@@ -950,9 +950,9 @@ void PostgresEngine::execDirect(const QString& sql) {
                 PQclear(r);
                 writing_ = false;
                 throw CommitUnknown(ui("Veza sa serverom baze „%1“ je prekinuta dok je upis "
-                                       "potvrđivan; nije poznato da li je upisano.\r\n%2")
-                                        .arg(server_, detail),
-                                    SQLITE_IOERR);
+                                       "potvrđivan; nije poznato da li je upisano.")
+                                        .arg(server_),
+                                    SQLITE_IOERR, detail);
             }
             failWith(r);
         }
@@ -1042,7 +1042,18 @@ void PostgresEngine::beginSnapshot() {
         // Inside a write (or a read's own transaction) the reads already
         // share that transaction.
         if (!serverInTransaction()) {
-            runCommand("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+            const char* begin = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+            try {
+                runCommand(begin);
+            } catch (const DatabaseError&) {
+                // An idle session the server has ended (a restart): the
+                // snapshot begins on a new one, as a read would.
+                if (PQstatus(conn_) == CONNECTION_OK || writing_) {
+                    throw;
+                }
+                reconnectIfLost();
+                runCommand(begin);
+            }
             snapshot_ = true;
             forRead_ = false;
         }

@@ -49,37 +49,36 @@ DatabaseError connectionRefused(const QString& server, const QString& address,
         (needsPassword && !detail.contains(QLatin1String("permission denied to set")))) {
         return DatabaseError(ui("Server baze „%1“ ne prihvata prijavu (korisnik ili lozinka). "
                                 "Lozinka se zadaje u datoteci .pgpass ili se upisuje pri "
-                                "pokretanju.\r\n%2")
-                                 .arg(server, detail),
-                             SQLITE_PERM);
+                                "pokretanju.")
+                                 .arg(server),
+                             SQLITE_PERM, detail);
     }
     if (detail.contains(QLatin1String("permission denied to set")) ||
         detail.contains(QLatin1String("unrecognized configuration parameter")) ||
         detail.contains(QLatin1String("invalid value for parameter")) ||
         detail.contains(QLatin1String("permission denied to set role"))) {
-        return DatabaseError(
-            ui("Server baze „%1“ ne prihvata podešavanje zadato u adresi "
-               "(options=...); izostavite ga iz adrese (Opcije.ini, Server=).\r\n%2")
-                .arg(server, detail),
-            SQLITE_PERM);
+        return DatabaseError(ui("Server baze „%1“ ne prihvata podešavanje zadato u adresi "
+                                "(options=...); izostavite ga iz adrese (Opcije.ini, Server=).")
+                                 .arg(server),
+                             SQLITE_PERM, detail);
     }
     if (noEncryption.match(detail).hasMatch() && sslDisabled.match(address).hasMatch()) {
         return DatabaseError(ui("Server baze „%1“ prima samo šifrovane veze, a adresa ih "
                                 "isključuje (sslmode=disable). Uklonite to iz adrese ili stavite "
-                                "sslmode=verify-full (Opcije.ini, Server=).\r\n%2")
-                                 .arg(server, detail),
-                             SQLITE_PERM);
+                                "sslmode=verify-full (Opcije.ini, Server=).")
+                                 .arg(server),
+                             SQLITE_PERM, detail);
     }
     if (detail.contains(QLatin1String("no pg_hba.conf entry"))) {
         return DatabaseError(ui("Server baze „%1“ ne prima vezu ovog korisnika sa ovog računara "
-                                "(pg_hba.conf servera); javite administratoru servera.\r\n%2")
-                                 .arg(server, detail),
-                             SQLITE_PERM);
+                                "(pg_hba.conf servera); javite administratoru servera.")
+                                 .arg(server),
+                             SQLITE_PERM, detail);
     }
     return DatabaseError(ui("Server baze „%1“ nije dostupan. Proverite da li server radi i da li "
-                            "je adresa ispravna (Opcije.ini, Server=).\r\n%2")
-                             .arg(server, detail),
-                         SQLITE_CANTOPEN);
+                            "je adresa ispravna (Opcije.ini, Server=).")
+                             .arg(server),
+                         SQLITE_CANTOPEN, detail);
 }
 
 DatabaseError serverError(const QString& server, const QByteArray& sqlState, const QString& message,
@@ -87,38 +86,42 @@ DatabaseError serverError(const QString& server, const QByteArray& sqlState, con
     const int code = codeOf(sqlState);
     if (sqlState == "42501") {
         return DatabaseError(ui("Server baze „%1“ vam ne dozvoljava ovu radnju (nemate "
-                                "ovlašćenje); ništa nije upisano.\r\n%2")
-                                 .arg(server, message),
-                             code);
+                                "ovlašćenje); ništa nije upisano.")
+                                 .arg(server),
+                             code, message);
     }
     if (sqlState == "57014") {
         return DatabaseError(ui("Server baze „%1“ je prekinuo radnju jer je trajala duže od "
-                                "dozvoljenog; ništa od nje nije upisano.\r\n%2")
-                                 .arg(server, message),
-                             code);
+                                "dozvoljenog; ništa od nje nije upisano.")
+                                 .arg(server),
+                             code, message);
     }
     if (sqlState == "55P03") {
         return DatabaseError(ui("Server baze „%1“ je odustao od čekanja: isti podaci su predugo "
                                 "zauzeti radom drugog korisnika; ništa od ove radnje nije upisano. "
-                                "Pokušajte ponovo.\r\n%2")
-                                 .arg(server, message),
-                             code);
+                                "Pokušajte ponovo.")
+                                 .arg(server),
+                             code, message);
     }
     if (sqlState == "53100") {
         return DatabaseError(ui("Na disku servera baze „%1“ nema dovoljno mesta; ništa od ove "
-                                "radnje nije upisano. Javite administratoru servera.\r\n%2")
-                                 .arg(server, message),
-                             code);
+                                "radnje nije upisano. Javite administratoru servera.")
+                                 .arg(server),
+                             code, message);
     }
     // A connection the server or the network dropped: whatever state the
     // server gave (none, or an administrator's shutdown).
     if (connectionLost || sqlState == "57P01" || sqlState == "25P03") {
         return DatabaseError(ui("Veza sa serverom baze „%1“ je prekinuta; ništa od ove radnje "
-                                "nije upisano, a sledeća radnja ponovo otvara vezu.\r\n%2")
-                                 .arg(server, message),
-                             SQLITE_CANTOPEN);
+                                "nije upisano, a sledeća radnja ponovo otvara vezu.")
+                                 .arg(server),
+                             SQLITE_CANTOPEN, message);
     }
-    return DatabaseError::fromSqlite(code, message);
+    // The server's own words go under the program's sentence.
+    const QString lead = DatabaseError::sentence(code);
+    return DatabaseError(
+        lead.isEmpty() ? ui("Server baze „%1“ nije izvršio ovu radnju.").arg(server) : lead, code,
+        message);
 }
 
 }  // namespace PostgresErrors

@@ -8,23 +8,34 @@
 
 namespace {
 
-QString textOf(std::exception_ptr error) {
+struct Failure {
+    QString text;
+    QString detail;
+};
+
+Failure failureFrom(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const Error& e) {
-        return e.text();
+        return {e.text(), e.detail()};
     } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
+        return {QString::fromLocal8Bit(e.what()), {}};
     } catch (...) {
-        return ui("Nepoznata greška.");
+        return {ui("Nepoznata greška."), {}};
     }
 }
 
 void run(Prompts& prompts, const QString& title, const QString& lead,
          const std::function<void()>& handler) noexcept {
-    if (const std::optional<QString> text = failureOf(handler)) {
+    std::optional<Failure> failure;
+    try {
+        handler();
+    } catch (...) {
+        failure = failureFrom(std::current_exception());
+    }
+    if (failure) {
         // A box that fails itself leaves nobody to tell.
-        failureOf([&] { prompts.error(title, lead + *text); });
+        failureOf([&] { prompts.error(title, lead + failure->text, failure->detail); });
     }
 }
 
@@ -34,7 +45,7 @@ std::optional<QString> failureOf(const std::function<void()>& work) noexcept {
     try {
         work();
     } catch (...) {
-        return textOf(std::current_exception());
+        return failureFrom(std::current_exception()).text;
     }
     return std::nullopt;
 }

@@ -16,7 +16,11 @@ public:
     // A plain message box without title or icon.
     virtual void message(const QString& text) = 0;
     virtual void warning(const QString& title, const QString& text) = 0;
-    virtual void error(const QString& title, const QString& text) = 0;
+    // details: words that are not the program's own (a server's text),
+    // shown only when the user unfolds them.
+    void error(const QString& title, const QString& text, const QString& details = {}) {
+        showError(title, text, details);
+    }
     virtual void information(const QString& title, const QString& text) = 0;
     // The icon and buttons of a question.
     enum class Question {
@@ -48,5 +52,6 @@ public:
     virtual void openUrl(const QUrl& url) = 0;
 
 protected:
+    virtual void showError(const QString& title, const QString& text, const QString& details) = 0;
     virtual bool ask(const QString& title, const QString& text, Question kind) = 0;
 };

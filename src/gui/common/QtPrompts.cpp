@@ -9,11 +9,13 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeView>
 #include <QUrl>
 
 #include "core/common/Natpis.h"
 #include "core/common/Pismo.h"
+#include "gui/common/SrpskiLocale.h"
 
 void QtPrompts::message(const QString& text) {
     beforeShowing();
@@ -27,15 +29,44 @@ void QtPrompts::warning(const QString& title, const QString& text) {
     QMessageBox::warning(parent_, title, text);
 }
 
-void QtPrompts::error(const QString& title, const QString& text) {
+void QtPrompts::showError(const QString& title, const QString& text, const QString& details) {
     beforeShowing();
-    QMessageBox::critical(parent_, title, text);
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent_);
+    // Folded away under "Prikaži detalje…": the clerk reads the sentence,
+    // an administrator the server's own words.
+    box.setDetailedText(details);
+    box.exec();
 }
 
 void QtPrompts::information(const QString& title, const QString& text) {
     beforeShowing();
     QMessageBox::information(parent_, title, text);
 }
+
+namespace {
+
+// "&Да" answers Alt+Д, which a Latin keyboard layout cannot type: the button
+// takes Alt and the Latin letter as well (Alt+D).
+void addLatinMnemonics(QWidget* box) {
+    for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+        const QString text = button->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        if (amp < 0 || amp + 1 >= text.size() || text[amp + 1].script() != QChar::Script_Cyrillic) {
+            continue;
+        }
+        const QString latin = Pismo::uLatinicu(text.mid(amp + 1, 1)).toUpper();
+        if (latin.isEmpty() || latin[0].unicode() < u'A' || latin[0].unicode() > u'Z') {
+            continue;
+        }
+        auto* shortcut =
+            new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier,
+                                                       static_cast<Qt::Key>(latin[0].unicode()))),
+                          box);
+        QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+    }
+}
+
+}  // namespace
 
 bool QtPrompts::ask(const QString& title, const QString& text, Question kind) {
     beforeShowing();
@@ -45,6 +76,7 @@ bool QtPrompts::ask(const QString& title, const QString& text, Question kind) {
                     title, text, confirm | QMessageBox::No, parent_);
     // A stray Enter must not delete anything.
     box.setDefaultButton(QMessageBox::No);
+    addLatinMnemonics(&box);
     return box.exec() == confirm;
 }
 
@@ -66,6 +98,7 @@ std::optional<int> QtPrompts::choice(const QString& title, const QString& text,
         pressed.push_back(box.addButton(b, QMessageBox::AcceptRole));
     }
     box.addButton(QMessageBox::Cancel)->setText(ui("Otkaži"));
+    addLatinMnemonics(&box);
     box.exec();
     for (size_t i = 0; i < pressed.size(); ++i) {
         if (box.clickedButton() == pressed[i]) {
@@ -85,10 +118,20 @@ std::optional<QString> QtPrompts::password(const QString& title, const QString& 
 
 namespace {
 
-class LatinTypes final : public QFileIconProvider {
+// File types in the interface's script. The system's names for "sr" are
+// Cyrillic and Qt's own "Folder" is English; the system also spells some
+// makers' names out in Cyrillic letters ("СКуЛајт3"), which stay as the
+// maker writes them.
+class TypesInTheInterfacesScript final : public QFileIconProvider {
 public:
     QString type(const QFileInfo& info) const override {
-        return Pismo::uLatinicu(QFileIconProvider::type(info));
+        const QString system = QFileIconProvider::type(info);
+        QString t = srpskiLocale().script() == QLocale::CyrillicScript ? Pismo::uCirilicu(system)
+                                                                       : Pismo::uLatinicu(system);
+        for (const char16_t* spelled : {u"СКуЛајт", u"SKuLajt"}) {
+            t.replace(QString::fromUtf16(spelled), QStringLiteral("SQLite"));
+        }
+        return t;
     }
 };
 
@@ -102,7 +145,7 @@ void QtPrompts::beforeShowing() {
 
 QString QtPrompts::fileName(QFileDialog& dialog) {
     beforeShowing();
-    LatinTypes types;
+    TypesInTheInterfacesScript types;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setIconProvider(&types);
     dialog.setViewMode(QFileDialog::Detail);

@@ -16,7 +16,6 @@ public:
 
     void message(const QString& text) override;
     void warning(const QString& title, const QString& text) override;
-    void error(const QString& title, const QString& text) override;
     void information(const QString& title, const QString& text) override;
     std::optional<QString> inputText(const QString& title, const QString& label,
                                      const QString& initial) override;
@@ -31,6 +30,7 @@ public:
     void openUrl(const QUrl& url) override;
 
 protected:
+    void showError(const QString& title, const QString& text, const QString& details) override;
     bool ask(const QString& title, const QString& text, Question kind) override;
 
 private:

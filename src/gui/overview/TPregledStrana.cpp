@@ -97,7 +97,12 @@ TPregledStrana::TPregledStrana(Okruzenje& okruzenje, QWidget* parent)
     auto* row = new QHBoxLayout(status);
     DashBaze = new QLabel(ui("Podaci će biti učitani pri otvaranju pregleda."), status);
     DashBaze->setObjectName(QStringLiteral("DashBaze"));
-    DashBaze->setFixedWidth(245);
+    // The refresh line on one line in either script; a failure's longer text
+    // wraps.
+    DashBaze->setFixedWidth(std::max(
+        245, DashBaze->fontMetrics().horizontalAdvance(ui("Podaci su osveženi: ") +
+                                                       QStringLiteral("00.00.0000. 00:00")) +
+                 2 * DashBaze->margin() + 4));
     DashBaze->setWordWrap(true);
     DashRefresh = new QPushButton(ui("Osveži podatke"), status);
     DashRefresh->setObjectName(QStringLiteral("DashRefresh"));

@@ -25,12 +25,10 @@ QStringList tekstoviBanke(const Registri::Banka& b) {
 TBankeStrana::TBankeStrana(Okruzenje& okruzenje, QWidget* parent)
     : QWidget(parent), okruzenje_(okruzenje) {
     setObjectName(QStringLiteral("TabSheet2"));
-    ListaBanke = new RecordList(QStringLiteral("ListaBanke"),
-                                {{ui("Br."), 40},
-                                 {ui("NAZIV BANKE"), 340},
-                                 {QStringLiteral("MESTO"), 120},
-                                 {ui("BR.RAČUNA"), 200}},
-                                this);
+    ListaBanke = new RecordList(
+        QStringLiteral("ListaBanke"),
+        {{ui("Br."), 40}, {ui("NAZIV BANKE"), 340}, {ui("MESTO"), 120}, {ui("BR.RAČUNA"), 200}},
+        this);
     setHint(ListaBanke, ui(" Evidencija banaka (INS-Novi unos, ENTER-Korekcija, DEL-Brisanje)"));
     BitBtn7 =
         makeCommandButton(this, QStyle::SP_FileDialogNewFolder, "BitBtn7", ui("Unos nove banke"));

@@ -62,16 +62,16 @@ TFirmeStrana::TFirmeStrana(Okruzenje& okruzenje, QWidget* parent)
     ListaFirme = new RecordList(QStringLiteral("ListaFirme"),
                                 {{ui("Br."), 40},
                                  {ui("NAZIV FIRME"), 250},
-                                 {QStringLiteral("ADRESA"), 150},
-                                 {QStringLiteral("MESTO"), 120},
+                                 {ui("ADRESA"), 150},
+                                 {ui("MESTO"), 120},
                                  {ui("BR.RAČUNA"), 160}},
                                 this);
     ListaJedinice = new RecordList(QStringLiteral("ListaJedinice"),
                                    {{ui("Br."), 40},
                                     {ui("NAZIV JEDINICE"), 340},
-                                    {QStringLiteral("ADRESA"), 150},
-                                    {QStringLiteral("MESTO"), 120},
-                                    {QStringLiteral("OZNAKA"), 80},
+                                    {ui("ADRESA"), 150},
+                                    {ui("MESTO"), 120},
+                                    {ui("OZNAKA"), 80},
                                     {ui("OZNAKA WWINGS"), 100, true}},
                                    this);
     setHint(ListaFirme, hintListe());

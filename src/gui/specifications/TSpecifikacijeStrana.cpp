@@ -84,20 +84,20 @@ TSpecifikacijeStrana::TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent
 
     ListaSpecifikacija = new RecordList(QStringLiteral("ListaSpecifikacija"),
                                         {{ui("Br."), 40, false, true},
-                                         {QStringLiteral("DATUM"), 75, false, true},
+                                         {ui("DATUM"), 75, false, true},
                                          {ui("BR.SPEC."), 60, false, true},
-                                         {QStringLiteral("FIRMA"), 170},
-                                         {QStringLiteral("TRASAT"), 170},
+                                         {ui("FIRMA"), 170},
+                                         {ui("TRASAT"), 170},
                                          {ui("PRIJEMNO MESTO"), 140},
-                                         {QStringLiteral("IZNOS"), 80, false, true}},
+                                         {ui("IZNOS"), 80, false, true}},
                                         this);
     ListaSpecifikacijaCekovi = new RecordList(QStringLiteral("ListaSpecifikacijaCekovi"),
                                               {{ui("Br."), 40, false, true},
-                                               {QStringLiteral("OZNAKA"), 80, false, true},
+                                               {ui("OZNAKA"), 80, false, true},
                                                {ui("SER.BROJ"), 140, false, true},
                                                {ui("BR.RAČUNA"), 200, false, true},
-                                               {QStringLiteral("DATUM"), 100, false, true},
-                                               {QStringLiteral("IZNOS"), 120, false, true}},
+                                               {ui("DATUM"), 100, false, true},
+                                               {ui("IZNOS"), 120, false, true}},
                                               this);
     for (RecordList* list : {ListaSpecifikacija, ListaSpecifikacijaCekovi}) {
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -178,6 +178,21 @@ TEST(Uloge, EachRefusalSaysWhatHappenedWhere) {
                 .text();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << c.address << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("„host=srv dbname=cekovi user=marko“")));
+        // libpq's English stays out of the sentence; it is the detail.
+        EXPECT_FALSE(text.contains(QStringLiteral("failed"))) << text.toStdString();
+        EXPECT_EQ(PostgresErrors::connectionRefused(server, QString::fromUtf8(c.address),
+                                                    QString::fromUtf8(c.detail), c.needsPassword)
+                      .detail(),
+                  QString::fromUtf8(c.detail));
+    }
+    for (const char* state : {"42501", "57014", "55P03", "53100", "57P01", "23514", "XX000"}) {
+        const DatabaseError e = PostgresErrors::serverError(
+            server, state, QStringLiteral("ERROR:  something in English"), false);
+        EXPECT_FALSE(e.text().contains(QStringLiteral("English"))) << state;
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Server baze")) ||
+                    !DatabaseError::sentence(e.code()).isEmpty())
+            << state << e.text().toStdString();
+        EXPECT_EQ(e.detail(), QStringLiteral("ERROR:  something in English")) << state;
     }
     const QString full = PostgresErrors::serverError(
                              server, "53100",

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -27,6 +28,7 @@
 #include "gui/app/Prevodi.h"
 #include "gui/app/TOpcijeStrana.h"
 #include "gui/app/TPocetna.h"
+#include "gui/overview/TPregledStrana.h"
 #include "support/ProgramFolder.h"
 #include "support/RegisterDigest.h"
 #include "support/ScriptedPrompts.h"
@@ -197,8 +199,31 @@ TEST(Opcije, TheInterfaceInCyrillicFromTheNextStart) {
         for (const QAbstractButton* b : tab->findChildren<QAbstractButton*>()) {
             check(b->text());
         }
+        // The lists' column heads.
+        for (const QTreeWidget* t : tab->findChildren<QTreeWidget*>()) {
+            for (int c = 0; c < t->columnCount(); ++c) {
+                check(t->headerItem()->text(c));
+            }
+        }
+        for (const QTableView* v : tab->findChildren<QTableView*>()) {
+            for (int c = 0; v->model() && c < v->model()->columnCount(); ++c) {
+                check(v->model()->headerData(c, Qt::Horizontal).toString());
+            }
+        }
     }
     EXPECT_EQ(latin, QStringList());
+    // Texts with a line break are translated too.
+    EXPECT_EQ(ui("Prikazano čekova: %1\r\nUkupna vrednost: %2 RSD"),
+              QStringLiteral("Приказано чекова: %1\r\nУкупна вредност: %2 RSD"));
+    EXPECT_EQ(ui("Čitanje radne sveske"), QStringLiteral("Читање радне свеске"));
+    // The dashboard's refresh line stays on one line at the least size.
+    w.show();
+    w.resize(w.minimumSize());
+    w.pregled->DashRefreshClick();
+    const QLabel* osvezeno = w.findChild<QLabel*>(QStringLiteral("DashBaze"));
+    EXPECT_TRUE(osvezeno->text().startsWith(QStringLiteral("Подаци су освежени: ")));
+    EXPECT_LE(osvezeno->fontMetrics().horizontalAdvance(osvezeno->text()),
+              osvezeno->contentsRect().width());
     // Qt's own buttons and a message of the program.
     QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::Cancel);
     EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Да"));

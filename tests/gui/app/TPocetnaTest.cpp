@@ -35,6 +35,9 @@
 #include "gui/app/OrvaksApplication.h"
 #include "gui/app/TInfoStrana.h"
 #include "gui/app/TPocetna.h"
+#include "gui/cheques/CekoviModel.h"
+#include "gui/cheques/TCekoviStrana.h"
+#include "gui/overview/TPregledStrana.h"
 #include "support/ProgramFolder.h"
 #include "support/RegisterDigest.h"
 #include "support/ScriptedPrompts.h"
@@ -182,6 +185,60 @@ TEST(TPocetna, OnAServerNoSessionWaitsInsideATransaction) {
     app.Transakcije.commitRetaining();
     EXPECT_EQ(stanje(), QStringLiteral("idle"));
     EXPECT_TRUE(prompts.texts(QStringLiteral("error")).isEmpty());
+}
+
+// The server restarted while the window stood idle: its first action, on
+// every tab, reconnects and runs without a word to the clerk.
+TEST(TPocetna, AnIdleWindowsFirstActionAfterTheServerDroppedItRuns) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "a file has no connection to lose";
+    }
+    ProgramFolder program;
+    ScriptedPrompts prompts;
+    Program app(program.path(), prompts);
+    TPocetna& w = app.Pocetna;
+    ASSERT_TRUE(w.FormCreate());
+    w.show();
+    prompts.shown.clear();
+    Connection admin;
+    admin.setDatabaseName(testServer());
+    const auto prekini = [&] {
+        qint64 pid = 0;
+        {
+            Query q(app.SQLite3Konekcija);
+            q.setSql(QStringLiteral("select pg_backend_pid()"));
+            q.open();
+            pid = q.asInteger(0);
+        }
+        Query q(admin);
+        q.setSql(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+        q.open();
+        for (;;) {
+            Query s(admin);
+            s.setSql(QStringLiteral("select count(*) from pg_stat_activity where pid=%1").arg(pid));
+            s.open();
+            if (s.asInteger(0) == 0) {
+                break;
+            }
+            QThread::msleep(10);
+        }
+    };
+    auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("Stranice"));
+    for (int i = 0; i < tabs->count(); ++i) {
+        SCOPED_TRACE(i);
+        prekini();
+        tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+    }
+    prekini();
+    w.cekovi->SpeedButton1->click();
+    EXPECT_GT(w.cekovi->model()->rowCount(), 0);
+    // The dashboard reads its figures as at one moment.
+    prekini();
+    w.pregled->DashRefreshClick();
+    EXPECT_TRUE(w.pregled->DashLista->isEnabled());
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
 }
 
 // A clerk of the counter role is offered only what the role allows, and

@@ -46,6 +46,19 @@ TEST(ErrorBoundary, RoutinesWithTheirOwnLeadAndStatusLines) {
     EXPECT_EQ(failureOf([] { throw 42; }), QStringLiteral("Nepoznata greška."));
     guarded(prompts, [] {});
     EXPECT_EQ(prompts.shown.size(), 1u);
+
+    // A server's own words go to the box's details, never to its sentence
+    // or to a status line.
+    const auto server = [] {
+        throw Error(QStringLiteral("Veza sa serverom baze je prekinuta."),
+                    QStringLiteral("FATAL:  terminating connection due to administrator command"));
+    };
+    guarded(prompts, server);
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[1].text, QStringLiteral("Veza sa serverom baze je prekinuta."));
+    EXPECT_EQ(prompts.shown[1].details,
+              QStringLiteral("FATAL:  terminating connection due to administrator command"));
+    EXPECT_EQ(failureOf(server), QStringLiteral("Veza sa serverom baze je prekinuta."));
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
 
 #include "core/common/Pismo.h"
+#include "gui/app/Prevodi.h"
 #include "gui/common/DateField.h"
 #include "gui/common/QtPrompts.h"
 
@@ -127,6 +129,50 @@ TEST(QtPrompts, FileTypesInLatinAndColumnsThatFit) {
     });
     prompts.openFileName(QStringLiteral("Izaberite"), folder.path(), QStringLiteral("Svi (*)"));
     EXPECT_TRUE(before);
+}
+
+// The type column in the interface's script, a folder's included, and a
+// maker's name as the maker writes it; Alt and the Latin letter answer a
+// Cyrillic question.
+TEST(QtPrompts, TheCyrillicInterfacesFileTypesAndAnswers) {
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("arhiva"));
+    QFile pdf(folder.filePath(QStringLiteral("izvestaj.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n");
+    pdf.close();
+    Prevodi prevodi;
+    prevodi.postaviCirilicu();
+    QtPrompts prompts;
+    QStringList types;
+    whenModal([&folder, &types](QWidget* dialog) {
+        auto* tree = dialog->findChild<QTreeView*>();
+        ASSERT_NE(tree, nullptr);
+        const auto* model = qobject_cast<const QFileSystemModel*>(tree->model());
+        ASSERT_NE(model, nullptr);
+        while (model->rowCount(model->index(folder.path())) < 2) {
+            QApplication::processEvents();
+        }
+        for (const char* name : {"arhiva", "izvestaj.pdf"}) {
+            types << model->index(folder.filePath(QLatin1String(name)))
+                         .siblingAtColumn(2)
+                         .data()
+                         .toString();
+        }
+    });
+    prompts.openFileName(QStringLiteral("Izaberite"), folder.path(), QStringLiteral("Svi (*)"));
+    ASSERT_EQ(types.size(), 2);
+    for (const QString& type : types) {
+        EXPECT_EQ(Pismo::uCirilicu(type), type) << type.toStdString();
+        EXPECT_FALSE(type.contains(QStringLiteral("Folder"))) << type.toStdString();
+    }
+    bool yes = false;
+    whenModal([](QWidget* box) {
+        QApplication::setActiveWindow(box);
+        QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
+    });
+    yes = prompts.question(QStringLiteral("Провера"), QStringLiteral("Обрисати?"));
+    EXPECT_TRUE(yes);
 }
 
 TEST(Pismo, CyrillicToLatinLetterForLetter) {
