@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 
 #include "core/common/Format.h"
 
@@ -88,6 +89,14 @@ void RecordList::fill(const std::vector<std::pair<qint64, QStringList>>& rows) {
         auto* item = new QTreeWidgetItem(
             QStringList{Format::redniBroj(static_cast<int>(items.size()) + 1)} + texts);
         item->setData(0, Qt::UserRole, id);
+        // A name a narrow window still cuts is read whole under the mouse.
+        if (shared_) {
+            for (int c = 0; c < columns_.size(); ++c) {
+                if (!columns_[c].fit) {
+                    item->setToolTip(c, item->text(c));
+                }
+            }
+        }
         items.append(item);
     }
     addTopLevelItems(items);
@@ -108,20 +117,25 @@ void RecordList::shareWidthByContent() {
 }
 
 int RecordList::neededWidth(int column) const {
-    // Room for the cell's margins and the grid line.
-    const int padding = 16;
+    // The style's own margins of a cell and of a header section, and the
+    // grid line: at 840 pixels every pixel a column does not use is a
+    // pixel a name needs.
+    const int cell = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const int head = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 4;
     const QFontMetrics metrics = fontMetrics();
-    int widest = header()->fontMetrics().horizontalAdvance(columns_[column].title);
+    int widest = header()->fontMetrics().horizontalAdvance(columns_[column].title) + head;
     for (int r = 0; r < topLevelItemCount(); ++r) {
-        widest = std::max(widest, metrics.horizontalAdvance(topLevelItem(r)->text(column)));
+        widest =
+            std::max(widest, metrics.horizontalAdvance(topLevelItem(r)->text(column)) + cell);
     }
-    return widest + padding;
+    return widest;
 }
 
 void RecordList::fitColumns() {
+    // A short column is as wide as its texts, once there are texts.
     for (int c = 0; c < columns_.size(); ++c) {
         if (columns_[c].fit) {
-            setColumnWidth(c, std::max(columns_[c].width, neededWidth(c)));
+            setColumnWidth(c, topLevelItemCount() > 0 ? neededWidth(c) : columns_[c].width);
         }
     }
 }

@@ -332,6 +332,31 @@ TEST_F(SpecifikacijeStrana, NamesShareTheWidthByWhatTheyNeed) {
     }
     EXPECT_LE(total, list->viewport()->width());
     EXPECT_GT(list->columnWidth(4), list->columnWidth(3));
+    // What is still cut is read whole under the mouse.
+    EXPECT_EQ(list->topLevelItem(0)->toolTip(4), trasat);
+}
+
+// The names a shop chain's register usually holds show whole at the
+// window's least size: the short columns take only what their texts need.
+TEST_F(SpecifikacijeStrana, UsualNamesShowWholeAtTheLeastSize) {
+    env.connection.execDirect(QStringLiteral(
+        "update firme set naziv='Trgovina Đurđevak d.o.o.' where id=1; "
+        "update banke set naziv='Vojvođanska štedionica a.d.' where id=2; "
+        "update banke set naziv='Šumadijska banka a.d.' where id=3"));
+    env.transaction.commitRetaining();
+    cheque(2, today, 11494.40);
+    start();
+    createFor();
+    RecordList* list = s->ListaSpecifikacija;
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    // The tab's width in the main window at 840 pixels.
+    tab->resize(834, 520);
+    QApplication::processEvents();
+    const QFontMetrics fm = list->fontMetrics();
+    for (const int c : {3, 4, 5}) {
+        const QString name = list->topLevelItem(0)->text(c);
+        EXPECT_GE(list->columnWidth(c), fm.horizontalAdvance(name) + 4) << name.toStdString();
+    }
 }
 
 // The status line counts what is selected however the selection changed:
