@@ -86,6 +86,9 @@ public:
     // Why this user may not read the register at all (its tables are there,
     // but no right to them was granted); empty when it may.
     virtual QString whyNoAccess() { return {}; }
+    // The name the register knows this user by (a server's login); empty
+    // for a file, which has no users.
+    virtual QString userName() { return {}; }
     // The step of the program's own schema changes the register has
     // reached (Migracije), and setting it inside the step's savepoint.
     virtual int schemaVersion() = 0;

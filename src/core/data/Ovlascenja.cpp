@@ -16,5 +16,6 @@ Ovlascenja Ovlascenja::procitaj(Connection& c) {
     o.specifikacije = may("specifikacije", "INSERT") && may("specifikacije", "DELETE");
     o.registri = may("firme", "INSERT") && may("firme", "UPDATE") && may("firme", "DELETE") &&
                  may("banke", "INSERT") && may("radnje", "INSERT");
+    o.korisnik = c.engine().userName();
     return o;
 }

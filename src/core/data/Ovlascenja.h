@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class Connection;
 
 // What the user may do with the open register: everything on a file that
@@ -14,6 +16,8 @@ struct Ovlascenja {
     bool ponistavanjePovracaja = true;  // undoing a return
     bool specifikacije = true;          // creating, deleting, taking cheques out
     bool registri = true;               // firms, units, banks
+    // Who the clerk is on a server (shown by the window); empty on a file.
+    QString korisnik;
 
     static Ovlascenja procitaj(Connection& c);
 };

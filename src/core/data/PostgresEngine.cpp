@@ -1130,6 +1130,11 @@ void PostgresEngine::hold(const QString& what, qint64 id, bool shared) {
                         what, QString::number(id)));
 }
 
+QString PostgresEngine::userName() {
+    reconnectIfLost();
+    return QString::fromUtf8(PQuser(conn_));
+}
+
 bool PostgresEngine::mayDo(const QString& table, const char* privilege) {
     // A right granted on some columns only (a counter's corrections) is a
     // right to the command; deleting is the table's alone.

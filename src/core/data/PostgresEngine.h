@@ -48,6 +48,7 @@ public:
     bool mayDo(const QString& table, const char* privilege) override;
     bool readOnly() override;
     QString whyNoAccess() override;
+    QString userName() override;
     int schemaVersion() override;
     void setSchemaVersion(int version) override;
     QString integrityCheck() override;

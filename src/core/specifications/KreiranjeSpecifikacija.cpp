@@ -127,4 +127,20 @@ int kreiraj(Connection& c, Transaction& t, const Ulaz& ulaz) {
     return static_cast<int>(list.size());
 }
 
+qint64 poslednjaSpecifikacija(Connection& c) {
+    Query q(c);
+    q.setSql(QStringLiteral("select coalesce(max(id), 0) from specifikacije"));
+    q.open();
+    return q.asInteger(0);
+}
+
+int napravljenePosle(Connection& c, qint64 idFirme, qint64 posle) {
+    Query q(c);
+    q.setSql(QStringLiteral("select count(*) from specifikacije where id_firme=:f and id>:posle"));
+    q.bindInt(QStringLiteral("f"), idFirme);
+    q.bindInt(QStringLiteral("posle"), posle);
+    q.open();
+    return static_cast<int>(q.asInteger(0));
+}
+
 }  // namespace KreiranjeSpecifikacija

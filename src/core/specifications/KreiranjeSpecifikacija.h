@@ -25,4 +25,11 @@ struct Ulaz {
 // specifications made (0: no cheques, nothing written).
 int kreiraj(Connection& c, Transaction& t, const Ulaz& ulaz);
 
+// The highest specification id now (0: none): taken when a run is asked
+// for, so that a run that finds nothing can tell whether another user's run
+// took the cheques meanwhile.
+qint64 poslednjaSpecifikacija(Connection& c);
+// The firm's specifications made after `posle` (an id from above).
+int napravljenePosle(Connection& c, qint64 idFirme, qint64 posle);
+
 }  // namespace KreiranjeSpecifikacija

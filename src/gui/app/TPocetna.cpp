@@ -48,6 +48,7 @@
 #include "gui/common/ErrorBoundary.h"
 #include "gui/common/Hint.h"
 #include "gui/common/Prompts.h"
+#include "gui/common/RecordList.h"
 #include "gui/exchange/TUvozForm.h"
 #include "gui/overview/TPregledStrana.h"
 #include "gui/registers/TBankeStrana.h"
@@ -79,6 +80,10 @@ TPocetna::TPocetna(Okruzenje& okruzenje, IniFile& podesavanja, QWidget* parent)
     napraviStranice();
     layout->addWidget(Stranice, 1);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    KorisnikServera = new QLabel(this);
+    KorisnikServera->setObjectName(QStringLiteral("KorisnikServera"));
+    statusBar()->addPermanentWidget(KorisnikServera);
+    KorisnikServera->hide();
 
     ucitavanje = new Tucitavanje(this);
     okruzenje_.ucitavanje = ucitavanje;
@@ -205,6 +210,25 @@ void TPocetna::PrimeniOvlascenja(const Ovlascenja& o) {
         dozvoli(name, o.specifikacije);
     }
     dozvoli("RestoreBackup", o.registri && o.specifikacije && o.brisanjeCekova);
+    if (!o.korisnik.isEmpty()) {
+        KorisnikServera->setText(ui("Korisnik: %1").arg(o.korisnik));
+        KorisnikServera->show();
+    }
+    // A list whose commands the role may not run offers no keys for them.
+    if (!o.registri) {
+        setHint(firme->ListaFirme, ui(" Evidencija firmi i njenih poslovnih jedinica (samo "
+                                      "pregled)"));
+        setHint(firme->ListaJedinice, ui(" Evidencija firmi i njenih poslovnih jedinica (samo "
+                                         "pregled)"));
+        setHint(banke->ListaBanke, ui(" Evidencija banaka (samo pregled)"));
+    }
+    if (!o.specifikacije) {
+        setHint(specifikacije->ListaSpecifikacija,
+                ui(" Evidencija specifikacija čekova (Ctr+S-štampa pojed.spec., Ctr+Z-štampa "
+                   "zbirne spec.)"));
+        setHint(specifikacije->ListaSpecifikacijaCekovi,
+                ui(" Evidencija čekova izabrane specifikacije (samo pregled)"));
+    }
 }
 
 bool TPocetna::FormCreate() {

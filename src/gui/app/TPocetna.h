@@ -58,6 +58,8 @@ public:
     QLabel* Label2 = nullptr;
     QToolButton* SpeedButton7 = nullptr;
     QTabWidget* Stranice = nullptr;
+    // On a server: who works at this window, always in sight.
+    QLabel* KorisnikServera = nullptr;
     Tucitavanje* ucitavanje = nullptr;
 
     TPregledStrana* pregled = nullptr;

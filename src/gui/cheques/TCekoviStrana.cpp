@@ -494,6 +494,20 @@ void TCekoviStrana::PrimeniOvlascenja(const Ovlascenja& o) {
     dozvoli(UveziExcel, o.unosCekova);
     dozvoli(BitBtn11, o.brisanjeCekova);
     dozvoli(BitBtn12, o.korekcijaCekova);
+    // The status line offers only the keys the role may use.
+    QStringList tasteri;
+    if (o.unosCekova) {
+        tasteri << ui("INS-Novi unos");
+    }
+    if (o.korekcijaCekova) {
+        tasteri << ui("ENTER-Korekcija");
+    }
+    if (o.brisanjeCekova) {
+        tasteri << ui("DEL-Brisanje");
+    }
+    setHint(ListaCekovi,
+            ui(" Evidencija čekova građana (%1)")
+                .arg(tasteri.isEmpty() ? ui("samo pregled") : tasteri.join(QStringLiteral(", "))));
     ListaCekoviSelectItem();
     for (const char* name : {"MenuVracen", "MenuIzmiren", "MenuPonistiVracanje"}) {
         if (auto* a = PopupMenu2->findChild<QAction*>(QLatin1String(name))) {

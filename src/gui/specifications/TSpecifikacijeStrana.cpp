@@ -382,6 +382,8 @@ void TSpecifikacijeStrana::izaberiSve(RecordList* list) {
 }
 
 void TSpecifikacijeStrana::BitBtn13Click() {
+    const qint64 poslednjaPre =
+        KreiranjeSpecifikacija::poslednjaSpecifikacija(okruzenje_.SQLite3Konekcija);
     TAddSpec dlg(okruzenje_.prompts, window());
     const QDate today = QDate::currentDate();
     dlg.dDOSpec->setDate(today);
@@ -409,8 +411,16 @@ void TSpecifikacijeStrana::BitBtn13Click() {
     const int made =
         KreiranjeSpecifikacija::kreiraj(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, ulaz);
     if (made == 0) {
-        okruzenje_.prompts.warning(
-            ui("Upozorenje"), ui("Za zadatu firmu i period dospeća čekove, ne postoje čekovi!"));
+        QString poruka = ui("Za zadatu firmu i period dospeća čekove, ne postoje čekovi!");
+        // On a shared register another user's run may have just taken them.
+        if (const int drugih = KreiranjeSpecifikacija::napravljenePosle(okruzenje_.SQLite3Konekcija,
+                                                                        ulaz.idFirme, poslednjaPre);
+            drugih > 0) {
+            poruka += ui("\r\nU međuvremenu je za ovu firmu napravljeno specifikacija: %1 "
+                         "(drugi korisnik); njihovi čekovi su na listi specifikacija.")
+                          .arg(drugih);
+        }
+        okruzenje_.prompts.warning(ui("Upozorenje"), poruka);
         return;
     }
     {

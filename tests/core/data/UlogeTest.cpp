@@ -267,17 +267,24 @@ TEST(Uloge, APasswordIsNeverOnACommandLineNorInADump) {
     db.transaction.commitRetaining();
     const QString secret =
         QStringLiteral("tajna-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QStringList args{
+        QStringLiteral("load"),      db.path() + QStringLiteral(" password=") + secret,
+        QStringLiteral("--clerks"),  QStringLiteral("2"),
+        QStringLiteral("--seconds"), QStringLiteral("2")};
+    // The test's own command line carries the password; a child between its
+    // fork and its exec still shows that line, so it is no leak.
+    QByteArray own = QByteArrayLiteral(ORVAKS_DB_TOOL) + '\0';
+    for (const QString& a : args) {
+        own += a.toUtf8() + '\0';
+    }
     QProcess load;
-    load.start(QStringLiteral(ORVAKS_DB_TOOL),
-               {QStringLiteral("load"), db.path() + QStringLiteral(" password=") + secret,
-                QStringLiteral("--clerks"), QStringLiteral("2"), QStringLiteral("--seconds"),
-                QStringLiteral("2")});
+    load.start(QStringLiteral(ORVAKS_DB_TOOL), args);
     ASSERT_TRUE(load.waitForStarted());
     QStringList seen;
     int workers = 0;
     while (load.state() != QProcess::NotRunning) {
         for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            if (pid.toLongLong() <= 0 || pid.toLongLong() == load.processId()) {
+            if (pid.toLongLong() <= 0) {
                 continue;
             }
             QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
@@ -286,7 +293,7 @@ TEST(Uloge, APasswordIsNeverOnACommandLineNorInADump) {
             }
             const QByteArray cmd = f.readAll();
             workers += cmd.contains("load-clerk") ? 1 : 0;
-            if (cmd.contains(secret.toUtf8())) {
+            if (cmd != own && cmd.contains(secret.toUtf8())) {
                 seen << QString::fromUtf8(cmd).replace(QChar(0), QChar(' '));
             }
         }

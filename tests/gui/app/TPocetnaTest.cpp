@@ -7,6 +7,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -287,6 +289,29 @@ TEST(TPocetna, AClerkIsOfferedOnlyWhatTheRoleAllows) {
          {"BitBtn11", "BitBtn1", "BitBtn8", "BitBtn13", "BitBtn14", "RestoreBackup"}) {
         EXPECT_FALSE(enabled(name)) << name;
     }
+    // A command the role does not allow looks off, its list offers no key
+    // for it, and the status line names who is working.
+    const auto* bin = w.findChild<QPushButton*>(QStringLiteral("BitBtn11"));
+    const QImage normal = bin->icon().pixmap(16, QIcon::Normal).toImage();
+    const QImage faint = bin->icon().pixmap(16, QIcon::Disabled).toImage();
+    const auto alpha = [](const QImage& image) {
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                sum += qAlpha(image.pixel(x, y));
+            }
+        }
+        return sum;
+    };
+    EXPECT_GT(alpha(normal), 0);
+    EXPECT_LT(alpha(faint) * 3, alpha(normal));
+    EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("ListaCekovi"))->statusTip(),
+              QStringLiteral(" Evidencija čekova građana (INS-Novi unos, ENTER-Korekcija)"));
+    EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("ListaBanke"))->statusTip(),
+              QStringLiteral(" Evidencija banaka (samo pregled)"));
+    const auto* korisnik = w.findChild<QLabel*>(QStringLiteral("KorisnikServera"));
+    EXPECT_FALSE(korisnik->isHidden());
+    EXPECT_EQ(korisnik->text(), QStringLiteral("Korisnik: ") + clerk);
     const QByteArray before = registerDigest(program.db());
     try {
         Specifikacije::obrisiSpecifikacije(app.SQLite3Konekcija, app.Transakcije, {1});

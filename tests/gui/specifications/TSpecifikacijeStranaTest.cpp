@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "core/data/SqlDate.h"
+#include "core/specifications/KreiranjeSpecifikacija.h"
 #include "gui/common/IdCombo.h"
 #include "gui/common/RecordList.h"
 #include "gui/common/TotalsBar.h"
@@ -22,6 +23,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/TabEnvironment.h"
 #include "support/TestCek.h"
+#include "support/TestServer.h"
 
 namespace {
 
@@ -124,6 +126,47 @@ TEST_F(SpecifikacijeStrana, RunShowsTheNewSpecifications) {
 
     // The same run again finds nothing.
     prompts.shown.clear();
+    createFor();
+    EXPECT_EQ(prompts.texts(QStringLiteral("warning")),
+              QStringList{"Za zadatu firmu i period dospeća čekove, ne postoje čekovi!"});
+}
+
+// Another user's run takes the cheques while this one's dialog is open:
+// the run that finds nothing says where they went. (A file has one
+// program writing at a time.)
+TEST_F(SpecifikacijeStrana, ARunThatFindsNothingNamesAnotherUsersRun) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "another user's run is a shared register's";
+    }
+    cheque(1, today, 100);
+    cheque(2, today, 200);
+    start();
+    prompts.dialogs.push_back([this](QDialog& d) {
+        Connection other;
+        other.setDatabaseName(program.db());
+        Transaction t(other);
+        KreiranjeSpecifikacija::Ulaz u;
+        u.idFirme = 1;
+        u.idPrijemno = 3;
+        u.dod = today.addDays(-7);
+        u.ddo = u.datumKreiranja = u.valutaNaloga = today;
+        ASSERT_EQ(KreiranjeSpecifikacija::kreiraj(other, t, u), 2);
+        auto& dlg = dynamic_cast<TAddSpec&>(d);
+        IdCombo::select(dlg.cbFirmaSpec, 1);
+        IdCombo::select(dlg.cbBankeSpec, 3);
+        dlg.BitBtn1Click();
+    });
+    QTest::mouseClick(s->BitBtn13, Qt::LeftButton);
+    EXPECT_EQ(prompts.texts(QStringLiteral("warning")),
+              QStringList{QStringLiteral(
+                  "Za zadatu firmu i period dospeća čekove, ne postoje čekovi!\r\nU međuvremenu "
+                  "je za ovu firmu napravljeno specifikacija: 2 (drugi korisnik); njihovi čekovi "
+                  "su na listi specifikacija.")});
+    // A run of another firm meanwhile is no part of this one's answer.
+    prompts.shown.clear();
+    const qint64 pre = KreiranjeSpecifikacija::poslednjaSpecifikacija(env.connection);
+    EXPECT_EQ(KreiranjeSpecifikacija::napravljenePosle(env.connection, 2, 0), 0);
+    EXPECT_EQ(KreiranjeSpecifikacija::napravljenePosle(env.connection, 1, pre), 0);
     createFor();
     EXPECT_EQ(prompts.texts(QStringLiteral("warning")),
               QStringList{"Za zadatu firmu i period dospeća čekove, ne postoje čekovi!"});
@@ -339,10 +382,10 @@ TEST_F(SpecifikacijeStrana, NamesShareTheWidthByWhatTheyNeed) {
 // The names a shop chain's register usually holds show whole at the
 // window's least size: the short columns take only what their texts need.
 TEST_F(SpecifikacijeStrana, UsualNamesShowWholeAtTheLeastSize) {
-    env.connection.execDirect(QStringLiteral(
-        "update firme set naziv='Trgovina Đurđevak d.o.o.' where id=1; "
-        "update banke set naziv='Vojvođanska štedionica a.d.' where id=2; "
-        "update banke set naziv='Šumadijska banka a.d.' where id=3"));
+    env.connection.execDirect(
+        QStringLiteral("update firme set naziv='Trgovina Đurđevak d.o.o.' where id=1; "
+                       "update banke set naziv='Vojvođanska štedionica a.d.' where id=2; "
+                       "update banke set naziv='Šumadijska banka a.d.' where id=3"));
     env.transaction.commitRetaining();
     cheque(2, today, 11494.40);
     start();
