@@ -62,7 +62,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ORVAKS_WEB_ADDRESS})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
+# xdg-utils opens the help and the web address with the desktop's programs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client, xdg-utils")
 # The PDF list embeds DejaVu Sans. Qt's platform plugins (the window's xcb,
 # wayland and offscreen) are only recommended by its GUI library: an install
 # without recommended packages would leave the program unable to show a

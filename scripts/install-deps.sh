@@ -26,5 +26,16 @@ done
 echo "Instaliram: ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another apt (an unattended upgrade, a second terminal) may hold the
+# package locks: wait for it instead of failing. The install waits on its
+# own; the list update does not, so it is tried again.
+until out=$(LC_ALL=C "${sudo_cmd[@]}" apt-get update -qq 2>&1); do
+  if ! grep -q 'Could not get lock' <<<"$out"; then
+    echo "$out" >&2
+    exit 1
+  fi
+  echo "Čekam da drugi apt oslobodi spisak paketa..." >&2
+  sleep 5
+done
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=-1 install -y -qq \
+  --no-install-recommends "${missing[@]}"

@@ -12,8 +12,11 @@ fail() { echo "package-check: $*" >&2; exit 1; }
 # What the program needs to show its window is a dependency, not a
 # recommendation an install may leave out.
 dpkg-deb -f "$deb" Depends | grep -q 'qt6-qpa-plugins' || fail "no dependency on qt6-qpa-plugins"
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=-1 install -y -qq "./$deb" >/dev/null
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\./, "", $6); print $6}')
+zcat /usr/share/man/man1/orvaks.1.gz | grep -q 'new\\-register' || fail "man orvaks lacks --new-register"
+grep -q '^Name\[sr\]=' /usr/share/applications/rs.dravlin.Orvaks.desktop ||
+  fail "the desktop entry has no Cyrillic name"
 [ "$(/usr/bin/orvaks-db --version)" = "orvaks-db $(dpkg-deb -f "$deb" Version)" ] ||
   fail "orvaks-db --version"
 work=$(mktemp -d)
@@ -27,7 +30,7 @@ env -i PATH=/usr/bin:/bin HOME="$home" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR
   { cat "$work/orvaks.err" >&2; fail "orvaks did not start"; }
 [ -s "$home/.local/share/orvaks/baza.db" ] || fail "no register in ~/.local/share/orvaks"
 [ -f "$home/.local/share/orvaks/Opcije.ini" ] || fail "no Opcije.ini in ~/.local/share/orvaks"
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq orvaks >/dev/null
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=-1 purge -y -qq orvaks >/dev/null
 for f in $files; do
   [ ! -e "$f" ] || fail "$f left after removal"
 done

@@ -65,8 +65,9 @@ int QuietPrompts::exec(QDialog& dialog) {
     return QDialog::Rejected;
 }
 
-void QuietPrompts::openUrl(const QUrl& url) {
+bool QuietPrompts::openUrl(const QUrl& url) {
     line(PODATAK("adresa"), {}, url.toString());
+    return true;
 }
 
 bool QuietPrompts::ask(const QString& title, const QString& text, Question) {

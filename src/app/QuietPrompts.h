@@ -20,7 +20,7 @@ public:
     QString saveFileName(const QString& title, const QString& suggested,
                          const QString& filter) override;
     int exec(QDialog& dialog) override;
-    void openUrl(const QUrl& url) override;
+    bool openUrl(const QUrl& url) override;
 
     // When the last box was answered (CLOCK_MONOTONIC nanoseconds), 0 if
     // none was: a benchmark times what follows the due-date warning's OK.

@@ -29,6 +29,7 @@ public:
     std::deque<QString> fileNames;
     std::deque<std::function<void(QDialog&)>> dialogs;
     std::vector<QUrl> openedUrls;
+    bool urlsOpen = true;  // false: as on a computer with no program for them
 
     QStringList texts(const QString& kind = {}) const {
         QStringList out;
@@ -124,7 +125,10 @@ public:
         fill(dialog);
         return dialog.result();
     }
-    void openUrl(const QUrl& url) override { openedUrls.push_back(url); }
+    bool openUrl(const QUrl& url) override {
+        openedUrls.push_back(url);
+        return urlsOpen;
+    }
 
 private:
     QString nextFile(const QString& title, const QString& where) {

@@ -626,9 +626,25 @@ void TPocetna::UveziExcelClick() {
 }
 
 void TPocetna::SpeedButton7Click() {
-    okruzenje_.prompts.openUrl(QUrl::fromLocalFile(okruzenje_.sablon(QStringLiteral("help.pdf"))));
+    const QString uputstvo = okruzenje_.sablon(QStringLiteral("help.pdf"));
+    if (!QFileInfo::exists(uputstvo)) {
+        okruzenje_.prompts.warning(ui("Uputstvo"), ui("Uputstvo nije nađeno: nema datoteke\r\n%1")
+                                                       .arg(QDir::toNativeSeparators(uputstvo)));
+        return;
+    }
+    if (!okruzenje_.prompts.openUrl(QUrl::fromLocalFile(uputstvo))) {
+        okruzenje_.prompts.information(
+            ui("Uputstvo"),
+            ui("Na ovom računaru nije nađen program za PDF datoteke. Uputstvo je datoteka\r\n%1")
+                .arg(QDir::toNativeSeparators(uputstvo)));
+    }
 }
 
 void TPocetna::Label2Click() {
-    okruzenje_.prompts.openUrl(QUrl(InfoPrograma::izBuilda().webAddress));
+    const QString adresa = InfoPrograma::izBuilda().webAddress;
+    if (!okruzenje_.prompts.openUrl(QUrl(adresa))) {
+        okruzenje_.prompts.information(
+            ui("Informacija"),
+            ui("Na ovom računaru nije nađen pregledač veba. Adresa je\r\n%1").arg(adresa));
+    }
 }

@@ -48,8 +48,9 @@ public:
                                  const QString& filter) = 0;
     // Shows a dialog modally; returns its result code.
     virtual int exec(QDialog& dialog) = 0;
-    // Hands a document or web address to the desktop.
-    virtual void openUrl(const QUrl& url) = 0;
+    // Hands a document or web address to the desktop; false when nothing
+    // on this computer opens it.
+    virtual bool openUrl(const QUrl& url) = 0;
 
 protected:
     virtual void showError(const QString& title, const QString& text, const QString& details) = 0;

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTreeView>
@@ -183,6 +185,20 @@ int QtPrompts::exec(QDialog& dialog) {
     return dialog.exec();
 }
 
-void QtPrompts::openUrl(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+bool QtPrompts::openUrl(const QUrl& url) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // xdg-open starts and then finds nothing to open the file with, which it
+    // says on standard error only: the desktop is asked first.
+    const QString vrsta = url.isLocalFile()
+                              ? QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name()
+                              : QStringLiteral("x-scheme-handler/") + url.scheme();
+    QProcess upit;
+    upit.start(QStringLiteral("xdg-mime"),
+               {QStringLiteral("query"), QStringLiteral("default"), vrsta});
+    if (upit.waitForStarted() && upit.waitForFinished(-1) &&
+        upit.readAllStandardOutput().trimmed().isEmpty()) {
+        return false;
+    }
+#endif
+    return QDesktopServices::openUrl(url);
 }

@@ -27,7 +27,7 @@ public:
     QString saveFileName(const QString& title, const QString& suggested,
                          const QString& filter) override;
     int exec(QDialog& dialog) override;
-    void openUrl(const QUrl& url) override;
+    bool openUrl(const QUrl& url) override;
 
 protected:
     void showError(const QString& title, const QString& text, const QString& details) override;

@@ -754,15 +754,37 @@ TEST(TPocetna, TheDatabaseCheckRunsBesideTheWindowAndGivesWayToAWrite) {
     EXPECT_EQ(q.asInteger(0), 1);
 }
 
+// The help opens beside the program; where nothing opens a PDF, or the file
+// is gone, the user is told where the help is meant to be.
 TEST(TPocetna, HelpButtonOpensHelpBesideTheProgram) {
     ProgramFolder program;
+    const QString help = program.file(QStringLiteral("help.pdf"));
     ScriptedPrompts prompts;
     Program app(program.path(), prompts);
     TPocetna& w = app.Pocetna;
     ASSERT_TRUE(w.FormCreate());
-    QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton7")), Qt::LeftButton);
+    auto* button = w.findChild<QToolButton*>(QStringLiteral("SpeedButton7"));
+    prompts.shown.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(prompts.openedUrls.empty());
+    EXPECT_EQ(prompts.texts(QStringLiteral("warning")),
+              QStringList{QStringLiteral("Uputstvo nije nađeno: nema datoteke\r\n") + help});
+    {
+        QFile f(help);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n");
+    }
+    prompts.shown.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(prompts.openedUrls.size(), 1u);
-    EXPECT_EQ(prompts.openedUrls[0].toLocalFile(), program.file(QStringLiteral("help.pdf")));
+    EXPECT_EQ(prompts.openedUrls[0].toLocalFile(), help);
+    EXPECT_TRUE(prompts.shown.empty());
+    prompts.urlsOpen = false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(prompts.texts(QStringLiteral("information")),
+              QStringList{QStringLiteral("Na ovom računaru nije nađen program za PDF datoteke. "
+                                         "Uputstvo je datoteka\r\n") +
+                          help});
 }
 
 TEST(OrvaksApplication, ErrorEscapingAHandlerIsShownAndTheProgramGoesOn) {
