@@ -633,10 +633,10 @@ void TPocetna::SpeedButton7Click() {
         return;
     }
     if (!okruzenje_.prompts.openUrl(QUrl::fromLocalFile(uputstvo))) {
-        okruzenje_.prompts.information(
-            ui("Uputstvo"),
-            ui("Na ovom računaru nije nađen program za PDF datoteke. Uputstvo je datoteka\r\n%1")
-                .arg(QDir::toNativeSeparators(uputstvo)));
+        okruzenje_.prompts.information(ui("Uputstvo"),
+                                       ui("Na ovom računaru nije nađen program za PDF "
+                                          "datoteke.\r\nUputstvo je u datoteci:\r\n%1")
+                                           .arg(QDir::toNativeSeparators(uputstvo)));
     }
 }
 
@@ -645,6 +645,6 @@ void TPocetna::Label2Click() {
     if (!okruzenje_.prompts.openUrl(QUrl(adresa))) {
         okruzenje_.prompts.information(
             ui("Informacija"),
-            ui("Na ovom računaru nije nađen pregledač veba. Adresa je\r\n%1").arg(adresa));
+            ui("Na ovom računaru nije nađen pregledač veba.\r\nAdresa je:\r\n%1").arg(adresa));
     }
 }

@@ -1,5 +1,7 @@
 #include "gui/cheques/TAddCek.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -94,6 +96,10 @@ TAddCek::TAddCek(Okruzenje& okruzenje, QWidget* parent) : QDialog(parent), okruz
     IstorijaRacuna = new QLabel(this);
     IstorijaRacuna->setObjectName(QStringLiteral("IstorijaRacuna"));
     IstorijaRacuna->setWordWrap(true);
+    // Two lines are kept for the account's line from the start: it appears
+    // as the focus leaves the number, which is when a click on OK is half
+    // done, and a dialog that grew then would move OK from under the mouse.
+    IstorijaRacuna->setMinimumHeight(2 * IstorijaRacuna->fontMetrics().lineSpacing());
     pPonovo = new QCheckBox(ui("Pokreni ponovo"), this);
     pPonovo->setObjectName(QStringLiteral("pPonovo"));
     SerijaCekova = new QCheckBox(ui("Serija čekova"), this);
@@ -403,7 +409,9 @@ void TAddCek::PopuniSeriju() {
 }
 
 void TAddCek::prilagodiVelicinu() {
-    // The dialog keeps a fixed size: the one its contents ask for.
+    // The dialog keeps a fixed size: the one its contents ask for. It grows
+    // and shrinks at the top, so that its buttons stay where they were.
+    const QRect staro = frameGeometry();
     const int najmanjiPregled = 180;
     PregledSerije->setMinimumHeight(najmanjiPregled);
     layout()->activate();
@@ -419,6 +427,7 @@ void TAddCek::prilagodiVelicinu() {
         setFixedSize(sizeHint());
     }
     QRect mesto = frameGeometry();
+    mesto.moveBottom(staro.bottom());
     if (mesto.bottom() > ekran.bottom()) {
         mesto.moveBottom(ekran.bottom());
     }
@@ -570,7 +579,6 @@ bool TAddCek::UpozoriNaIstorijuRacuna() {
     const QString racun = br_rn->text();
     if (racun.isEmpty()) {
         IstorijaRacuna->clear();
-        IstorijaRacuna->setMinimumHeight(0);
         return true;
     }
     if (racun != proverenRacun_) {
@@ -588,11 +596,13 @@ bool TAddCek::UpozoriNaIstorijuRacuna() {
                                                     : QString());
         // The dialog's size is fixed: the line gets the height its wrapped
         // text needs, or the grid squeezes it and cuts accents and commas.
-        IstorijaRacuna->setMinimumHeight(
-            IstorijaRacuna->text().isEmpty()
-                ? 0
-                : IstorijaRacuna->heightForWidth(IstorijaRacuna->contentsRect().width()));
-        prilagodiVelicinu();
+        const int visina =
+            std::max(2 * IstorijaRacuna->fontMetrics().lineSpacing(),
+                     IstorijaRacuna->heightForWidth(IstorijaRacuna->contentsRect().width()));
+        if (visina != IstorijaRacuna->minimumHeight()) {
+            IstorijaRacuna->setMinimumHeight(visina);
+            prilagodiVelicinu();
+        }
     }
     if (racunPrihvacen_) {
         return true;

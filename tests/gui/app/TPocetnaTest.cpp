@@ -782,8 +782,8 @@ TEST(TPocetna, HelpButtonOpensHelpBesideTheProgram) {
     prompts.urlsOpen = false;
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(prompts.texts(QStringLiteral("information")),
-              QStringList{QStringLiteral("Na ovom računaru nije nađen program za PDF datoteke. "
-                                         "Uputstvo je datoteka\r\n") +
+              QStringList{QStringLiteral("Na ovom računaru nije nađen program za PDF datoteke.\r\n"
+                                         "Uputstvo je u datoteci:\r\n") +
                           help});
 }
 

@@ -669,7 +669,11 @@ TEST_F(CekoviStrana, TheCounterWarnsOfTheAccountsHistoryAndTheClerkDecides) {
         fillValid(dlg, QStringLiteral("OTVOREN"));
         dlg.br_rn->setText(QStringLiteral("160-1"));
         dlg.br_rn->setFocus();
+        // The line grows the dialog upwards: OK stays under the mouse that
+        // pressed it and took the focus from the number.
+        const QPoint ok = dlg.BitBtn1->mapToGlobal(QPoint());
         QTest::keyClick(dlg.br_rn, Qt::Key_Return);
+        EXPECT_EQ(dlg.BitBtn1->mapToGlobal(QPoint()), ok);
         EXPECT_EQ(dlg.IstorijaRacuna->text().replace(QChar(0x00a0), QLatin1Char(' ')),
                   QStringLiteral("Za ovaj račun: 0 vraćenih čekova (0,00 RSD), 1 otvoren "
                                  "(700,00 RSD)"));
