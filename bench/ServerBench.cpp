@@ -16,6 +16,7 @@
 #include "core/cheques/Cekovi.h"
 #include "core/data/Connection.h"
 #include "core/data/KopijaRegistra.h"
+#include "core/data/PostgresDialect.h"
 #include "core/data/PostgresEngine.h"
 #include "core/data/Registar.h"
 #include "core/data/Schema.h"
@@ -150,7 +151,8 @@ void ServerListFillBareLibpq(benchmark::State& state) {
     }
     const QByteArray address = serverRegister(static_cast<int>(state.range(0))).toUtf8();
     PGconn* conn = PQconnectdb(address.constData());
-    const PostgresEngine::Translation t = PostgresEngine::translate(Cekovi::sqlListe(allCheques()));
+    const PostgresDialect::Translation t =
+        PostgresDialect::translate(Cekovi::sqlListe(allCheques()));
     std::vector<QByteArray> values;
     for (const QString& name : t.parameters) {
         const QDate d =

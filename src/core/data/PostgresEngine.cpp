@@ -1,4 +1,5 @@
 #include "core/data/PostgresEngine.h"
+#include "core/data/PostgresDialect.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -32,261 +33,13 @@ constexpr Oid numericOid = 1700;
 // Rows fetched from a cursor at a time.
 constexpr int fetchSize = 4000;
 
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
-
-// The text from `from` to the parenthesis that closes the one at `open`;
-// -1 when it is not closed.
-qsizetype closingParen(const QString& s, qsizetype open) {
-    int depth = 0;
-    bool quoted = false;
-    for (qsizetype i = open; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == QLatin1Char('\'')) {
-            quoted = !quoted;
-        } else if (!quoted && c == QLatin1Char('(')) {
-            ++depth;
-        } else if (!quoted && c == QLatin1Char(')') && --depth == 0) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-// The elements of a list at the top level of its parentheses.
-QStringList splitTopLevel(const QString& s) {
-    QStringList parts;
-    int depth = 0;
-    bool quoted = false;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == QLatin1Char('\'')) {
-            quoted = !quoted;
-        } else if (!quoted && c == QLatin1Char('(')) {
-            ++depth;
-        } else if (!quoted && c == QLatin1Char(')')) {
-            --depth;
-        } else if (!quoted && depth == 0 && c == QLatin1Char(',')) {
-            parts << s.mid(start, i - start);
-            start = i + 1;
-        }
-    }
-    parts << s.mid(start);
-    return parts;
-}
-
-// The statements of a script, split at the semicolons outside quotes and
-// outside the server's $tag$ quoted bodies.
-QStringList statementsOf(const QString& script) {
-    static const QRegularExpression dollarTag(QStringLiteral("\\G\\$\\w*\\$"));
-    QStringList out;
-    bool quoted = false;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < script.size(); ++i) {
-        const QChar c = script[i];
-        if (!quoted && c == QLatin1Char('$')) {
-            if (const QRegularExpressionMatch tag = dollarTag.match(script, i); tag.hasMatch()) {
-                const qsizetype end = script.indexOf(tag.captured(), tag.capturedEnd());
-                i = end < 0 ? script.size() : end + tag.capturedLength() - 1;
-            }
-        } else if (c == QLatin1Char('\'')) {
-            quoted = !quoted;
-        } else if (c == QLatin1Char('-') && !quoted && i + 1 < script.size() &&
-                   script[i + 1] == QLatin1Char('-')) {
-            const qsizetype end = script.indexOf(QLatin1Char('\n'), i);
-            i = end < 0 ? script.size() : end;
-        } else if (!quoted && c == QLatin1Char(';')) {
-            out << script.mid(start, i - start);
-            start = i + 1;
-        }
-    }
-    out << script.mid(start);
-    out.removeIf([](const QString& s) {
-        QString t = s;
-        // A statement of comments alone is none.
-        t.remove(QRegularExpression(QStringLiteral("--[^\\n]*")));
-        return t.trimmed().isEmpty();
-    });
-    return out;
-}
-
-// Where a statement's ORDER BY clause starting at from ends: at a closing
-// parenthesis of an enclosing expression, a clause that follows, or the end.
-qsizetype endOfOrderBy(const QString& s, qsizetype from) {
-    static const QRegularExpression next(
-        QStringLiteral("\\G(limit|offset|for|fetch|union|except|intersect|window)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    int depth = 0;
-    for (qsizetype i = from; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const qsizetype close = s.indexOf(c, i + 1);
-            i = close < 0 ? s.size() : close;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            if (depth-- == 0) {
-                return i;
-            }
-        } else if (c == QLatin1Char(';') && depth == 0) {
-            return i;
-        } else if (depth == 0 && (i == 0 || !isWordChar(s[i - 1])) && next.match(s, i).hasMatch()) {
-            return i;
-        }
-    }
-    return s.size();
-}
-
-// SQLite puts NULL before every value; the server puts it after. Each sort
-// key gets the file's place for NULL, so lists come in the same order on
-// both (the server's indexes are made in that order too).
-QString nullsAsOnTheFile(const QString& sql) {
-    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression direction(QStringLiteral("\\b(asc|desc)\\s*$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression hasNulls(QStringLiteral("\\bnulls\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    QString out;
-    qsizetype done = 0;
-    for (auto it = orderBy.globalMatch(sql); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.capturedStart() < done) {
-            continue;
-        }
-        // Inside a literal when an odd number of quotes come before it.
-        if (QStringView(sql).left(m.capturedStart()).count(QLatin1Char('\'')) % 2 != 0) {
-            continue;
-        }
-        const qsizetype start = m.capturedEnd();
-        const qsizetype end = endOfOrderBy(sql, start);
-        QStringList keys = splitTopLevel(sql.mid(start, end - start));
-        for (QString& key : keys) {
-            const QString trimmed = key.trimmed();
-            if (trimmed.isEmpty() || hasNulls.match(trimmed).hasMatch()) {
-                continue;
-            }
-            const QRegularExpressionMatch d = direction.match(trimmed);
-            const bool desc = d.hasMatch() && d.captured(1).compare(QLatin1String("desc"),
-                                                                    Qt::CaseInsensitive) == 0;
-            key = QLatin1Char(' ') + trimmed +
-                  (desc ? QStringLiteral(" nulls last") : QStringLiteral(" nulls first")) +
-                  QLatin1Char(' ');
-        }
-        out += QStringView(sql).mid(done, start - done);
-        out += keys.join(QLatin1Char(','));
-        done = end;
-    }
-    if (done == 0) {
-        return sql;
-    }
-    out += QStringView(sql).mid(done);
-    return out;
-}
-
-// The file's table and index definitions as the server takes them.
-QString serverDdl(const QString& statement) {
-    static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+TABLE\\b"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression createIndex(
-        QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\b.*?\\bON\\s+\\w+\\s*\\("),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    // The script's comments would hide a definition's first word; only
-    // definitions lose them (a value may hold "--").
-    static const QRegularExpression comment(QStringLiteral("--[^\\n]*"));
-    QString bare = statement;
-    bare.remove(comment);
-    if (!createTable.match(bare).hasMatch() && !createIndex.match(bare).hasMatch()) {
-        return statement;
-    }
-    QString s = bare;
-    if (createTable.match(s).hasMatch()) {
-        // An integer key is the row's own number in SQLite; on the server
-        // an identity column gives the same.
-        s.replace(QRegularExpression(QStringLiteral("\\bINTEGER\\s+PRIMARY\\s+KEY\\b"),
-                                     QRegularExpression::CaseInsensitiveOption),
-                  QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"));
-        s.replace(QRegularExpression(QStringLiteral("\\bINTEGER\\b"),
-                                     QRegularExpression::CaseInsensitiveOption),
-                  QStringLiteral("BIGINT"));
-        s.replace(QRegularExpression(QStringLiteral("\\bREAL\\b"),
-                                     QRegularExpression::CaseInsensitiveOption),
-                  QStringLiteral("DOUBLE PRECISION"));
-        // Texts compare and sort by their bytes, as on the file, whatever
-        // locale the server's database was made with.
-        s.replace(QRegularExpression(QStringLiteral("\\bTEXT\\b"),
-                                     QRegularExpression::CaseInsensitiveOption),
-                  QStringLiteral("TEXT COLLATE \"C\""));
-        return s;
-    }
-    const QRegularExpressionMatch index = createIndex.match(s);
-    if (index.hasMatch()) {
-        // The server wants an expression in an index's list in its own
-        // parentheses.
-        const qsizetype open = index.capturedEnd() - 1;
-        const qsizetype close = closingParen(s, open);
-        if (close > open) {
-            static const QRegularExpression plain(QStringLiteral("^\\s*\\w+\\s*$"));
-            QStringList parts = splitTopLevel(s.mid(open + 1, close - open - 1));
-            for (QString& p : parts) {
-                if (!plain.match(p).hasMatch()) {
-                    p = QLatin1Char('(') + p.trimmed() + QLatin1Char(')');
-                }
-                // In the file's order: NULL first.
-                p = p.trimmed() + QStringLiteral(" NULLS FIRST");
-            }
-            s = s.left(open + 1) + parts.join(QLatin1Char(',')) + s.mid(close);
-        }
-    }
-    return s;
-}
-
-// Where the operand that ends `out` begins: a name (qualified or quoted) or
-// a call or parenthesised expression with the name before it.
-qsizetype operandStart(const QString& out) {
-    qsizetype i = out.size();
-    while (i > 0 && out[i - 1].isSpace()) {
-        --i;
-    }
-    if (i > 0 && out[i - 1] == QLatin1Char(')')) {
-        int depth = 0;
-        bool quoted = false;
-        for (--i; i >= 0; --i) {
-            const QChar c = out[i];
-            if (c == QLatin1Char('\'')) {
-                quoted = !quoted;
-            } else if (!quoted && c == QLatin1Char(')')) {
-                ++depth;
-            } else if (!quoted && c == QLatin1Char('(') && --depth == 0) {
-                break;
-            }
-        }
-        i = std::max<qsizetype>(i, 0);
-    }
-    while (i > 0 && (isWordChar(out[i - 1]) || out[i - 1] == QLatin1Char('.') ||
-                     out[i - 1] == QLatin1Char('"'))) {
-        --i;
-    }
-    return i;
-}
-
-// SQLite folds ASCII letters alone when it ignores case (LIKE, NOCASE,
-// lower()); the server folds as its collation says. Under "C" it folds
-// ASCII alone too, so what the file and the server find and how they
-// order it are the same.
-QString asciiFolded(const QString& function, const QString& argument) {
-    return function + QStringLiteral("((") + argument + QStringLiteral(") collate \"C\")");
-}
-
 }  // namespace
 
 // One statement on the server: a query read through a cursor, or another
 // statement prepared once and run with its parameters.
 class PostgresStatement final : public EngineStatement {
 public:
-    PostgresStatement(PostgresEngine& engine, PostgresEngine::Translation t)
+    PostgresStatement(PostgresEngine& engine, PostgresDialect::Translation t)
         : engine_(engine), sql_(std::move(t.sql)), parameters_(std::move(t.parameters)) {
         static const QRegularExpression query(QStringLiteral("^\\s*(select|with|values|table)\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
@@ -780,134 +533,8 @@ QString PostgresEngine::withoutPassword(const QString& address) {
     return s.simplified();
 }
 
-namespace {
-
-// The statement in the server's dialect; its parameters are added to
-// `parameters` in the order they first appear, shared with the parts
-// translated on the way (a call's arguments).
-QString translated(const QString& text, QStringList& parameters) {
-    static const QRegularExpression dollarTag(QStringLiteral("\\G\\$\\w*\\$"));
-    static const QRegularExpression nocase(QStringLiteral("\\G\\s+nocase\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QString out;
-    out.reserve(text.size() + 16);
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // A literal or a quoted name goes through as it is.
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (text[j] == c) {
-                    if (j + 1 < n && text[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            out += text.mid(i, j + 1 - i);
-            i = j + 1;
-        } else if (c == QLatin1Char('-') && i + 1 < n && text[i + 1] == QLatin1Char('-')) {
-            const qsizetype end = text.indexOf(QLatin1Char('\n'), i);
-            const qsizetype stop = end < 0 ? n : end;
-            out += text.mid(i, stop - i);
-            i = stop;
-        } else if (c == QLatin1Char('$') && dollarTag.match(text, i).hasMatch()) {
-            // A body in the server's own dollar quotes (a DO block) is its own.
-            const QRegularExpressionMatch tag = dollarTag.match(text, i);
-            const qsizetype end = text.indexOf(tag.captured(), tag.capturedEnd());
-            const qsizetype stop = end < 0 ? n : end + tag.capturedLength();
-            out += text.mid(i, stop - i);
-            i = stop;
-        } else if (c == QLatin1Char(':') && i + 1 < n &&
-                   (text[i + 1].isLetter() || text[i + 1] == QLatin1Char('_')) &&
-                   (i == 0 || text[i - 1] != QLatin1Char(':'))) {
-            qsizetype j = i + 1;
-            while (j < n && isWordChar(text[j])) {
-                ++j;
-            }
-            const QString name = text.mid(i + 1, j - i - 1).toLower();
-            qsizetype index = parameters.indexOf(name);
-            if (index < 0) {
-                parameters << name;
-                index = parameters.size() - 1;
-            }
-            out += QLatin1Char('$') + QString::number(index + 1);
-            i = j;
-        } else if (c.isLetter() || c == QLatin1Char('_')) {
-            qsizetype j = i;
-            while (j < n && isWordChar(text[j])) {
-                ++j;
-            }
-            const QString word = text.mid(i, j - i);
-            const QString lower = word.toLower();
-            qsizetype k = j;
-            while (k < n && text[k].isSpace()) {
-                ++k;
-            }
-            const bool call = k < n && text[k] == QLatin1Char('(');
-            if (lower == QLatin1String("true") || lower == QLatin1String("false")) {
-                out += lower == QLatin1String("true") ? QLatin1Char('1') : QLatin1Char('0');
-                i = j;
-            } else if (lower == QLatin1String("like")) {
-                out += QStringLiteral("ilike");
-                i = j;
-            } else if ((lower == QLatin1String("lower") || lower == QLatin1String("upper")) &&
-                       call) {
-                const qsizetype close = closingParen(text, k);
-                out += asciiFolded(lower, translated(text.mid(k + 1, close - k - 1), parameters));
-                i = close + 1;
-            } else if (lower == QLatin1String("collate") && nocase.match(text, j).hasMatch()) {
-                const qsizetype start = operandStart(out);
-                const QString operand = out.mid(start);
-                out.truncate(start);
-                out += asciiFolded(QStringLiteral("lower"), operand.trimmed()) + QLatin1Char(' ');
-                i = nocase.match(text, j).capturedEnd();
-            } else if (lower == QLatin1String("group_concat") && call) {
-                const qsizetype close = closingParen(text, k);
-                const QStringList arguments = splitTopLevel(text.mid(k + 1, close - k - 1));
-                const QString separator = arguments.size() > 1
-                                              ? translated(arguments[1], parameters)
-                                              : QStringLiteral("','");
-                out += QStringLiteral("string_agg((") + translated(arguments.value(0), parameters) +
-                       QStringLiteral(")::text,") + separator + QLatin1Char(')');
-                i = close + 1;
-            } else if (lower == QLatin1String("last_insert_rowid") && call) {
-                out += QStringLiteral("lastval()");
-                i = closingParen(text, k) + 1;
-            } else if (lower == QLatin1String("in") && call) {
-                const qsizetype close = closingParen(text, k);
-                if (close > k && text.mid(k + 1, close - k - 1).trimmed().isEmpty()) {
-                    out += QStringLiteral("in (null)");
-                    i = close + 1;
-                } else {
-                    out += word;
-                    i = j;
-                }
-            } else {
-                out += word;
-                i = j;
-            }
-        } else {
-            out += c;
-            ++i;
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-PostgresEngine::Translation PostgresEngine::translate(const QString& text) {
-    Translation t;
-    t.sql = nullsAsOnTheFile(translated(text, t.parameters)).toUtf8();
-    return t;
-}
-
 std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString& sql) {
-    Translation t = translate(serverDdl(sql));
+    PostgresDialect::Translation t = PostgresDialect::translate(PostgresDialect::serverDdl(sql));
     if (t.sql.trimmed().isEmpty()) {
         throw DatabaseError(ui("Prazan SQL upit."), SQLITE_MISUSE);
     }
@@ -917,7 +544,7 @@ std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString& sql) {
 void PostgresEngine::execDirect(const QString& sql) {
     checkStop();
     reconnectIfLost();
-    for (const QString& statement : statementsOf(sql)) {
+    for (const QString& statement : PostgresDialect::statementsOf(sql)) {
         const QString word = statement.trimmed().toUpper();
         if (word == QLatin1String("BEGIN")) {
             wanted_ = true;
@@ -935,7 +562,8 @@ void PostgresEngine::execDirect(const QString& sql) {
                    !word.startsWith(QLatin1String("ROLLBACK TO"))) {
             beginForWrite();
         }
-        const QByteArray text = translate(serverDdl(statement)).sql;
+        const QByteArray text =
+            PostgresDialect::translate(PostgresDialect::serverDdl(statement)).sql;
         PGresult* r = PQexec(conn_, text.constData());
         const ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {

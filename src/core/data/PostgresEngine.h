@@ -65,12 +65,6 @@ public:
     // Whether the address holds a password (or a client key's).
     static bool hasPassword(const QString& address);
 
-    struct Translation {
-        QByteArray sql;
-        QStringList parameters;  // by position, lower-case, without ':'
-    };
-    static Translation translate(const QString& sql);
-
     // COPY FROM STDIN into a table: write() hands text-format rows
     // (tab-separated, "\N" for NULL, a newline after each) to the function
     // it is given, as many and as long as it likes.
