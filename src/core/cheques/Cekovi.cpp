@@ -272,7 +272,7 @@ void proveriUpis(Connection& db, const QString& nepoznato, qint64 id, const QStr
                                 ui("Server se sada ne može pitati; pogledajte listu kada veza "
                                    "bude ponovo uspostavljena.") +
                                 QStringLiteral("\r\n") + e.text(),
-                            0, e.detail());
+                            DatabaseError::Kind::ConnectionLost, e.detail());
     }
     if (!upisan) {
         throw Error(nijeUpisano);

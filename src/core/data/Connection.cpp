@@ -82,7 +82,7 @@ void Connection::open() {
     // An empty name would give SQLite's private temporary database, which is
     // never what the program wants.
     if (databaseName_.isEmpty()) {
-        throw DatabaseError(ui("Naziv baze podataka nije zadat."), 21);
+        throw DatabaseError(ui("Naziv baze podataka nije zadat."), DatabaseError::Kind::Misuse);
     }
     if (isServer()) {
         engine_ = std::make_unique<PostgresEngine>(databaseName_, readOnly_, passwordPrompt_);

@@ -1,34 +1,29 @@
 #include "core/data/DatabaseError.h"
 
-#include <sqlite3.h>
-
 #include "core/common/Natpis.h"
 
-DatabaseError DatabaseError::fromSqlite(int code, const QString& sqliteText) {
-    const QString lead = sentence(code);
-    return DatabaseError(lead.isEmpty() ? sqliteText : lead + QStringLiteral("\r\n") + sqliteText,
-                         code);
-}
-
-QString DatabaseError::sentence(int code) {
-    switch (code & 0xff) {
-        case SQLITE_NOTADB:
+QString DatabaseError::sentence(Kind kind) {
+    switch (kind) {
+        case Kind::NotADatabase:
             return ui("Datoteka nije baza podataka ovog programa ili je oštećena.");
-        case SQLITE_CORRUPT:
+        case Kind::Corrupt:
             return ui("Baza podataka je oštećena.");
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
+        case Kind::Busy:
+        case Kind::LockTimeout:
+        case Kind::Serialization:
             return ui("Bazu podataka trenutno koristi drugi program (zaključana je).");
-        case SQLITE_READONLY:
+        case Kind::ReadOnly:
             return ui("Baza podataka je samo za čitanje; izmene nije moguće sačuvati.");
-        case SQLITE_FULL:
+        case Kind::Full:
             return ui("Na disku nema dovoljno mesta za bazu podataka.");
-        case SQLITE_IOERR:
+        case Kind::Io:
             return ui("Greška pri čitanju ili upisu datoteke baze.");
-        case SQLITE_CANTOPEN:
+        case Kind::CantOpen:
             return ui("Datoteku baze nije moguće otvoriti.");
-        case SQLITE_PERM:
+        case Kind::NoAccess:
             return ui("Nema dozvole za pristup datoteci baze.");
+        case Kind::ConnectionLost:
+            return ui("Veza sa serverom baze je prekinuta.");
         default:
             return {};
     }

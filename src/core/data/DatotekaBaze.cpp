@@ -1,7 +1,5 @@
 #include "core/data/DatotekaBaze.h"
 
-#include <sqlite3.h>
-
 #include <QStringList>
 #include <map>
 #include <utility>
@@ -14,6 +12,7 @@
 #include "core/data/Migracije.h"
 #include "core/data/Query.h"
 #include "core/data/Schema.h"
+#include "core/data/SqliteErrors.h"
 
 namespace DatotekaBaze {
 
@@ -66,10 +65,7 @@ Stanje proveri(const QString& path) {
         q.setSql(QStringLiteral("PRAGMA schema_version"));
         q.open();
     } catch (const DatabaseError& e) {
-        const int code = e.code() & 0xff;
-        return {code == SQLITE_BUSY || code == SQLITE_LOCKED ? Stanje::Vrsta::Zauzeta
-                                                             : Stanje::Vrsta::Neupotrebljiva,
-                e.text()};
+        return {e.held() ? Stanje::Vrsta::Zauzeta : Stanje::Vrsta::Neupotrebljiva, e.text()};
     }
     try {
         if (const QString zasto = zastoNijeRegistar(path); !zasto.isEmpty()) {
@@ -79,15 +75,10 @@ Stanje proveri(const QString& path) {
         c.setDatabaseName(path);
         c.open();
         if (c.readOnly()) {
-            return {Stanje::Vrsta::SamoZaCitanje,
-                    DatabaseError::sentence(SQLITE_READONLY) + QStringLiteral("\r\n") +
-                        QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY))};
+            return {Stanje::Vrsta::SamoZaCitanje, SqliteErrors::readOnly().text()};
         }
     } catch (const DatabaseError& e) {
-        const int code = e.code() & 0xff;
-        return {code == SQLITE_BUSY || code == SQLITE_LOCKED ? Stanje::Vrsta::Zauzeta
-                                                             : Stanje::Vrsta::Neupotrebljiva,
-                e.text()};
+        return {e.held() ? Stanje::Vrsta::Zauzeta : Stanje::Vrsta::Neupotrebljiva, e.text()};
     }
     return {};
 }

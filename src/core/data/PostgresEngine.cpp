@@ -2,7 +2,6 @@
 #include "core/data/PostgresDialect.h"
 
 #include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -435,7 +434,7 @@ PostgresEngine::PostgresEngine(
         const std::optional<QString> password = passwordPrompt(server_);
         if (!password) {
             throw DatabaseError(ui("Prijava na server baze „%1“ je otkazana.").arg(server_),
-                                SQLITE_PERM);
+                                DatabaseError::Kind::NoAccess);
         }
         const QByteArray bytes = password->toUtf8();
         conn_ = connect(&bytes);
@@ -487,14 +486,15 @@ void PostgresEngine::reconnectIfLost() {
         throw DatabaseError(ui("Server baze „%1“ nije dostupan. Proverite da li server radi i "
                                "da li je adresa ispravna (Opcije.ini, Server=).")
                                 .arg(server_),
-                            SQLITE_CANTOPEN, QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
+                            DatabaseError::Kind::CantOpen,
+                            QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
     }
     setUpSession();
     if (lostWrite) {
         throw DatabaseError(ui("Veza sa serverom baze „%1“ je prekinuta; ništa od ove radnje nije "
                                "upisano, a sledeća radnja ponovo otvara vezu.")
                                 .arg(server_),
-                            SQLITE_CANTOPEN);
+                            DatabaseError::Kind::ConnectionLost);
     }
 }
 
@@ -536,7 +536,7 @@ QString PostgresEngine::withoutPassword(const QString& address) {
 std::unique_ptr<EngineStatement> PostgresEngine::prepare(const QString& sql) {
     PostgresDialect::Translation t = PostgresDialect::translate(PostgresDialect::serverDdl(sql));
     if (t.sql.trimmed().isEmpty()) {
-        throw DatabaseError(ui("Prazan SQL upit."), SQLITE_MISUSE);
+        throw DatabaseError(ui("Prazan SQL upit."), DatabaseError::Kind::Misuse);
     }
     return std::make_unique<PostgresStatement>(*this, std::move(t));
 }
@@ -580,7 +580,7 @@ void PostgresEngine::execDirect(const QString& sql) {
                 throw CommitUnknown(ui("Veza sa serverom baze „%1“ je prekinuta dok je upis "
                                        "potvrđivan; nije poznato da li je upisano.")
                                         .arg(server_),
-                                    SQLITE_IOERR, detail);
+                                    DatabaseError::Kind::ConnectionLost, detail);
             }
             failWith(r);
         }
@@ -881,7 +881,7 @@ void PostgresEngine::checkStop() const {
         working_->store(true);
     }
     if (stop_ && stop_->load()) {
-        throw DatabaseError(ui("Rad sa bazom je prekinut."), SQLITE_INTERRUPT);
+        throw DatabaseError(ui("Rad sa bazom je prekinut."), DatabaseError::Kind::Interrupted);
     }
 }
 

@@ -7,7 +7,7 @@
 
 // The server's failures as the user reads them: what happened, where, and
 // what to mend, in Serbian, with the server's own words after it. The same
-// sentence as the file's for the same trouble (DatabaseError's codes).
+// sentence as the file's for the same trouble (DatabaseError's kinds).
 namespace PostgresErrors {
 
 // A connection the server refused or could not be made: `address` as

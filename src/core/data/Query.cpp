@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-// The failure codes are SQLite's, whatever the engine (DatabaseError).
-#include <sqlite3.h>
-
 #include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/DatabaseError.h"
@@ -100,7 +97,8 @@ void Query::run() {
     for (const QString& name : names) {
         const auto it = values_.find(name);
         if (it == values_.end()) {
-            throw DatabaseError(ui("Parametar :%1 nema vrednost.").arg(name), SQLITE_RANGE);
+            throw DatabaseError(ui("Parametar :%1 nema vrednost.").arg(name),
+                                DatabaseError::Kind::Misuse);
         }
         values.push_back(&it->second);
     }
@@ -182,14 +180,14 @@ int Query::column(QStringView name) const {
             return i;
         }
     }
-    throw DatabaseError(ui("Kolona '%1' nije pronađena.").arg(name), SQLITE_ERROR);
+    throw DatabaseError(ui("Kolona '%1' nije pronađena.").arg(name), DatabaseError::Kind::Misuse);
 }
 
 void Query::noRow(int column) const {
     if (!open_ || eof_) {
-        throw DatabaseError(ui("Upit nema tekući red."), SQLITE_MISUSE);
+        throw DatabaseError(ui("Upit nema tekući red."), DatabaseError::Kind::Misuse);
     }
-    throw DatabaseError(ui("Kolona %1 ne postoji.").arg(column), SQLITE_RANGE);
+    throw DatabaseError(ui("Kolona %1 ne postoji.").arg(column), DatabaseError::Kind::Misuse);
 }
 
 bool Query::isNull(int column) const {
@@ -266,7 +264,7 @@ double Query::asDateTime(int column) const {
     if (!serial) {
         throw DatabaseError(
             ui("Neispravan datum u bazi: '%1' (kolona %2).").arg(text, columnName(column)),
-            SQLITE_MISMATCH);
+            DatabaseError::Kind::Misuse);
     }
     return *serial;
 }

@@ -20,6 +20,7 @@
 #include "core/data/KopijaRegistra.h"
 #include "core/data/Registar.h"
 #include "core/data/Schema.h"
+#include "core/data/SqliteErrors.h"
 #include "core/data/Transaction.h"
 
 namespace RezervnaKopija {
@@ -43,9 +44,9 @@ public:
     [[noreturn]] void fail(int rc) const {
         // A handle that has no failure of its own (the other side of a copy
         // failed) says the code's meaning, not "not an error".
-        throw DatabaseError::fromSqlite(rc, db_ && sqlite3_errcode(db_) != SQLITE_OK
-                                                ? QString::fromUtf8(sqlite3_errmsg(db_))
-                                                : QString::fromUtf8(sqlite3_errstr(rc)));
+        throw SqliteErrors::fromCode(rc, db_ && sqlite3_errcode(db_) != SQLITE_OK
+                                             ? QString::fromUtf8(sqlite3_errmsg(db_))
+                                             : QString::fromUtf8(sqlite3_errstr(rc)));
     }
     void exec(const char* sql) const {
         const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
@@ -291,8 +292,8 @@ QString pripremiObnovu(const QString& source, const QString& databasePath) {
         }
     } catch (const DatabaseError& e) {
         QFile::remove(staged);
-        const int code = e.code() & 0xff;
-        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
+        if (e.kind() == DatabaseError::Kind::NotADatabase ||
+            e.kind() == DatabaseError::Kind::Corrupt) {
             throw Error(ui("Izabrana datoteka nije ispravna SQLite baza (%1).").arg(e.text()));
         }
         throw;

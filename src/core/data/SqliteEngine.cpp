@@ -6,6 +6,7 @@
 
 #include "core/common/Natpis.h"
 #include "core/data/DatabaseError.h"
+#include "core/data/SqliteErrors.h"
 
 namespace {
 
@@ -131,8 +132,8 @@ SqliteEngine::SqliteEngine(const QString& path, bool readOnly) {
             db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        throw DatabaseError::fromSqlite(
-            rc, message + QStringLiteral(" (") + path + QStringLiteral(")"));
+        throw SqliteErrors::fromCode(rc,
+                                     message + QStringLiteral(" (") + path + QStringLiteral(")"));
     }
     sqlite3_extended_result_codes(db_, 1);
     // The lists and exports of a large register read it in due-date order
@@ -158,7 +159,7 @@ std::unique_ptr<EngineStatement> SqliteEngine::prepare(const QString& sql) {
         fail(rc);
     }
     if (!stmt) {
-        throw DatabaseError(ui("Prazan SQL upit."), SQLITE_MISUSE);
+        throw DatabaseError(ui("Prazan SQL upit."), DatabaseError::Kind::Misuse);
     }
     return std::make_unique<SqliteStatement>(*this, stmt);
 }
@@ -171,7 +172,7 @@ void SqliteEngine::execDirect(const QString& sql) {
         const QString text =
             message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(message);
-        throw DatabaseError::fromSqlite(rc, text);
+        throw SqliteErrors::fromCode(rc, text);
     }
 }
 
@@ -284,5 +285,5 @@ void SqliteEngine::setBusyHandler(bool (*handler)(void*, int), void* context) {
 void SqliteEngine::fail(int code) const {
     const QString text =
         db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
-    throw DatabaseError::fromSqlite(code, text);
+    throw SqliteErrors::fromCode(code, text);
 }

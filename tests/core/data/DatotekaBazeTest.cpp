@@ -3,10 +3,13 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <tuple>
 
 #include "core/data/DatabaseError.h"
 #include "core/data/DatotekaBaze.h"
+#include "core/data/PostgresErrors.h"
 #include "core/data/Query.h"
+#include "core/data/SqliteErrors.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -34,14 +37,45 @@ TEST(DatabaseError, CommonFailuresReadAsASerbianSentenceThenSqlitesText) {
         {SQLITE_PERM, QStringLiteral("Nema dozvole za pristup datoteci baze.")},
     };
     for (const auto& [code, sentence] : cases) {
-        EXPECT_EQ(DatabaseError::fromSqlite(code, QStringLiteral("raw")).text(),
+        EXPECT_EQ(SqliteErrors::fromCode(code, QStringLiteral("raw")).text(),
                   sentence + QStringLiteral("\r\nraw"))
             << code;
     }
     // A rule of the program's own (a trigger, a constraint) is shown as it is.
-    EXPECT_EQ(DatabaseError::fromSqlite(SQLITE_CONSTRAINT_TRIGGER, QStringLiteral("upis zabranjen"))
-                  .text(),
-              QStringLiteral("upis zabranjen"));
+    EXPECT_EQ(
+        SqliteErrors::fromCode(SQLITE_CONSTRAINT_TRIGGER, QStringLiteral("upis zabranjen")).text(),
+        QStringLiteral("upis zabranjen"));
+}
+
+// The same trouble is one kind whichever engine met it, with the engine's
+// own code beside it; a connection state reads as a lost connection.
+TEST(DatabaseError, TheSameTroubleIsOneKindOnEitherEngine) {
+    using K = DatabaseError::Kind;
+    const std::tuple<int, const char*, K> cases[] = {
+        {SQLITE_BUSY, "40P01", K::Busy},
+        {SQLITE_READONLY, "25006", K::ReadOnly},
+        {SQLITE_FULL, "53100", K::Full},
+        {SQLITE_CONSTRAINT_UNIQUE, "23505", K::Constraint},
+        {SQLITE_INTERRUPT, "57014", K::Interrupted},
+        {SQLITE_PERM, "42501", K::NoAccess},
+    };
+    for (const auto& [code, state, kind] : cases) {
+        const DatabaseError file = SqliteErrors::fromCode(code, QStringLiteral("x"));
+        const DatabaseError server =
+            PostgresErrors::serverError(QStringLiteral("s"), state, QStringLiteral("x"), false);
+        EXPECT_EQ(file.kind(), kind) << code;
+        EXPECT_EQ(server.kind(), kind) << state;
+        EXPECT_EQ(file.engineCode(), QString::number(code));
+        EXPECT_EQ(server.engineCode(), QLatin1String(state));
+    }
+    EXPECT_TRUE(PostgresErrors::serverError(QStringLiteral("s"), "55P03", {}, false).held());
+    EXPECT_TRUE(PostgresErrors::serverError(QStringLiteral("s"), "40001", {}, false).held());
+    EXPECT_FALSE(PostgresErrors::serverError(QStringLiteral("s"), "23505", {}, false).held());
+    const DatabaseError lost =
+        PostgresErrors::serverError(QStringLiteral("s"), "08006", QStringLiteral("x"), false);
+    EXPECT_EQ(lost.kind(), K::ConnectionLost);
+    EXPECT_TRUE(lost.text().startsWith(QStringLiteral("Veza sa serverom baze „s“ je prekinuta")))
+        << lost.text().toStdString();
 }
 
 TEST(DatotekaBaze, TellsASoundFileFromADamagedOrLockedOne) {

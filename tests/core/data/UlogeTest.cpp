@@ -190,7 +190,7 @@ TEST(Uloge, EachRefusalSaysWhatHappenedWhere) {
             server, state, QStringLiteral("ERROR:  something in English"), false);
         EXPECT_FALSE(e.text().contains(QStringLiteral("English"))) << state;
         EXPECT_TRUE(e.text().contains(QStringLiteral("Server baze")) ||
-                    !DatabaseError::sentence(e.code()).isEmpty())
+                    !DatabaseError::sentence(e.kind()).isEmpty())
             << state << e.text().toStdString();
         EXPECT_EQ(e.detail(), QStringLiteral("ERROR:  something in English")) << state;
     }
