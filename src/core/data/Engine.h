@@ -52,6 +52,8 @@ public:
     virtual QByteArrayView text(int column) const = 0;
 };
 
+class BulkCopy;
+
 // Where a register is kept: the SQLite file beside the program or a
 // PostgreSQL server. Everything an engine does its own way is here; the
 // rest of the program sees Connection and Query only.
@@ -115,6 +117,8 @@ public:
     virtual void beginSnapshot() {}
     // Never throws.
     virtual void endSnapshot() noexcept {}
+    // The engine's channel for whole tables; none on the file.
+    virtual BulkCopy* bulkCopy() { return nullptr; }
     // Savepoints taken by Savepoint, so an engine that aborts a transaction
     // at a failed statement knows whether a savepoint will repair it.
     void savepointOpened() { ++savepoints_; }

@@ -6,8 +6,9 @@
 
 #include "core/common/Error.h"
 #include "core/common/Natpis.h"
+#include "core/data/BulkCopy.h"
 #include "core/data/Connection.h"
-#include "core/data/PostgresEngine.h"
+#include "core/data/Engine.h"
 #include "core/data/Query.h"
 #include "core/data/ReadSnapshot.h"
 #include "core/data/Transaction.h"
@@ -189,7 +190,7 @@ QString upitTabele(const Opis& t) {
 // The table's rows in id order, each value in its one written form.
 void citaj(Connection& c, const Opis& t, const std::function<void(const Red&)>& uradi) {
     Red red(t.kolone.size());
-    if (auto* server = dynamic_cast<PostgresEngine*>(&c.engine())) {
+    if (BulkCopy* server = c.engine().bulkCopy()) {
         server->copyOut(upitTabele(t), [&](QByteArrayView line) {
             if (line.endsWith('\n')) {
                 line.chop(1);
@@ -232,7 +233,7 @@ void citaj(Connection& c, const Opis& t, const std::function<void(const Red&)>& 
 }
 
 void upisi(Connection& c, const Opis& t, Connection& izvor, qint64& redova) {
-    if (auto* server = dynamic_cast<PostgresEngine*>(&c.engine())) {
+    if (BulkCopy* server = c.engine().bulkCopy()) {
         server->copyIn(t.tabela, t.nazivi(), [&](const std::function<void(QByteArrayView)>& put) {
             QByteArray line;
             citaj(izvor, t, [&](const Red& red) {

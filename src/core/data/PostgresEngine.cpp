@@ -15,6 +15,7 @@
 #include "core/common/Natpis.h"
 #include "core/common/ProcessSecrets.h"
 #include "core/data/DatabaseError.h"
+#include "core/data/PgResult.h"
 #include "core/data/PostgresErrors.h"
 
 namespace {
@@ -50,7 +51,7 @@ public:
             // A destructor cannot tell a failure: one here is the connection's
             // (a statement left prepared goes with it), found by the next
             // command.
-            PQclear(PQexec(engine_.handle(), "DEALLOCATE " + prepared_));
+            const PgResult done(PQexec(engine_.handle(), "DEALLOCATE " + prepared_));
         }
     }
     PostgresStatement(const PostgresStatement&) = delete;
@@ -124,11 +125,10 @@ public:
         const int n = static_cast<int>(values.size());
         if (rows_ && fewRows_) {
             const QByteArray name = engine_.keptStatement(sql_, types);
-            PGresult* r = PQexecPrepared(engine_.handle(), name.constData(), n, pointers.data(),
-                                         nullptr, nullptr, 0);
-            check(r, PGRES_TUPLES_OK);
-            result_ = r;
-            count_ = PQntuples(r);
+            result_ = check(PgResult(PQexecPrepared(engine_.handle(), name.constData(), n,
+                                                    pointers.data(), nullptr, nullptr, 0)),
+                            PGRES_TUPLES_OK);
+            count_ = PQntuples(result_.get());
             row_ = 0;
             more_ = false;
             return;
@@ -143,29 +143,28 @@ public:
         }
         if (prepared_.isEmpty() || types != preparedTypes_) {
             if (!prepared_.isEmpty()) {
-                check(PQexec(engine_.handle(), "DEALLOCATE " + prepared_), PGRES_COMMAND_OK, true);
+                check(PgResult(PQexec(engine_.handle(), "DEALLOCATE " + prepared_)),
+                      PGRES_COMMAND_OK);
             }
             prepared_ = engine_.newName("s");
-            PGresult* r = PQprepare(engine_.handle(), prepared_.constData(), sql_.constData(), n,
-                                    types.data());
-            if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+            PgResult r(PQprepare(engine_.handle(), prepared_.constData(), sql_.constData(), n,
+                                 types.data()));
+            if (r.status() != PGRES_COMMAND_OK) {
                 prepared_.clear();
             }
-            check(r, PGRES_COMMAND_OK);
-            PQclear(r);
+            check(std::move(r), PGRES_COMMAND_OK);
             preparedTypes_ = types;
         }
-        PGresult* r = PQexecPrepared(engine_.handle(), prepared_.constData(), n, pointers.data(),
-                                     nullptr, nullptr, 0);
-        if (PQresultStatus(r) == PGRES_TUPLES_OK) {
-            result_ = r;
-            count_ = PQntuples(r);
+        PgResult r(PQexecPrepared(engine_.handle(), prepared_.constData(), n, pointers.data(),
+                                  nullptr, nullptr, 0));
+        if (r.status() == PGRES_TUPLES_OK) {
+            result_ = std::move(r);
+            count_ = PQntuples(result_.get());
             row_ = 0;
         } else {
-            check(r, PGRES_COMMAND_OK);
-            const char* tuples = PQcmdTuples(r);
+            r = check(std::move(r), PGRES_COMMAND_OK);
+            const char* tuples = PQcmdTuples(r.get());
             changes_ = tuples && *tuples ? std::atoi(tuples) : 0;
-            PQclear(r);
         }
     }
 
@@ -182,10 +181,7 @@ public:
 
     void reset() override {
         closeCursor();
-        if (result_) {
-            PQclear(result_);
-            result_ = nullptr;
-        }
+        result_.reset();
         row_ = count_ = 0;
         more_ = false;
     }
@@ -193,15 +189,15 @@ public:
     int changes() const override { return changes_; }
     void setFewRows() override { fewRows_ = true; }
 
-    int columnCount() const override { return result_ ? PQnfields(result_) : 0; }
+    int columnCount() const override { return result_ ? PQnfields(result_.get()) : 0; }
     QString columnName(int column) const override {
-        return result_ ? QString::fromUtf8(PQfname(result_, column)) : QString();
+        return result_ ? QString::fromUtf8(PQfname(result_.get(), column)) : QString();
     }
     ColumnType type(int column) const override {
-        if (PQgetisnull(result_, row_, column)) {
+        if (PQgetisnull(result_.get(), row_, column)) {
             return ColumnType::Null;
         }
-        switch (PQftype(result_, column)) {
+        switch (PQftype(result_.get(), column)) {
             case boolOid:
             case int8Oid:
             case int2Oid:
@@ -217,9 +213,9 @@ public:
         }
     }
     qint64 integer(int column) const override {
-        const char* p = PQgetvalue(result_, row_, column);
-        const int n = PQgetlength(result_, row_, column);
-        if (PQftype(result_, column) == boolOid) {
+        const char* p = PQgetvalue(result_.get(), row_, column);
+        const int n = PQgetlength(result_.get(), row_, column);
+        if (PQftype(result_.get(), column) == boolOid) {
             return n > 0 && p[0] == 't' ? 1 : 0;
         }
         qint64 v = 0;
@@ -233,9 +229,9 @@ public:
         return std::isfinite(d) ? static_cast<qint64>(d) : 0;
     }
     double real(int column) const override {
-        const char* p = PQgetvalue(result_, row_, column);
-        const int n = PQgetlength(result_, row_, column);
-        if (PQftype(result_, column) == boolOid) {
+        const char* p = PQgetvalue(result_.get(), row_, column);
+        const int n = PQgetlength(result_.get(), row_, column);
+        if (PQftype(result_.get(), column) == boolOid) {
             return n > 0 && p[0] == 't' ? 1 : 0;
         }
         double v = 0;
@@ -243,10 +239,10 @@ public:
         return v;
     }
     QByteArrayView text(int column) const override {
-        if (PQgetisnull(result_, row_, column)) {
+        if (PQgetisnull(result_.get(), row_, column)) {
             return {};
         }
-        const Oid type = PQftype(result_, column);
+        const Oid type = PQftype(result_.get(), column);
         if (type == float8Oid || type == float4Oid) {
             // A real reads as the file writes it: 15 digits, never without
             // its point ("400.0", "12500.5").
@@ -261,25 +257,20 @@ public:
             }
             return out;
         }
-        return {PQgetvalue(result_, row_, column), PQgetlength(result_, row_, column)};
+        return {PQgetvalue(result_.get(), row_, column), PQgetlength(result_.get(), row_, column)};
     }
 
 private:
     void fetch() {
         engine_.checkStop();
-        if (result_) {
-            PQclear(result_);
-            result_ = nullptr;
-        }
+        result_.reset();
         const QByteArray sql = "FETCH " + QByteArray::number(fetchSize) + " FROM " + cursor_;
-        PGresult* r = PQexec(engine_.handle(), sql.constData());
-        check(r, PGRES_TUPLES_OK);
-        take(r);
+        take(check(PgResult(PQexec(engine_.handle(), sql.constData())), PGRES_TUPLES_OK));
     }
 
-    void take(PGresult* r) {
-        result_ = r;
-        count_ = PQntuples(r);
+    void take(PgResult r) {
+        result_ = std::move(r);
+        count_ = PQntuples(result_.get());
         row_ = 0;
         more_ = count_ == fetchSize;
         if (!more_) {
@@ -306,7 +297,8 @@ private:
             // nothing) is the connection's: the next command finds it lost,
             // and a write it was part of is told as not written
             // (reconnectIfLost).
-            PQclear(PQexec(engine_.handle(), "CLOSE " + name + (end ? "; COMMIT" : "")));
+            const PgResult closed(
+                PQexec(engine_.handle(), "CLOSE " + name + (end ? "; COMMIT" : "")));
         }
     }
 
@@ -319,11 +311,11 @@ private:
         const QByteArray first = "FETCH " + QByteArray::number(fetchSize) + " FROM " + cursor_;
         if (PQenterPipelineMode(conn) != 1) {
             if (begin) {
-                check(PQexec(conn, "BEGIN"), PGRES_COMMAND_OK, true);
+                check(PgResult(PQexec(conn, "BEGIN")), PGRES_COMMAND_OK);
             }
-            check(PQexecParams(conn, declare.constData(), n, types.data(), pointers.data(), nullptr,
-                               nullptr, 0),
-                  PGRES_COMMAND_OK, true);
+            check(PgResult(PQexecParams(conn, declare.constData(), n, types.data(), pointers.data(),
+                                        nullptr, nullptr, 0)),
+                  PGRES_COMMAND_OK);
             fetch();
             return;
         }
@@ -336,56 +328,46 @@ private:
         sent = sent && PQsendQueryParams(conn, first.constData(), 0, nullptr, nullptr, nullptr,
                                          nullptr, 0) == 1;
         sent = sent && PQpipelineSync(conn) == 1;
-        PGresult* rows = nullptr;
-        PGresult* failure = nullptr;
+        PgResult rows;
+        PgResult failure;
         // Each statement's results end with a null; the sync ends them all.
         // A connection that breaks gives nulls only.
         int nulls = 0;
         while (sent && PQstatus(conn) == CONNECTION_OK && nulls < 8) {
-            PGresult* r = PQgetResult(conn);
+            PgResult r(PQgetResult(conn));
             if (!r) {
                 ++nulls;
                 continue;
             }
             nulls = 0;
-            const ExecStatusType status = PQresultStatus(r);
+            const ExecStatusType status = r.status();
             if (status == PGRES_PIPELINE_SYNC) {
-                PQclear(r);
                 break;
             }
             if (status == PGRES_TUPLES_OK && !rows) {
-                rows = r;
-            } else if (status == PGRES_COMMAND_OK || status == PGRES_PIPELINE_ABORTED || failure) {
-                PQclear(r);
-            } else {
-                failure = r;
+                rows = std::move(r);
+            } else if (status != PGRES_COMMAND_OK && status != PGRES_PIPELINE_ABORTED && !failure) {
+                failure = std::move(r);
             }
         }
         PQexitPipelineMode(conn);
         if (failure || !rows) {
-            if (rows) {
-                PQclear(rows);
-            }
             cursor_.clear();
             if (failure) {
-                engine_.failWith(failure);
+                engine_.failWith(std::move(failure));
             }
             engine_.fail({}, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
         }
-        take(rows);
+        take(std::move(rows));
     }
 
-    // Takes the result when it has the status, else frees it and throws;
-    // `done`: the result is freed either way.
-    void check(PGresult* r, ExecStatusType wanted, bool done = false) {
-        if (PQresultStatus(r) == wanted) {
-            if (done) {
-                PQclear(r);
-            }
-            return;
+    // The result when it has the status; else the server's failure, thrown.
+    PgResult check(PgResult r, ExecStatusType wanted) {
+        if (r.status() == wanted) {
+            return r;
         }
         cursor_.clear();
-        engine_.failWith(r);
+        engine_.failWith(std::move(r));
     }
 
     PostgresEngine& engine_;
@@ -397,7 +379,7 @@ private:
     QByteArray prepared_;
     std::vector<Oid> preparedTypes_;
     QByteArray cursor_;
-    PGresult* result_ = nullptr;
+    PgResult result_;
     int row_ = 0;
     int count_ = 0;
     bool more_ = false;
@@ -564,27 +546,25 @@ void PostgresEngine::execDirect(const QString& sql) {
         }
         const QByteArray text =
             PostgresDialect::translate(PostgresDialect::serverDdl(statement)).sql;
-        PGresult* r = PQexec(conn_, text.constData());
-        const ExecStatusType status = PQresultStatus(r);
+        PgResult r(PQexec(conn_, text.constData()));
+        const ExecStatusType status = r.status();
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             // A COMMIT the server did not answer with a failure of its own
             // (the connection went, the session was terminated while
             // committing) may have been done.
-            const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            const QByteArray state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
             if (word == QLatin1String("COMMIT") &&
                 (PQstatus(conn_) != CONNECTION_OK || state.isEmpty() || state.startsWith("57P") ||
                  state.startsWith("08"))) {
                 const QString detail = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-                PQclear(r);
                 writing_ = false;
                 throw CommitUnknown(ui("Veza sa serverom baze „%1“ je prekinuta dok je upis "
                                        "potvrđivan; nije poznato da li je upisano.")
                                         .arg(server_),
                                     DatabaseError::Kind::ConnectionLost, detail);
             }
-            failWith(r);
+            failWith(std::move(r));
         }
-        PQclear(r);
     }
 }
 
@@ -621,11 +601,10 @@ void PostgresEngine::beginForWrite() {
 }
 
 void PostgresEngine::runCommand(const char* sql) {
-    PGresult* r = PQexec(conn_, sql);
-    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-        failWith(r);
+    PgResult r(PQexec(conn_, sql));
+    if (r.status() != PGRES_COMMAND_OK) {
+        failWith(std::move(r));
     }
-    PQclear(r);
 }
 
 bool PostgresEngine::cursorOpening(const QByteArray& name) {
@@ -650,7 +629,7 @@ void PostgresEngine::rollbackAndBegin() noexcept {
     if (serverInTransaction()) {
         // It cannot fail but with the connection, which takes the
         // transaction with it.
-        PQclear(PQexec(conn_, "ROLLBACK"));
+        const PgResult rolledBack(PQexec(conn_, "ROLLBACK"));
     }
     writing_ = false;
     cursors_.clear();
@@ -698,8 +677,7 @@ void PostgresEngine::endSnapshot() noexcept {
     snapshot_ = false;
     if (serverInTransaction()) {
         // Nothing was written: ending it any way lets go of the moment.
-        PGresult* r = PQexec(conn_, "ROLLBACK");
-        PQclear(r);
+        const PgResult rolledBack(PQexec(conn_, "ROLLBACK"));
     }
 }
 
@@ -895,12 +873,11 @@ QByteArray PostgresEngine::keptStatement(const QByteArray& sql, const std::vecto
         return it->second;
     }
     const QByteArray name = newName("k");
-    PGresult* r = PQprepare(conn_, name.constData(), sql.constData(),
-                            static_cast<int>(types.size()), types.data());
-    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-        failWith(r);
+    PgResult r(PQprepare(conn_, name.constData(), sql.constData(), static_cast<int>(types.size()),
+                         types.data()));
+    if (r.status() != PGRES_COMMAND_OK) {
+        failWith(std::move(r));
     }
-    PQclear(r);
     kept_.emplace(key, name);
     return name;
 }
@@ -913,10 +890,9 @@ void PostgresEngine::fail(const QByteArray& sqlState, const QString& message) co
     throw PostgresErrors::serverError(server_, sqlState, message, PQstatus(conn_) != CONNECTION_OK);
 }
 
-void PostgresEngine::failWith(PGresult* r) const {
-    const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-    QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-    PQclear(r);
+void PostgresEngine::failWith(PgResult r) const {
+    const QByteArray state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+    QString message = QString::fromUtf8(PQresultErrorMessage(r.get())).trimmed();
     if (message.isEmpty()) {
         message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
     }
@@ -931,11 +907,9 @@ void PostgresEngine::copyIn(
     const QByteArray sql = ("COPY " + table + QStringLiteral(" (") +
                             columns.join(QLatin1Char(',')) + QStringLiteral(") FROM STDIN"))
                                .toUtf8();
-    PGresult* r = PQexec(conn_, sql.constData());
-    if (PQresultStatus(r) != PGRES_COPY_IN) {
-        failWith(r);
+    if (PgResult r(PQexec(conn_, sql.constData())); r.status() != PGRES_COPY_IN) {
+        failWith(std::move(r));
     }
-    PQclear(r);
     QByteArray buffer;
     buffer.reserve(1 << 20);
     bool sent = true;
@@ -969,12 +943,11 @@ void PostgresEngine::copyIn(
     PQputCopyEnd(conn_, failure.isEmpty() ? nullptr : reason.constData());
     QByteArray state;
     QString message;
-    while ((r = PQgetResult(conn_)) != nullptr) {
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && message.isEmpty()) {
-            state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-            message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    while (PgResult r{PQgetResult(conn_)}) {
+        if (r.status() != PGRES_COMMAND_OK && message.isEmpty()) {
+            state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+            message = QString::fromUtf8(PQresultErrorMessage(r.get())).trimmed();
         }
-        PQclear(r);
     }
     if (other) {
         std::rethrow_exception(other);
@@ -991,11 +964,9 @@ void PostgresEngine::copyOut(const QString& select,
                              const std::function<void(QByteArrayView)>& row) {
     const QByteArray sql =
         (QStringLiteral("COPY (") + select + QStringLiteral(") TO STDOUT")).toUtf8();
-    PGresult* r = PQexec(conn_, sql.constData());
-    if (PQresultStatus(r) != PGRES_COPY_OUT) {
-        failWith(r);
+    if (PgResult r(PQexec(conn_, sql.constData())); r.status() != PGRES_COPY_OUT) {
+        failWith(std::move(r));
     }
-    PQclear(r);
     for (;;) {
         char* buffer = nullptr;
         const int n = PQgetCopyData(conn_, &buffer, 0);
@@ -1005,10 +976,15 @@ void PostgresEngine::copyOut(const QString& select,
         row(QByteArrayView(buffer, n));
         PQfreemem(buffer);
     }
-    while ((r = PQgetResult(conn_)) != nullptr) {
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-            failWith(r);
+    // Every result is read before a failure is told: the connection is
+    // ready for the next command either way.
+    PgResult failure;
+    while (PgResult r{PQgetResult(conn_)}) {
+        if (r.status() != PGRES_COMMAND_OK && !failure) {
+            failure = std::move(r);
         }
-        PQclear(r);
+    }
+    if (failure) {
+        failWith(std::move(failure));
     }
 }

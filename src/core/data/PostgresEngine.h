@@ -8,14 +8,14 @@
 #include <optional>
 #include <set>
 
+#include "core/data/BulkCopy.h"
 #include "core/data/Engine.h"
 
 #include <postgres_ext.h>
 
 struct pg_conn;
 using PGconn = pg_conn;
-struct pg_result;
-using PGresult = pg_result;
+class PgResult;
 class PostgresStatement;
 
 // The register on a PostgreSQL server, through libpq. The program's
@@ -27,7 +27,7 @@ class PostgresStatement;
 // and the file's table definitions get the server's types. Rows are read
 // through cursors a few thousand at a time, so a large list never sits
 // whole in the client and other statements may run while one is read.
-class PostgresEngine final : public Engine {
+class PostgresEngine final : public Engine, public BulkCopy {
 public:
     // address: a "postgresql://" URI or a libpq "key=value" string. The
     // prompt is asked for a password when the server wants one that libpq's
@@ -65,20 +65,18 @@ public:
     // Whether the address holds a password (or a client key's).
     static bool hasPassword(const QString& address);
 
-    // COPY FROM STDIN into a table: write() hands text-format rows
-    // (tab-separated, "\N" for NULL, a newline after each) to the function
-    // it is given, as many and as long as it likes.
-    void copyIn(const QString& table, const QStringList& columns,
-                const std::function<void(const std::function<void(QByteArrayView)>&)>& write);
-    // COPY (select) TO STDOUT: each row's text-format line, newline
-    // included.
-    void copyOut(const QString& select, const std::function<void(QByteArrayView)>& row);
+    BulkCopy* bulkCopy() override { return this; }
+    // COPY FROM STDIN and COPY (select) TO STDOUT.
+    void copyIn(
+        const QString& table, const QStringList& columns,
+        const std::function<void(const std::function<void(QByteArrayView)>&)>& write) override;
+    void copyOut(const QString& select, const std::function<void(QByteArrayView)>& row) override;
 
     PGconn* handle() const { return conn_; }
     // Throws the connection's failure, or the result's when given.
     [[noreturn]] void fail(const QByteArray& sqlState, const QString& message) const;
     // The same for a failed result, which it frees.
-    [[noreturn]] void failWith(PGresult* r) const;
+    [[noreturn]] void failWith(PgResult r) const;
     // Runs a command that returns no rows; its failure is thrown.
     void runCommand(const char* sql);
     // The server as the user reads it, without a password.
