@@ -11,9 +11,9 @@
 #include <map>
 #include <string>
 
+#include "core/app/DemoData.h"
 #include "core/common/Error.h"
 #include "core/data/Connection.h"
-#include "core/data/DemoData.h"
 #include "core/data/Registar.h"
 #include "core/data/Transaction.h"
 

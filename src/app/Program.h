@@ -28,6 +28,8 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
+    // The register's connection: the file's or the server's, whatever the
+    // historical name says.
     Connection SQLite3Konekcija;
     Transaction Transakcije{SQLite3Konekcija};
     Opcije opcije;

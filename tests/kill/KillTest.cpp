@@ -24,12 +24,12 @@
 #include <random>
 
 #include "KillUnits.h"
+#include "core/app/DemoData.h"
 #include "core/app/IniFile.h"
 #include "core/app/Podesavanja.h"
 #include "core/cheques/Cekovi.h"
 #include "core/common/Error.h"
 #include "core/data/Connection.h"
-#include "core/data/DemoData.h"
 #include "core/data/Indeksi.h"
 #include "core/data/Migracije.h"
 #include "core/data/Query.h"

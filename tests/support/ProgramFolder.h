@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "core/data/DemoData.h"
+#include "core/app/DemoData.h"
 #include "support/TestDatabase.h"
 
 // A program folder holding a sample register, as the program finds it

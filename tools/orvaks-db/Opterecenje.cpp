@@ -13,8 +13,10 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/cheques/Cekovi.h"
@@ -313,167 +315,157 @@ int kancelarija(const QStringList& args) {
     });
 }
 
-int pokreni(const QStringList& argumenti, const Lozinka& lozinka) {
-    QStringList args = argumenti;
-    if (args.isEmpty()) {
-        return 2;
-    }
-    const QString server = args.takeFirst();
+namespace {
+
+// What a run is asked for.
+struct Zadatak {
+    QString server;
     int sluzbenika = 0;
     int sekundi = 0;
-    bool zadrzi = false;
+    bool zadrzi = false;  // --keep: the run's firm stays for a look
+};
+
+// nullopt: not the tool's arguments; an Error: arguments out of range.
+std::optional<Zadatak> citajZadatak(QStringList args) {
+    if (args.isEmpty()) {
+        return std::nullopt;
+    }
+    Zadatak z;
+    z.server = args.takeFirst();
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
         if (a == QLatin1String("--keep")) {
-            zadrzi = true;
+            z.zadrzi = true;
         } else if (a == QLatin1String("--clerks") && !args.isEmpty()) {
-            sluzbenika = args.takeFirst().toInt();
+            z.sluzbenika = args.takeFirst().toInt();
         } else if (a == QLatin1String("--seconds") && !args.isEmpty()) {
-            sekundi = args.takeFirst().toInt();
+            z.sekundi = args.takeFirst().toInt();
         } else {
-            return 2;
+            return std::nullopt;
         }
     }
-    if (!Connection::isServerAddress(server)) {
+    if (!Connection::isServerAddress(z.server)) {
         throw Error(
             QStringLiteral("opterećenje se pušta samo na registru na serveru, ne na "
                            "datoteci."));
     }
-    if (sluzbenika < 1 || sluzbenika > najviseSluzbenika || sekundi < 1 ||
-        sekundi > najviseSekundi) {
+    if (z.sluzbenika < 1 || z.sluzbenika > najviseSluzbenika || z.sekundi < 1 ||
+        z.sekundi > najviseSekundi) {
         throw Error(QStringLiteral("--clerks od 1 do %1 i --seconds od 1 do %2.")
                         .arg(najviseSluzbenika)
                         .arg(najviseSekundi));
     }
+    return z;
+}
 
-    // The run's own firm and bank: nothing of the register is touched.
-    std::optional<QString> unetaLozinka;
-    Connection c;
-    c.setDatabaseName(server);
-    c.setPasswordPrompt([&](const QString& s) {
-        unetaLozinka = lozinka(s);
-        return unetaLozinka;
-    });
-    Transaction t(c);
+// The run's own firm and bank: nothing of the register is touched.
+std::pair<qint64, qint64> napraviFirmuIBanku(Connection& c, Transaction& t) {
     const QString oznaka = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    qint64 firma = 0;
-    qint64 banka = 0;
-    {
-        Query q(c);
-        q.setSql(QStringLiteral("insert into firme (naziv) values (:n)"));
-        q.bindText(QStringLiteral("n"), QStringLiteral("Opterećenje ") + oznaka);
-        q.exec();
-        firma = Query::lastInsertRowId(c);
-        q.setSql(QStringLiteral("insert into banke (naziv) values (:n)"));
-        q.bindText(QStringLiteral("n"), QStringLiteral("Opterećenje ") + oznaka);
-        q.exec();
-        banka = Query::lastInsertRowId(c);
-        t.commitRetaining();
-    }
-    const auto ocisti = [&] {
-        if (zadrzi) {
-            return;
-        }
-        c.execDirect(QStringLiteral("delete from cekovi where id_firme=%1; delete from "
-                                    "specifikacije where id_firme=%1; delete from firme where "
-                                    "id=%1; delete from banke where id=%2")
-                         .arg(firma)
-                         .arg(banka));
-        t.commitRetaining();
-    };
+    Query q(c);
+    q.setSql(QStringLiteral("insert into firme (naziv) values (:n)"));
+    q.bindText(QStringLiteral("n"), QStringLiteral("Opterećenje ") + oznaka);
+    q.exec();
+    const qint64 firma = Query::lastInsertRowId(c);
+    q.setSql(QStringLiteral("insert into banke (naziv) values (:n)"));
+    q.bindText(QStringLiteral("n"), QStringLiteral("Opterećenje ") + oznaka);
+    q.exec();
+    const qint64 banka = Query::lastInsertRowId(c);
+    t.commitRetaining();
+    return {firma, banka};
+}
 
+// The clerks' processes and the office's, each started with its part.
+std::vector<std::unique_ptr<QProcess>> pustiProcese(const Zadatak& z, qint64 firma, qint64 banka,
+                                                    const std::optional<QString>& lozinka) {
     const QString program = QCoreApplication::applicationFilePath();
     const QStringList zajedno{QStringLiteral("--firma"),   QString::number(firma),
                               QStringLiteral("--banka"),   QString::number(banka),
-                              QStringLiteral("--seconds"), QString::number(sekundi)};
+                              QStringLiteral("--seconds"), QString::number(z.sekundi)};
     std::vector<std::unique_ptr<QProcess>> procesi;
     const auto pusti = [&](const QString& komanda, const QStringList& vise) {
         auto p = std::make_unique<QProcess>();
         p->start(program, QStringList{komanda} + zajedno + vise);
         // The address (which may hold a password) and a typed password go
         // on standard input, never on the command line.
-        p->write(server.toUtf8() + '\n' + unetaLozinka.value_or(QString()).toUtf8() + '\n');
+        p->write(z.server.toUtf8() + '\n' + lozinka.value_or(QString()).toUtf8() + '\n');
         // Now, not when its turn to be waited for comes: it starts its work
         // only once it has read them.
         p->waitForBytesWritten(-1);
         p->closeWriteChannel();
         procesi.push_back(std::move(p));
     };
-    for (int k = 0; k < sluzbenika; ++k) {
+    for (int k = 0; k < z.sluzbenika; ++k) {
         pusti(QStringLiteral("load-clerk"), {QStringLiteral("--clerk"), QString::number(k)});
     }
     pusti(QStringLiteral("load-office"), {});
+    return procesi;
+}
 
+// What the processes' logs say.
+struct Dnevnici {
     std::vector<qint64> vremena;
     // Serial → the amounts in paras the clerks may have left it with (two
     // after a correction whose COMMIT went unanswered).
     std::map<QString, std::pair<qint64, qint64>> dnevnik;
     // Entries whose COMMIT went unanswered: there once, or not at all.
     std::map<QString, qint64> neizvesni;
-    QStringList greske;
-    int neupisanih = 0;
     // Serial → what its clerk was told when told it is not written.
     std::map<QString, QString> neupisani;
+    QStringList greske;
+    int neupisanih = 0;
     int korekcija = 0;
     int odbijenih = 0;
     int specifikacija = 0;
     int izvoza = 0;
+};
+
+Dnevnici citajDnevnike(std::vector<std::unique_ptr<QProcess>>& procesi, int sekundi) {
+    Dnevnici d;
     for (std::size_t i = 0; i < procesi.size(); ++i) {
         QProcess& p = *procesi[i];
         if (!p.waitForFinished((sekundi + 120) * 1000) || p.exitCode() != 0) {
             p.kill();
-            greske << QStringLiteral("proces %1 nije završio kako treba: %2")
-                          .arg(i)
-                          .arg(QString::fromUtf8(p.readAllStandardError()).simplified());
+            d.greske << QStringLiteral("proces %1 nije završio kako treba: %2")
+                            .arg(i)
+                            .arg(QString::fromUtf8(p.readAllStandardError()).simplified());
         }
         const QList<QByteArray> redovi = p.readAllStandardOutput().split('\n');
         for (const QByteArray& red : redovi) {
             const QList<QByteArray> delovi = red.split(' ');
             if (red.startsWith("T ")) {
-                vremena.push_back(delovi.value(1).toLongLong());
+                d.vremena.push_back(delovi.value(1).toLongLong());
             } else if (red.startsWith("C ")) {
                 const QString serijski = QString::fromUtf8(delovi.value(1));
-                if (!dnevnik
+                if (!d.dnevnik
                          .emplace(serijski, std::make_pair(delovi.value(2).toLongLong(),
                                                            delovi.value(3).toLongLong()))
                          .second) {
-                    greske << QStringLiteral("serijski broj %1 je unet dvaput").arg(serijski);
+                    d.greske << QStringLiteral("serijski broj %1 je unet dvaput").arg(serijski);
                 }
             } else if (red.startsWith("U ")) {
-                neizvesni.emplace(QString::fromUtf8(delovi.value(1)), delovi.value(2).toLongLong());
+                d.neizvesni.emplace(QString::fromUtf8(delovi.value(1)),
+                                    delovi.value(2).toLongLong());
             } else if (red.startsWith("N ")) {
-                ++neupisanih;
-                neupisani.emplace(QString::fromUtf8(delovi.value(1)),
-                                  QString::fromUtf8(red.mid(2)));
+                ++d.neupisanih;
+                d.neupisani.emplace(QString::fromUtf8(delovi.value(1)),
+                                    QString::fromUtf8(red.mid(2)));
             } else if (red == "K") {
-                ++korekcija;
+                ++d.korekcija;
             } else if (red == "O") {
-                ++odbijenih;
+                ++d.odbijenih;
             } else if (red.startsWith("S ")) {
-                specifikacija += delovi.value(1).toInt();
+                d.specifikacija += delovi.value(1).toInt();
             } else if (red == "I") {
-                ++izvoza;
+                ++d.izvoza;
             }
         }
     }
+    return d;
+}
 
-    // The register against the logs; a register the run cannot reach at its
-    // end is a verdict too.
-    bool proveren = false;
-    try {
-        proveri(c, firma, dnevnik, neizvesni, neupisani, greske);
-        proveren = true;
-    } catch (const Error& e) {
-        greske
-            << QStringLiteral("registar se ne može proveriti: %1").arg(e.fullText().simplified());
-    }
-    try {
-        ocisti();
-    } catch (const Error& e) {
-        greske
-            << QStringLiteral("firma opterećenja nije obrisana: %1").arg(e.fullText().simplified());
-    }
-
+// The run's figures and verdict on standard output; the exit code.
+int stampajIshod(const Zadatak& z, const QString& server, Dnevnici& d, bool proveren) {
+    std::vector<qint64>& vremena = d.vremena;
     std::sort(vremena.begin(), vremena.end());
     const auto percentil = [&vremena](double p) {
         if (vremena.empty()) {
@@ -482,18 +474,18 @@ int pokreni(const QStringList& argumenti, const Lozinka& lozinka) {
         const auto i = static_cast<std::size_t>(p * static_cast<double>(vremena.size() - 1));
         return static_cast<double>(vremena[i]) / 1000.0;
     };
-    std::printf("Službenika: %d, trajanje: %d s, server: %s\n", sluzbenika, sekundi,
-                c.displayName().toUtf8().constData());
+    std::printf("Službenika: %d, trajanje: %d s, server: %s\n", z.sluzbenika, z.sekundi,
+                server.toUtf8().constData());
     std::printf("Unetih čekova: %zu (%.1f u sekundi), korekcija: %d (odbijenih: %d)\n",
-                vremena.size(), static_cast<double>(vremena.size()) / sekundi, korekcija,
-                odbijenih);
+                vremena.size(), static_cast<double>(vremena.size()) / z.sekundi, d.korekcija,
+                d.odbijenih);
     std::printf("Jedan unos: medijana %.2f ms, 99. percentil %.2f ms\n", percentil(0.5),
                 percentil(0.99));
-    std::printf("Kancelarija: specifikacija %d, izvoza %d\n", specifikacija, izvoza);
-    std::printf("Radnji prijavljenih kao neupisane: %d, unosa neizvesnog ishoda: %zu\n", neupisanih,
-                neizvesni.size());
-    if (!greske.isEmpty()) {
-        for (const QString& g : greske) {
+    std::printf("Kancelarija: specifikacija %d, izvoza %d\n", d.specifikacija, d.izvoza);
+    std::printf("Radnji prijavljenih kao neupisane: %d, unosa neizvesnog ishoda: %zu\n",
+                d.neupisanih, d.neizvesni.size());
+    if (!d.greske.isEmpty()) {
+        for (const QString& g : d.greske) {
             std::printf("  %s\n", g.toUtf8().constData());
         }
         std::printf(proveren ? "Provera: NIJE u redu\n" : "Provera: nije moguća\n");
@@ -501,6 +493,51 @@ int pokreni(const QStringList& argumenti, const Lozinka& lozinka) {
     }
     std::printf("Provera: u redu\n");
     return 0;
+}
+
+}  // namespace
+
+int pokreni(const QStringList& argumenti, const Lozinka& lozinka) {
+    const std::optional<Zadatak> z = citajZadatak(argumenti);
+    if (!z) {
+        return 2;
+    }
+    std::optional<QString> unetaLozinka;
+    Connection c;
+    c.setDatabaseName(z->server);
+    c.setPasswordPrompt([&](const QString& s) {
+        unetaLozinka = lozinka(s);
+        return unetaLozinka;
+    });
+    Transaction t(c);
+    const auto [firma, banka] = napraviFirmuIBanku(c, t);
+    std::vector<std::unique_ptr<QProcess>> procesi = pustiProcese(*z, firma, banka, unetaLozinka);
+    Dnevnici d = citajDnevnike(procesi, z->sekundi);
+
+    // The register against the logs; a register the run cannot reach at its
+    // end is a verdict too.
+    bool proveren = false;
+    try {
+        proveri(c, firma, d.dnevnik, d.neizvesni, d.neupisani, d.greske);
+        proveren = true;
+    } catch (const Error& e) {
+        d.greske
+            << QStringLiteral("registar se ne može proveriti: %1").arg(e.fullText().simplified());
+    }
+    if (!z->zadrzi) {
+        try {
+            c.execDirect(QStringLiteral("delete from cekovi where id_firme=%1; delete from "
+                                        "specifikacije where id_firme=%1; delete from firme where "
+                                        "id=%1; delete from banke where id=%2")
+                             .arg(firma)
+                             .arg(banka));
+            t.commitRetaining();
+        } catch (const Error& e) {
+            d.greske << QStringLiteral("firma opterećenja nije obrisana: %1")
+                            .arg(e.fullText().simplified());
+        }
+    }
+    return stampajIshod(*z, c.displayName(), d, proveren);
 }
 
 }  // namespace Opterecenje

@@ -14,12 +14,12 @@
 
 #include "BuildInfo.h"
 #include "Opterecenje.h"
+#include "core/app/DemoData.h"
 #include "core/app/InfoPrograma.h"
 #include "core/cheques/Cekovi.h"
 #include "core/common/Error.h"
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
-#include "core/data/DemoData.h"
 #include "core/data/KopijaRegistra.h"
 #include "core/data/Query.h"
 #include "core/data/Registar.h"

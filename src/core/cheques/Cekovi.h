@@ -44,11 +44,11 @@ void dodajCek(Connection& db, Transaction& t, TCekovi& c);
 // serial, due date and amount; the series and each cheque's place in it
 // are kept beside. All of them or none. Returns the cheques as the list
 // shows them.
+std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& osnova,
+                                 const std::vector<SerijaCekova::Rata>& rate);
 // The same inside the caller's own unit of work (the import's): writes,
 // neither commits nor reads back names.
 std::vector<TCekovi> upisiSeriju(Connection& db, const TCekovi& osnova,
-                                 const std::vector<SerijaCekova::Rata>& rate);
-std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& osnova,
                                  const std::vector<SerijaCekova::Rata>& rate);
 // Updates the cheque `c` and refreshes its firm name and unit mark. A cheque
 // that is no longer as `procitan` (what the dialog was filled from) shows it

@@ -67,13 +67,4 @@ QString kanonskiRacun(const QString& racun) {
     return x.left(3) + QLatin1Char('-') + middle.toString() + QLatin1Char('-') + x.right(2);
 }
 
-QString kanonskiRacunSql(const QString& column) {
-    const QString x =
-        QStringLiteral("replace(replace(replace(%1,'-',''),' ',''),'.','')").arg(column);
-    return QStringLiteral(
-               "(case when length(%1)>5 then substr(%1,1,3)||'-'||ltrim(substr(%1,4,length(%1)-5),"
-               "'0')||'-'||substr(%1,length(%1)-1) else %1 end)")
-        .arg(x);
-}
-
 }  // namespace KontrolaRacuna

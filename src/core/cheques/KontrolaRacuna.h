@@ -33,8 +33,7 @@ bool pripadaBanci(const QString& typed, const QString& bankAccount);
 // "160-0000000012345-95" are all "160-12345-95"). A text of five characters
 // or fewer stays as it is without the separators.
 QString kanonskiRacun(const QString& racun);
-// The same rule as an SQL expression over a column, written with functions
-// both SQLite and PostgreSQL have, so an index on it serves the lookup.
-QString kanonskiRacunSql(const QString& column);
+// The same rule as an SQL expression over a column: kanonskiRacunSql()
+// (core/data/KanonskiRacun.h), which an index of the register is made on.
 
 }  // namespace KontrolaRacuna

@@ -15,7 +15,8 @@ struct Stanje {
         Neupotrebljiva,  // not a register of this program, damaged or unreadable
     };
     Vrsta vrsta = Vrsta::Ispravna;
-    // Why, in Serbian followed by SQLite's text; empty when sound.
+    // Why, in Serbian followed by the engine's own text; empty when sound.
+    // A register on a server is told in the same terms (Registar).
     QString opis;
 };
 

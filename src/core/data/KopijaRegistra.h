@@ -27,6 +27,7 @@ struct Tabela {
 // source lacks (an older file without the returns) are left out.
 std::vector<Tabela> otisci(Connection& c);
 
+// How a copy is made (not the program's settings, class Opcije).
 struct Opcije {
     // Empties a target that holds cheques instead of refusing it.
     bool zameni = false;

@@ -2,10 +2,10 @@
 
 #include <QStringList>
 
-#include "core/cheques/KontrolaRacuna.h"
 #include "core/common/Error.h"
 #include "core/common/Natpis.h"
 #include "core/data/Connection.h"
+#include "core/data/KanonskiRacun.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
 #include "core/data/Transaction.h"
@@ -42,7 +42,7 @@ const std::vector<Korak>& koraci() {
         // written, so its index is on the account's one written form.
         {{QStringLiteral("DROP INDEX IF EXISTS idx_cekovi_racun"),
           QStringLiteral("CREATE INDEX IF NOT EXISTS idx_cekovi_kanon ON cekovi") +
-              KontrolaRacuna::kanonskiRacunSql(QStringLiteral("br_rn"))}},
+              kanonskiRacunSql(QStringLiteral("br_rn"))}},
         // 3: a firm's dashboard, the due-date warning, the calendar and the
         // weekly chart read their figures from these indexes alone, without
         // a table lookup; the cheque list and the exports take their order

@@ -19,12 +19,8 @@ class PgResult;
 class PostgresStatement;
 
 // The register on a PostgreSQL server, through libpq. The program's
-// statements are written once, in the dialect both engines read; what the
-// server spells differently is translated here, once per statement:
-// ":name" parameters become "$n", the flags' true/false become 1/0 (the
-// columns are integers on both), group_concat() becomes string_agg(),
-// last_insert_rowid() becomes lastval(), an empty "in ()" matches nothing,
-// and the file's table definitions get the server's types. Rows are read
+// statements are written once, in the file's dialect; each is given to the
+// server in its own (PostgresDialect), once per statement. Rows are read
 // through cursors a few thousand at a time, so a large list never sits
 // whole in the client and other statements may run while one is read.
 class PostgresEngine final : public Engine, public BulkCopy {
@@ -73,9 +69,10 @@ public:
     void copyOut(const QString& select, const std::function<void(QByteArrayView)>& row) override;
 
     PGconn* handle() const { return conn_; }
-    // Throws the connection's failure, or the result's when given.
+    // Throws the failure of a statement by its SQLSTATE and the server's
+    // message, as a lost connection when the connection is gone.
     [[noreturn]] void fail(const QByteArray& sqlState, const QString& message) const;
-    // The same for a failed result, which it frees.
+    // The same for a failed result.
     [[noreturn]] void failWith(PgResult r) const;
     // Runs a command that returns no rows; its failure is thrown.
     void runCommand(const char* sql);
@@ -117,7 +114,7 @@ private:
     PGconn* conn_ = nullptr;
     bool readOnly_ = false;
     int generation_ = 0;     // connections made; a statement prepared on an older one is gone
-    bool wanted_ = false;    // the program said BEGIN and has not committed
+    bool wanted_ = false;    // the program's BEGIN, noted only, not yet ended by COMMIT
     bool forRead_ = false;   // the server's transaction is only for reading
     bool writing_ = false;   // the server's transaction holds this session's writes
     int snapshots_ = 0;      // ReadSnapshot scopes open

@@ -20,6 +20,7 @@
 #include "core/common/Napredak.h"
 #include "core/common/Natpis.h"
 #include "core/common/Tekstovi.h"
+#include "core/common/UnosDatuma.h"
 #include "core/data/Connection.h"
 #include "core/data/DatabaseError.h"
 #include "core/data/Query.h"
@@ -101,16 +102,6 @@ constexpr std::array<Naslov, 10> naslovi{{
     {BrojRata, {"brojrata", nullptr}, false},
 }};
 
-// Two-digit years fall in the fifty years either side of today.
-int punaGodina(int yy) {
-    const int base = QDate::currentDate().year() - 50;
-    int year = base - base % 100 + yy;
-    if (year < base) {
-        year += 100;
-    }
-    return year;
-}
-
 std::optional<QDate> datumSaTackama(const QString& text) {
     // d.m.yyyy (one or two digits for day and month), a point after the
     // year allowed, as our own exports write it.
@@ -121,8 +112,8 @@ std::optional<QDate> datumSaTackama(const QString& text) {
         return std::nullopt;
     }
     const QString y = m.captured(3);
-    const QDate date(y.size() == 4 ? y.toInt() : punaGodina(y.toInt()), m.captured(2).toInt(),
-                     m.captured(1).toInt());
+    const QDate date(y.size() == 4 ? y.toInt() : UnosDatuma::punaGodina(y.toInt()),
+                     m.captured(2).toInt(), m.captured(1).toInt());
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "core/common/Natpis.h"
 #include "core/common/Tekstovi.h"
 #include "core/data/Connection.h"
+#include "core/data/KanonskiRacun.h"
 #include "core/data/Migracije.h"
 #include "core/data/Query.h"
 #include "core/data/Transaction.h"
@@ -245,8 +246,7 @@ std::vector<qint64> saPovracajem(Connection& c, const std::vector<qint64>& ids) 
 }
 
 QString sqlIstorije(bool saPovracajima) {
-    const QString uslov = QStringLiteral(" where ") +
-                          KontrolaRacuna::kanonskiRacunSql(QStringLiteral("c.br_rn")) +
+    const QString uslov = QStringLiteral(" where ") + kanonskiRacunSql(QStringLiteral("c.br_rn")) +
                           QStringLiteral("=:rn and c.id<>:bez");
     if (!saPovracajima) {
         return QStringLiteral(
@@ -294,7 +294,7 @@ Istorija istorijaRacuna(Connection& c, const QString& brRn, qint64 bez) {
     shops.setSql(QStringLiteral("select coalesce(f.naziv,'') as firma,coalesce(r.oznaka,'') as "
                                 "oznaka from cekovi c left join firme f on f.id=c.id_firme "
                                 "left join radnje r on r.id=c.id_radnje where ") +
-                 KontrolaRacuna::kanonskiRacunSql(QStringLiteral("c.br_rn")) +
+                 kanonskiRacunSql(QStringLiteral("c.br_rn")) +
                  QStringLiteral("=:rn and c.id<>:bez and exists (select 1 from vraceni_cekovi v "
                                 "where v.id_ceka=c.id and v.izmirenje is null)"));
     shops.setFewRows();

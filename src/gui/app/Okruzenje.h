@@ -26,6 +26,8 @@ struct Okruzenje {
           zapamceno(zapamceno_),
           folderPrograma(folder) {}
 
+    // The register's connection under its historical name: it holds the
+    // server's connection as well when the register is on a server.
     Connection& SQLite3Konekcija;
     Transaction& Transakcije;
     Prompts& prompts;

@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/app/DemoData.h"
 #include "core/app/InfoPrograma.h"
 #include "core/app/IniFile.h"
 #include "core/app/Opcije.h"
@@ -35,7 +36,6 @@
 #include "core/common/Natpis.h"
 #include "core/data/Connection.h"
 #include "core/data/DatotekaBaze.h"
-#include "core/data/DemoData.h"
 #include "core/data/Ovlascenja.h"
 #include "core/data/ProveraBaze.h"
 #include "core/data/ProveraUPozadini.h"

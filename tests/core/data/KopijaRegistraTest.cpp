@@ -5,9 +5,9 @@
 #include <optional>
 #include <thread>
 
+#include "core/app/DemoData.h"
 #include "core/common/Error.h"
 #include "core/data/Connection.h"
-#include "core/data/DemoData.h"
 #include "core/data/KopijaRegistra.h"
 #include "core/data/Query.h"
 #include "core/data/Registar.h"

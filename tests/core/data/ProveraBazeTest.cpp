@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "core/app/DemoData.h"
 #include "core/common/Error.h"
-#include "core/data/DemoData.h"
 #include "core/data/Indeksi.h"
 #include "core/data/Migracije.h"
 #include "core/data/ProveraBaze.h"

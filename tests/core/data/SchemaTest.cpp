@@ -5,9 +5,9 @@
 #include <QFile>
 #include <map>
 
+#include "core/app/DemoData.h"
 #include "core/cheques/KontrolaRacuna.h"
 #include "core/common/Error.h"
-#include "core/data/DemoData.h"
 #include "support/TestDatabase.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "app/Program.h"
-#include "core/data/DemoData.h"
+#include "core/app/DemoData.h"
 #include "core/data/Query.h"
 #include "gui/app/TOpcijeStrana.h"
 #include "gui/cheques/CekoviModel.h"

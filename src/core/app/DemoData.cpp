@@ -1,4 +1,4 @@
-#include "core/data/DemoData.h"
+#include "core/app/DemoData.h"
 
 #include <QStringList>
 #include <algorithm>
