@@ -49,7 +49,6 @@
 #include "gui/common/Hint.h"
 #include "gui/common/Prompts.h"
 #include "gui/common/RecordList.h"
-#include "gui/exchange/TUvozForm.h"
 #include "gui/overview/TPregledStrana.h"
 #include "gui/registers/TBankeStrana.h"
 #include "gui/registers/TFirmeStrana.h"
@@ -176,8 +175,10 @@ void TPocetna::napraviStranice() {
     specifikacije = new TSpecifikacijeStrana(okruzenje_, Stranice);
     opcije = new TOpcijeStrana(okruzenje_, Stranice);
     info = new TInfoStrana(Stranice);
-    connect(cekovi->UveziExcel, &QPushButton::clicked, this,
-            guardedSlot(okruzenje_.prompts, this, &TPocetna::UveziExcelClick));
+    connect(cekovi, &TCekoviStrana::uvezeniCekovi, this, [this] {
+        specifikacije->PopuniFilterSpecifikacija();
+        pregled->OsveziPregled();
+    });
     // "Pregled" goes first; the rest keep their designed order.
     Stranice->addTab(pregled, ui("Pregled"));
     Stranice->addTab(firme, ui("Firme/poslovne jedinice"));
@@ -596,33 +597,6 @@ void TPocetna::StraniceChange(int index) {
         default:
             break;
     }
-}
-
-void TPocetna::UveziExcelClick() {
-    if (!okruzenje_.SQLite3Konekcija.connected()) {
-        okruzenje_.SQLite3Konekcija.open();
-    }
-    const std::optional<UvozCekova::Obuhvat> uvezeno = UveziIzExcela(this, okruzenje_);
-    if (!uvezeno) {
-        return;
-    }
-    // The list is to show what was just written: its periods take in the
-    // new cheques; a filter that still hides some is named.
-    const bool prosiren = cekovi->ObuhvatiUvezene(*uvezeno);
-    cekovi->PopuniFilterCekova();
-    specifikacije->PopuniFilterSpecifikacija();
-    pregled->OsveziPregled();
-    QString poruka =
-        ui("Čekovi su uspešno uvezeni.\r\nUpisano čekova: %1.").arg(Format::broj(uvezeno->cekova));
-    if (prosiren) {
-        poruka += ui(" Period datuma u filteru liste čekova je proširen da ih obuhvati.");
-    }
-    if (const QStringList skrivaju = UvozCekova::filteriKojiSkrivaju(cekovi->filter(), *uvezeno);
-        !skrivaju.isEmpty()) {
-        poruka += ui(" Na listi čekova ih može sakriti filter: %1.")
-                      .arg(skrivaju.join(QStringLiteral(", ")));
-    }
-    okruzenje_.prompts.message(poruka);
 }
 
 void TPocetna::SpeedButton7Click() {

@@ -48,9 +48,6 @@ public:
     void AutomatskaProveraBaze();
     void sacekajProveruBaze();
     void UpozorenjeODospecu();
-    // "Uvoz Excel" on the cheque tab: the import, then every list that
-    // shows cheques is read again.
-    void UveziExcelClick();
 
     QFrame* Panel1 = nullptr;
     QLabel* Label3 = nullptr;

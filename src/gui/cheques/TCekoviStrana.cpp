@@ -18,14 +18,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "core/app/Opcije.h"
 #include "core/app/ZapamceniId.h"
 #include "core/cheques/Cekovi.h"
 #include "core/common/Error.h"
+#include "core/common/Format.h"
 #include "core/common/Natpis.h"
 #include "core/common/Tekstovi.h"
+#include "core/data/Connection.h"
 #include "core/data/SqlDate.h"
 #include "core/exchange/UvozCekova.h"
 #include "core/print/Izvestaji.h"
@@ -229,6 +232,8 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
             guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::SpeedButton3Click));
     connect(SpeedButton4, &QToolButton::clicked, this,
             guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::SpeedButton4Click));
+    connect(UveziExcel, &QPushButton::clicked, this,
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::UveziExcelClick));
     connect(BitBtn10, &QPushButton::clicked, this,
             guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::BitBtn10Click));
     connect(BitBtn12, &QPushButton::clicked, this,
@@ -872,4 +877,30 @@ void TCekoviStrana::PonistiVracanjeClick() {
         return;
     }
     model_->postaviStanje(row, VraceniCekovi::Stanje::Nije);
+}
+
+void TCekoviStrana::UveziExcelClick() {
+    if (!okruzenje_.SQLite3Konekcija.connected()) {
+        okruzenje_.SQLite3Konekcija.open();
+    }
+    const std::optional<UvozCekova::Obuhvat> uvezeno = UveziIzExcela(window(), okruzenje_);
+    if (!uvezeno) {
+        return;
+    }
+    // The list is to show what was just written: its periods take in the
+    // new cheques; a filter that still hides some is named.
+    const bool prosiren = ObuhvatiUvezene(*uvezeno);
+    PopuniFilterCekova();
+    emit uvezeniCekovi();
+    QString poruka =
+        ui("Čekovi su uspešno uvezeni.\r\nUpisano čekova: %1.").arg(Format::broj(uvezeno->cekova));
+    if (prosiren) {
+        poruka += ui(" Period datuma u filteru liste čekova je proširen da ih obuhvati.");
+    }
+    if (const QStringList skrivaju = UvozCekova::filteriKojiSkrivaju(filter(), *uvezeno);
+        !skrivaju.isEmpty()) {
+        poruka += ui(" Na listi čekova ih može sakriti filter: %1.")
+                      .arg(skrivaju.join(QStringLiteral(", ")));
+    }
+    okruzenje_.prompts.message(poruka);
 }

@@ -44,6 +44,10 @@ public:
     // imported cheques (the list is reloaded by the caller); true when they
     // changed.
     bool ObuhvatiUvezene(const UvozCekova::Obuhvat& o);
+    // "Uvoz Excel": the import, then this list by periods that take in what
+    // was written (the other tabs' lists follow on uvezeniCekovi), and the
+    // message of how many and what may still hide them.
+    void UveziExcelClick();
 
     void cbFirmaChange();
     void RealizovaniChange();
@@ -113,6 +117,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    // Cheques were imported: every other list that shows them reloads.
+    void uvezeniCekovi();
 
 private:
     void sortiraj(int column);
