@@ -29,6 +29,7 @@
 #include "core/common/Error.h"
 #include "core/common/Natpis.h"
 #include "core/data/Connection.h"
+#include "core/data/Ovlascenja.h"
 #include "core/data/ProveraBaze.h"
 #include "core/data/RezervnaKopija.h"
 #include "core/data/Schema.h"
@@ -499,4 +500,9 @@ void TOpcijeStrana::ProveriBazuClick() {
         }
         okruzenje_.prompts.information(ui("Provera baze"), izvestaj);
     });
+}
+
+void TOpcijeStrana::PrimeniOvlascenja(const Ovlascenja& o) {
+    // A restore replaces every table.
+    dozvoliPoUlozi(RestoreBackup, o.registri && o.specifikacije && o.brisanjeCekova);
 }

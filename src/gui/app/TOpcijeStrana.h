@@ -11,6 +11,7 @@ class QDoubleSpinBox;
 class QLineEdit;
 class QLabel;
 class QPushButton;
+struct Ovlascenja;
 class QSpinBox;
 struct VrednostiOpcija;
 
@@ -21,6 +22,8 @@ class TOpcijeStrana final : public QWidget {
     Q_OBJECT
 public:
     explicit TOpcijeStrana(Okruzenje& okruzenje, QWidget* parent = nullptr);
+    // What the user's role may do here, applied once the register is open.
+    void PrimeniOvlascenja(const Ovlascenja& o);
 
     // Where the paper names of a printer come from (the system by default).
     void setIzvorPapira(std::function<QStringList(const QString&)> source);

@@ -48,7 +48,6 @@
 #include "gui/common/ErrorBoundary.h"
 #include "gui/common/Hint.h"
 #include "gui/common/Prompts.h"
-#include "gui/common/RecordList.h"
 #include "gui/overview/TPregledStrana.h"
 #include "gui/registers/TBankeStrana.h"
 #include "gui/registers/TFirmeStrana.h"
@@ -190,45 +189,15 @@ void TPocetna::napraviStranice() {
 }
 
 void TPocetna::PrimeniOvlascenja(const Ovlascenja& o) {
-    const QString zasto = ui("Vaša uloga na serveru ne dozvoljava ovu radnju.");
-    const auto dozvoli = [this, &zasto](const char* name, bool on) {
-        if (auto* w = findChild<QWidget*>(QLatin1String(name))) {
-            w->setEnabled(on);
-            if (!on) {
-                w->setToolTip(zasto);
-            }
-        }
-        if (auto* a = findChild<QAction*>(QLatin1String(name))) {
-            a->setEnabled(on);
-        }
-    };
+    // Each tab combines what the role allows with its own enabling.
+    firme->PrimeniOvlascenja(o);
+    banke->PrimeniOvlascenja(o);
     cekovi->PrimeniOvlascenja(o);
-    for (const char* name : {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6",
-                             "BitBtn7", "BitBtn8", "BitBtn9"}) {
-        dozvoli(name, o.registri);
-    }
-    for (const char* name : {"BitBtn13", "BitBtn14", "BitBtn18"}) {
-        dozvoli(name, o.specifikacije);
-    }
-    dozvoli("RestoreBackup", o.registri && o.specifikacije && o.brisanjeCekova);
+    specifikacije->PrimeniOvlascenja(o);
+    opcije->PrimeniOvlascenja(o);
     if (!o.korisnik.isEmpty()) {
         KorisnikServera->setText(ui("Korisnik: %1").arg(o.korisnik));
         KorisnikServera->show();
-    }
-    // A list whose commands the role may not run offers no keys for them.
-    if (!o.registri) {
-        setHint(firme->ListaFirme, ui(" Evidencija firmi i njenih poslovnih jedinica (samo "
-                                      "pregled)"));
-        setHint(firme->ListaJedinice, ui(" Evidencija firmi i njenih poslovnih jedinica (samo "
-                                         "pregled)"));
-        setHint(banke->ListaBanke, ui(" Evidencija banaka (samo pregled)"));
-    }
-    if (!o.specifikacije) {
-        setHint(specifikacije->ListaSpecifikacija,
-                ui(" Evidencija specifikacija čekova (Ctr+S-štampa pojed.spec., Ctr+Z-štampa "
-                   "zbirne spec.)"));
-        setHint(specifikacije->ListaSpecifikacijaCekovi,
-                ui(" Evidencija čekova izabrane specifikacije (samo pregled)"));
     }
 }
 

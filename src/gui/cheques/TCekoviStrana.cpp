@@ -490,15 +490,10 @@ void TCekoviStrana::ListaCekoviSelectItem() {
 
 void TCekoviStrana::PrimeniOvlascenja(const Ovlascenja& o) {
     ovlascenja_ = o;
-    const QString zasto = ui("Vaša uloga na serveru ne dozvoljava ovu radnju.");
-    const auto dozvoli = [&zasto](QWidget* w, bool on) {
-        w->setEnabled(on);
-        w->setToolTip(on ? QString() : zasto);
-    };
-    dozvoli(BitBtn10, o.unosCekova);
-    dozvoli(UveziExcel, o.unosCekova);
-    dozvoli(BitBtn11, o.brisanjeCekova);
-    dozvoli(BitBtn12, o.korekcijaCekova);
+    dozvoliPoUlozi(BitBtn10, o.unosCekova);
+    dozvoliPoUlozi(UveziExcel, o.unosCekova);
+    dozvoliPoUlozi(BitBtn11, o.brisanjeCekova);
+    dozvoliPoUlozi(BitBtn12, o.korekcijaCekova);
     // The status line offers only the keys the role may use.
     QStringList tasteri;
     if (o.unosCekova) {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/common/Natpis.h"
+#include "core/data/Ovlascenja.h"
 #include "core/registers/Registri.h"
 #include "gui/app/Tucitavanje.h"
 #include "gui/common/Buttons.h"
@@ -111,4 +112,13 @@ void TBankeStrana::BitBtn8Click() {
         return;
     }
     delete row;
+}
+
+void TBankeStrana::PrimeniOvlascenja(const Ovlascenja& o) {
+    for (QPushButton* b : {BitBtn7, BitBtn8, BitBtn9}) {
+        dozvoliPoUlozi(b, o.registri);
+    }
+    if (!o.registri) {
+        setHint(ListaBanke, ui(" Evidencija banaka (samo pregled)"));
+    }
 }

@@ -5,6 +5,7 @@
 #include "gui/app/Okruzenje.h"
 
 class QPushButton;
+struct Ovlascenja;
 class RecordList;
 
 // The "Banke" tab: drawee and receiving banks.
@@ -12,6 +13,8 @@ class TBankeStrana final : public QWidget {
     Q_OBJECT
 public:
     explicit TBankeStrana(Okruzenje& okruzenje, QWidget* parent = nullptr);
+    // What the user's role may do here, applied once the register is open.
+    void PrimeniOvlascenja(const Ovlascenja& o);
 
     void UcitajBanke();
     void BitBtn7Click();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/common/Natpis.h"
+#include "core/data/Ovlascenja.h"
 #include "core/registers/Registri.h"
 #include "gui/app/Tucitavanje.h"
 #include "gui/common/Buttons.h"
@@ -247,4 +248,16 @@ void TFirmeStrana::BitBtn5Click() {
         return;
     }
     delete row;
+}
+
+void TFirmeStrana::PrimeniOvlascenja(const Ovlascenja& o) {
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6}) {
+        dozvoliPoUlozi(b, o.registri);
+    }
+    // A list whose commands the role may not run offers no keys for them.
+    if (!o.registri) {
+        const QString hint = ui(" Evidencija firmi i njenih poslovnih jedinica (samo pregled)");
+        setHint(ListaFirme, hint);
+        setHint(ListaJedinice, hint);
+    }
 }

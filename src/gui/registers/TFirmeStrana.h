@@ -5,6 +5,7 @@
 #include "gui/app/Okruzenje.h"
 
 class QPushButton;
+struct Ovlascenja;
 class RecordList;
 
 // The "Firme/poslovne jedinice" tab: firms and the business units of the
@@ -13,6 +14,8 @@ class TFirmeStrana final : public QWidget {
     Q_OBJECT
 public:
     explicit TFirmeStrana(Okruzenje& okruzenje, QWidget* parent = nullptr);
+    // What the user's role may do here, applied once the register is open.
+    void PrimeniOvlascenja(const Ovlascenja& o);
 
     void UcitajFirme();
     void UcitajJedinice(qint64 idFirme);

@@ -22,6 +22,7 @@
 #include "core/app/ZapamceniId.h"
 #include "core/common/Format.h"
 #include "core/common/Natpis.h"
+#include "core/data/Ovlascenja.h"
 #include "core/exchange/Wings.h"
 #include "core/print/Izvestaji.h"
 #include "core/print/Virmani.h"
@@ -606,4 +607,18 @@ void TSpecifikacijeStrana::MenuItem12Click() {
     okruzenje_.prompts.information(
         ui("Informacija"),
         ui("Uspešno ste kopirali podatke u Clipborad, nalepite ih u transfer fajl!"));
+}
+
+void TSpecifikacijeStrana::PrimeniOvlascenja(const Ovlascenja& o) {
+    for (QPushButton* b : {BitBtn13, BitBtn14, BitBtn18}) {
+        dozvoliPoUlozi(b, o.specifikacije);
+    }
+    // Printing stays; the keys that change specifications are not offered.
+    if (!o.specifikacije) {
+        setHint(ListaSpecifikacija,
+                ui(" Evidencija specifikacija čekova (Ctr+S-štampa pojed.spec., Ctr+Z-štampa "
+                   "zbirne spec.)"));
+        setHint(ListaSpecifikacijaCekovi,
+                ui(" Evidencija čekova izabrane specifikacije (samo pregled)"));
+    }
 }

@@ -9,6 +9,7 @@ class QComboBox;
 class QDateEdit;
 class QMenu;
 class QPushButton;
+struct Ovlascenja;
 class TotalsBar;
 class QToolButton;
 class RecordList;
@@ -21,6 +22,8 @@ class TSpecifikacijeStrana final : public QWidget {
     Q_OBJECT
 public:
     explicit TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent = nullptr);
+    // What the user's role may do here, applied once the register is open.
+    void PrimeniOvlascenja(const Ovlascenja& o);
 
     void PostaviPocetneDatume(const QDate& today);
     void PopuniFilterSpecifikacija();

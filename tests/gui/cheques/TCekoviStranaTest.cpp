@@ -340,8 +340,12 @@ TEST_F(CekoviStrana, ACommandTheRoleDoesNotAllowStaysOff) {
     const QRect cell = c->ListaCekovi->visualRect(c->model()->index(1, 1));
     QTest::mouseDClick(c->ListaCekovi->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(prompts.shown.empty());
-    // Allowed again, it follows the selection as before.
+    EXPECT_EQ(c->BitBtn12->toolTip(),
+              QStringLiteral("Vaša uloga na serveru ne dozvoljava ovu radnju."));
+    // Allowed again, it follows the selection as before, with its own hint.
     c->PrimeniOvlascenja(Ovlascenja{});
+    EXPECT_FALSE(c->BitBtn12->statusTip().isEmpty());
+    EXPECT_EQ(c->BitBtn12->toolTip(), c->BitBtn12->statusTip());
     selectRows({0, 1});
     EXPECT_FALSE(c->BitBtn12->isEnabled());
     selectRows({1});
