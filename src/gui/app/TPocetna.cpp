@@ -1,8 +1,6 @@
 #include "gui/app/TPocetna.h"
 
-#include <QAbstractItemView>
 #include <QAction>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -422,10 +420,8 @@ void TPocetna::UcitajInfo() {
 }
 
 void TPocetna::PodesiPadajuceListe() {
-    for (QComboBox* box : {cekovi->cbJedinica, specifikacije->cbBankePM, cekovi->cbBanke,
-                           cekovi->cbFirma, specifikacije->cbFirmaSpec}) {
-        box->view()->setMinimumWidth(400);
-    }
+    cekovi->PodesiPadajuceListe();
+    specifikacije->PodesiPadajuceListe();
 }
 
 void TPocetna::PopuniStampace() {

@@ -1,5 +1,6 @@
 #include "gui/cheques/TCekoviStrana.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -898,4 +899,10 @@ void TCekoviStrana::UveziExcelClick() {
                       .arg(skrivaju.join(QStringLiteral(", ")));
     }
     okruzenje_.prompts.message(poruka);
+}
+
+void TCekoviStrana::PodesiPadajuceListe() {
+    for (QComboBox* box : {cbJedinica, cbBanke, cbFirma}) {
+        box->view()->setMinimumWidth(400);
+    }
 }

@@ -73,6 +73,8 @@ public:
     void SamoVraceniChange();
     // What the user's role allows here: a command it does not allow stays
     // disabled whatever is selected.
+    // The drop-down lists of the filter open wide enough for long names.
+    void PodesiPadajuceListe();
     void PrimeniOvlascenja(const Ovlascenja& o);
 
     // Printing from the context menu: 17 and 15 select every row first.

@@ -1,5 +1,6 @@
 #include "gui/specifications/TSpecifikacijeStrana.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -620,5 +621,11 @@ void TSpecifikacijeStrana::PrimeniOvlascenja(const Ovlascenja& o) {
                    "zbirne spec.)"));
         setHint(ListaSpecifikacijaCekovi,
                 ui(" Evidencija čekova izabrane specifikacije (samo pregled)"));
+    }
+}
+
+void TSpecifikacijeStrana::PodesiPadajuceListe() {
+    for (QComboBox* box : {cbBankePM, cbFirmaSpec}) {
+        box->view()->setMinimumWidth(400);
     }
 }

@@ -23,6 +23,8 @@ class TSpecifikacijeStrana final : public QWidget {
 public:
     explicit TSpecifikacijeStrana(Okruzenje& okruzenje, QWidget* parent = nullptr);
     // What the user's role may do here, applied once the register is open.
+    // The drop-down lists of the filter open wide enough for long names.
+    void PodesiPadajuceListe();
     void PrimeniOvlascenja(const Ovlascenja& o);
 
     void PostaviPocetneDatume(const QDate& today);
