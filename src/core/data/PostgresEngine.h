@@ -10,20 +10,18 @@
 
 #include "core/data/BulkCopy.h"
 #include "core/data/Engine.h"
+#include "core/data/PostgresSession.h"
 
 #include <postgres_ext.h>
 
-struct pg_conn;
-using PGconn = pg_conn;
 class PgResult;
-class PostgresStatement;
 
 // The register on a PostgreSQL server, through libpq. The program's
 // statements are written once, in the file's dialect; each is given to the
 // server in its own (PostgresDialect), once per statement. Rows are read
 // through cursors a few thousand at a time, so a large list never sits
 // whole in the client and other statements may run while one is read.
-class PostgresEngine final : public Engine, public BulkCopy {
+class PostgresEngine final : public Engine, public BulkCopy, private PostgresSession {
 public:
     // address: a "postgresql://" URI or a libpq "key=value" string. The
     // prompt is asked for a password when the server wants one that libpq's
@@ -68,25 +66,31 @@ public:
         const std::function<void(const std::function<void(QByteArrayView)>&)>& write) override;
     void copyOut(const QString& select, const std::function<void(QByteArrayView)>& row) override;
 
-    PGconn* handle() const { return conn_; }
-    // Throws the failure of a statement by its SQLSTATE and the server's
-    // message, as a lost connection when the connection is gone.
-    [[noreturn]] void fail(const QByteArray& sqlState, const QString& message) const;
-    // The same for a failed result.
-    [[noreturn]] void failWith(PgResult r) const;
     // Runs a command that returns no rows; its failure is thrown.
     void runCommand(const char* sql);
     // The server as the user reads it, without a password.
     QString server() const { return server_; }
-    // A name for a prepared statement or cursor, new on every call.
-    QByteArray newName(const char* prefix);
-    // The name of a statement prepared once for the connection (a few-row
-    // read), prepared at its first use.
-    QByteArray keptStatement(const QByteArray& sql, const std::vector<Oid>& types);
-    void checkStop() const;
 
 private:
-    friend class PostgresStatement;
+    // The session a statement runs on (PostgresSession).
+    PGconn* handle() const override { return conn_; }
+    int generation() const override { return generation_; }
+    void checkStop() const override;
+    // A connection the server or the network dropped is opened again before
+    // the next command (its transaction, prepared statements and cursors
+    // are gone with it: the server rolled the transaction back).
+    void reconnectIfLost() override;
+    void beginForWrite() override;
+    // A read failed: whether its connection is gone while nothing of a
+    // write or a snapshot was on it, so that running it again on a new
+    // connection gives what it would have given.
+    bool mayRunReadAgain() const override;
+    bool cursorOpening(const QByteArray& name) override;
+    bool cursorClosing(const QByteArray& name) override;
+    QByteArray newName(const char* prefix) override;
+    QByteArray keptStatement(const QByteArray& sql, const std::vector<Oid>& types) override;
+    [[noreturn]] void fail(const QByteArray& sqlState, const QString& message) const override;
+    [[noreturn]] void failWith(PgResult r) const override;
 
     // Transactions on a shared server last no longer than the work in them:
     // the program's BEGIN is only noted; the server's transaction starts at
@@ -95,21 +99,7 @@ private:
     // cursor, ended as soon as its last cursor closes, so no session waits
     // "idle in transaction" while its user thinks.
     bool serverInTransaction() const;
-    // A connection the server or the network dropped is opened again before
-    // the next command (its transaction, prepared statements and cursors
-    // are gone with it: the server rolled the transaction back).
-    void reconnectIfLost();
     void setUpSession();
-    void beginForWrite();
-    // A read failed: whether its connection is gone while nothing of a
-    // write or a snapshot was on it, so that running it again on a new
-    // connection gives what it would have given.
-    bool mayRunReadAgain() const;
-    // Whether the cursor's statement must begin a read's own transaction.
-    bool cursorOpening(const QByteArray& name);
-    // Whether closing the cursor ends a read's own transaction (the caller
-    // sends COMMIT with its CLOSE).
-    bool cursorClosing(const QByteArray& name);
 
     PGconn* conn_ = nullptr;
     bool readOnly_ = false;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include <postgres_ext.h>
+
+struct pg_conn;
+using PGconn = pg_conn;
+class PgResult;
+
+// What a statement may ask of the session it runs on: the connection and
+// how many have been made (a statement prepared on an older one is gone),
+// the session's transaction policy around a read's cursor and a write, and
+// the failures told the session's way. The engine is the session; the
+// statement sees no more of it than this.
+class PostgresSession {
+public:
+    virtual PGconn* handle() const = 0;
+    virtual int generation() const = 0;
+    // Throws when the work was asked to stop.
+    virtual void checkStop() const = 0;
+    // A connection the server or the network dropped is opened again.
+    virtual void reconnectIfLost() = 0;
+    // A write's statement: the server's transaction begins if it has not.
+    virtual void beginForWrite() = 0;
+    // A read failed: whether it may run once more on a new connection.
+    virtual bool mayRunReadAgain() const = 0;
+    // Whether the cursor's statement must begin a read's own transaction.
+    virtual bool cursorOpening(const QByteArray& name) = 0;
+    // Whether closing the cursor ends a read's own transaction (the caller
+    // sends COMMIT with its CLOSE).
+    virtual bool cursorClosing(const QByteArray& name) = 0;
+    // A name for a prepared statement or cursor, new on every call.
+    virtual QByteArray newName(const char* prefix) = 0;
+    // The name of a statement prepared once for the connection (a few-row
+    // read), prepared at its first use.
+    virtual QByteArray keptStatement(const QByteArray& sql, const std::vector<Oid>& types) = 0;
+    // Throws the failure of a statement by its SQLSTATE and the server's
+    // message, as a lost connection when the connection is gone.
+    [[noreturn]] virtual void fail(const QByteArray& sqlState, const QString& message) const = 0;
+    // The same for a failed result.
+    [[noreturn]] virtual void failWith(PgResult r) const = 0;
+
+protected:
+    ~PostgresSession() = default;
+};
