@@ -10,6 +10,7 @@
 #include "core/data/DatabaseError.h"
 #include "core/data/Indeksi.h"
 #include "core/data/Migracije.h"
+#include "core/data/OpisRegistra.h"
 #include "core/data/Query.h"
 #include "core/data/Schema.h"
 #include "core/data/SqliteErrors.h"
@@ -17,32 +18,6 @@
 namespace DatotekaBaze {
 
 namespace {
-
-// The tables and columns every statement of the program relies on, then
-// the tables the program adds itself (they may be missing from an older
-// file).
-const std::vector<std::pair<QString, QStringList>>& sema() {
-    static const std::vector<std::pair<QString, QStringList>> tables{
-        {QStringLiteral("firme"), {"id", "naziv", "adresa", "mesto", "br_rn", "lista_rn", "id_rn"}},
-        {QStringLiteral("radnje"),
-         {"id", "naziv", "adresa", "mesto", "oznaka", "id_firme", "ozn_wings"}},
-        {QStringLiteral("banke"), {"id", "naziv", "mesto", "br_rn"}},
-        {QStringLiteral("cekovi"),
-         {"id", "id_firme", "id_radnje", "id_banke", "iznos", "d_prijema", "d_dospeca", "ser_br",
-          "br_rn", "realizovano", "d_realizacije", "id_spec"}},
-        {QStringLiteral("specifikacije"),
-         {"id", "br", "id_trasata", "id_firme", "id_prijemno", "datum", "vrednost", "dospece"}},
-    };
-    return tables;
-}
-
-const std::vector<std::pair<QString, QStringList>>& naseTabele() {
-    static const std::vector<std::pair<QString, QStringList>> tables{
-        {QStringLiteral("vraceni_cekovi"),
-         {"id", "id_ceka", "d_vracanja", "razlog", "napomena", "izmirenje", "d_izmirenja"}},
-    };
-    return tables;
-}
 
 QStringList kolone(Query& q, const QString& table) {
     // table_xinfo also lists hidden and generated columns.
@@ -88,12 +63,18 @@ QString nedostajeSema(const QString& path) {
     c.setDatabaseName(path);
     c.setReadOnly(true);
     Query q(c);
-    for (const auto& [table, columns] : sema()) {
+    // The tables every statement of the program relies on; those the
+    // program adds itself may be missing from an older file.
+    for (const OpisRegistra::Tabela& t : OpisRegistra::tabele()) {
+        if (t.korak > 0) {
+            continue;
+        }
+        const QString& table = t.tabela;
         const QStringList present = kolone(q, table);
         if (present.isEmpty()) {
             return ui("tabela ") + table;
         }
-        for (const QString& column : columns) {
+        for (const QString& column : t.nazivi()) {
             if (!present.contains(column)) {
                 return ui("kolona ") + table + QLatin1Char('.') + column;
             }
@@ -123,9 +104,9 @@ QString zastoNijeRegistar(const QString& path) {
                   "datoteka se ne koristi.")
             .arg(what, q.asText(1));
     }
-    std::vector<std::pair<QString, QStringList>> all = sema();
-    all.insert(all.end(), naseTabele().begin(), naseTabele().end());
-    for (const auto& [table, columns] : all) {
+    for (const OpisRegistra::Tabela& t : OpisRegistra::tabele()) {
+        const QString& table = t.tabela;
+        const QStringList columns = t.nazivi();
         for (const QString& column : kolone(q, table)) {
             if (!columns.contains(column)) {
                 return ui("Datoteka nije baza ovog programa: tabela %1 ima kolonu %2 "

@@ -9,6 +9,7 @@
 #include "core/data/BulkCopy.h"
 #include "core/data/Connection.h"
 #include "core/data/Engine.h"
+#include "core/data/OpisRegistra.h"
 #include "core/data/Query.h"
 #include "core/data/ReadSnapshot.h"
 #include "core/data/Transaction.h"
@@ -17,85 +18,10 @@ namespace KopijaRegistra {
 
 namespace {
 
-enum class Vrsta { Ceo, Realan, Tekst };
-
-struct Kolona {
-    const char* naziv;
-    Vrsta vrsta;
-};
-
-struct Opis {
-    QString tabela;
-    std::vector<Kolona> kolone;
-
-    QStringList nazivi() const {
-        QStringList out;
-        for (const Kolona& k : kolone) {
-            out << QLatin1String(k.naziv);
-        }
-        return out;
-    }
-};
-
-// The program's tables as schema.sql and the steps of Migracije make them,
-// parents before the rows that name them.
-const std::vector<Opis>& tabele() {
-    using enum Vrsta;
-    static const std::vector<Opis> t{
-        {QStringLiteral("firme"),
-         {{"id", Ceo},
-          {"naziv", Tekst},
-          {"adresa", Tekst},
-          {"mesto", Tekst},
-          {"br_rn", Tekst},
-          {"lista_rn", Tekst},
-          {"id_rn", Ceo}}},
-        {QStringLiteral("radnje"),
-         {{"id", Ceo},
-          {"naziv", Tekst},
-          {"adresa", Tekst},
-          {"mesto", Tekst},
-          {"oznaka", Tekst},
-          {"id_firme", Ceo},
-          {"ozn_wings", Tekst}}},
-        {QStringLiteral("banke"),
-         {{"id", Ceo}, {"naziv", Tekst}, {"mesto", Tekst}, {"br_rn", Tekst}}},
-        {QStringLiteral("specifikacije"),
-         {{"id", Ceo},
-          {"br", Ceo},
-          {"id_trasata", Ceo},
-          {"id_firme", Ceo},
-          {"id_prijemno", Ceo},
-          {"datum", Realan},
-          {"vrednost", Realan},
-          {"dospece", Realan}}},
-        {QStringLiteral("cekovi"),
-         {{"id", Ceo},
-          {"id_firme", Ceo},
-          {"id_radnje", Ceo},
-          {"id_banke", Ceo},
-          {"iznos", Realan},
-          {"d_prijema", Realan},
-          {"d_dospeca", Realan},
-          {"ser_br", Tekst},
-          {"br_rn", Tekst},
-          {"realizovano", Ceo},
-          {"d_realizacije", Realan},
-          {"id_spec", Ceo}}},
-        {QStringLiteral("vraceni_cekovi"),
-         {{"id", Ceo},
-          {"id_ceka", Ceo},
-          {"d_vracanja", Realan},
-          {"razlog", Ceo},
-          {"napomena", Tekst},
-          {"izmirenje", Ceo},
-          {"d_izmirenja", Realan}}},
-        {QStringLiteral("serije"), {{"id", Ceo}, {"broj", Ceo}, {"d_unosa", Realan}}},
-        {QStringLiteral("cekovi_serije"),
-         {{"id_ceka", Ceo}, {"id_serije", Ceo}, {"redni_broj", Ceo}}},
-    };
-    return t;
-}
+using OpisRegistra::Kolona;
+using OpisRegistra::tabele;
+using OpisRegistra::Vrsta;
+using Opis = OpisRegistra::Tabela;
 
 // A value in its one written form; none for NULL.
 using Polje = std::optional<QByteArray>;

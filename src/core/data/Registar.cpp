@@ -8,17 +8,13 @@
 #include "core/data/Connection.h"
 #include "core/data/Indeksi.h"
 #include "core/data/Migracije.h"
+#include "core/data/OpisRegistra.h"
 #include "core/data/Schema.h"
 #include "core/data/Transaction.h"
 
 namespace Registar {
 
 namespace {
-
-// The tables a register of this program has from its first build on.
-const QStringList osnovneTabele{QStringLiteral("firme"), QStringLiteral("radnje"),
-                                QStringLiteral("banke"), QStringLiteral("cekovi"),
-                                QStringLiteral("specifikacije")};
 
 // A sound register on either engine: this build's steps, whether the
 // returns are there, and nothing held past the opening.
@@ -45,7 +41,7 @@ Stanje otvoriServer(Connection& c, Transaction& t, const QString& address, bool 
     c.setDatabaseName(address);
     c.open();
     QStringList nema;
-    for (const QString& tabela : osnovneTabele) {
+    for (const QString& tabela : OpisRegistra::osnovneTabele()) {
         if (!c.hasTable(tabela)) {
             nema << tabela;
         }
@@ -82,7 +78,8 @@ Stanje otvoriServer(Connection& c, Transaction& t, const QString& address, bool 
 void pripremiServer(Connection& c, Transaction& t, const QString& address) {
     c.setDatabaseName(address);
     c.open();
-    for (const QString& tabela : osnovneTabele + QStringList{QStringLiteral("orvaks_sema")}) {
+    for (const QString& tabela :
+         OpisRegistra::osnovneTabele() + QStringList{QStringLiteral("orvaks_sema")}) {
         if (c.hasTable(tabela)) {
             throw Error(ui("Na serveru „%1“ već postoji tabela %2: registar se pravi "
                            "samo u praznoj bazi.")

@@ -131,6 +131,12 @@ TEST(DatotekaBaze, ForeignObjectsAreRefused) {
          "real, razlog integer, napomena text, izmirenje integer, d_izmirenja real, skriveno "
          "text)",
          "tabela vraceni_cekovi ima kolonu skriveno"},
+        {"create table serije (id integer primary key, broj integer, d_unosa real, skriveno "
+         "text)",
+         "tabela serije ima kolonu skriveno"},
+        {"create table cekovi_serije (id_ceka integer primary key, id_serije integer, "
+         "redni_broj integer, skriveno text)",
+         "tabela cekovi_serije ima kolonu skriveno"},
         {"alter table firme rename to firme_stare; create view firme as select * from "
          "firme_stare",
          "pogled (view) „firme“"},

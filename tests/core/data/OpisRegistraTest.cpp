@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/data/Connection.h"
+#include "core/data/OpisRegistra.h"
+#include "core/data/Query.h"
+#include "core/data/Registar.h"
+#include "core/data/Transaction.h"
+#include "support/TestDatabase.h"
+#include "support/TestServer.h"
+
+namespace {
+
+// The catalogue of a register after every schema step, on the engine the
+// tests run on: each table and column, with its kind as the description
+// names it ("?" for a kind it does not know).
+std::map<QString, std::map<QString, QString>> katalog(Connection& c) {
+    std::map<QString, std::map<QString, QString>> out;
+    Query q(c);
+    if (testOnServer()) {
+        q.setSql(QStringLiteral(
+            "select table_name, column_name, data_type from information_schema.columns where "
+            "table_schema = current_schema() and table_name <> 'orvaks_sema'"));
+    } else {
+        q.setSql(QStringLiteral(
+            "select m.name, p.name, upper(p.type) from sqlite_master m, pragma_table_info(m.name) "
+            "p where m.type = 'table' and m.name not like 'sqlite_%'"));
+    }
+    for (q.open(); !q.eof(); q.next()) {
+        const QString type = q.asText(2).toLower();
+        const QString vrsta =
+            type == QLatin1String("integer") || type == QLatin1String("bigint")
+                ? QStringLiteral("ceo")
+            : type == QLatin1String("real") || type == QLatin1String("double precision")
+                ? QStringLiteral("realan")
+            : type == QLatin1String("text") ? QStringLiteral("tekst")
+                                            : QStringLiteral("?");
+        out[q.asText(0)][q.asText(1)] = vrsta;
+    }
+    return out;
+}
+
+// The description names every table and column the steps make, with the
+// kind each engine keeps: a table or column added without it would be
+// left out of every copy, every digest and every file check.
+TEST(OpisRegistra, NamesEveryTableAndColumnOfTheRegister) {
+    TestDatabase db;
+    Connection c;
+    Transaction t(c);
+    ASSERT_EQ(Registar::otvori(c, t, db.path()).datoteka.vrsta,
+              DatotekaBaze::Stanje::Vrsta::Ispravna);
+    std::map<QString, std::map<QString, QString>> opis;
+    for (const OpisRegistra::Tabela& tabela : OpisRegistra::tabele()) {
+        for (const OpisRegistra::Kolona& k : tabela.kolone) {
+            opis[tabela.tabela][QLatin1String(k.naziv)] =
+                k.vrsta == OpisRegistra::Vrsta::Ceo      ? QStringLiteral("ceo")
+                : k.vrsta == OpisRegistra::Vrsta::Realan ? QStringLiteral("realan")
+                                                         : QStringLiteral("tekst");
+        }
+    }
+    EXPECT_EQ(katalog(c), opis);
+    EXPECT_EQ(OpisRegistra::osnovneTabele(),
+              (QStringList{"firme", "radnje", "banke", "specifikacije", "cekovi"}));
+}
+
+}  // namespace
