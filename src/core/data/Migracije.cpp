@@ -7,6 +7,7 @@
 #include "core/data/Connection.h"
 #include "core/data/KanonskiRacun.h"
 #include "core/data/Query.h"
+#include "core/data/Registar.h"
 #include "core/data/Savepoint.h"
 #include "core/data/Transaction.h"
 
@@ -126,6 +127,17 @@ bool PrimeniMigracije(Connection& c, Transaction& t) {
     } catch (const Error&) {
         // The failing step left nothing; the steps before it stay.
         uspelo = false;
+    }
+    // A table a step made on a server is the roles' as the others are. A
+    // user that may change the tables may grant them; should it fail, the
+    // steps stay and the roles keep what they had (server-init gives it).
+    if (promenjeno && uspelo && c.isServer() && Registar::imaUloga(c)) {
+        try {
+            Savepoint sp(c);
+            Registar::dodeliPrava(c);
+            sp.release();
+        } catch (const Error&) {
+        }
     }
     if (promenjeno && t.active()) {
         // Another program holding the file: the steps wait for a later

@@ -9,6 +9,7 @@
 #include "core/data/Indeksi.h"
 #include "core/data/Migracije.h"
 #include "core/data/OpisRegistra.h"
+#include "core/data/Query.h"
 #include "core/data/Schema.h"
 #include "core/data/Transaction.h"
 
@@ -111,6 +112,17 @@ void napraviUloge(Connection& c, Transaction& t) {
                                     "duplicate_object OR unique_violation THEN NULL; END $$")
                          .arg(QLatin1String(uloga)));
     }
+    dodeliPrava(c);
+    // Nobody's temporary tables in the register's database: the program
+    // makes none.
+    c.execDirect(QStringLiteral(
+        "DO $$ BEGIN EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', "
+        "current_database()); EXCEPTION WHEN insufficient_privilege THEN RAISE WARNING "
+        "'temporary tables stay allowed: only the database owner may revoke them'; END $$"));
+    t.commitRetaining();
+}
+
+void dodeliPrava(Connection& c) {
     c.execDirect(QStringLiteral(
         "DO $$ BEGIN "
         "EXECUTE format('GRANT USAGE ON SCHEMA %I TO orvaks_blagajna, orvaks_kancelarija', "
@@ -171,13 +183,15 @@ void napraviUloge(Connection& c, Transaction& t) {
         "DROP POLICY IF EXISTS blagajna_izmirenje ON vraceni_cekovi; "
         "CREATE POLICY blagajna_izmirenje ON vraceni_cekovi FOR UPDATE TO orvaks_blagajna "
         "USING (izmirenje IS NULL) WITH CHECK (1 = 1)"));
-    // Nobody's temporary tables in the register's database: the program
-    // makes none.
-    c.execDirect(QStringLiteral(
-        "DO $$ BEGIN EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', "
-        "current_database()); EXCEPTION WHEN insufficient_privilege THEN RAISE WARNING "
-        "'temporary tables stay allowed: only the database owner may revoke them'; END $$"));
-    t.commitRetaining();
+}
+
+bool imaUloga(Connection& c) {
+    Query q(c);
+    q.setSql(QStringLiteral("select count(*) from pg_roles where rolname in (:b, :k)"));
+    q.bindText(QStringLiteral("b"), QLatin1String(ulogaBlagajne));
+    q.bindText(QStringLiteral("k"), QLatin1String(ulogaKancelarije));
+    q.open();
+    return q.asInteger(0) == 2;
 }
 
 Stanje otvori(Connection& c, Transaction& t, const QString& path) {

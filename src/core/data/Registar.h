@@ -47,6 +47,12 @@ void pripremiServer(Connection& c, Transaction& t, const QString& address);
 // "orvaks_kancelarija" (the office: everything). A clerk is a login role
 // granted one of them. Needs a user that may create roles.
 void napraviUloge(Connection& c, Transaction& t);
+// What each role may do with the register's tables as they are now. Given
+// by napraviUloge and again after every schema step on a server whose roles
+// exist, so a table a later build adds is the roles' too.
+void dodeliPrava(Connection& c);
+// Whether the two roles exist on the register's server.
+bool imaUloga(Connection& c);
 inline constexpr const char* ulogaBlagajne = "orvaks_blagajna";
 inline constexpr const char* ulogaKancelarije = "orvaks_kancelarija";
 

@@ -21,6 +21,40 @@
 // still its own; nothing of realisation, specifications or other tables.
 namespace {
 
+// A table a later build's schema step adds on a server whose roles were
+// made before is the roles' as the others are: the counter reads it and
+// enters into it, without another server-init.
+TEST(Uloge, ATableALaterStepAddsIsTheRolesToo) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "roles are the server's";
+    }
+    TestDatabase db;
+    Registar::napraviUloge(db.connection, db.transaction);
+    const QString clerk =
+        QStringLiteral("t_blagajna_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    db.connection.execDirect(
+        QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE orvaks_blagajna").arg(clerk));
+    // The register as an older build left it: the series' step not yet run.
+    db.connection.execDirect(QStringLiteral(
+        "drop table cekovi_serije; drop table serije; update orvaks_sema set verzija=3"));
+    db.transaction.commitRetaining();
+    const auto drop = qScopeGuard([&] {
+        db.connection.execDirect(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(clerk));
+        db.transaction.commitRetaining();
+    });
+    {
+        Connection owner;
+        Transaction t(owner);
+        ASSERT_TRUE(Registar::otvori(owner, t, db.path()).upotrebljiv());
+    }
+    const QString asClerk = db.path() + QStringLiteral(" user=") + clerk;
+    const PsqlResult read = psql(asClerk, QStringLiteral("select count(*) from serije"));
+    EXPECT_TRUE(read.ok) << read.err.toStdString();
+    const PsqlResult entry =
+        psql(asClerk, QStringLiteral("insert into serije (broj, d_unosa) values (2, 46000)"));
+    EXPECT_TRUE(entry.ok) << entry.err.toStdString();
+}
+
 TEST(Uloge, ACounterChangesOnlyWhatACounterDoes) {
     if (!testOnServer()) {
         GTEST_SKIP() << "roles are the server's";
