@@ -74,8 +74,9 @@ QString nedostajeSema(const QString& path) {
         if (present.isEmpty()) {
             return ui("tabela ") + table;
         }
-        for (const QString& column : t.nazivi()) {
-            if (!present.contains(column)) {
+        for (const OpisRegistra::Kolona& k : t.kolone) {
+            const QString column = QLatin1String(k.naziv);
+            if (k.korak == 0 && !present.contains(column)) {
                 return ui("kolona ") + table + QLatin1Char('.') + column;
             }
         }

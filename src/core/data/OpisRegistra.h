@@ -16,6 +16,9 @@ enum class Vrsta { Ceo, Realan, Tekst };
 struct Kolona {
     const char* naziv;
     Vrsta vrsta;
+    // The schema step that added the column to a table that was there
+    // before it; 0 when it came with its table.
+    int korak = 0;
 };
 
 struct Tabela {
