@@ -13,9 +13,12 @@ namespace OpisRegistra {
 // bigint, double precision and text.
 enum class Vrsta { Ceo, Realan, Tekst };
 
+// A table's first column is its key: the row's own number.
 struct Kolona {
     const char* naziv;
     Vrsta vrsta;
+    // NOT NULL (the key always is).
+    bool obavezna = false;
     // The schema step that added the column to a table that was there
     // before it; 0 when it came with its table.
     int korak = 0;

@@ -14,18 +14,20 @@ namespace {
 
 // The catalogue of a register after every schema step, on the engine the
 // tests run on: each table and column, with its kind as the description
-// names it ("?" for a kind it does not know).
+// names it ("?" for a kind it does not know) and whether it is NOT NULL.
 std::map<QString, std::map<QString, QString>> katalog(Connection& c) {
     std::map<QString, std::map<QString, QString>> out;
     Query q(c);
     if (testOnServer()) {
         q.setSql(QStringLiteral(
-            "select table_name, column_name, data_type from information_schema.columns where "
-            "table_schema = current_schema() and table_name <> 'orvaks_sema'"));
+            "select table_name, column_name, data_type, is_nullable = 'NO', ordinal_position = 1 "
+            "from information_schema.columns where table_schema = current_schema() and "
+            "table_name <> 'orvaks_sema'"));
     } else {
         q.setSql(QStringLiteral(
-            "select m.name, p.name, upper(p.type) from sqlite_master m, pragma_table_info(m.name) "
-            "p where m.type = 'table' and m.name not like 'sqlite_%'"));
+            "select m.name, p.name, upper(p.type), p.\"notnull\" <> 0, p.cid = 0 from "
+            "sqlite_master m, pragma_table_info(m.name) p where m.type = 'table' and m.name not "
+            "like 'sqlite_%'"));
     }
     for (q.open(); !q.eof(); q.next()) {
         const QString type = q.asText(2).toLower();
@@ -36,14 +38,17 @@ std::map<QString, std::map<QString, QString>> katalog(Connection& c) {
                 ? QStringLiteral("realan")
             : type == QLatin1String("text") ? QStringLiteral("tekst")
                                             : QStringLiteral("?");
-        out[q.asText(0)][q.asText(1)] = vrsta;
+        // The key is NOT NULL on the server and a row number on the file.
+        const bool obavezna = q.asInteger(3) != 0 && q.asInteger(4) == 0;
+        out[q.asText(0)][q.asText(1)] =
+            vrsta + (obavezna ? QStringLiteral(" not null") : QString());
     }
     return out;
 }
 
 // The description names every table and column the steps make, with the
-// kind each engine keeps: a table or column added without it would be
-// left out of every copy, every digest and every file check.
+// kind each engine keeps and NOT NULL where the steps say it: a table or column added without it
+// would be left out of every copy, every digest and every file check.
 TEST(OpisRegistra, NamesEveryTableAndColumnOfTheRegister) {
     TestDatabase db;
     Connection c;
@@ -54,9 +59,10 @@ TEST(OpisRegistra, NamesEveryTableAndColumnOfTheRegister) {
     for (const OpisRegistra::Tabela& tabela : OpisRegistra::tabele()) {
         for (const OpisRegistra::Kolona& k : tabela.kolone) {
             opis[tabela.tabela][QLatin1String(k.naziv)] =
-                k.vrsta == OpisRegistra::Vrsta::Ceo      ? QStringLiteral("ceo")
-                : k.vrsta == OpisRegistra::Vrsta::Realan ? QStringLiteral("realan")
-                                                         : QStringLiteral("tekst");
+                (k.vrsta == OpisRegistra::Vrsta::Ceo      ? QStringLiteral("ceo")
+                 : k.vrsta == OpisRegistra::Vrsta::Realan ? QStringLiteral("realan")
+                                                          : QStringLiteral("tekst")) +
+                (k.obavezna ? QStringLiteral(" not null") : QString());
         }
     }
     EXPECT_EQ(katalog(c), opis);
