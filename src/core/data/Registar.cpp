@@ -74,6 +74,18 @@ Stanje otvoriServer(Connection& c, Transaction& t, const QString& address, bool 
     return s;
 }
 
+// A register's file: there, checked, and opened as the connection is set.
+Stanje otvoriDatoteku(Connection& c, const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        throw Error(ui("Baza „%1“ ne postoji.").arg(QDir::toNativeSeparators(path)));
+    }
+    Stanje s;
+    s.datoteka = DatotekaBaze::proveri(path);
+    c.setDatabaseName(path);
+    c.open();
+    return s;
+}
+
 }  // namespace
 
 void pripremiServer(Connection& c, Transaction& t, const QString& address) {
@@ -198,13 +210,7 @@ Stanje otvori(Connection& c, Transaction& t, const QString& path) {
     if (Connection::isServerAddress(path)) {
         return otvoriServer(c, t, path, true);
     }
-    if (!QFileInfo(path).isFile()) {
-        throw Error(ui("Baza „%1“ ne postoji.").arg(QDir::toNativeSeparators(path)));
-    }
-    Stanje s;
-    s.datoteka = DatotekaBaze::proveri(path);
-    c.setDatabaseName(path);
-    c.open();
+    Stanje s = otvoriDatoteku(c, path);
     if (!s.upotrebljiv()) {
         return s;
     }
@@ -218,13 +224,7 @@ Stanje otvoriZaCitanje(Connection& c, Transaction& t, const QString& path) {
     if (Connection::isServerAddress(path)) {
         return otvoriServer(c, t, path, false);
     }
-    if (!QFileInfo(path).isFile()) {
-        throw Error(ui("Baza „%1“ ne postoji.").arg(QDir::toNativeSeparators(path)));
-    }
-    Stanje s;
-    s.datoteka = DatotekaBaze::proveri(path);
-    c.setDatabaseName(path);
-    c.open();
+    Stanje s = otvoriDatoteku(c, path);
     if (s.upotrebljiv()) {
         s.vraceni = c.hasTable(QStringLiteral("vraceni_cekovi"));
         s.bezVracenih = s.vraceni ? QString() : bezKoraka();
