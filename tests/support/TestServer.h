@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <QString>
+#include <QThread>
 #include <QUuid>
 #include <atomic>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "core/data/Connection.h"
+#include "core/data/Query.h"
 #include "core/data/Transaction.h"
 
 // The tests run on the register file by default; with
@@ -31,6 +33,37 @@ inline QString testServer() {
         if (testOnServer())        \
             GTEST_SKIP() << (why); \
     } while (false)
+
+// The server's process of the connection's session.
+inline qint64 sessionPid(Connection& c) {
+    Query q(c);
+    q.setSql(QStringLiteral("select pg_backend_pid()"));
+    q.open();
+    return q.asInteger(0);
+}
+
+// Waits, asking on `admin`, until the server has let session `pid` go.
+inline void waitSessionGone(Connection& admin, qint64 pid) {
+    for (;;) {
+        Query s(admin);
+        s.setSql(QStringLiteral("select count(*) from pg_stat_activity where pid=%1").arg(pid));
+        s.open();
+        if (s.asInteger(0) == 0) {
+            return;
+        }
+        QThread::msleep(10);
+    }
+}
+
+// Ends session `pid` as a server restart or an administrator would, and
+// waits until it is gone.
+inline void endSession(Connection& admin, qint64 pid) {
+    Query q(admin);
+    q.setSql(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+    q.open();
+    q.close();
+    waitSessionGone(admin, pid);
+}
 
 // An empty schema on the test server, dropped with every table in it when
 // the test ends; its address puts it first on the search path, so the

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QThread>
 
 #include "core/data/DatabaseError.h"
 #include "core/data/ReadSnapshot.h"
@@ -236,22 +235,7 @@ TEST(Connection, ADroppedServerConnectionIsToldAndTheNextCommandReconnects) {
     db.transaction.commitRetaining();
     Connection admin;
     admin.setDatabaseName(db.path());
-    const auto drop = [&] {
-        const QString pid = db.scalar(QStringLiteral("select pg_backend_pid()"));
-        Query q(admin);
-        q.setSql(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-        q.open();
-        // Until the server has let the session go.
-        for (;;) {
-            Query s(admin);
-            s.setSql(QStringLiteral("select count(*) from pg_stat_activity where pid=%1").arg(pid));
-            s.open();
-            if (s.asInteger(0) == 0) {
-                break;
-            }
-            QThread::msleep(10);
-        }
-    };
+    const auto drop = [&] { endSession(admin, sessionPid(db.connection)); };
     // A command's write in the middle of its work.
     db.connection.execDirect(QStringLiteral("insert into firme (naziv) values ('Druga')"));
     drop();

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QThread>
 #include <QUuid>
 
 #include "core/common/Error.h"
@@ -16,10 +15,33 @@
 #include "support/TestCek.h"
 #include "support/TestDatabase.h"
 
-// What a counter clerk's role lets through from any SQL client, psql here:
-// entering cheques and correcting the fields it typed while the cheque is
-// still its own; nothing of realisation, specifications or other tables.
 namespace {
+
+// A login granted the counter's role, dropped with whatever it owns at the
+// end of the test (the roles are the whole server's).
+class Blagajnik {
+public:
+    explicit Blagajnik(TestDatabase& db)
+        : db_(db),
+          ime_(QStringLiteral("t_blagajna_%1")
+                   .arg(QUuid::createUuid().toString(QUuid::Id128).left(12))) {
+        db_.connection.execDirect(
+            QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE orvaks_blagajna").arg(ime_));
+    }
+    ~Blagajnik() {
+        db_.connection.execDirect(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(ime_));
+        db_.transaction.commitRetaining();
+    }
+    Blagajnik(const Blagajnik&) = delete;
+    Blagajnik& operator=(const Blagajnik&) = delete;
+
+    // The test database's address as this clerk.
+    QString adresa() const { return db_.path() + QStringLiteral(" user=") + ime_; }
+
+private:
+    TestDatabase& db_;
+    QString ime_;
+};
 
 // A table a later build's schema step adds on a server whose roles were
 // made before is the roles' as the others are: the counter reads it and
@@ -30,24 +52,17 @@ TEST(Uloge, ATableALaterStepAddsIsTheRolesToo) {
     }
     TestDatabase db;
     Registar::napraviUloge(db.connection, db.transaction);
-    const QString clerk =
-        QStringLiteral("t_blagajna_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-    db.connection.execDirect(
-        QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE orvaks_blagajna").arg(clerk));
+    const Blagajnik clerk(db);
     // The register as an older build left it: the series' step not yet run.
     db.connection.execDirect(QStringLiteral(
         "drop table cekovi_serije; drop table serije; update orvaks_sema set verzija=3"));
     db.transaction.commitRetaining();
-    const auto drop = qScopeGuard([&] {
-        db.connection.execDirect(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(clerk));
-        db.transaction.commitRetaining();
-    });
     {
         Connection owner;
         Transaction t(owner);
         ASSERT_TRUE(Registar::otvori(owner, t, db.path()).upotrebljiv());
     }
-    const QString asClerk = db.path() + QStringLiteral(" user=") + clerk;
+    const QString asClerk = clerk.adresa();
     const PsqlResult read = psql(asClerk, QStringLiteral("select count(*) from serije"));
     EXPECT_TRUE(read.ok) << read.err.toStdString();
     const PsqlResult entry =
@@ -55,16 +70,16 @@ TEST(Uloge, ATableALaterStepAddsIsTheRolesToo) {
     EXPECT_TRUE(entry.ok) << entry.err.toStdString();
 }
 
+// What a counter clerk's role lets through from any SQL client, psql here:
+// entering cheques and correcting the fields it typed while the cheque is
+// still its own; nothing of realisation, specifications or other tables.
 TEST(Uloge, ACounterChangesOnlyWhatACounterDoes) {
     if (!testOnServer()) {
         GTEST_SKIP() << "roles are the server's";
     }
     TestDatabase db;
     Registar::napraviUloge(db.connection, db.transaction);
-    const QString clerk =
-        QStringLiteral("t_blagajna_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-    db.connection.execDirect(
-        QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE orvaks_blagajna").arg(clerk));
+    const Blagajnik clerk(db);
     db.connection.execDirect(QStringLiteral("insert into firme (id, naziv) values (1, 'F')"));
     const qint64 svoj = TestCek().serBr(QStringLiteral("SVOJ")).upisi(db.connection);
     const qint64 realizovan =
@@ -74,11 +89,7 @@ TEST(Uloge, ACounterChangesOnlyWhatACounterDoes) {
                                             "razlog) values (%1, 46000, 1)")
                                  .arg(vracen));
     db.transaction.commitRetaining();
-    const auto drop = qScopeGuard([&] {
-        db.connection.execDirect(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(clerk));
-        db.transaction.commitRetaining();
-    });
-    const QString asClerk = db.path() + QStringLiteral(" user=") + clerk;
+    const QString asClerk = clerk.adresa();
     const auto run = [&](const QString& sql) { return psql(asClerk, sql); };
 
     // What a counter does.
@@ -274,19 +285,7 @@ TEST(Uloge, NobodyWaitsForever) {
     // A session left inside its transaction is ended by the server, and
     // what it held is let go.
     holder.execDirect(QStringLiteral("set idle_in_transaction_session_timeout = 200"));
-    const QString pid = [&] {
-        Query q(holder);
-        q.setSql(QStringLiteral("select pg_backend_pid()"));
-        q.open();
-        return q.asText(0);
-    }();
-    for (;;) {
-        if (db.scalar(QStringLiteral("select count(*) from pg_stat_activity where pid=") + pid) ==
-            QStringLiteral("0")) {
-            break;
-        }
-        QThread::msleep(50);
-    }
+    waitSessionGone(db.connection, sessionPid(holder));
     EXPECT_EQ(KreiranjeSpecifikacija::kreiraj(db.connection, db.transaction, u), 1);
 }
 

@@ -159,13 +159,7 @@ TEST(TPocetna, OnAServerNoSessionWaitsInsideATransaction) {
     TPocetna& w = app.Pocetna;
     ASSERT_TRUE(w.FormCreate());
     w.show();
-    qint64 pid = 0;
-    {
-        Query q(app.SQLite3Konekcija);
-        q.setSql(QStringLiteral("select pg_backend_pid()"));
-        q.open();
-        pid = q.asInteger(0);
-    }
+    const qint64 pid = sessionPid(app.SQLite3Konekcija);
     Connection admin;
     admin.setDatabaseName(testServer());
     const auto stanje = [&] {
@@ -204,27 +198,7 @@ TEST(TPocetna, AnIdleWindowsFirstActionAfterTheServerDroppedItRuns) {
     prompts.shown.clear();
     Connection admin;
     admin.setDatabaseName(testServer());
-    const auto prekini = [&] {
-        qint64 pid = 0;
-        {
-            Query q(app.SQLite3Konekcija);
-            q.setSql(QStringLiteral("select pg_backend_pid()"));
-            q.open();
-            pid = q.asInteger(0);
-        }
-        Query q(admin);
-        q.setSql(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
-        q.open();
-        for (;;) {
-            Query s(admin);
-            s.setSql(QStringLiteral("select count(*) from pg_stat_activity where pid=%1").arg(pid));
-            s.open();
-            if (s.asInteger(0) == 0) {
-                break;
-            }
-            QThread::msleep(10);
-        }
-    };
+    const auto prekini = [&] { endSession(admin, sessionPid(app.SQLite3Konekcija)); };
     auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("Stranice"));
     for (int i = 0; i < tabs->count(); ++i) {
         SCOPED_TRACE(i);
