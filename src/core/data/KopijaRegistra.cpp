@@ -260,16 +260,20 @@ std::vector<Tabela> otisci(Connection& c) {
     // Every table as at one moment, clerks working or not.
     const ReadSnapshot snimak(c);
     std::vector<Tabela> out;
+    const int korak = c.schemaVersion();
     for (const Opis& t : tabele()) {
         if (c.hasTable(t.tabela)) {
-            out.push_back(otisak(c, t));
+            out.push_back(otisak(c, t.priKoraku(korak)));
         }
     }
     return out;
 }
 
 std::vector<Tabela> kopiraj(Connection& izvor, Connection& cilj, const Opcije& o) {
-    std::vector<const Opis*> redom;
+    // Each table with the columns the source has: a column a later step
+    // added is left to its default on the target.
+    std::vector<Opis> redom;
+    const int korak = izvor.schemaVersion();
     for (const Opis& t : tabele()) {
         if (!izvor.hasTable(t.tabela)) {
             continue;
@@ -278,7 +282,7 @@ std::vector<Tabela> kopiraj(Connection& izvor, Connection& cilj, const Opcije& o
             throw Error(
                 ui("Ciljni registar „%1“ nema tabelu %2.").arg(cilj.displayName(), t.tabela));
         }
-        redom.push_back(&t);
+        redom.push_back(t.priKoraku(korak));
     }
     const qint64 postojeci = brojCekova(cilj);
     if (postojeci > 0 && !o.zameni) {
@@ -297,29 +301,29 @@ std::vector<Tabela> kopiraj(Connection& izvor, Connection& cilj, const Opcije& o
                 cilj.execDirect(QStringLiteral("delete from ") + it->tabela);
             }
         }
-        for (const Opis* opis : redom) {
+        for (const Opis& opis : redom) {
             qint64 redova = 0;
-            cilj.engine().withoutIndexes(opis->tabela, [&] { upisi(cilj, *opis, izvor, redova); });
+            cilj.engine().withoutIndexes(opis.tabela, [&] { upisi(cilj, opis, izvor, redova); });
             if (cilj.isServer()) {
                 // New rows on the server number on from the highest id.
                 cilj.execDirect(QStringLiteral("select setval(pg_get_serial_sequence('%1','%2'), "
                                                "coalesce(max(%2),0)+1, 1=0) from %1")
-                                    .arg(opis->tabela, QLatin1String(opis->kolone.front().naziv)));
+                                    .arg(opis.tabela, QLatin1String(opis.kolone.front().naziv)));
             }
             if (o.napredak) {
-                o.napredak(opis->tabela, redova);
+                o.napredak(opis.tabela, redova);
             }
         }
         std::vector<Tabela> izvorni;
         std::vector<Tabela> prepisani;
-        for (const Opis* opis : redom) {
-            izvorni.push_back(otisak(izvor, *opis));
-            prepisani.push_back(otisak(cilj, *opis));
+        for (const Opis& opis : redom) {
+            izvorni.push_back(otisak(izvor, opis));
+            prepisani.push_back(otisak(cilj, opis));
             if (izvorni.back().otisak != prepisani.back().otisak ||
                 izvorni.back().redova != prepisani.back().redova) {
                 throw Error(ui("Prepis tabele %1 se ne slaže sa izvorom (%2 : %3 "
                                "redova); ništa nije upisano.")
-                                .arg(opis->tabela)
+                                .arg(opis.tabela)
                                 .arg(izvorni.back().redova)
                                 .arg(prepisani.back().redova));
             }

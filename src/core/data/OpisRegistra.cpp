@@ -1,5 +1,7 @@
 #include "core/data/OpisRegistra.h"
 
+#include "core/data/KanonskiRacun.h"
+
 namespace OpisRegistra {
 
 QStringList Tabela::nazivi() const {
@@ -7,6 +9,12 @@ QStringList Tabela::nazivi() const {
     for (const Kolona& k : kolone) {
         out << QLatin1String(k.naziv);
     }
+    return out;
+}
+
+Tabela Tabela::priKoraku(int korak) const {
+    Tabela out = *this;
+    std::erase_if(out.kolone, [korak](const Kolona& k) { return k.korak > korak; });
     return out;
 }
 
@@ -40,36 +48,105 @@ const std::vector<Tabela>& tabele() {
           {"datum", Realan},
           {"vrednost", Realan},
           {"dospece", Realan}}},
+        // The counter enters a cheque with the id the register gives and
+        // corrects the columns it typed; nothing of a specification's.
         {QStringLiteral("cekovi"),
          {{"id", Ceo},
-          {"id_firme", Ceo},
-          {"id_radnje", Ceo},
-          {"id_banke", Ceo},
-          {"iznos", Realan},
-          {"d_prijema", Realan},
-          {"d_dospeca", Realan},
-          {"ser_br", Tekst},
-          {"br_rn", Tekst},
-          {"realizovano", Ceo},
+          {.naziv = "id_firme", .vrsta = Ceo, .blagajnaUnosi = true, .blagajnaMenja = true},
+          {.naziv = "id_radnje", .vrsta = Ceo, .blagajnaUnosi = true, .blagajnaMenja = true},
+          {.naziv = "id_banke", .vrsta = Ceo, .blagajnaUnosi = true, .blagajnaMenja = true},
+          {.naziv = "iznos", .vrsta = Realan, .blagajnaUnosi = true, .blagajnaMenja = true},
+          {.naziv = "d_prijema", .vrsta = Realan, .blagajnaUnosi = true, .blagajnaMenja = true},
+          {.naziv = "d_dospeca", .vrsta = Realan, .blagajnaUnosi = true, .blagajnaMenja = true},
+          {.naziv = "ser_br", .vrsta = Tekst, .blagajnaUnosi = true, .blagajnaMenja = true},
+          {.naziv = "br_rn", .vrsta = Tekst, .blagajnaUnosi = true, .blagajnaMenja = true},
+          {.naziv = "realizovano", .vrsta = Ceo, .podrazumevano = "0", .blagajnaUnosi = true},
           {"d_realizacije", Realan},
           {"id_spec", Ceo}}},
+        // The counter marks a return and settles it; undoing one is the
+        // office's.
         {QStringLiteral("vraceni_cekovi"),
          {{"id", Ceo},
-          {"id_ceka", Ceo, true},
-          {"d_vracanja", Realan, true},
-          {"razlog", Ceo, true},
-          {"napomena", Tekst},
-          {"izmirenje", Ceo},
-          {"d_izmirenja", Realan}},
-         1},
+          {.naziv = "id_ceka",
+           .vrsta = Ceo,
+           .obavezna = true,
+           .jedinstvena = true,
+           .blagajnaUnosi = true},
+          {.naziv = "d_vracanja", .vrsta = Realan, .obavezna = true, .blagajnaUnosi = true},
+          {.naziv = "razlog",
+           .vrsta = Ceo,
+           .obavezna = true,
+           .provera = "razlog BETWEEN 1 AND 5",
+           .blagajnaUnosi = true},
+          {.naziv = "napomena", .vrsta = Tekst, .blagajnaUnosi = true},
+          {.naziv = "izmirenje",
+           .vrsta = Ceo,
+           .provera = "izmirenje BETWEEN 1 AND 3",
+           .blagajnaMenja = true},
+          {.naziv = "d_izmirenja", .vrsta = Realan, .blagajnaMenja = true}},
+         1,
+         {QStringLiteral("(izmirenje IS NULL) = (d_izmirenja IS NULL)")}},
+        // A customer's instalments entered as one series, and each of its
+        // cheques with its place in it.
         {QStringLiteral("serije"),
-         {{"id", Ceo}, {"broj", Ceo, true}, {"d_unosa", Realan, true}},
+         {{"id", Ceo},
+          {.naziv = "broj", .vrsta = Ceo, .obavezna = true, .blagajnaUnosi = true},
+          {.naziv = "d_unosa", .vrsta = Realan, .obavezna = true, .blagajnaUnosi = true}},
          4},
         {QStringLiteral("cekovi_serije"),
-         {{"id_ceka", Ceo}, {"id_serije", Ceo, true}, {"redni_broj", Ceo, true}},
+         {{.naziv = "id_ceka", .vrsta = Ceo, .blagajnaUnosi = true},
+          {.naziv = "id_serije", .vrsta = Ceo, .obavezna = true, .blagajnaUnosi = true},
+          {.naziv = "redni_broj", .vrsta = Ceo, .obavezna = true, .blagajnaUnosi = true}},
          4},
     };
     return t;
+}
+
+const std::vector<Indeks>& indeksi() {
+    static const std::vector<Indeks> i{
+        // Every opening adds these to a file of the first build, which had
+        // none.
+        {QStringLiteral("idx_cekovi_firma"), QStringLiteral("cekovi"),
+         QStringLiteral("(id_firme)")},
+        {QStringLiteral("idx_cekovi_banka"), QStringLiteral("cekovi"),
+         QStringLiteral("(id_banke)")},
+        {QStringLiteral("idx_cekovi_radnja"), QStringLiteral("cekovi"),
+         QStringLiteral("(id_radnje)")},
+        {QStringLiteral("idx_cekovi_spec"), QStringLiteral("cekovi"), QStringLiteral("(id_spec)")},
+        {QStringLiteral("idx_cekovi_filter"), QStringLiteral("cekovi"),
+         QStringLiteral("(realizovano,d_dospeca)")},
+        {QStringLiteral("idx_spec_firma"), QStringLiteral("specifikacije"),
+         QStringLiteral("(id_firme)")},
+        {QStringLiteral("idx_spec_trasat"), QStringLiteral("specifikacije"),
+         QStringLiteral("(id_trasata)")},
+        {QStringLiteral("idx_spec_prijemno"), QStringLiteral("specifikacije"),
+         QStringLiteral("(id_prijemno)")},
+        // The counter's history check by account; step 2 finds the account
+        // however it was written, on its one written form.
+        {QStringLiteral("idx_cekovi_racun"), QStringLiteral("cekovi"), QStringLiteral("(br_rn)"), 1,
+         2},
+        {QStringLiteral("idx_cekovi_kanon"), QStringLiteral("cekovi"),
+         kanonskiRacunSql(QStringLiteral("br_rn")), 2},
+        // A firm's dashboard, the due-date warning, the calendar and the
+        // weekly chart read their figures from these indexes alone, without
+        // a table lookup; the cheque list and the exports take their order
+        // by due date (then id, the row's own order) from the first, without
+        // a sort. "Unrealised" is written coalesce(realizovano,0) in those
+        // statements, so two indexes are on that expression; they hold
+        // realizovano itself too, which lets SQLite read them as covering.
+        {QStringLiteral("idx_cekovi_dospece"), QStringLiteral("cekovi"),
+         QStringLiteral("(d_dospeca)"), 3},
+        {QStringLiteral("idx_cekovi_firma_dospece"), QStringLiteral("cekovi"),
+         QStringLiteral("(id_firme,d_dospeca,realizovano,iznos)"), 3},
+        {QStringLiteral("idx_cekovi_otvoreni"), QStringLiteral("cekovi"),
+         QStringLiteral("(coalesce(realizovano,0),d_dospeca,ser_br,iznos,realizovano,id_firme)"),
+         3},
+        {QStringLiteral("idx_cekovi_firma_otvoreni"), QStringLiteral("cekovi"),
+         QStringLiteral("(id_firme,coalesce(realizovano,0),d_dospeca,realizovano,iznos)"), 3},
+        {QStringLiteral("idx_cekovi_serije"), QStringLiteral("cekovi_serije"),
+         QStringLiteral("(id_serije,redni_broj)"), 4},
+    };
+    return i;
 }
 
 QStringList osnovneTabele() {
@@ -77,6 +154,92 @@ QStringList osnovneTabele() {
     for (const Tabela& t : tabele()) {
         if (t.korak == 0) {
             out << t.tabela;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+QString tip(Vrsta v) {
+    switch (v) {
+        case Vrsta::Ceo:
+            return QStringLiteral("INTEGER");
+        case Vrsta::Realan:
+            return QStringLiteral("REAL");
+        case Vrsta::Tekst:
+            break;
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString kolona(const Kolona& k, bool kljuc) {
+    QString out = QLatin1String(k.naziv) + QLatin1Char(' ') + tip(k.vrsta);
+    if (kljuc) {
+        return out + QStringLiteral(" PRIMARY KEY");
+    }
+    if (k.obavezna) {
+        out += QStringLiteral(" NOT NULL");
+    }
+    if (k.jedinstvena) {
+        out += QStringLiteral(" UNIQUE");
+    }
+    if (*k.podrazumevano) {
+        out += QStringLiteral(" DEFAULT ") + QLatin1String(k.podrazumevano);
+    }
+    if (*k.provera) {
+        out += QStringLiteral(" CHECK (%1)").arg(QLatin1String(k.provera));
+    }
+    return out;
+}
+
+}  // namespace
+
+QString definicija(const Tabela& t) {
+    QStringList redovi;
+    for (const Kolona& k : t.kolone) {
+        redovi << QStringLiteral("    ") + kolona(k, &k == &t.kolone.front());
+    }
+    for (const QString& p : t.provere) {
+        redovi << QStringLiteral("    CHECK (%1)").arg(p);
+    }
+    // A step's table was released as "if not exists"; the first build's
+    // are made only in an empty register.
+    return (t.korak > 0 ? QStringLiteral("CREATE TABLE IF NOT EXISTS ")
+                        : QStringLiteral("CREATE TABLE ")) +
+           t.tabela + QStringLiteral(" (\n") + redovi.join(QStringLiteral(",\n")) +
+           QStringLiteral("\n)");
+}
+
+QString definicija(const Indeks& i) {
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2%3").arg(i.naziv, i.tabela, i.kolone);
+}
+
+QStringList naredbeKoraka(int korak) {
+    QStringList out;
+    if (korak < 1) {
+        return out;
+    }
+    for (const Tabela& t : tabele()) {
+        if (t.korak == korak) {
+            out << definicija(t);
+            continue;
+        }
+        for (const Kolona& k : t.kolone) {
+            if (k.korak == korak) {
+                out << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                           .arg(t.tabela, kolona(k, false));
+            }
+        }
+    }
+    for (const Indeks& i : indeksi()) {
+        if (i.ukinut == korak) {
+            out << QStringLiteral("DROP INDEX IF EXISTS ") + i.naziv;
+        }
+    }
+    for (const Indeks& i : indeksi()) {
+        if (i.korak == korak) {
+            out << definicija(i);
         }
     }
     return out;

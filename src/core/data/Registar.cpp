@@ -147,25 +147,43 @@ void dodeliPrava(Connection& c) {
         "current_schema()); "
         "EXECUTE format('GRANT ALL ON ALL SEQUENCES IN SCHEMA %I TO orvaks_kancelarija', "
         "current_schema()); END $$"));
-    // The counter enters cheques (and series) with the ids the register
-    // gives, corrects what it entered while the cheque is still its own (not
-    // realised, not returned: the columns it typed, nothing of a
-    // specification's), and marks and settles returns; undoing a return is
-    // the office's. Granted column by column, so it may take no lock that
-    // stops the others (LOCK TABLE needs a right to the whole table) and
-    // choose no id. Rights an earlier build gave to whole tables go first.
+    // The counter's rights are granted column by column, as the register's
+    // description gives them, so it may take no lock that stops the others
+    // (LOCK TABLE needs a right to the whole table) and choose no id. Rights
+    // an earlier build gave to whole tables go first.
+    QStringList pisu;
+    QStringList prava;
+    for (const OpisRegistra::Tabela& t : OpisRegistra::tabele()) {
+        QStringList unos;
+        QStringList izmena;
+        for (const OpisRegistra::Kolona& k : t.kolone) {
+            if (k.blagajnaUnosi) {
+                unos << QLatin1String(k.naziv);
+            }
+            if (k.blagajnaMenja) {
+                izmena << QLatin1String(k.naziv);
+            }
+        }
+        if (!unos.isEmpty() || !izmena.isEmpty()) {
+            pisu << t.tabela;
+        }
+        if (!unos.isEmpty()) {
+            prava << QStringLiteral("GRANT INSERT (%1) ON %2 TO orvaks_blagajna")
+                         .arg(unos.join(QStringLiteral(", ")), t.tabela);
+        }
+        if (!izmena.isEmpty()) {
+            prava << QStringLiteral("GRANT UPDATE (%1) ON %2 TO orvaks_blagajna")
+                         .arg(izmena.join(QStringLiteral(", ")), t.tabela);
+        }
+    }
+    c.execDirect(QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON %1 FROM "
+                                "orvaks_blagajna; ")
+                     .arg(pisu.join(QStringLiteral(", "))) +
+                 prava.join(QStringLiteral("; ")));
+    // Which rows: the counter corrects a cheque while it is still its own
+    // (not realised, not returned) and settles a return once; undoing a
+    // return is the office's.
     c.execDirect(QStringLiteral(
-        "REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON cekovi, serije, cekovi_serije, "
-        "vraceni_cekovi FROM orvaks_blagajna; "
-        "GRANT INSERT (id_firme, id_radnje, id_banke, iznos, d_prijema, d_dospeca, ser_br, "
-        "br_rn, realizovano) ON cekovi TO orvaks_blagajna; "
-        "GRANT UPDATE (id_firme, id_radnje, id_banke, iznos, d_prijema, d_dospeca, ser_br, "
-        "br_rn) ON cekovi TO orvaks_blagajna; "
-        "GRANT INSERT (broj, d_unosa) ON serije TO orvaks_blagajna; "
-        "GRANT INSERT (id_ceka, id_serije, redni_broj) ON cekovi_serije TO orvaks_blagajna; "
-        "GRANT INSERT (id_ceka, d_vracanja, razlog, napomena) ON vraceni_cekovi TO "
-        "orvaks_blagajna; "
-        "GRANT UPDATE (izmirenje, d_izmirenja) ON vraceni_cekovi TO orvaks_blagajna; "
         "ALTER TABLE cekovi ENABLE ROW LEVEL SECURITY; "
         "DROP POLICY IF EXISTS kancelarija ON cekovi; "
         "CREATE POLICY kancelarija ON cekovi TO orvaks_kancelarija USING (1 = 1) WITH CHECK "

@@ -68,6 +68,41 @@ TEST(OpisRegistra, NamesEveryTableAndColumnOfTheRegister) {
     EXPECT_EQ(katalog(c), opis);
     EXPECT_EQ(OpisRegistra::osnovneTabele(),
               (QStringList{"firme", "radnje", "banke", "specifikacije", "cekovi"}));
+
+    // The indexes an opening leaves: those of every step, less those a
+    // later step dropped (the keys' and UNIQUE's own are the engine's).
+    QStringList opisani;
+    for (const OpisRegistra::Indeks& i : OpisRegistra::indeksi()) {
+        if (i.ukinut == 0) {
+            opisani << i.tabela + QLatin1Char('.') + i.naziv;
+        }
+    }
+    Query q(c);
+    q.setSql(testOnServer()
+                 ? QStringLiteral("select tablename || '.' || indexname from pg_indexes where "
+                                  "schemaname = current_schema() and indexname not like '%_pkey' "
+                                  "and indexname not like '%_key'")
+                 : QStringLiteral("select tbl_name || '.' || name from sqlite_master where type = "
+                                  "'index' and name not like 'sqlite_%'"));
+    QStringList postoje;
+    for (q.open(); !q.eof(); q.next()) {
+        postoje << q.asText(0);
+    }
+    opisani.sort();
+    postoje.sort();
+    EXPECT_EQ(postoje, opisani);
+}
+
+// A register at an earlier step is read with the columns it has: a column
+// a later step adds is not asked of it.
+TEST(OpisRegistra, ATableAtAnEarlierStepLacksTheColumnsLaterStepsAdd) {
+    const OpisRegistra::Tabela t{QStringLiteral("t"),
+                                 {{"id", OpisRegistra::Vrsta::Ceo},
+                                  {"a", OpisRegistra::Vrsta::Tekst},
+                                  {.naziv = "b", .vrsta = OpisRegistra::Vrsta::Realan, .korak = 7}},
+                                 3};
+    EXPECT_EQ(t.priKoraku(6).nazivi(), (QStringList{"id", "a"}));
+    EXPECT_EQ(t.priKoraku(7).nazivi(), (QStringList{"id", "a", "b"}));
 }
 
 }  // namespace

@@ -8,18 +8,23 @@
 
 #include "core/common/Natpis.h"
 #include "core/data/DatabaseError.h"
+#include "core/data/OpisRegistra.h"
 #include "core/data/SqliteErrors.h"
 
 namespace Schema {
 
-QString script()
-{
-    return QStringLiteral(R"orvaks_sql(@SCHEMA_SQL@)orvaks_sql");
+QString script() {
+    QStringList tables;
+    for (const OpisRegistra::Tabela& t : OpisRegistra::tabele()) {
+        if (t.korak == 0) {
+            tables << OpisRegistra::definicija(t);
+        }
+    }
+    return tables.join(QStringLiteral(";\n"));
 }
 
 void createDatabase(const QString& path, bool overwrite,
-                    const std::function<void(const QString&)>& fill)
-{
+                    const std::function<void(const QString&)>& fill) {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) {
         throw Error(ui("Folder '%1' ne postoji.").arg(info.absolutePath()));
@@ -33,8 +38,8 @@ void createDatabase(const QString& path, bool overwrite,
     QFile::remove(temp);
     sqlite3* db = nullptr;
     const QByteArray tempName = QFile::encodeName(temp);
-    int rc = sqlite3_open_v2(tempName.constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(tempName.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
     QString message;
     if (rc == SQLITE_OK) {
         const QByteArray sql = QStringLiteral("BEGIN;%1;COMMIT;").arg(script()).toUtf8();
