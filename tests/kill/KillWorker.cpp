@@ -10,6 +10,7 @@
 #include "KillUnits.h"
 #include "core/app/IniFile.h"
 #include "core/app/Podesavanja.h"
+#include "core/common/Error.h"
 #include "core/cheques/Cekovi.h"
 #include "core/data/Connection.h"
 #include "core/data/Indeksi.h"
@@ -38,6 +39,13 @@ std::vector<qint64> ids(Connection& c, const QString& sql) {
 void say(const char* word) {
     std::printf("%s\n", word);
     std::fflush(stdout);
+}
+
+// The unit is to be written; a refusal ends the worker as a failure does.
+void upisano(const Odbijanje& odbijanje) {
+    if (odbijanje) {
+        throw Error(odbijanje.tekst());
+    }
 }
 
 }  // namespace
@@ -73,7 +81,7 @@ int main(int argc, char** argv) {
         const std::vector<qint64> zaBrisanje = ids(c, KillUnits::sqlBrisanja());
         say("start");
         RezervnaKopija::napravi(baza, folder.absoluteFilePath(QStringLiteral("backups")), 50);
-        Cekovi::obrisiCekove(c, t, zaBrisanje);
+        upisano(Cekovi::obrisiCekove(c, t, zaBrisanje));
     } else if (unit == KillUnits::specifikacije) {
         say("start");
         KreiranjeSpecifikacija::kreiraj(c, t, KillUnits::ulaz());
@@ -82,7 +90,8 @@ int main(int argc, char** argv) {
         const std::vector<qint64> cekovi = ids(
             c, QStringLiteral("select id from cekovi where id_spec=%1 and id % 2 = 0").arg(spec));
         say("start");
-        Specifikacije::ukloniCekove(c, t, spec, cekovi);
+        double uklonjeno = 0;
+        upisano(Specifikacije::ukloniCekove(c, t, spec, cekovi, uklonjeno));
     } else if (unit == KillUnits::obnova) {
         c.close();
         say("start");

@@ -266,9 +266,12 @@ int sluzbenik(const QStringList& args) {
                 TCekovi izmena = stari.cek;
                 izmena.iznos = stari.cek.iznos + 1;
                 try {
-                    Cekovi::izmeniCek(c, t, stari.cek, izmena);
-                    stari.cek.iznos = izmena.iznos;
-                    std::printf("K\n");
+                    if (Cekovi::izmeniCek(c, t, stari.cek, izmena)) {
+                        std::printf("O\n");
+                    } else {
+                        stari.cek.iznos = izmena.iznos;
+                        std::printf("K\n");
+                    }
                 } catch (const CommitUnknown&) {
                     stari.drugi = izmena.iznos;
                     std::printf("O\n");

@@ -13,6 +13,7 @@
 #include "core/data/Savepoint.h"
 #include "core/data/SqlDate.h"
 #include "core/data/Transaction.h"
+#include "core/data/UzOvlascenje.h"
 
 namespace Cekovi {
 
@@ -318,41 +319,45 @@ QString staNijeKaoRanije(Connection& db, const std::vector<qint64>& ids) {
     return razlozi.join(QStringLiteral("\r\n"));
 }
 
-void izmeniCek(Connection& db, Transaction& t, const TCekovi& procitan, TCekovi& c) {
-    proveriTekstove(c);
-    WorkScope posao(t);
-    drziFirme(db, {c.id}, {c.id_firme});
-    drziSerijske(db, true);
-    db.lockRow(QStringLiteral("cekovi"), c.id);
-    // What the dialog showed must still be there: a correction writes every
-    // field, and would write back what another clerk changed meanwhile.
-    const QString razlike = staJePromenjeno(db, procitan);
-    if (!razlike.isEmpty()) {
-        throw Error(razlike + ui(" Izmena nije upisana; osvežite listu."));
-    }
-    Query q(db);
-    q.add(QStringLiteral(
-        "UPDATE cekovi SET id_firme=:id_firme,id_radnje=:id_radnje,id_banke=:id_banke,"));
-    q.add(QStringLiteral(
-        "iznos=:iznos,d_prijema=:d_prijema,d_dospeca=:d_dospeca,ser_br=:ser_br,br_rn=:br_rn"));
-    // Only a cheque still as the list showed it (there, not realised, not
-    // returned): another clerk may have taken it meanwhile.
-    q.add(QStringLiteral("where id=:id and coalesce(realizovano,0)=0") +
-          bezPovracaja(db, QStringLiteral("id")));
-    bindCek(q, c);
-    q.bindInt(QStringLiteral("id"), c.id);
-    if (q.exec() == 0) {
-        const QString zasto = staNijeKaoRanije(db, {c.id});
-        throw Error((zasto.isEmpty() ? ui("Ček je u međuvremenu izmenjen.") : zasto) +
-                    ui(" Izmena nije upisana; osvežite listu."));
-    }
-    posao.commit();
-    q.clear();
-    q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
-    q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
-    q.add(QStringLiteral("from cekovi C where id=:id limit 1"));
-    q.bindInt(QStringLiteral("id"), c.id);
-    readBack(q, c);
+Odbijanje izmeniCek(Connection& db, Transaction& t, const TCekovi& procitan, TCekovi& c) {
+    return uzOvlascenje(t, [&]() -> Odbijanje {
+        proveriTekstove(c);
+        WorkScope posao(t);
+        drziFirme(db, {c.id}, {c.id_firme});
+        drziSerijske(db, true);
+        db.lockRow(QStringLiteral("cekovi"), c.id);
+        // What the dialog showed must still be there: a correction writes every
+        // field, and would write back what another clerk changed meanwhile.
+        const QString razlike = staJePromenjeno(db, procitan);
+        if (!razlike.isEmpty()) {
+            return Odbijanje::promenjeno(razlike + ui(" Izmena nije upisana; osvežite listu."));
+        }
+        Query q(db);
+        q.add(QStringLiteral(
+            "UPDATE cekovi SET id_firme=:id_firme,id_radnje=:id_radnje,id_banke=:id_banke,"));
+        q.add(QStringLiteral(
+            "iznos=:iznos,d_prijema=:d_prijema,d_dospeca=:d_dospeca,ser_br=:ser_br,br_rn=:br_rn"));
+        // Only a cheque still as the list showed it (there, not realised, not
+        // returned): another clerk may have taken it meanwhile.
+        q.add(QStringLiteral("where id=:id and coalesce(realizovano,0)=0") +
+              bezPovracaja(db, QStringLiteral("id")));
+        bindCek(q, c);
+        q.bindInt(QStringLiteral("id"), c.id);
+        if (q.exec() == 0) {
+            const QString zasto = staNijeKaoRanije(db, {c.id});
+            return Odbijanje::promenjeno(
+                (zasto.isEmpty() ? ui("Ček je u međuvremenu izmenjen.") : zasto) +
+                ui(" Izmena nije upisana; osvežite listu."));
+        }
+        posao.commit();
+        q.clear();
+        q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
+        q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
+        q.add(QStringLiteral("from cekovi C where id=:id limit 1"));
+        q.bindInt(QStringLiteral("id"), c.id);
+        readBack(q, c);
+        return {};
+    });
 }
 
 QString staJePromenjeno(Connection& db, const TCekovi& procitan) {
@@ -409,40 +414,44 @@ QString staJePromenjeno(Connection& db, const TCekovi& procitan) {
     return r.tekst();
 }
 
-void obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>& ids) {
-    Query q(db);
-    if (ids.empty()) {
-        return;
-    }
-    // Only cheques still as the list showed them; when another clerk has
-    // realised, returned or deleted one meanwhile, none goes.
-    q.setSql(QStringLiteral("DELETE from cekovi where id in (") + Format::listaId(ids) +
-             QStringLiteral(") and coalesce(realizovano,0)=0") +
-             bezPovracaja(db, QStringLiteral("id")));
-    WorkScope posao(t);
-    bool sve = false;
-    {
-        Savepoint sp(db);
-        drziFirme(db, ids, {});
-        sve = q.exec() == static_cast<int>(ids.size());
-        if (sve) {
-            // A deleted cheque leaves its series too.
-            if (db.hasTable(QStringLiteral("cekovi_serije"))) {
-                Query s(db);
-                s.setSql(QStringLiteral("DELETE from cekovi_serije where id_ceka in (") +
-                         Format::listaId(ids) + QLatin1Char(')'));
-                s.exec();
-            }
-            sp.release();
+Odbijanje obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>& ids) {
+    return uzOvlascenje(t, [&]() -> Odbijanje {
+        Query q(db);
+        if (ids.empty()) {
+            return {};
         }
-    }
-    if (!sve) {
-        // Nothing was written; the firms are let go with the refusal.
-        const QString zasto = staNijeKaoRanije(db, ids);
-        throw Error((zasto.isEmpty() ? ui("Čekovi su u međuvremenu izmenjeni.") : zasto) +
-                    ui(" Ništa nije obrisano; osvežite listu."));
-    }
-    posao.commit();
+        // Only cheques still as the list showed them; when another clerk has
+        // realised, returned or deleted one meanwhile, none goes.
+        q.setSql(QStringLiteral("DELETE from cekovi where id in (") + Format::listaId(ids) +
+                 QStringLiteral(") and coalesce(realizovano,0)=0") +
+                 bezPovracaja(db, QStringLiteral("id")));
+        WorkScope posao(t);
+        bool sve = false;
+        {
+            Savepoint sp(db);
+            drziFirme(db, ids, {});
+            sve = q.exec() == static_cast<int>(ids.size());
+            if (sve) {
+                // A deleted cheque leaves its series too.
+                if (db.hasTable(QStringLiteral("cekovi_serije"))) {
+                    Query s(db);
+                    s.setSql(QStringLiteral("DELETE from cekovi_serije where id_ceka in (") +
+                             Format::listaId(ids) + QLatin1Char(')'));
+                    s.exec();
+                }
+                sp.release();
+            }
+        }
+        if (!sve) {
+            // Nothing was written; the firms are let go with the refusal.
+            const QString zasto = staNijeKaoRanije(db, ids);
+            return Odbijanje::promenjeno(
+                (zasto.isEmpty() ? ui("Čekovi su u međuvremenu izmenjeni.") : zasto) +
+                ui(" Ništa nije obrisano; osvežite listu."));
+        }
+        posao.commit();
+        return {};
+    });
 }
 
 QHash<qint64, QString> mestaUSerijama(Connection& db) {

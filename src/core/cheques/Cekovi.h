@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+
 #include <vector>
+#include "core/common/Odbijanje.h"
 
 #include "core/cheques/ListaCekova.h"
 #include "core/cheques/SerijaCekova.h"
@@ -53,15 +55,15 @@ std::vector<TCekovi> upisiSeriju(Connection& db, const TCekovi& osnova,
 // Updates the cheque `c` and refreshes its firm name and unit mark. A cheque
 // that is no longer as `procitan` (what the dialog was filled from) shows it
 // (another clerk corrected, realised, returned or deleted it meanwhile) is
-// not changed: an Error names what changed.
-void izmeniCek(Connection& db, Transaction& t, const TCekovi& procitan, TCekovi& c);
+// not changed: the refusal names what changed.
+Odbijanje izmeniCek(Connection& db, Transaction& t, const TCekovi& procitan, TCekovi& c);
 // What differs between the cheque in the register and `procitan`, a
 // sentence each; empty when nothing.
 QString staJePromenjeno(Connection& db, const TCekovi& procitan);
 // One statement for all the ids; nothing for an empty list. Only unrealised
 // cheques without a return go; when one of them is no longer so (another
-// clerk's work), nothing is deleted and an Error says what changed.
-void obrisiCekove(Connection& c, Transaction& t, const std::vector<qint64>& ids);
+// clerk's work), nothing is deleted and the refusal says what changed.
+Odbijanje obrisiCekove(Connection& c, Transaction& t, const std::vector<qint64>& ids);
 // Holds the given firms, and those of the given cheques, while a command
 // changes their cheques: a specification run of the same firm reads its
 // cheques only before or after, never in the middle (its value would miss a

@@ -8,6 +8,7 @@
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
 #include "core/data/Transaction.h"
+#include "core/data/UzOvlascenje.h"
 #include "core/registers/ListaRacuna.h"
 
 namespace Registri {
@@ -179,34 +180,40 @@ qint64 dodajFirmu(Connection& c, Transaction& t, const Firma& f) {
     return Query::lastInsertRowId(c);
 }
 
-void izmeniFirmu(Connection& c, Transaction& t, const Firma& procitana, const Firma& f) {
-    proveriFirmu(f);
-    WorkScope posao(t);
-    c.lockRow(QStringLiteral("firme"), f.id);
-    if (!postoji(c, QStringLiteral("select count(*) as broj from firme where id=:id"), f.id)) {
-        throw Error(ui("Firma je u međuvremenu obrisana.") + nijeUpisano());
-    }
-    const Firma sada = procitajFirmu(c, f.id);
-    Razlike r;
-    r.uporedi(ui("Naziv je u međuvremenu promenjen: %1 → %2."), procitana.naziv, sada.naziv);
-    r.uporedi(ui("Adresa je u međuvremenu promenjena: %1 → %2."), procitana.adresa, sada.adresa);
-    r.uporedi(ui("Mesto je u međuvremenu promenjeno: %1 → %2."), procitana.mesto, sada.mesto);
-    r.uporedi(ui("Računi firme su u međuvremenu promenjeni: %1 → %2."),
-              procitana.racuni.join(QStringLiteral(", ")), sada.racuni.join(QStringLiteral(", ")));
-    r.uporedi(ui("Tekući račun firme je u međuvremenu promenjen: %1 → %2."), procitana.brRn(),
-              sada.brRn());
-    if (!r.prazne()) {
-        throw Error(r.tekst() + nijeUpisano());
-    }
-    Query q(c);
-    q.add(QStringLiteral("UPDATE firme SET"));
-    q.add(QStringLiteral(
-        "naziv=:naziv,adresa=:adresa,mesto=:mesto,br_rn=:br_rn,id_rn=:id_rn,lista_rn=:lista_rn"));
-    q.add(QStringLiteral("where id=:id"));
-    bindFirma(q, f);
-    q.bindInt(QStringLiteral("id"), f.id);
-    q.exec();
-    posao.commit();
+Odbijanje izmeniFirmu(Connection& c, Transaction& t, const Firma& procitana, const Firma& f) {
+    return uzOvlascenje(t, [&]() -> Odbijanje {
+        proveriFirmu(f);
+        WorkScope posao(t);
+        c.lockRow(QStringLiteral("firme"), f.id);
+        if (!postoji(c, QStringLiteral("select count(*) as broj from firme where id=:id"), f.id)) {
+            return Odbijanje::promenjeno(ui("Firma je u međuvremenu obrisana.") + nijeUpisano());
+        }
+        const Firma sada = procitajFirmu(c, f.id);
+        Razlike r;
+        r.uporedi(ui("Naziv je u međuvremenu promenjen: %1 → %2."), procitana.naziv, sada.naziv);
+        r.uporedi(ui("Adresa je u međuvremenu promenjena: %1 → %2."), procitana.adresa,
+                  sada.adresa);
+        r.uporedi(ui("Mesto je u međuvremenu promenjeno: %1 → %2."), procitana.mesto, sada.mesto);
+        r.uporedi(ui("Računi firme su u međuvremenu promenjeni: %1 → %2."),
+                  procitana.racuni.join(QStringLiteral(", ")),
+                  sada.racuni.join(QStringLiteral(", ")));
+        r.uporedi(ui("Tekući račun firme je u međuvremenu promenjen: %1 → %2."), procitana.brRn(),
+                  sada.brRn());
+        if (!r.prazne()) {
+            return Odbijanje::promenjeno(r.tekst() + nijeUpisano());
+        }
+        Query q(c);
+        q.add(QStringLiteral("UPDATE firme SET"));
+        q.add(
+            QStringLiteral("naziv=:naziv,adresa=:adresa,mesto=:mesto,br_rn=:br_rn,id_rn=:id_rn,"
+                           "lista_rn=:lista_rn"));
+        q.add(QStringLiteral("where id=:id"));
+        bindFirma(q, f);
+        q.bindInt(QStringLiteral("id"), f.id);
+        q.exec();
+        posao.commit();
+        return {};
+    });
 }
 
 qint64 dodajJedinicu(Connection& c, Transaction& t, const Jedinica& j) {
@@ -225,45 +232,50 @@ qint64 dodajJedinicu(Connection& c, Transaction& t, const Jedinica& j) {
     return Query::lastInsertRowId(c);
 }
 
-void izmeniJedinicu(Connection& c, Transaction& t, const Jedinica& procitana, const Jedinica& j) {
-    proveriJedinicu(j);
-    WorkScope posao(t);
-    c.lockRow(QStringLiteral("radnje"), j.id);
-    Query q(c);
-    q.setSql(QStringLiteral("select * from radnje where id=:id"));
-    q.bindInt(QStringLiteral("id"), j.id);
-    q.open();
-    if (q.eof()) {
-        throw Error(ui("Poslovna jedinica je u međuvremenu obrisana.") + nijeUpisano());
-    }
-    Razlike r;
-    r.uporedi(ui("Naziv je u međuvremenu promenjen: %1 → %2."), procitana.naziv,
-              q.asText(u"naziv"));
-    r.uporedi(ui("Adresa je u međuvremenu promenjena: %1 → %2."), procitana.adresa,
-              q.asText(u"adresa"));
-    r.uporedi(ui("Mesto je u međuvremenu promenjeno: %1 → %2."), procitana.mesto,
-              q.asText(u"mesto"));
-    r.uporedi(ui("Oznaka je u međuvremenu promenjena: %1 → %2."), procitana.oznaka,
-              q.asText(u"oznaka"));
-    r.uporedi(ui("Oznaka za Wings je u međuvremenu promenjena: %1 → %2."), procitana.oznWings,
-              q.asText(u"ozn_wings"));
-    q.close();
-    if (!r.prazne()) {
-        throw Error(r.tekst() + nijeUpisano());
-    }
-    q.clear();
-    q.add(QStringLiteral("UPDATE radnje SET"));
-    q.add(QStringLiteral(
-        "naziv=:naziv,adresa=:adresa,mesto=:mesto,oznaka=:oznaka,ozn_wings=:ozn_wings"));
-    q.add(QStringLiteral("where id=:id"));
-    q.bindText(QStringLiteral("naziv"), j.naziv);
-    q.bindText(QStringLiteral("adresa"), j.adresa);
-    q.bindText(QStringLiteral("mesto"), j.mesto);
-    q.bindText(QStringLiteral("oznaka"), j.oznaka);
-    q.bindText(QStringLiteral("ozn_wings"), j.oznWings);
-    q.bindInt(QStringLiteral("id"), j.id);
-    q.exec();
-    posao.commit();
+Odbijanje izmeniJedinicu(Connection& c, Transaction& t, const Jedinica& procitana,
+                         const Jedinica& j) {
+    return uzOvlascenje(t, [&]() -> Odbijanje {
+        proveriJedinicu(j);
+        WorkScope posao(t);
+        c.lockRow(QStringLiteral("radnje"), j.id);
+        Query q(c);
+        q.setSql(QStringLiteral("select * from radnje where id=:id"));
+        q.bindInt(QStringLiteral("id"), j.id);
+        q.open();
+        if (q.eof()) {
+            return Odbijanje::promenjeno(ui("Poslovna jedinica je u međuvremenu obrisana.") +
+                                         nijeUpisano());
+        }
+        Razlike r;
+        r.uporedi(ui("Naziv je u međuvremenu promenjen: %1 → %2."), procitana.naziv,
+                  q.asText(u"naziv"));
+        r.uporedi(ui("Adresa je u međuvremenu promenjena: %1 → %2."), procitana.adresa,
+                  q.asText(u"adresa"));
+        r.uporedi(ui("Mesto je u međuvremenu promenjeno: %1 → %2."), procitana.mesto,
+                  q.asText(u"mesto"));
+        r.uporedi(ui("Oznaka je u međuvremenu promenjena: %1 → %2."), procitana.oznaka,
+                  q.asText(u"oznaka"));
+        r.uporedi(ui("Oznaka za Wings je u međuvremenu promenjena: %1 → %2."), procitana.oznWings,
+                  q.asText(u"ozn_wings"));
+        q.close();
+        if (!r.prazne()) {
+            return Odbijanje::promenjeno(r.tekst() + nijeUpisano());
+        }
+        q.clear();
+        q.add(QStringLiteral("UPDATE radnje SET"));
+        q.add(QStringLiteral(
+            "naziv=:naziv,adresa=:adresa,mesto=:mesto,oznaka=:oznaka,ozn_wings=:ozn_wings"));
+        q.add(QStringLiteral("where id=:id"));
+        q.bindText(QStringLiteral("naziv"), j.naziv);
+        q.bindText(QStringLiteral("adresa"), j.adresa);
+        q.bindText(QStringLiteral("mesto"), j.mesto);
+        q.bindText(QStringLiteral("oznaka"), j.oznaka);
+        q.bindText(QStringLiteral("ozn_wings"), j.oznWings);
+        q.bindInt(QStringLiteral("id"), j.id);
+        q.exec();
+        posao.commit();
+        return {};
+    });
 }
 
 qint64 dodajBanku(Connection& c, Transaction& t, const Banka& b) {
@@ -279,93 +291,107 @@ qint64 dodajBanku(Connection& c, Transaction& t, const Banka& b) {
     return Query::lastInsertRowId(c);
 }
 
-void izmeniBanku(Connection& c, Transaction& t, const Banka& procitana, const Banka& b) {
-    proveriBanku(b);
-    WorkScope posao(t);
-    c.lockRow(QStringLiteral("banke"), b.id);
-    Query q(c);
-    q.setSql(QStringLiteral("select * from banke where id=:id"));
-    q.bindInt(QStringLiteral("id"), b.id);
-    q.open();
-    if (q.eof()) {
-        throw Error(ui("Banka je u međuvremenu obrisana.") + nijeUpisano());
-    }
-    Razlike r;
-    r.uporedi(ui("Naziv je u međuvremenu promenjen: %1 → %2."), procitana.naziv,
-              q.asText(u"naziv"));
-    r.uporedi(ui("Mesto je u međuvremenu promenjeno: %1 → %2."), procitana.mesto,
-              q.asText(u"mesto"));
-    r.uporedi(ui("Broj računa je u međuvremenu promenjen: %1 → %2."), procitana.brRn,
-              q.asText(u"br_rn"));
-    q.close();
-    if (!r.prazne()) {
-        throw Error(r.tekst() + nijeUpisano());
-    }
-    q.clear();
-    q.add(QStringLiteral("UPDATE banke SET"));
-    q.add(QStringLiteral("naziv=:naziv,mesto=:mesto,br_rn=:br_rn"));
-    q.add(QStringLiteral("where id=:id"));
-    q.bindText(QStringLiteral("naziv"), b.naziv);
-    q.bindText(QStringLiteral("mesto"), b.mesto);
-    q.bindText(QStringLiteral("br_rn"), b.brRn);
-    q.bindInt(QStringLiteral("id"), b.id);
-    q.exec();
-    posao.commit();
+Odbijanje izmeniBanku(Connection& c, Transaction& t, const Banka& procitana, const Banka& b) {
+    return uzOvlascenje(t, [&]() -> Odbijanje {
+        proveriBanku(b);
+        WorkScope posao(t);
+        c.lockRow(QStringLiteral("banke"), b.id);
+        Query q(c);
+        q.setSql(QStringLiteral("select * from banke where id=:id"));
+        q.bindInt(QStringLiteral("id"), b.id);
+        q.open();
+        if (q.eof()) {
+            return Odbijanje::promenjeno(ui("Banka je u međuvremenu obrisana.") + nijeUpisano());
+        }
+        Razlike r;
+        r.uporedi(ui("Naziv je u međuvremenu promenjen: %1 → %2."), procitana.naziv,
+                  q.asText(u"naziv"));
+        r.uporedi(ui("Mesto je u međuvremenu promenjeno: %1 → %2."), procitana.mesto,
+                  q.asText(u"mesto"));
+        r.uporedi(ui("Broj računa je u međuvremenu promenjen: %1 → %2."), procitana.brRn,
+                  q.asText(u"br_rn"));
+        q.close();
+        if (!r.prazne()) {
+            return Odbijanje::promenjeno(r.tekst() + nijeUpisano());
+        }
+        q.clear();
+        q.add(QStringLiteral("UPDATE banke SET"));
+        q.add(QStringLiteral("naziv=:naziv,mesto=:mesto,br_rn=:br_rn"));
+        q.add(QStringLiteral("where id=:id"));
+        q.bindText(QStringLiteral("naziv"), b.naziv);
+        q.bindText(QStringLiteral("mesto"), b.mesto);
+        q.bindText(QStringLiteral("br_rn"), b.brRn);
+        q.bindInt(QStringLiteral("id"), b.id);
+        q.exec();
+        posao.commit();
+        return {};
+    });
 }
 
-QString obrisiFirmu(Connection& c, Transaction& t, qint64 id) {
-    Query q(c);
-    if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_firme=:id"), id) >=
-        1) {
-        return ui("Firmu nije moguće obrisati jer ima povezane čekove.");
-    }
-    if (count(q, QStringLiteral("select count(*) as broj from specifikacije where id_firme=:id"),
-              id) >= 1) {
-        return ui("Firmu nije moguće obrisati jer ima povezane specifikacije.");
-    }
-    // The firm and its units go together or not at all.
-    Savepoint sp(q.connection());
-    q.setSql(QStringLiteral("DELETE from firme where id=:id"));
-    q.bindInt(QStringLiteral("id"), id);
-    q.exec();
-    q.setSql(QStringLiteral("DELETE from radnje where id_firme=:id"));
-    q.bindInt(QStringLiteral("id"), id);
-    q.exec();
-    sp.release();
-    t.commitRetaining();
-    return {};
+Odbijanje obrisiFirmu(Connection& c, Transaction& t, qint64 id) {
+    return uzOvlascenje(t, [&]() -> Odbijanje {
+        Query q(c);
+        if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_firme=:id"),
+                  id) >= 1) {
+            return Odbijanje::pravilo(ui("Firmu nije moguće obrisati jer ima povezane čekove."));
+        }
+        if (count(q,
+                  QStringLiteral("select count(*) as broj from specifikacije where id_firme=:id"),
+                  id) >= 1) {
+            return Odbijanje::pravilo(
+                ui("Firmu nije moguće obrisati jer ima povezane specifikacije."));
+        }
+        // The firm and its units go together or not at all.
+        Savepoint sp(q.connection());
+        q.setSql(QStringLiteral("DELETE from firme where id=:id"));
+        q.bindInt(QStringLiteral("id"), id);
+        q.exec();
+        q.setSql(QStringLiteral("DELETE from radnje where id_firme=:id"));
+        q.bindInt(QStringLiteral("id"), id);
+        q.exec();
+        sp.release();
+        t.commitRetaining();
+        return {};
+    });
 }
 
-QString obrisiJedinicu(Connection& c, Transaction& t, qint64 id) {
-    Query q(c);
-    if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_radnje=:id"), id) >=
-        1) {
-        return ui("Poslovnu jedinicu nije moguće obrisati jer ima povezane čekove.");
-    }
-    q.setSql(QStringLiteral("DELETE from radnje where id=:id"));
-    q.bindInt(QStringLiteral("id"), id);
-    q.exec();
-    t.commitRetaining();
-    return {};
+Odbijanje obrisiJedinicu(Connection& c, Transaction& t, qint64 id) {
+    return uzOvlascenje(t, [&]() -> Odbijanje {
+        Query q(c);
+        if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_radnje=:id"),
+                  id) >= 1) {
+            return Odbijanje::pravilo(
+                ui("Poslovnu jedinicu nije moguće obrisati jer ima povezane čekove."));
+        }
+        q.setSql(QStringLiteral("DELETE from radnje where id=:id"));
+        q.bindInt(QStringLiteral("id"), id);
+        q.exec();
+        t.commitRetaining();
+        return {};
+    });
 }
 
-QString obrisiBanku(Connection& c, Transaction& t, qint64 id) {
-    Query q(c);
-    if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_banke=:id"), id) >=
-        1) {
-        return ui("Banku nije moguće obrisati jer ima povezane čekove.");
-    }
-    if (count(q,
-              QStringLiteral("select count(*) as broj from specifikacije where id_trasata=:id or "
-                             "id_prijemno=:id"),
-              id) >= 1) {
-        return ui("Banku nije moguće obrisati jer ima povezane specifikacije.");
-    }
-    q.setSql(QStringLiteral("DELETE from banke where id=:id"));
-    q.bindInt(QStringLiteral("id"), id);
-    q.exec();
-    t.commitRetaining();
-    return {};
+Odbijanje obrisiBanku(Connection& c, Transaction& t, qint64 id) {
+    return uzOvlascenje(t, [&]() -> Odbijanje {
+        Query q(c);
+        if (count(q, QStringLiteral("select count(*) as broj from cekovi where id_banke=:id"),
+                  id) >= 1) {
+            return Odbijanje::pravilo(ui("Banku nije moguće obrisati jer ima povezane čekove."));
+        }
+        if (count(
+                q,
+                QStringLiteral("select count(*) as broj from specifikacije where id_trasata=:id or "
+                               "id_prijemno=:id"),
+                id) >= 1) {
+            return Odbijanje::pravilo(
+                ui("Banku nije moguće obrisati jer ima povezane specifikacije."));
+        }
+        q.setSql(QStringLiteral("DELETE from banke where id=:id"));
+        q.bindInt(QStringLiteral("id"), id);
+        q.exec();
+        t.commitRetaining();
+        return {};
+    });
 }
 
 }  // namespace Registri

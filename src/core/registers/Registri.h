@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+
 #include <QStringList>
 #include <vector>
+#include "core/common/Odbijanje.h"
 
 class Connection;
 class Transaction;
@@ -61,15 +63,16 @@ qint64 dodajJedinicu(Connection& c, Transaction& t, const Jedinica& j);
 qint64 dodajBanku(Connection& c, Transaction& t, const Banka& b);
 // A correction writes the record only while it still holds what its dialog
 // was filled from (`procitana`): when another clerk changed or deleted it
-// meanwhile, nothing is written and an Error names what changed.
-void izmeniFirmu(Connection& c, Transaction& t, const Firma& procitana, const Firma& f);
-void izmeniJedinicu(Connection& c, Transaction& t, const Jedinica& procitana, const Jedinica& j);
-void izmeniBanku(Connection& c, Transaction& t, const Banka& procitana, const Banka& b);
+// meanwhile, nothing is written and the refusal names what changed.
+Odbijanje izmeniFirmu(Connection& c, Transaction& t, const Firma& procitana, const Firma& f);
+Odbijanje izmeniJedinicu(Connection& c, Transaction& t, const Jedinica& procitana,
+                         const Jedinica& j);
+Odbijanje izmeniBanku(Connection& c, Transaction& t, const Banka& procitana, const Banka& b);
 
-// Deletions return the user's reason when the record is still in use (and
-// then change nothing), or the empty text when it was deleted.
-[[nodiscard]] QString obrisiFirmu(Connection& c, Transaction& t, qint64 id);
-[[nodiscard]] QString obrisiJedinicu(Connection& c, Transaction& t, qint64 id);
-[[nodiscard]] QString obrisiBanku(Connection& c, Transaction& t, qint64 id);
+// Deletions refuse a record still in use (and then change nothing); no
+// refusal when it was deleted.
+Odbijanje obrisiFirmu(Connection& c, Transaction& t, qint64 id);
+Odbijanje obrisiJedinicu(Connection& c, Transaction& t, qint64 id);
+Odbijanje obrisiBanku(Connection& c, Transaction& t, qint64 id);
 
 }  // namespace Registri

@@ -8,6 +8,7 @@
 #include "core/data/Migracije.h"
 #include "core/data/Query.h"
 #include "core/data/Transaction.h"
+#include "core/data/UzOvlascenje.h"
 
 namespace VraceniCekovi {
 
@@ -145,77 +146,83 @@ QString zastoNeIzmirenje(Connection& c, qint64 idCeka) {
     return imaTabelu(c) ? odbijIzmirenje(procitaj(c, idCeka)) : bezTabele(c);
 }
 
-QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p) {
-    QDate realizovan;
-    if (const QString zasto = odbijVracanje(c, p.idCeka, realizovan); !zasto.isEmpty()) {
-        return zasto;
-    }
-    if (tekstRazloga(p.razlog).isEmpty()) {
-        return ui("Izaberite razlog vraćanja.");
-    }
-    if (!p.datum.isValid()) {
-        return ui("Unesite datum vraćanja.");
-    }
-    if (const QString zasto = Tekstovi::zasto(p.napomena.trimmed(), Tekstovi::Polje::Napomena);
-        !zasto.isEmpty()) {
-        return zasto;
-    }
-    if (realizovan.isValid() && p.datum < realizovan) {
-        return ui("Datum vraćanja ne može biti pre datuma realizacije (%1).")
-            .arg(Format::datum(realizovan));
-    }
-    Query q(c);
-    q.setSql(
-        QStringLiteral("insert into vraceni_cekovi (id_ceka,d_vracanja,razlog,napomena) "
-                       "values (:id,:datum,:razlog,:napomena)"));
-    q.bindInt(QStringLiteral("id"), p.idCeka);
-    q.bindDate(QStringLiteral("datum"), p.datum);
-    q.bindInt(QStringLiteral("razlog"), p.razlog);
-    q.bindText(QStringLiteral("napomena"), p.napomena.trimmed());
-    q.exec();
-    t.commitRetaining();
-    return {};
+Odbijanje oznaciVracen(Connection& c, Transaction& t, const Povracaj& p) {
+    return uzOvlascenje(t, [&]() -> Odbijanje {
+        QDate realizovan;
+        if (const QString zasto = odbijVracanje(c, p.idCeka, realizovan); !zasto.isEmpty()) {
+            return Odbijanje::pravilo(zasto);
+        }
+        if (tekstRazloga(p.razlog).isEmpty()) {
+            return Odbijanje::pravilo(ui("Izaberite razlog vraćanja."));
+        }
+        if (!p.datum.isValid()) {
+            return Odbijanje::pravilo(ui("Unesite datum vraćanja."));
+        }
+        if (const QString zasto = Tekstovi::zasto(p.napomena.trimmed(), Tekstovi::Polje::Napomena);
+            !zasto.isEmpty()) {
+            return Odbijanje::pravilo(zasto);
+        }
+        if (realizovan.isValid() && p.datum < realizovan) {
+            return Odbijanje::pravilo(ui("Datum vraćanja ne može biti pre datuma realizacije (%1).")
+                                          .arg(Format::datum(realizovan)));
+        }
+        Query q(c);
+        q.setSql(
+            QStringLiteral("insert into vraceni_cekovi (id_ceka,d_vracanja,razlog,napomena) "
+                           "values (:id,:datum,:razlog,:napomena)"));
+        q.bindInt(QStringLiteral("id"), p.idCeka);
+        q.bindDate(QStringLiteral("datum"), p.datum);
+        q.bindInt(QStringLiteral("razlog"), p.razlog);
+        q.bindText(QStringLiteral("napomena"), p.napomena.trimmed());
+        q.exec();
+        t.commitRetaining();
+        return {};
+    });
 }
 
-QString izmiri(Connection& c, Transaction& t, qint64 idCeka, int izmirenje, const QDate& datum) {
-    if (!imaTabelu(c)) {
-        return bezTabele(c);
-    }
-    const auto p = procitaj(c, idCeka);
-    if (const QString zasto = odbijIzmirenje(p); !zasto.isEmpty()) {
-        return zasto;
-    }
-    if (tekstIzmirenja(izmirenje).isEmpty()) {
-        return ui("Izaberite način izmirenja.");
-    }
-    if (!datum.isValid()) {
-        return ui("Unesite datum izmirenja.");
-    }
-    if (datum < p->datum) {
-        return ui("Datum izmirenja ne može biti pre datuma vraćanja (%1).")
-            .arg(Format::datum(p->datum));
-    }
-    Query q(c);
-    q.setSql(QStringLiteral(
-        "update vraceni_cekovi set izmirenje=:izmirenje,d_izmirenja=:datum where id_ceka=:id"));
-    q.bindInt(QStringLiteral("izmirenje"), izmirenje);
-    q.bindDate(QStringLiteral("datum"), datum);
-    q.bindInt(QStringLiteral("id"), idCeka);
-    q.exec();
-    t.commitRetaining();
-    return {};
+Odbijanje izmiri(Connection& c, Transaction& t, qint64 idCeka, int izmirenje, const QDate& datum) {
+    return uzOvlascenje(t, [&]() -> Odbijanje {
+        if (!imaTabelu(c)) {
+            return Odbijanje::pravilo(bezTabele(c));
+        }
+        const auto p = procitaj(c, idCeka);
+        if (const QString zasto = odbijIzmirenje(p); !zasto.isEmpty()) {
+            return Odbijanje::pravilo(zasto);
+        }
+        if (tekstIzmirenja(izmirenje).isEmpty()) {
+            return Odbijanje::pravilo(ui("Izaberite način izmirenja."));
+        }
+        if (!datum.isValid()) {
+            return Odbijanje::pravilo(ui("Unesite datum izmirenja."));
+        }
+        if (datum < p->datum) {
+            return Odbijanje::pravilo(ui("Datum izmirenja ne može biti pre datuma vraćanja (%1).")
+                                          .arg(Format::datum(p->datum)));
+        }
+        Query q(c);
+        q.setSql(QStringLiteral(
+            "update vraceni_cekovi set izmirenje=:izmirenje,d_izmirenja=:datum where id_ceka=:id"));
+        q.bindInt(QStringLiteral("izmirenje"), izmirenje);
+        q.bindDate(QStringLiteral("datum"), datum);
+        q.bindInt(QStringLiteral("id"), idCeka);
+        q.exec();
+        t.commitRetaining();
+        return {};
+    });
 }
 
-QString ponisti(Connection& c, Transaction& t, qint64 idCeka) {
-    if (!povracajCeka(c, idCeka)) {
-        return ui("Ček nije označen kao vraćen.");
-    }
-    Query q(c);
-    q.setSql(QStringLiteral("delete from vraceni_cekovi where id_ceka=:id"));
-    q.bindInt(QStringLiteral("id"), idCeka);
-    q.exec();
-    t.commitRetaining();
-    return {};
+Odbijanje ponisti(Connection& c, Transaction& t, qint64 idCeka) {
+    return uzOvlascenje(t, [&]() -> Odbijanje {
+        if (!povracajCeka(c, idCeka)) {
+            return Odbijanje::pravilo(ui("Ček nije označen kao vraćen."));
+        }
+        Query q(c);
+        q.setSql(QStringLiteral("delete from vraceni_cekovi where id_ceka=:id"));
+        q.bindInt(QStringLiteral("id"), idCeka);
+        q.exec();
+        t.commitRetaining();
+        return {};
+    });
 }
 
 QHash<qint64, Stanje> stanja(Connection& c) {

@@ -3,9 +3,11 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+
 #include <QStringList>
 #include <optional>
 #include <vector>
+#include "core/common/Odbijanje.h"
 
 #include "core/common/Format.h"
 
@@ -47,12 +49,11 @@ std::optional<Povracaj> povracajCeka(Connection& c, qint64 idCeka);
 [[nodiscard]] QString zastoNeIzmirenje(Connection& c, qint64 idCeka);
 
 // Each command checks its rule first and returns why it refuses (nothing is
-// written then), or an empty text when it went through and was committed.
-[[nodiscard]] QString oznaciVracen(Connection& c, Transaction& t, const Povracaj& p);
-[[nodiscard]] QString izmiri(Connection& c, Transaction& t, qint64 idCeka, int izmirenje,
-                             const QDate& datum);
+// written then), or no refusal when it went through and was committed.
+Odbijanje oznaciVracen(Connection& c, Transaction& t, const Povracaj& p);
+Odbijanje izmiri(Connection& c, Transaction& t, qint64 idCeka, int izmirenje, const QDate& datum);
 // Removes the return and its settlement; the caller makes the backup copy.
-[[nodiscard]] QString ponisti(Connection& c, Transaction& t, qint64 idCeka);
+Odbijanje ponisti(Connection& c, Transaction& t, qint64 idCeka);
 
 // The row colours of the cheque list: for every returned cheque, whether
 // its return is settled.

@@ -9,6 +9,7 @@
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
 #include "core/data/Transaction.h"
+#include "core/data/UzOvlascenje.h"
 
 namespace Specifikacije {
 
@@ -78,81 +79,88 @@ std::vector<Cek> UcitajCekoveSpecifikacije(Connection& c, qint64 idSpec) {
     return rows;
 }
 
-void obrisiSpecifikacije(Connection& c, Transaction& t, const std::vector<qint64>& ids) {
-    Query q(c);
-    if (ids.empty()) {
-        return;
-    }
-    const QString list = Format::listaId(ids);
-    WorkScope posao(t);
-    Savepoint sp(q.connection());
-    q.clear();
-    q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
-    q.add(QStringLiteral("where id_spec in (") + list + QLatin1Char(')'));
-    q.exec();
-    q.clear();
-    q.add(QStringLiteral("DELETE FROM specifikacije"));
-    q.add(QStringLiteral("where id in (") + list + QLatin1Char(')'));
-    q.exec();
-    sp.release();
-    posao.commit();
-}
-
-double ukloniCekove(Connection& c, Transaction& t, qint64 idSpec,
-                    const std::vector<qint64>& cekIds) {
-    Query q(c);
-    if (cekIds.empty()) {
-        return 0;
-    }
-    const QString list = Format::listaId(cekIds);
-    // Another clerk may have deleted the specification, or taken some of
-    // its cheques, since the list was read: then nothing changes. The
-    // specification is held meanwhile and let go with the refusal.
-    WorkScope posao(t);
-    c.lockRow(QStringLiteral("specifikacije"), idSpec);
-    q.setSql(QStringLiteral("select count(*) from specifikacije where id=:id"));
-    q.bindInt(QStringLiteral("id"), idSpec);
-    q.open();
-    const bool postoji = q.asInteger(0) > 0;
-    q.close();
-    if (!postoji) {
-        throw Error(
-            ui("Specifikacija je u međuvremenu obrisana; ništa nije promenjeno. "
-               "Osvežite listu."));
-    }
-    double izn = 0;
-    bool sve = false;
-    {
+Odbijanje obrisiSpecifikacije(Connection& c, Transaction& t, const std::vector<qint64>& ids) {
+    return uzOvlascenje(t, [&]() -> Odbijanje {
+        Query q(c);
+        if (ids.empty()) {
+            return {};
+        }
+        const QString list = Format::listaId(ids);
+        WorkScope posao(t);
         Savepoint sp(q.connection());
         q.clear();
-        q.add(QStringLiteral("select coalesce(sum(iznos),0) as izn from cekovi"));
-        q.add(QStringLiteral("where id in (") + list + QStringLiteral(") and id_spec=:id"));
+        q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
+        q.add(QStringLiteral("where id_spec in (") + list + QLatin1Char(')'));
+        q.exec();
+        q.clear();
+        q.add(QStringLiteral("DELETE FROM specifikacije"));
+        q.add(QStringLiteral("where id in (") + list + QLatin1Char(')'));
+        q.exec();
+        sp.release();
+        posao.commit();
+        return {};
+    });
+}
+
+Odbijanje ukloniCekove(Connection& c, Transaction& t, qint64 idSpec,
+                       const std::vector<qint64>& cekIds, double& uklonjeno) {
+    uklonjeno = 0;
+    return uzOvlascenje(t, [&]() -> Odbijanje {
+        Query q(c);
+        if (cekIds.empty()) {
+            return {};
+        }
+        const QString list = Format::listaId(cekIds);
+        // Another clerk may have deleted the specification, or taken some of
+        // its cheques, since the list was read: then nothing changes. The
+        // specification is held meanwhile and let go with the refusal.
+        WorkScope posao(t);
+        c.lockRow(QStringLiteral("specifikacije"), idSpec);
+        q.setSql(QStringLiteral("select count(*) from specifikacije where id=:id"));
         q.bindInt(QStringLiteral("id"), idSpec);
         q.open();
-        izn = q.asDouble(u"izn");
+        const bool postoji = q.asInteger(0) > 0;
         q.close();
-        q.clear();
-        q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
-        q.add(QStringLiteral("where id in (") + list + QStringLiteral(") and id_spec=:id"));
-        q.bindInt(QStringLiteral("id"), idSpec);
-        sve = q.exec() == static_cast<int>(cekIds.size());
-        if (sve) {
-            q.clear();
-            q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
-            q.add(QStringLiteral("where id=:id"));
-            q.bindDouble(QStringLiteral("izn"), izn);
-            q.bindInt(QStringLiteral("id"), idSpec);
-            q.exec();
-            sp.release();
+        if (!postoji) {
+            return Odbijanje::promenjeno(
+                ui("Specifikacija je u međuvremenu obrisana; ništa nije promenjeno. "
+                   "Osvežite listu."));
         }
-    }
-    if (!sve) {
-        throw Error(
-            ui("Neki od izabranih čekova više nisu na ovoj specifikaciji (izmenio ih je "
-               "drugi korisnik); ništa nije promenjeno. Osvežite listu."));
-    }
-    posao.commit();
-    return izn;
+        double izn = 0;
+        bool sve = false;
+        {
+            Savepoint sp(q.connection());
+            q.clear();
+            q.add(QStringLiteral("select coalesce(sum(iznos),0) as izn from cekovi"));
+            q.add(QStringLiteral("where id in (") + list + QStringLiteral(") and id_spec=:id"));
+            q.bindInt(QStringLiteral("id"), idSpec);
+            q.open();
+            izn = q.asDouble(u"izn");
+            q.close();
+            q.clear();
+            q.add(QStringLiteral("update cekovi set id_spec=0,realizovano=false"));
+            q.add(QStringLiteral("where id in (") + list + QStringLiteral(") and id_spec=:id"));
+            q.bindInt(QStringLiteral("id"), idSpec);
+            sve = q.exec() == static_cast<int>(cekIds.size());
+            if (sve) {
+                q.clear();
+                q.add(QStringLiteral("update specifikacije set vrednost=(vrednost-:izn)"));
+                q.add(QStringLiteral("where id=:id"));
+                q.bindDouble(QStringLiteral("izn"), izn);
+                q.bindInt(QStringLiteral("id"), idSpec);
+                q.exec();
+                sp.release();
+            }
+        }
+        if (!sve) {
+            return Odbijanje::promenjeno(
+                ui("Neki od izabranih čekova više nisu na ovoj specifikaciji (izmenio ih je "
+                   "drugi korisnik); ništa nije promenjeno. Osvežite listu."));
+        }
+        posao.commit();
+        uklonjeno = izn;
+        return {};
+    });
 }
 
 QString tekstStatusa(int izabrano, int ukupno, double izabranaVrednost, double ukupnaVrednost) {

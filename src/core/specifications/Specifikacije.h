@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QString>
+
 #include <vector>
+#include "core/common/Odbijanje.h"
 
 class Connection;
 class Transaction;
@@ -49,15 +51,17 @@ std::vector<Red> UcitajSpecifikacije(Connection& c, const Filter& f);
 std::vector<Cek> UcitajCekoveSpecifikacije(Connection& c, qint64 idSpec);
 
 // Deletes the specifications; their cheques become unrealised with id_spec 0,
-// keeping their dates. One unit of work, committed.
-void obrisiSpecifikacije(Connection& c, Transaction& t, const std::vector<qint64>& ids);
+// keeping their dates. One unit of work, committed; refused only for want
+// of a privilege.
+Odbijanje obrisiSpecifikacije(Connection& c, Transaction& t, const std::vector<qint64>& ids);
 
 // Takes the cheques out of their specification and lowers its value by their
 // amounts. Only cheques still in that specification are touched, so a list
-// that is out of date cannot detach a cheque from another one. Returns the
-// amount taken out. One unit of work, committed.
-double ukloniCekove(Connection& c, Transaction& t, qint64 idSpec,
-                    const std::vector<qint64>& cekIds);
+// that is out of date cannot detach a cheque from another one: then the
+// refusal says so. `uklonjeno` is the amount taken out. One unit of work,
+// committed.
+Odbijanje ukloniCekove(Connection& c, Transaction& t, qint64 idSpec,
+                       const std::vector<qint64>& cekIds, double& uklonjeno);
 
 // "Broj selektovanih specifikacija = [s/n]       vrednost = [ x / y rsd ]"
 QString tekstStatusa(int izabrano, int ukupno, double izabranaVrednost, double ukupnaVrednost);

@@ -45,6 +45,7 @@
 #include "gui/common/FilterBox.h"
 #include "gui/common/Hint.h"
 #include "gui/common/IdCombo.h"
+#include "gui/common/PrikazOdbijanja.h"
 #include "gui/common/Prompts.h"
 #include "gui/common/TotalsBar.h"
 #include "gui/common/WaitCursor.h"
@@ -643,7 +644,12 @@ void TCekoviStrana::BitBtn12Click() {
     }
     const TCekovi procitan = c;
     dlg.preuzmiCek(c);
-    Cekovi::izmeniCek(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, procitan, c);
+    if (prikaziOdbijanje(
+            okruzenje_.prompts,
+            Cekovi::izmeniCek(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, procitan, c),
+            ui("Greška"))) {
+        return;
+    }
     model_->replace(row, c);
 }
 
@@ -691,7 +697,12 @@ void TCekoviStrana::BitBtn11Click() {
     }
     okruzenje_.NapraviKopijuPreBrisanja();
     if (!serija.empty()) {
-        Cekovi::obrisiCekove(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, serija);
+        if (prikaziOdbijanje(
+                okruzenje_.prompts,
+                Cekovi::obrisiCekove(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, serija),
+                ui("Greška"))) {
+            return;
+        }
         std::vector<int> redovi;
         for (int r = 0; r < model_->rowCount(); ++r) {
             if (std::find(serija.begin(), serija.end(), model_->id(r)) != serija.end()) {
@@ -729,7 +740,12 @@ void TCekoviStrana::BitBtn11Click() {
     if (ids.empty()) {
         return;
     }
-    Cekovi::obrisiCekove(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, ids);
+    if (prikaziOdbijanje(
+            okruzenje_.prompts,
+            Cekovi::obrisiCekove(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, ids),
+            ui("Greška"))) {
+        return;
+    }
     model_->remove(removed);
 }
 
@@ -867,9 +883,9 @@ void TCekoviStrana::PonistiVracanjeClick() {
         return;
     }
     okruzenje_.NapraviKopijuPreBrisanja();
-    const QString razlog = VraceniCekovi::ponisti(db, okruzenje_.Transakcije, c.id);
-    if (!razlog.isEmpty()) {
-        okruzenje_.prompts.warning(ui("Vraćen ček"), razlog);
+    if (prikaziOdbijanje(okruzenje_.prompts,
+                         VraceniCekovi::ponisti(db, okruzenje_.Transakcije, c.id), ui("Vraćen ček"),
+                         OkvirPravila::Upozorenje)) {
         return;
     }
     model_->postaviStanje(row, VraceniCekovi::Stanje::Nije);

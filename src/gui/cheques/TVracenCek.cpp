@@ -14,6 +14,7 @@
 #include "core/returns/VraceniCekovi.h"
 #include "gui/common/DateField.h"
 #include "gui/common/ErrorBoundary.h"
+#include "gui/common/PrikazOdbijanja.h"
 #include "gui/common/Prompts.h"
 
 TVracenCek::TVracenCek(Vrsta vrsta, const QString& opis, const QDate& datum, Prompts& prompts,
@@ -69,12 +70,10 @@ TVracenCek::TVracenCek(Vrsta vrsta, const QString& opis, const QDate& datum, Pro
 }
 
 void TVracenCek::BtnPotvrdiClick() {
-    const QString zasto = sacuvaj_(*this);
-    if (zasto.isEmpty()) {
+    if (!prikaziOdbijanje(prompts_, sacuvaj_(*this), ui("Vraćen ček"), OkvirPravila::Upozorenje)) {
         accept();
         return;
     }
-    prompts_.warning(ui("Vraćen ček"), zasto);
     // Saving waits for a choice, so what is left to mend is the date.
     Datum->setFocus();
 }

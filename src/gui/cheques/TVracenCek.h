@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/Odbijanje.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -19,9 +21,9 @@ class TVracenCek final : public QDialog {
     Q_OBJECT
 public:
     enum class Vrsta { Vracanje, Izmirenje };
-    // Saves the dialog's values; returns why it refuses, or the empty text
-    // once saved.
-    using Sacuvaj = std::function<QString(const TVracenCek&)>;
+    // Saves the dialog's values; returns why it refuses, or no refusal once
+    // saved.
+    using Sacuvaj = std::function<Odbijanje(const TVracenCek&)>;
     // opis: which cheque, shown on top.
     TVracenCek(Vrsta vrsta, const QString& opis, const QDate& datum, Prompts& prompts,
                Sacuvaj sacuvaj, QWidget* parent = nullptr);

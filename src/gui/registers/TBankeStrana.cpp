@@ -13,6 +13,7 @@
 #include "gui/common/Buttons.h"
 #include "gui/common/ErrorBoundary.h"
 #include "gui/common/Hint.h"
+#include "gui/common/PrikazOdbijanja.h"
 #include "gui/common/Prompts.h"
 #include "gui/common/RecordList.h"
 #include "gui/registers/TAddBanke.h"
@@ -94,7 +95,12 @@ void TBankeStrana::BitBtn9Click() {
     }
     Registri::Banka b = dlg.banka();
     b.id = RecordList::rowId(row);
-    Registri::izmeniBanku(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, procitana, b);
+    if (prikaziOdbijanje(okruzenje_.prompts,
+                         Registri::izmeniBanku(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije,
+                                               procitana, b),
+                         ui("Greška"))) {
+        return;
+    }
     ListaBanke->setTexts(row, tekstoviBanke(b));
 }
 
@@ -105,10 +111,10 @@ void TBankeStrana::BitBtn8Click() {
         return;
     }
     okruzenje_.NapraviKopijuPreBrisanja();
-    const QString razlog = Registri::obrisiBanku(okruzenje_.SQLite3Konekcija,
-                                                 okruzenje_.Transakcije, RecordList::rowId(row));
-    if (!razlog.isEmpty()) {
-        okruzenje_.prompts.error(ui("Greška"), razlog);
+    if (prikaziOdbijanje(okruzenje_.prompts,
+                         Registri::obrisiBanku(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije,
+                                               RecordList::rowId(row)),
+                         ui("Greška"))) {
         return;
     }
     delete row;

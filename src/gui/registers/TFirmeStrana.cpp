@@ -13,6 +13,7 @@
 #include "gui/common/Buttons.h"
 #include "gui/common/ErrorBoundary.h"
 #include "gui/common/Hint.h"
+#include "gui/common/PrikazOdbijanja.h"
 #include "gui/common/Prompts.h"
 #include "gui/common/RecordList.h"
 #include "gui/registers/TAddFirme.h"
@@ -178,7 +179,12 @@ void TFirmeStrana::BitBtn3Click() {
     const Registri::Firma procitana = f;
     f = dlg.firma();
     f.id = id;
-    Registri::izmeniFirmu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, procitana, f);
+    if (prikaziOdbijanje(okruzenje_.prompts,
+                         Registri::izmeniFirmu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije,
+                                               procitana, f),
+                         ui("Greška"))) {
+        return;
+    }
     ListaFirme->setTexts(row, tekstoviFirme(f));
 }
 
@@ -188,10 +194,10 @@ void TFirmeStrana::BitBtn2Click() {
         return;
     }
     okruzenje_.NapraviKopijuPreBrisanja();
-    const QString razlog = Registri::obrisiFirmu(okruzenje_.SQLite3Konekcija,
-                                                 okruzenje_.Transakcije, RecordList::rowId(row));
-    if (!razlog.isEmpty()) {
-        okruzenje_.prompts.error(ui("Greška"), razlog);
+    if (prikaziOdbijanje(okruzenje_.prompts,
+                         Registri::obrisiFirmu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije,
+                                               RecordList::rowId(row)),
+                         ui("Greška"))) {
         return;
     }
     delete row;
@@ -231,7 +237,12 @@ void TFirmeStrana::BitBtn6Click() {
     }
     Registri::Jedinica j = dlg.jedinica();
     j.id = RecordList::rowId(row);
-    Registri::izmeniJedinicu(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, procitana, j);
+    if (prikaziOdbijanje(okruzenje_.prompts,
+                         Registri::izmeniJedinicu(okruzenje_.SQLite3Konekcija,
+                                                  okruzenje_.Transakcije, procitana, j),
+                         ui("Greška"))) {
+        return;
+    }
     ListaJedinice->setTexts(row, tekstoviJedinice(j));
 }
 
@@ -241,10 +252,10 @@ void TFirmeStrana::BitBtn5Click() {
         return;
     }
     okruzenje_.NapraviKopijuPreBrisanja();
-    const QString razlog = Registri::obrisiJedinicu(okruzenje_.SQLite3Konekcija,
-                                                    okruzenje_.Transakcije, RecordList::rowId(row));
-    if (!razlog.isEmpty()) {
-        okruzenje_.prompts.error(ui("Greška"), razlog);
+    if (prikaziOdbijanje(okruzenje_.prompts,
+                         Registri::obrisiJedinicu(okruzenje_.SQLite3Konekcija,
+                                                  okruzenje_.Transakcije, RecordList::rowId(row)),
+                         ui("Greška"))) {
         return;
     }
     delete row;

@@ -37,6 +37,7 @@
 #include "gui/common/FilterBox.h"
 #include "gui/common/Hint.h"
 #include "gui/common/IdCombo.h"
+#include "gui/common/PrikazOdbijanja.h"
 #include "gui/common/Prompts.h"
 #include "gui/common/RecordList.h"
 #include "gui/common/TotalsBar.h"
@@ -457,7 +458,12 @@ void TSpecifikacijeStrana::BitBtn14Click() {
     if (ids.empty()) {
         return;
     }
-    Specifikacije::obrisiSpecifikacije(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, ids);
+    if (prikaziOdbijanje(okruzenje_.prompts,
+                         Specifikacije::obrisiSpecifikacije(okruzenje_.SQLite3Konekcija,
+                                                            okruzenje_.Transakcije, ids),
+                         ui("Greška"))) {
+        return;
+    }
     qDeleteAll(rows);
     OsveziStatusSpec();
 }
@@ -469,8 +475,13 @@ void TSpecifikacijeStrana::BitBtn18Click() {
         return;
     }
     const qint64 idSpec = rows.first()->data(0, idSpecRole).toLongLong();
-    const double izn = Specifikacije::ukloniCekove(okruzenje_.SQLite3Konekcija,
-                                                   okruzenje_.Transakcije, idSpec, ids);
+    double izn = 0;
+    if (prikaziOdbijanje(okruzenje_.prompts,
+                         Specifikacije::ukloniCekove(okruzenje_.SQLite3Konekcija,
+                                                     okruzenje_.Transakcije, idSpec, ids, izn),
+                         ui("Greška"))) {
+        return;
+    }
     for (int i = 0; i < ListaSpecifikacija->topLevelItemCount(); ++i) {
         QTreeWidgetItem* spec = ListaSpecifikacija->topLevelItem(i);
         if (RecordList::rowId(spec) == idSpec) {

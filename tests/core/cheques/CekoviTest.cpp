@@ -175,28 +175,30 @@ TEST_F(CekoviTest, ACorrectionOrDeletionOfChequesChangedMeanwhileWritesNothing) 
     for (const auto& c : corrections) {
         TCekovi cek = procitan(c.id);
         cek.iznos = 5;
-        try {
-            Cekovi::izmeniCek(db.connection, db.transaction, procitan(c.id), cek);
-            ADD_FAILURE() << c.message;
-        } catch (const Error& e) {
-            EXPECT_EQ(e.text(), QString::fromUtf8(c.message));
+        {
+            const Odbijanje odbijanje =
+                Cekovi::izmeniCek(db.connection, db.transaction, procitan(c.id), cek);
+            EXPECT_EQ(odbijanje.vrsta(), Odbijanje::Vrsta::Promenjeno);
+            EXPECT_EQ(odbijanje.tekst(), QString::fromUtf8(c.message));
         }
     }
-    try {
-        Cekovi::obrisiCekove(db.connection, db.transaction, {ostaje, obrisan, realizovan});
-        ADD_FAILURE();
-    } catch (const Error& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Čekova obrisanih u međuvremenu: 1.\r\nČek „R-1“ je u "
-                                           "međuvremenu realizovan (specifikacija br. 12). Ništa "
-                                           "nije obrisano; osvežite listu."));
+    {
+        const Odbijanje odbijanje =
+            Cekovi::obrisiCekove(db.connection, db.transaction, {ostaje, obrisan, realizovan});
+        EXPECT_EQ(odbijanje.vrsta(), Odbijanje::Vrsta::Promenjeno);
+        EXPECT_EQ(odbijanje.tekst(),
+                  QStringLiteral("Čekova obrisanih u međuvremenu: 1.\r\nČek „R-1“ je u "
+                                 "međuvremenu realizovan (specifikacija br. 12). Ništa "
+                                 "nije obrisano; osvežite listu."));
     }
     db.transaction.commitRetaining();
     EXPECT_EQ(registerDigest(db.path()), before);
     // A cheque still as it was is corrected and deleted as before.
     TCekovi cek = procitan(ostaje);
     cek.iznos = 5;
-    Cekovi::izmeniCek(db.connection, db.transaction, procitan(ostaje), cek);
-    Cekovi::obrisiCekove(db.connection, db.transaction, {ostaje});
+    EXPECT_EQ(Cekovi::izmeniCek(db.connection, db.transaction, procitan(ostaje), cek).tekst(),
+              QString());
+    EXPECT_EQ(Cekovi::obrisiCekove(db.connection, db.transaction, {ostaje}).tekst(), QString());
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("2"));
 }
 
@@ -263,18 +265,18 @@ TEST_F(CekoviTest, ASecondCorrectionFromAnOldReadingWritesNothing) {
     const TCekovi procitan = lista.rekord(0);
     TCekovi a = procitan;
     a.iznos = 1200;
-    Cekovi::izmeniCek(db.connection, db.transaction, procitan, a);
+    EXPECT_EQ(Cekovi::izmeniCek(db.connection, db.transaction, procitan, a).tekst(), QString());
     TCekovi b = procitan;
     b.d_dospeca = SqlDate::serialFromDate(day.addDays(5));
     b.ser_br = QStringLiteral("K-2");
     const QByteArray before = registerDigest(db.path());
-    try {
-        Cekovi::izmeniCek(db.connection, db.transaction, procitan, b);
-        ADD_FAILURE();
-    } catch (const Error& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Iznos je u međuvremenu promenjen: %1 → %2. Izmena "
-                                           "nije upisana; osvežite listu.")
-                                .arg(Format::iznos(1000), Format::iznos(1200)));
+    {
+        const Odbijanje odbijanje = Cekovi::izmeniCek(db.connection, db.transaction, procitan, b);
+        EXPECT_EQ(odbijanje.vrsta(), Odbijanje::Vrsta::Promenjeno);
+        EXPECT_EQ(odbijanje.tekst(),
+                  QStringLiteral("Iznos je u međuvremenu promenjen: %1 → %2. Izmena "
+                                 "nije upisana; osvežite listu.")
+                      .arg(Format::iznos(1000), Format::iznos(1200)));
     }
     EXPECT_EQ(registerDigest(db.path()), before);
     // Every field another clerk changed is named.
@@ -282,24 +284,24 @@ TEST_F(CekoviTest, ASecondCorrectionFromAnOldReadingWritesNothing) {
         QStringLiteral("update cekovi set ser_br='X-9', br_rn='170-1', id_banke=2 where id=%1")
             .arg(id));
     db.transaction.commitRetaining();
-    try {
-        Cekovi::izmeniCek(db.connection, db.transaction, a, b);
-        ADD_FAILURE();
-    } catch (const Error& e) {
+    {
+        const Odbijanje odbijanje = Cekovi::izmeniCek(db.connection, db.transaction, a, b);
+        EXPECT_EQ(odbijanje.vrsta(), Odbijanje::Vrsta::Promenjeno);
         EXPECT_TRUE(
-            e.text().contains(QStringLiteral("Banka čeka je u međuvremenu promenjena: "
-                                             "B1 → B2.")))
-            << e.what();
-        EXPECT_TRUE(e.text().contains(
+            odbijanje.tekst().contains(QStringLiteral("Banka čeka je u međuvremenu promenjena: "
+                                                      "B1 → B2.")))
+            << odbijanje.tekst().toStdString();
+        EXPECT_TRUE(odbijanje.tekst().contains(
             QStringLiteral("Serijski broj je u međuvremenu promenjen: K-1 → X-9.")))
-            << e.what();
-        EXPECT_FALSE(e.text().contains(QStringLiteral("Iznos"))) << e.what();
+            << odbijanje.tekst().toStdString();
+        EXPECT_FALSE(odbijanje.tekst().contains(QStringLiteral("Iznos")))
+            << odbijanje.tekst().toStdString();
     }
     Cekovi::UcitajCekove(db.connection, filter(), lista);
     const TCekovi sada = lista.rekord(0);
     b = sada;
     b.d_dospeca = SqlDate::serialFromDate(day.addDays(5));
-    Cekovi::izmeniCek(db.connection, db.transaction, sada, b);
+    EXPECT_EQ(Cekovi::izmeniCek(db.connection, db.transaction, sada, b).tekst(), QString());
     EXPECT_EQ(db.scalar(QStringLiteral("select ser_br from cekovi")), QStringLiteral("X-9"));
     EXPECT_EQ(db.scalar(QStringLiteral("select iznos from cekovi")), QStringLiteral("1200.0"));
     EXPECT_EQ(db.scalar(QStringLiteral("select d_dospeca from cekovi")),
@@ -391,11 +393,11 @@ TEST_F(CekoviTest, RowsReadBackAndShownTexts) {
     const TCekovi procitan = rows.rekord(0);
     c.id_radnje = 2;
     c.iznos = 600;
-    Cekovi::izmeniCek(db.connection, db.transaction, procitan, c);
+    EXPECT_EQ(Cekovi::izmeniCek(db.connection, db.transaction, procitan, c).tekst(), QString());
     EXPECT_EQ(c.oznaka, QStringLiteral("P2"));
-    Cekovi::obrisiCekove(db.connection, db.transaction, {});
+    EXPECT_EQ(Cekovi::obrisiCekove(db.connection, db.transaction, {}).tekst(), QString());
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("1"));
-    Cekovi::obrisiCekove(db.connection, db.transaction, {c.id});
+    EXPECT_EQ(Cekovi::obrisiCekove(db.connection, db.transaction, {c.id}).tekst(), QString());
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("0"));
 }
 

@@ -81,7 +81,7 @@ TEST_F(MigracijeTest, ANewerBuildsFileOrAReadOnlyFileIsLeftAloneAndSaysWhy) {
     EXPECT_FALSE(s.vraceni);
     EXPECT_TRUE(s.bezVracenih.contains(QStringLiteral("novije verzije programa")));
     EXPECT_EQ(Migracije::verzijaBaze(c), 7);
-    EXPECT_EQ(VraceniCekovi::oznaciVracen(c, t, {}),
+    EXPECT_EQ(VraceniCekovi::oznaciVracen(c, t, {}).tekst(),
               QStringLiteral("Baza nema tabelu vraćenih čekova: ") + s.bezVracenih);
     c.close();
 
@@ -149,8 +149,9 @@ TEST_F(MigracijeTest, TheCommandLineChangesAnOlderFileOnlyWhenItWrites) {
         EXPECT_EQ(code, r.code) << r.args.join(' ').toStdString() << err.toStdString();
         EXPECT_EQ(bytes(), before) << r.args.join(' ').toStdString();
     }
-    EXPECT_TRUE(tool(reads[5].args).second.contains(
-        QStringLiteral("nema tabelu vraćenih čekova; dopunjuje ga prvo otvaranje u programu")));
+    EXPECT_TRUE(tool(reads[5].args)
+                    .second.contains(QStringLiteral(
+                        "nema tabelu vraćenih čekova; dopunjuje ga prvo otvaranje u programu")));
     // An import writes: the file gets this build's steps first.
     tool({QStringLiteral("import"), db.path(), sablon});
     Connection c;

@@ -99,46 +99,40 @@ TEST_F(RegistriTest, ACorrectionOfARecordChangedMeanwhileWritesNothing) {
     Registri::Banka b = bankaProcitana;
     b.mesto = QStringLiteral("Novi Sad");
     // Meanwhile another clerk's corrections.
-    Registri::izmeniFirmu(db.connection, db.transaction, firmaProcitana, f);
+    EXPECT_EQ(Registri::izmeniFirmu(db.connection, db.transaction, firmaProcitana, f).tekst(),
+              QString());
     db.connection.execDirect(
         QStringLiteral("update radnje set ozn_wings='W2'; update banke set br_rn='908-2'"));
     db.transaction.commitRetaining();
-    const auto refused = [](const std::function<void()>& correction) {
-        try {
-            correction();
-        } catch (const Error& e) {
-            return e.text();
-        }
-        return QString();
+    const auto refused = [](const Odbijanje& odbijanje) {
+        EXPECT_EQ(odbijanje.vrsta(), Odbijanje::Vrsta::Promenjeno);
+        return odbijanje.tekst();
     };
-    EXPECT_EQ(refused([&] {
-                  Registri::izmeniFirmu(db.connection, db.transaction, firmaProcitana, drugaIzmena);
-              }),
-              QStringLiteral("Naziv je u međuvremenu promenjen: Firma → Firma d.o.o. Izmena "
-                             "nije upisana; osvežite listu."));
-    EXPECT_EQ(refused([&] {
-                  Registri::izmeniJedinicu(db.connection, db.transaction, jedinicaProcitana, j);
-              }),
-              QStringLiteral("Oznaka za Wings je u međuvremenu promenjena: W → W2. Izmena nije "
-                             "upisana; osvežite listu."));
     EXPECT_EQ(
-        refused([&] { Registri::izmeniBanku(db.connection, db.transaction, bankaProcitana, b); }),
-        QStringLiteral("Broj računa je u međuvremenu promenjen: 908-16001-11 → 908-2. "
-                       "Izmena nije upisana; osvežite listu."));
+        refused(Registri::izmeniFirmu(db.connection, db.transaction, firmaProcitana, drugaIzmena)),
+        QStringLiteral("Naziv je u međuvremenu promenjen: Firma → Firma d.o.o. Izmena "
+                       "nije upisana; osvežite listu."));
+    EXPECT_EQ(
+        refused(Registri::izmeniJedinicu(db.connection, db.transaction, jedinicaProcitana, j)),
+        QStringLiteral("Oznaka za Wings je u međuvremenu promenjena: W → W2. Izmena nije "
+                       "upisana; osvežite listu."));
+    EXPECT_EQ(refused(Registri::izmeniBanku(db.connection, db.transaction, bankaProcitana, b)),
+              QStringLiteral("Broj računa je u međuvremenu promenjen: 908-16001-11 → 908-2. "
+                             "Izmena nije upisana; osvežite listu."));
     EXPECT_EQ(db.scalar(QStringLiteral("select mesto from firme")), QStringLiteral("Mesto"));
     EXPECT_EQ(db.scalar(QStringLiteral("select oznaka from radnje")), QStringLiteral("R1"));
     EXPECT_EQ(db.scalar(QStringLiteral("select mesto from banke")), QStringLiteral("Beograd"));
     db.connection.execDirect(QStringLiteral("delete from banke"));
     db.transaction.commitRetaining();
-    EXPECT_EQ(
-        refused([&] { Registri::izmeniBanku(db.connection, db.transaction, bankaProcitana, b); }),
-        QStringLiteral("Banka je u međuvremenu obrisana. Izmena nije upisana; osvežite "
-                       "listu."));
+    EXPECT_EQ(refused(Registri::izmeniBanku(db.connection, db.transaction, bankaProcitana, b)),
+              QStringLiteral("Banka je u međuvremenu obrisana. Izmena nije upisana; osvežite "
+                             "listu."));
     // From what is there now, the correction goes through.
     drugaIzmena = Registri::procitajFirmu(db.connection, firma);
     const Registri::Firma sada = drugaIzmena;
     drugaIzmena.mesto = QStringLiteral("Niš");
-    Registri::izmeniFirmu(db.connection, db.transaction, sada, drugaIzmena);
+    EXPECT_EQ(Registri::izmeniFirmu(db.connection, db.transaction, sada, drugaIzmena).tekst(),
+              QString());
     EXPECT_EQ(db.scalar(QStringLiteral("select mesto from firme")), QStringLiteral("Niš"));
 }
 
@@ -153,7 +147,8 @@ TEST_F(RegistriTest, FirmStoresItsAccountListTogether) {
     f.id = firma;
     f.racuni.clear();
     f.idRn = -1;
-    Registri::izmeniFirmu(db.connection, db.transaction, procitana, f);
+    EXPECT_EQ(Registri::izmeniFirmu(db.connection, db.transaction, procitana, f).tekst(),
+              QString());
     EXPECT_EQ(db.scalar(QStringLiteral(
                   "select '[' || br_rn || '][' || lista_rn || ']' || id_rn from firme")),
               QStringLiteral("[][]-1"));
@@ -170,11 +165,11 @@ TEST_F(RegistriTest, DeletionsRefuseRecordsInUse) {
                                  .arg(firma)
                                  .arg(jedinica)
                                  .arg(banka));
-    EXPECT_EQ(Registri::obrisiFirmu(db.connection, db.transaction, firma),
+    EXPECT_EQ(Registri::obrisiFirmu(db.connection, db.transaction, firma).tekst(),
               QStringLiteral("Firmu nije moguće obrisati jer ima povezane čekove."));
-    EXPECT_EQ(Registri::obrisiJedinicu(db.connection, db.transaction, jedinica),
+    EXPECT_EQ(Registri::obrisiJedinicu(db.connection, db.transaction, jedinica).tekst(),
               QStringLiteral("Poslovnu jedinicu nije moguće obrisati jer ima povezane čekove."));
-    EXPECT_EQ(Registri::obrisiBanku(db.connection, db.transaction, banka),
+    EXPECT_EQ(Registri::obrisiBanku(db.connection, db.transaction, banka).tekst(),
               QStringLiteral("Banku nije moguće obrisati jer ima povezane čekove."));
     db.connection.execDirect(QStringLiteral("delete from cekovi"));
 
@@ -184,16 +179,16 @@ TEST_F(RegistriTest, DeletionsRefuseRecordsInUse) {
             "insert into specifikacije (id_firme, id_trasata, id_prijemno) values (%1, 99, %2)")
             .arg(firma)
             .arg(banka));
-    EXPECT_EQ(Registri::obrisiFirmu(db.connection, db.transaction, firma),
+    EXPECT_EQ(Registri::obrisiFirmu(db.connection, db.transaction, firma).tekst(),
               QStringLiteral("Firmu nije moguće obrisati jer ima povezane specifikacije."));
-    EXPECT_EQ(Registri::obrisiBanku(db.connection, db.transaction, banka),
+    EXPECT_EQ(Registri::obrisiBanku(db.connection, db.transaction, banka).tekst(),
               QStringLiteral("Banku nije moguće obrisati jer ima povezane specifikacije."));
     EXPECT_EQ(
         db.scalar(QStringLiteral(
             "select cast((select count(*) from firme) as text) || (select count(*) from banke)")),
         QStringLiteral("11"));
     // A unit goes even while specifications of its firm exist.
-    EXPECT_EQ(Registri::obrisiJedinicu(db.connection, db.transaction, jedinica), QString());
+    EXPECT_EQ(Registri::obrisiJedinicu(db.connection, db.transaction, jedinica).tekst(), QString());
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from radnje")), QStringLiteral("0"));
 }
 
@@ -202,7 +197,7 @@ TEST_F(RegistriTest, FirmGoesWithItsUnits) {
         Registri::dodajFirmu(db.connection, db.transaction, {0, "Druga", "", "", {}, -1});
     Registri::dodajJedinicu(db.connection, db.transaction, {0, "R2", "", "", "", "", firma});
     Registri::dodajJedinicu(db.connection, db.transaction, {0, "R3", "", "", "", "", other});
-    EXPECT_EQ(Registri::obrisiFirmu(db.connection, db.transaction, firma), QString());
+    EXPECT_EQ(Registri::obrisiFirmu(db.connection, db.transaction, firma).tekst(), QString());
     EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(naziv) from radnje")),
               QStringLiteral("R3"));
     EXPECT_EQ(db.scalar(QStringLiteral("select group_concat(naziv) from firme")),

@@ -209,9 +209,9 @@ TEST_F(IzvestajiTest, TheReturnedChequesReport) {
         p.idCeka = cek;
         p.datum = danas.addDays(cek);
         p.razlog = razlog;
-        ASSERT_EQ(VraceniCekovi::oznaciVracen(db.connection, db.transaction, p), QString());
+        ASSERT_EQ(VraceniCekovi::oznaciVracen(db.connection, db.transaction, p).tekst(), QString());
     }
-    ASSERT_EQ(VraceniCekovi::izmiri(db.connection, db.transaction, 2, 1, danas.addDays(5)),
+    ASSERT_EQ(VraceniCekovi::izmiri(db.connection, db.transaction, 2, 1, danas.addDays(5)).tekst(),
               QString());
     const ReportData data =
         Izvestaji::vraceniCekovi(db.connection, 1, QDate(2026, 6, 1), QDate(2026, 6, 30));
@@ -246,7 +246,7 @@ TEST_F(IzvestajiTest, EveryShippedTemplateResolvesAndIsDocumented) {
     p.idCeka = 1;
     p.datum = danas;
     p.razlog = 1;
-    ASSERT_EQ(VraceniCekovi::oznaciVracen(db.connection, db.transaction, p), QString());
+    ASSERT_EQ(VraceniCekovi::oznaciVracen(db.connection, db.transaction, p).tekst(), QString());
     const QDate od(2026, 1, 1);
     const QDate do_(2026, 12, 31);
     const Izvestaj izvestaji[] = {

@@ -44,7 +44,7 @@ protected:
             .upisi(db.connection);
     }
     void migrate() { ASSERT_TRUE(Migracije::PrimeniMigracije(db.connection, db.transaction)); }
-    QString vrati(qint64 id, const QDate& datum = realizovan.addDays(3), int razlog = 1) {
+    Odbijanje vrati(qint64 id, const QDate& datum = realizovan.addDays(3), int razlog = 1) {
         VraceniCekovi::Povracaj p;
         p.idCeka = id;
         p.datum = datum;
@@ -64,7 +64,7 @@ TEST_F(VraceniCekoviTest, TheRulesOfAReturnAndItsSettlement) {
     const qint64 realizovanCek = cek(QStringLiteral("160-1"), 200, true);
     struct Korak {
         const char* sta;
-        std::function<QString()> uradi;
+        std::function<Odbijanje()> uradi;
         QString odgovor;  // empty: done
         int redova;
     };
@@ -119,7 +119,11 @@ TEST_F(VraceniCekoviTest, TheRulesOfAReturnAndItsSettlement) {
          QStringLiteral("Ček nije označen kao vraćen."), 0},
     };
     for (const Korak& k : koraci) {
-        EXPECT_EQ(k.uradi(), k.odgovor) << k.sta;
+        const Odbijanje odbijanje = k.uradi();
+        EXPECT_EQ(odbijanje.tekst(), k.odgovor) << k.sta;
+        EXPECT_EQ(odbijanje.vrsta(),
+                  k.odgovor.isEmpty() ? Odbijanje::Vrsta::Nema : Odbijanje::Vrsta::Pravilo)
+            << k.sta;
         EXPECT_EQ(count(), k.redova) << k.sta;
     }
 }
@@ -127,7 +131,7 @@ TEST_F(VraceniCekoviTest, TheRulesOfAReturnAndItsSettlement) {
 TEST_F(VraceniCekoviTest, AReturnIsStoredWholeAndOutlivesItsSpecification) {
     migrate();
     const qint64 id = cek(QStringLiteral("160-1"), 200, true);
-    ASSERT_EQ(vrati(id, realizovan.addDays(3), 4), QString());
+    ASSERT_EQ(vrati(id, realizovan.addDays(3), 4).tekst(), QString());
     auto p = VraceniCekovi::povracajCeka(db.connection, id);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->datum, realizovan.addDays(3));
@@ -141,12 +145,14 @@ TEST_F(VraceniCekoviTest, AReturnIsStoredWholeAndOutlivesItsSpecification) {
 
     // Deleting the cheque's specifikacija makes the cheque unrealised again; its
     // return stays with it.
-    Specifikacije::obrisiSpecifikacije(db.connection, db.transaction, {1});
+    EXPECT_EQ(Specifikacije::obrisiSpecifikacije(db.connection, db.transaction, {1}).tekst(),
+              QString());
     EXPECT_EQ(db.scalar(QStringLiteral("select realizovano from cekovi where id=%1").arg(id)),
               QStringLiteral("0"));
     EXPECT_TRUE(VraceniCekovi::povracajCeka(db.connection, id));
-    EXPECT_EQ(VraceniCekovi::izmiri(db.connection, db.transaction, id, 2, realizovan.addDays(20)),
-              QString());
+    EXPECT_EQ(
+        VraceniCekovi::izmiri(db.connection, db.transaction, id, 2, realizovan.addDays(20)).tekst(),
+        QString());
     EXPECT_EQ(VraceniCekovi::stanja(db.connection).value(id), VraceniCekovi::Stanje::Izmiren);
     EXPECT_EQ(VraceniCekovi::tekstStanja(*VraceniCekovi::povracajCeka(db.connection, id)),
               QStringLiteral("Vraćen od banke 13.03.2026. (opozvan ček), izmiren 30.03.2026. "
@@ -167,11 +173,12 @@ TEST_F(VraceniCekoviTest, TheCounterSeesTheAccountsReturnsAndOpenCheques) {
         last = cek(racun, iznos, false);
     }
     cek(QStringLiteral("160-9"), 50, false);  // another account
-    ASSERT_EQ(vrati(a), QString());
-    ASSERT_EQ(vrati(b), QString());
-    ASSERT_EQ(vrati(settled), QString());
+    ASSERT_EQ(vrati(a).tekst(), QString());
+    ASSERT_EQ(vrati(b).tekst(), QString());
+    ASSERT_EQ(vrati(settled).tekst(), QString());
     ASSERT_EQ(
-        VraceniCekovi::izmiri(db.connection, db.transaction, settled, 1, realizovan.addDays(4)),
+        VraceniCekovi::izmiri(db.connection, db.transaction, settled, 1, realizovan.addDays(4))
+            .tekst(),
         QString());
 
     const VraceniCekovi::Istorija i = VraceniCekovi::istorijaRacuna(db.connection, racun);
@@ -230,10 +237,10 @@ TEST_F(VraceniCekoviTest, DashboardCalendarAndListFigures) {
     const qint64 a = cek(QStringLiteral("160-1"), 100, true, 1);
     const qint64 b = cek(QStringLiteral("160-2"), 250.5, true, 1);
     const qint64 c = cek(QStringLiteral("160-3"), 40, true, 2);
-    ASSERT_EQ(vrati(a, QDate(2026, 3, 12)), QString());
-    ASSERT_EQ(vrati(b, QDate(2026, 3, 31), 5), QString());
-    ASSERT_EQ(vrati(c, QDate(2026, 4, 1)), QString());
-    ASSERT_EQ(VraceniCekovi::izmiri(db.connection, db.transaction, a, 3, QDate(2026, 4, 2)),
+    ASSERT_EQ(vrati(a, QDate(2026, 3, 12)).tekst(), QString());
+    ASSERT_EQ(vrati(b, QDate(2026, 3, 31), 5).tekst(), QString());
+    ASSERT_EQ(vrati(c, QDate(2026, 4, 1)).tekst(), QString());
+    ASSERT_EQ(VraceniCekovi::izmiri(db.connection, db.transaction, a, 3, QDate(2026, 4, 2)).tekst(),
               QString());
 
     EXPECT_EQ(VraceniCekovi::neizmireni(db.connection, 1).broj, 1);
@@ -275,12 +282,12 @@ TEST_F(VraceniCekoviTest, ExportsReadByOpenpyxlAndTheCommandLine) {
     const qint64 a = cek(QStringLiteral("160-1"), 1234.5, true, 1);
     cek(QStringLiteral("160-2"), 99, true, 2);
     const qint64 formula = cek(QStringLiteral("=1+2"), 5, true, 1);
-    ASSERT_EQ(vrati(a, QDate(2026, 3, 12), 2), QString());
-    ASSERT_EQ(vrati(2, QDate(2026, 3, 14)), QString());
+    ASSERT_EQ(vrati(a, QDate(2026, 3, 12), 2).tekst(), QString());
+    ASSERT_EQ(vrati(2, QDate(2026, 3, 14)).tekst(), QString());
     db.transaction.commitRetaining();
     // A text that reads as a formula is written as a text.
     {
-        ASSERT_EQ(vrati(formula, QDate(2026, 4, 14)), QString());
+        ASSERT_EQ(vrati(formula, QDate(2026, 4, 14)).tekst(), QString());
         const QString path = db.folder.file(QStringLiteral("f.csv"));
         IzvozVracenih::ExportCSV(db.connection, 1, QDate(2026, 4, 1), QDate(2026, 4, 30), path,
                                  serbian);
@@ -360,7 +367,7 @@ TEST_F(VraceniCekoviTest, TheCalendarMarksAReturnByItsOwnCheque) {
             "(12, 2, 300, %1, 'X1', '160-3', 0, null, 0)")
             .arg(QString::number(SqlDate::toJulian(SqlDate::serialFromDate(dospece)), 'f', 1),
                  QString::number(SqlDate::toJulian(SqlDate::serialFromDate(realizovan)), 'f', 1)));
-    ASSERT_EQ(vrati(10), QString());
+    ASSERT_EQ(vrati(10).tekst(), QString());
     Kalendar::Redovi redovi = Kalendar::OsveziKalendar(db.connection, 0, {dospece, dospece}, false);
     Kalendar::OznaciVracene(db.connection, redovi);
     QStringList statusi;

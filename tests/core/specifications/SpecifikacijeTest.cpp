@@ -170,14 +170,20 @@ TEST_F(SpecifikacijeTest, DeletionAndRemovalKeepValuesAndStatesRight) {
 
     // Removing one of three lowers the value; a second removal of the same
     // cheque (a stale list: another clerk took it) changes nothing and says so.
-    EXPECT_DOUBLE_EQ(Specifikacije::ukloniCekove(db.connection, db.transaction, spec, {b}), 200);
-    try {
-        Specifikacije::ukloniCekove(db.connection, db.transaction, spec, {a, b});
-        ADD_FAILURE();
-    } catch (const Error& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Neki od izabranih čekova više nisu na ovoj "
-                                           "specifikaciji (izmenio ih je drugi korisnik); ništa "
-                                           "nije promenjeno. Osvežite listu."));
+    double uklonjeno = 0;
+    EXPECT_EQ(
+        Specifikacije::ukloniCekove(db.connection, db.transaction, spec, {b}, uklonjeno).tekst(),
+        QString());
+    EXPECT_DOUBLE_EQ(uklonjeno, 200);
+    {
+        const Odbijanje odbijanje =
+            Specifikacije::ukloniCekove(db.connection, db.transaction, spec, {a, b}, uklonjeno);
+        EXPECT_EQ(odbijanje.vrsta(), Odbijanje::Vrsta::Promenjeno);
+        EXPECT_DOUBLE_EQ(uklonjeno, 0);
+        EXPECT_EQ(odbijanje.tekst(),
+                  QStringLiteral("Neki od izabranih čekova više nisu na ovoj "
+                                 "specifikaciji (izmenio ih je drugi korisnik); ništa "
+                                 "nije promenjeno. Osvežite listu."));
     }
     EXPECT_EQ(db.scalar(QStringLiteral("select vrednost from specifikacije")),
               QStringLiteral("400.0"));
@@ -191,7 +197,8 @@ TEST_F(SpecifikacijeTest, DeletionAndRemovalKeepValuesAndStatesRight) {
     EXPECT_EQ(rows[0].ozn, QStringLiteral("R1"));
 
     // Deleting the specifikacija releases its cheques and keeps their realisation date.
-    Specifikacije::obrisiSpecifikacije(db.connection, db.transaction, {spec});
+    EXPECT_EQ(Specifikacije::obrisiSpecifikacije(db.connection, db.transaction, {spec}).tekst(),
+              QString());
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from specifikacije")), QStringLiteral("0"));
     Query q(db.connection);
     q.setSql(
@@ -209,14 +216,16 @@ TEST_F(SpecifikacijeTest, DeletionAndRemovalKeepValuesAndStatesRight) {
     // it, neither.
     run(ulaz(1));
     const QString before = specs();
-    Specifikacije::obrisiSpecifikacije(db.connection, db.transaction, {spec});
+    EXPECT_EQ(Specifikacije::obrisiSpecifikacije(db.connection, db.transaction, {spec}).tekst(),
+              QString());
     EXPECT_EQ(specs(), before);
-    try {
-        Specifikacije::ukloniCekove(db.connection, db.transaction, spec, {a});
-        ADD_FAILURE();
-    } catch (const Error& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Specifikacija je u međuvremenu obrisana; ništa nije "
-                                           "promenjeno. Osvežite listu."));
+    {
+        const Odbijanje odbijanje =
+            Specifikacije::ukloniCekove(db.connection, db.transaction, spec, {a}, uklonjeno);
+        EXPECT_EQ(odbijanje.vrsta(), Odbijanje::Vrsta::Promenjeno);
+        EXPECT_EQ(odbijanje.tekst(),
+                  QStringLiteral("Specifikacija je u međuvremenu obrisana; ništa nije "
+                                 "promenjeno. Osvežite listu."));
     }
     EXPECT_EQ(specs(), before);
 }

@@ -175,7 +175,7 @@ TEST(TPocetna, OnAServerNoSessionWaitsInsideATransaction) {
         QCoreApplication::processEvents();
         EXPECT_EQ(stanje(), QStringLiteral("idle")) << i;
     }
-    Cekovi::obrisiCekove(app.SQLite3Konekcija, app.Transakcije, {});
+    EXPECT_EQ(Cekovi::obrisiCekove(app.SQLite3Konekcija, app.Transakcije, {}).tekst(), QString());
     app.SQLite3Konekcija.execDirect(QStringLiteral("update firme set naziv=naziv where id=1"));
     EXPECT_EQ(stanje(), QStringLiteral("idle in transaction"));  // the command's own
     app.Transakcije.commitRetaining();
@@ -287,13 +287,15 @@ TEST(TPocetna, AClerkIsOfferedOnlyWhatTheRoleAllows) {
     EXPECT_FALSE(korisnik->isHidden());
     EXPECT_EQ(korisnik->text(), QStringLiteral("Korisnik: ") + clerk);
     const QByteArray before = registerDigest(program.db());
-    try {
-        Specifikacije::obrisiSpecifikacije(app.SQLite3Konekcija, app.Transakcije, {1});
-        ADD_FAILURE();
-    } catch (const Error& e) {
-        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Server baze „"))) << e.what();
-        EXPECT_TRUE(e.text().contains(QStringLiteral("(nemate ovlašćenje); ništa nije upisano.")))
-            << e.what();
+    {
+        const Odbijanje odbijanje =
+            Specifikacije::obrisiSpecifikacije(app.SQLite3Konekcija, app.Transakcije, {1});
+        EXPECT_EQ(odbijanje.vrsta(), Odbijanje::Vrsta::BezPrava);
+        EXPECT_TRUE(odbijanje.tekst().startsWith(QStringLiteral("Server baze „")))
+            << odbijanje.tekst().toStdString();
+        EXPECT_TRUE(
+            odbijanje.tekst().contains(QStringLiteral("(nemate ovlašćenje); ništa nije upisano.")))
+            << odbijanje.tekst().toStdString();
     }
     EXPECT_EQ(registerDigest(program.db()), before);
     // What the role allows goes through.
@@ -382,9 +384,12 @@ TEST(TPocetna, EachRoleMayDoWhatItsWindowOffersAndIsRefusedTheRest) {
             }
             return TCekovi{};
         };
-        const auto bezRazloga = [](const QString& razlog) {
-            if (!razlog.isEmpty()) {
-                throw Error(razlog);
+        // A refusal reads as the failure it would be in a window's box; a
+        // command the role may not run is refused for that reason alone.
+        const auto bezRazloga = [](const Odbijanje& odbijanje) {
+            if (odbijanje) {
+                EXPECT_EQ(odbijanje.vrsta(), Odbijanje::Vrsta::BezPrava);
+                throw Error(odbijanje.tekst());
             }
         };
         const struct {
@@ -402,9 +407,9 @@ TEST(TPocetna, EachRoleMayDoWhatItsWindowOffersAndIsRefusedTheRest) {
                  const TCekovi staro = procitan(ispravka);
                  TCekovi novo = staro;
                  novo.iznos += 1;
-                 Cekovi::izmeniCek(c, t, staro, novo);
+                 bezRazloga(Cekovi::izmeniCek(c, t, staro, novo));
              }},
-            {"BitBtn11", [&] { Cekovi::obrisiCekove(c, t, {brisanje}); }},
+            {"BitBtn11", [&] { bezRazloga(Cekovi::obrisiCekove(c, t, {brisanje})); }},
             {"UveziExcel",
              [&] {
                  TUvozRed r;
@@ -422,8 +427,12 @@ TEST(TPocetna, EachRoleMayDoWhatItsWindowOffersAndIsRefusedTheRest) {
              }},
             {"MenuIzmiren", [&] { bezRazloga(VraceniCekovi::izmiri(c, t, vracen, 1, dan)); }},
             {"MenuPonistiVracanje", [&] { bezRazloga(VraceniCekovi::ponisti(c, t, vracen)); }},
-            {"BitBtn18", [&] { Specifikacije::ukloniCekove(c, t, 900, {naSpec}); }},
-            {"BitBtn14", [&] { Specifikacije::obrisiSpecifikacije(c, t, {900}); }},
+            {"BitBtn18",
+             [&] {
+                 double uklonjeno = 0;
+                 bezRazloga(Specifikacije::ukloniCekove(c, t, 900, {naSpec}, uklonjeno));
+             }},
+            {"BitBtn14", [&] { bezRazloga(Specifikacije::obrisiSpecifikacije(c, t, {900})); }},
             {"BitBtn13",
              [&] {
                  KreiranjeSpecifikacija::Ulaz u;
@@ -441,7 +450,7 @@ TEST(TPocetna, EachRoleMayDoWhatItsWindowOffersAndIsRefusedTheRest) {
                  const Registri::Firma f = Registri::procitajFirmu(c, 900);
                  Registri::Firma g = f;
                  g.mesto = QStringLiteral("Niš");
-                 Registri::izmeniFirmu(c, t, f, g);
+                 bezRazloga(Registri::izmeniFirmu(c, t, f, g));
              }},
             {"BitBtn2", [&] { bezRazloga(Registri::obrisiFirmu(c, t, 902)); }},
             {"BitBtn4",
@@ -453,7 +462,7 @@ TEST(TPocetna, EachRoleMayDoWhatItsWindowOffersAndIsRefusedTheRest) {
                  const Registri::Jedinica j{900, "R", "", "", "U1", "", 900};
                  Registri::Jedinica k = j;
                  k.mesto = QStringLiteral("Niš");
-                 Registri::izmeniJedinicu(c, t, j, k);
+                 bezRazloga(Registri::izmeniJedinicu(c, t, j, k));
              }},
             {"BitBtn7",
              [&] {
@@ -464,7 +473,7 @@ TEST(TPocetna, EachRoleMayDoWhatItsWindowOffersAndIsRefusedTheRest) {
                  const Registri::Banka b{900, "Banka U", "", ""};
                  Registri::Banka d = b;
                  d.mesto = QStringLiteral("Niš");
-                 Registri::izmeniBanku(c, t, b, d);
+                 bezRazloga(Registri::izmeniBanku(c, t, b, d));
              }},
             {"BitBtn8", [&] { bezRazloga(Registri::obrisiBanku(c, t, 901)); }},
         };
