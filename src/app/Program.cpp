@@ -7,8 +7,10 @@
 Program::Program(const QString& folderPrograma, Prompts& prompts)
     : podesavanja(QDir(folderPrograma).absoluteFilePath(QStringLiteral("Opcije.ini"))),
       okruzenje(SQLite3Konekcija, Transakcije, prompts, opcije, zapamceno, folderPrograma),
+      pokretanje(okruzenje, podesavanja, Pocetna),
       Pocetna(okruzenje, podesavanja) {
     okruzenje.sirovaStampa = &sirovaStampa;
+    Pocetna.postaviPokretanje([this] { return pokretanje.pokreni(); });
     // Whatever holds the register, its copies are never written over.
     ZasticeneDatoteke::zastitiFolder(okruzenje.folderKopija());
 }

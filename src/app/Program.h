@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "app/Pokretanje.h"
 #include "core/app/FolderPodataka.h"
 #include "core/app/IniFile.h"
 #include "core/app/Opcije.h"
@@ -37,6 +38,8 @@ public:
     IniFile podesavanja;
     CupsRawPrinter sirovaStampa;
     Okruzenje okruzenje;
+    // The start-up sequence the window's FormCreate runs.
+    Pokretanje pokretanje;
     // Last, so it goes first: it writes the settings when it is destroyed
     // and its tabs use everything above.
     TPocetna Pocetna;

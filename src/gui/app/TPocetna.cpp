@@ -22,14 +22,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/app/DemoData.h"
 #include "core/app/InfoPrograma.h"
 #include "core/app/IniFile.h"
 #include "core/app/Opcije.h"
 #include "core/app/Podesavanja.h"
 #include "core/app/VerzijaWindowsa.h"
 #include "core/cheques/Cekovi.h"
-#include "core/common/Error.h"
 #include "core/common/Format.h"
 #include "core/common/Natpis.h"
 #include "core/data/Connection.h"
@@ -37,8 +35,6 @@
 #include "core/data/Ovlascenja.h"
 #include "core/data/ProveraBaze.h"
 #include "core/data/ProveraUPozadini.h"
-#include "core/data/RezervnaKopija.h"
-#include "core/data/Schema.h"
 #include "gui/app/TInfoStrana.h"
 #include "gui/app/TOpcijeStrana.h"
 #include "gui/app/Tucitavanje.h"
@@ -200,64 +196,46 @@ void TPocetna::PrimeniOvlascenja(const Ovlascenja& o) {
 }
 
 bool TPocetna::FormCreate() {
-    UcitajInfo();
-    PodesiPadajuceListe();
-    PopuniStampace();
-    // An unreadable settings file is told; the defaults hold.
-    guarded(okruzenje_.prompts, [this] { podesavanja_.load(); });
+    return pokretanje_ && pokretanje_();
+}
+
+void TPocetna::postaviPokretanje(std::function<bool()> pokretanje) {
+    pokretanje_ = std::move(pokretanje);
+}
+
+void TPocetna::IzaberiPregled() {
     Stranice->setCurrentIndex(StranaPregled);
-    UcitajPodesavanja();
-    PrijaviNestaleStampace();
-    // The copy holds the file as it was before this build's steps. Only a
-    // sound register is copied: a broken file's copies would push the good
-    // ones out of the backup folder (it is told once, at the opening). A
-    // server's register is shared by every counter: a whole copy at each
-    // one's start is not made (the Options tab and deletions make them).
-    if (!okruzenje_.naServeru() && QFileInfo(okruzenje_.putanjaBaze()).isFile()) {
-        const DatotekaBaze::Stanje pre = DatotekaBaze::proveri(okruzenje_.putanjaBaze());
-        if (pre.vrsta == DatotekaBaze::Stanje::Vrsta::Ispravna ||
-            pre.vrsta == DatotekaBaze::Stanje::Vrsta::SamoZaCitanje) {
-            NapraviPocetnuKopiju();
-        }
-    }
-    PostaviDatumeFiltera();
-    if (!OtvoriBazu()) {
-        return false;
-    }
+}
+
+bool TPocetna::PrikaziRegistar(const Registar::Stanje& registar) {
     bazaOtvorena_ = true;
     pregled->PripremiDashListu();
-    const DatotekaBaze::Stanje& stanje = registar_.datoteka;
-    if (!registar_.upotrebljiv()) {
+    const DatotekaBaze::Stanje& stanje = registar.datoteka;
+    if (!registar.upotrebljiv()) {
         PrijaviNeupotrebljivuBazu(stanje);
-    } else {
-        if (stanje.vrsta == DatotekaBaze::Stanje::Vrsta::SamoZaCitanje) {
-            okruzenje_.prompts.warning(
-                ui("Baza podataka"),
-                ui("Datoteka baze „%1“ je otvorena samo za čitanje: podaci se mogu "
-                   "pregledati, ali nijedna izmena neće biti sačuvana.\r\n%2\r\n\r\n"
-                   "Proverite dozvole za datoteku i fasciklu programa.")
-                    .arg(QDir::toNativeSeparators(okruzenje_.putanjaBaze()), stanje.opis));
-        }
-        // A failure of a start-up step is told and the start goes on.
-        guarded(okruzenje_.prompts, [this] {
-            pregled->UcitajFirmePregleda();
-            pregledUcitan_ = true;
-        });
-        // A clerk's role on a shared server decides which commands are
-        // offered; the server refuses the rest anyway.
-        if (okruzenje_.naServeru()) {
-            guarded(okruzenje_.prompts, [this] {
-                PrimeniOvlascenja(Ovlascenja::procitaj(okruzenje_.SQLite3Konekcija));
-            });
-        }
-        AutomatskaProveraBaze();
-        UpozorenjeODospecu();
+        return false;
     }
+    if (stanje.vrsta == DatotekaBaze::Stanje::Vrsta::SamoZaCitanje) {
+        okruzenje_.prompts.warning(
+            ui("Baza podataka"),
+            ui("Datoteka baze „%1“ je otvorena samo za čitanje: podaci se mogu "
+               "pregledati, ali nijedna izmena neće biti sačuvana.\r\n%2\r\n\r\n"
+               "Proverite dozvole za datoteku i fasciklu programa.")
+                .arg(QDir::toNativeSeparators(okruzenje_.putanjaBaze()), stanje.opis));
+    }
+    // A failure of a start-up step is told and the start goes on.
+    guarded(okruzenje_.prompts, [this] {
+        pregled->UcitajFirmePregleda();
+        pregledUcitan_ = true;
+    });
+    return true;
+}
+
+void TPocetna::PrikljuciStranice() {
     // Tab changes load their tab from now on; the first load is FormShow's.
     connect(Stranice, &QTabWidget::currentChanged, this, [this](int index) {
         guarded(okruzenje_.prompts, [this, index] { StraniceChange(index); });
     });
-    return true;
 }
 
 void TPocetna::PrijaviNeupotrebljivuBazu(const DatotekaBaze::Stanje& stanje) {
@@ -285,10 +263,7 @@ void TPocetna::PrijaviNeupotrebljivuBazu(const DatotekaBaze::Stanje& stanje) {
         ui("Baza podataka nije upotrebljiva; vratite rezervnu kopiju (Opcije)."));
 }
 
-void TPocetna::UcitajPodesavanja() {
-    const Podesavanja p = Podesavanja::procitaj(podesavanja_, Format::regionalSeparators().decimal);
-    okruzenje_.zapamceno = p;
-    PostaviServer(p.Server);
+void TPocetna::PrimeniPodesavanja(const Podesavanja& p) {
     resize(p.Width, p.Height);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -297,40 +272,6 @@ void TPocetna::UcitajPodesavanja() {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
     opcije->PrimeniPodesavanja(p);
-}
-
-void TPocetna::PostaviServer(const QString& server) {
-    okruzenje_.server = Connection::withoutPassword(server);
-    if (okruzenje_.server != server) {
-        // A password in the settings file is readable by anyone who can read
-        // the file: it is not used.
-        okruzenje_.prompts.warning(
-            ui("Server baze"),
-            ui("U Opcije.ini (Server=) stoji i lozinka; ona se ne koristi. Upišite "
-               "lozinku u datoteku .pgpass ili je unesite kada je program zatraži."));
-    }
-    okruzenje_.lozinkaServera = [this](const QString& naziv) -> std::optional<QString> {
-        if (!lozinka_) {
-            lozinka_ = okruzenje_.prompts.password(ui("Server baze"),
-                                                   ui("Lozinka za server „%1“:").arg(naziv));
-        }
-        return lozinka_;
-    };
-}
-
-void TPocetna::PrijaviNestaleStampace() {
-    QStringList redovi;
-    for (const QString& naziv : okruzenje_.opcije.nestaliStampaci()) {
-        redovi << ui("Štampač „%1“ više nije instaliran na ovom računaru, pa nije "
-                     "izabran.")
-                      .arg(naziv);
-    }
-    if (!redovi.isEmpty()) {
-        okruzenje_.prompts.warning(
-            ui("Štampač"), redovi.join(QStringLiteral("\r\n")) +
-                               ui("\r\n\r\nIzaberite drugi štampač: kartica „Opcije“, polje "
-                                  "„Štampač“ u grupi „Specifikacija“ ili „Virmana“."));
-    }
 }
 
 void TPocetna::UpisiPodesavanja() {
@@ -345,13 +286,7 @@ void TPocetna::UpisiPodesavanja() {
     guarded(okruzenje_.prompts, [this] { podesavanja_.save(); });
 }
 
-void TPocetna::NapraviPocetnuKopiju() {
-    // Start-up goes on without a copy when one cannot be made; the user is
-    // told why.
-    guarded(okruzenje_.prompts, [this] { okruzenje_.NapraviRezervnuKopiju(); });
-}
-
-void TPocetna::AutomatskaProveraBaze() {
+void TPocetna::AutomatskaProveraBaze(const std::optional<QString>& lozinka) {
     // A full integrity check of a large file takes seconds: it runs on its
     // own read-only connection while the window is used. When the program's
     // connection must write, the check's read lock would refuse the commit;
@@ -369,7 +304,7 @@ void TPocetna::AutomatskaProveraBaze() {
     // paint does not share the machine with it.
     // The check's own connection takes the password already given, if
     // any (a copy: the check runs on its own thread); it never asks.
-    proveraBaze_->setLozinka([lozinka = lozinka_](const QString&) { return lozinka; });
+    proveraBaze_->setLozinka([lozinka](const QString&) { return lozinka; });
     proveraBaze_->zakazi(okruzenje_.putanjaBaze());
 }
 
@@ -434,90 +369,6 @@ void TPocetna::PostaviDatumeFiltera() {
     cekovi->PostaviPocetneDatume(today);
     specifikacije->PostaviPocetneDatume(today);
     pregled->PostaviGodinu(today);
-}
-
-bool TPocetna::OtvoriBazu() {
-    const QString path = okruzenje_.putanjaBaze();
-    okruzenje_.SQLite3Konekcija.setPasswordPrompt(okruzenje_.lozinkaServera);
-    if (!okruzenje_.naServeru() && !QFileInfo(path).isFile() && okruzenje_.instaliran &&
-        !QFileInfo::exists(path)) {
-        bool napravljen = false;
-        if (const auto error = failureOf([&] { napravljen = NapraviPrviRegistar(path); })) {
-            okruzenje_.prompts.error(ui("Nova baza"), ui("Baza nije napravljena:\r\n") + *error);
-            okruzenje_.prompts.message(
-                ui("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"));
-            return false;
-        }
-        if (!napravljen) {
-            // The user's own choice, no error.
-            okruzenje_.prompts.information(
-                ui("Nova evidencija čekova"),
-                ui("Baza čekova nije napravljena; ništa nije promenjeno. Program se zatvara."));
-            return false;
-        }
-    }
-    if (!okruzenje_.naServeru() && !QFileInfo(path).isFile()) {
-        okruzenje_.prompts.message(
-            ui("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!"));
-        return false;
-    }
-    // A file that cannot be opened at all is as good as a missing one.
-    if (const auto error = failureOf([this, &path] {
-            registar_ = Registar::otvori(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, path);
-        })) {
-        okruzenje_.prompts.message(
-            ui("Dogodila se greška prilikom otvaranja baze, program će biti ugašen!") +
-            QStringLiteral("\r\n") + *error);
-        return false;
-    }
-    return true;
-}
-
-bool TPocetna::NapraviPrviRegistar(const QString& path) {
-    Prompts& prompts = okruzenje_.prompts;
-    // A file dialog given up brings the choices back.
-    QString izabrana;
-    std::optional<int> izbor;
-    while (true) {
-        izbor = okruzenje_.prviRegistar
-                    ? okruzenje_.prviRegistar
-                    : prompts.choice(ui("Nova evidencija čekova"),
-                                     ui("U folderu %1 još nema baze čekova. Šta želite?")
-                                         .arg(QDir::toNativeSeparators(okruzenje_.folderPrograma)),
-                                     {ui("Napravi praznu bazu"), ui("Napravi bazu sa primerom"),
-                                      ui("Otvori postojeću bazu…")});
-        if (!izbor) {
-            return false;
-        }
-        if (*izbor != 2) {
-            break;
-        }
-        izabrana = prompts.openFileName(ui("Izaberite postojeću bazu"), QDir::homePath(),
-                                        ui("SQLite baza (*.db);;Svi fajlovi (*.*)"));
-        if (!izabrana.isEmpty()) {
-            break;
-        }
-        if (okruzenje_.prviRegistar) {
-            return false;
-        }
-    }
-    if (!QDir().mkpath(okruzenje_.folderPrograma)) {
-        throw Error(ui("Folder %1 nije moguće napraviti.")
-                        .arg(QDir::toNativeSeparators(okruzenje_.folderPrograma)));
-    }
-    switch (*izbor) {
-        case 0:
-            Schema::createDatabase(path, false);
-            return true;
-        case 1:
-            DemoData::napraviBazu(path, DemoData::Options{});
-            return true;
-        default:
-            // Copied in whole and checked like a restored copy; the chosen
-            // file is only read.
-            RezervnaKopija::obnovi(izabrana, path);
-            return true;
-    }
 }
 
 void TPocetna::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "gui/app/Okruzenje.h"
 
 class IniFile;
+struct Podesavanja;
 struct Ovlascenja;
 class ProveraUPozadini;
 class QFrame;
@@ -26,7 +28,7 @@ class TPregledStrana;
 class TSpecifikacijeStrana;
 class Tucitavanje;
 
-// The main window: hosts the tabs, runs the start-up steps, reloads a tab
+// The main window: hosts the tabs, shows what the start-up finds, reloads a tab
 // whenever it becomes active and writes the settings when it is destroyed.
 // The database objects, the options and the remembered ids come from the
 // composition root in the Okruzenje; the window adds its please-wait window,
@@ -37,17 +39,33 @@ public:
     TPocetna(Okruzenje& okruzenje, IniFile& podesavanja, QWidget* parent = nullptr);
     ~TPocetna() override;
 
-    // The start-up steps. False when the program must end (no database).
+    // The start-up steps (the composition root's Pokretanje, handed in with
+    // postaviPokretanje). False when the program must end (no database).
     bool FormCreate();
+    void postaviPokretanje(std::function<bool()> pokretanje);
+
+    // The window's parts of the start, in the order Pokretanje runs them.
+    void UcitajInfo();
+    void PodesiPadajuceListe();
+    void PopuniStampace();
+    void IzaberiPregled();
+    // The window's size and place and the Options tab, as the settings say.
+    void PrimeniPodesavanja(const Podesavanja& p);
+    void PostaviDatumeFiltera();
+    // The register just opened: the dashboard filled, or an unusable file
+    // told once (nothing is loaded then). True when it can be worked on.
+    bool PrikaziRegistar(const Registar::Stanje& registar);
     // Offers only the commands the user's role on the server allows.
     void PrimeniOvlascenja(const Ovlascenja& o);
-    void StraniceChange(int index);
-    void UcitajInfo();
-    // Starts the database check beside the window; its boxes come when it
-    // is done (sacekajProveruBaze waits for them).
-    void AutomatskaProveraBaze();
-    void sacekajProveruBaze();
+    // Starts the database check beside the window, on its own connection
+    // with the password typed at this start (it never asks); its boxes come
+    // when it is done (sacekajProveruBaze waits for them).
+    void AutomatskaProveraBaze(const std::optional<QString>& lozinka);
     void UpozorenjeODospecu();
+    // From here on a tab that becomes active is loaded.
+    void PrikljuciStranice();
+    void StraniceChange(int index);
+    void sacekajProveruBaze();
 
     QFrame* Panel1 = nullptr;
     QLabel* Label3 = nullptr;
@@ -73,24 +91,7 @@ protected:
 private:
     void napraviZaglavlje();
     void napraviStranice();
-    void PodesiPadajuceListe();
-    void PopuniStampace();
-    void PostaviDatumeFiltera();
-    // Registar::otvori on baza.db; false (told) when there is none or it
-    // cannot be opened at all.
-    bool OtvoriBazu();
-    void UcitajPodesavanja();
-    // Once at start: the remembered printers that are gone.
-    void PrijaviNestaleStampace();
-    // The register's server from the settings (a password in it is dropped
-    // and told), and how its password is asked.
-    void PostaviServer(const QString& server);
     void UpisiPodesavanja();
-    // An installed program's first start without a register: an empty one,
-    // one with sample data, or a copy of an existing file. False when the
-    // user declines.
-    bool NapraviPrviRegistar(const QString& path);
-    void NapraviPocetnuKopiju();
     // baza.db is there but cannot be used: said once, nothing is loaded.
     void PrijaviNeupotrebljivuBazu(const DatotekaBaze::Stanje& stanje);
     void SpeedButton7Click();
@@ -106,8 +107,6 @@ private:
     // The dashboard was filled at start-up and nothing has changed since:
     // the first showing does not compute it again.
     bool pregledUcitan_ = false;
-    // A server's password as typed at this start; in memory only.
-    std::optional<QString> lozinka_;
-    Registar::Stanje registar_;
+    std::function<bool()> pokretanje_;
     ProveraUPozadini* proveraBaze_ = nullptr;
 };
