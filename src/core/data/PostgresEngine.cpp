@@ -83,14 +83,10 @@ void PostgresEngine::reconnectIfLost() {
     // A write of this session's lost transaction is gone with it: the
     // command is told so, never carried on (its COMMIT would find no
     // transaction on the new session and pass as done).
-    const bool lostWrite = writing_;
-    writing_ = false;
+    const bool lostWrite = transactions_.connectionReset();
     PQreset(conn_);
     ++generation_;
     kept_.clear();
-    cursors_.clear();
-    forRead_ = false;
-    snapshot_ = false;
     savepoints_ = 0;
     if (PQstatus(conn_) != CONNECTION_OK) {
         throw DatabaseError(ui("Server baze „%1“ nije dostupan. Proverite da li server radi i "
@@ -157,20 +153,16 @@ void PostgresEngine::execDirect(const QString& sql) {
     for (const QString& statement : PostgresDialect::statementsOf(sql)) {
         const QString word = statement.trimmed().toUpper();
         if (word == QLatin1String("BEGIN")) {
-            wanted_ = true;
+            transactions_.begin();
             continue;
         }
         if (word == QLatin1String("COMMIT") || word == QLatin1String("ROLLBACK")) {
-            wanted_ = false;
-            forRead_ = false;
-            snapshot_ = false;
-            writing_ = false;
-            if (!serverInTransaction()) {
+            if (!transactions_.end()) {
                 continue;
             }
         } else if (!word.startsWith(QLatin1String("RELEASE")) &&
                    !word.startsWith(QLatin1String("ROLLBACK TO"))) {
-            beginForWrite();
+            transactions_.beginForWrite();
         }
         const QByteArray text =
             PostgresDialect::translate(PostgresDialect::serverDdl(statement)).sql;
@@ -185,7 +177,7 @@ void PostgresEngine::execDirect(const QString& sql) {
                 (PQstatus(conn_) != CONNECTION_OK || state.isEmpty() || state.startsWith("57P") ||
                  state.startsWith("08"))) {
                 const QString detail = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-                writing_ = false;
+                transactions_.forgetWrite();
                 throw CommitUnknown(ui("Veza sa serverom baze „%1“ je prekinuta dok je upis "
                                        "potvrđivan; nije poznato da li je upisano.")
                                         .arg(server_),
@@ -197,35 +189,15 @@ void PostgresEngine::execDirect(const QString& sql) {
 }
 
 bool PostgresEngine::mayRunReadAgain() const {
-    return PQstatus(conn_) != CONNECTION_OK && !writing_ && !snapshot_;
+    return transactions_.mayRunReadAgain();
 }
 
 bool PostgresEngine::inTransaction() {
-    return wanted_ || serverInTransaction();
-}
-
-bool PostgresEngine::serverInTransaction() const {
-    const PGTransactionStatusType s = PQtransactionStatus(conn_);
-    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+    return transactions_.inTransaction();
 }
 
 void PostgresEngine::beginForWrite() {
-    if (!serverInTransaction()) {
-        try {
-            runCommand("BEGIN");
-        } catch (const DatabaseError&) {
-            // The first write of a command found its connection gone (the
-            // server restarted): nothing of it was sent, so it begins on a
-            // new connection.
-            if (PQstatus(conn_) == CONNECTION_OK || writing_) {
-                throw;
-            }
-            reconnectIfLost();
-            runCommand("BEGIN");
-        }
-    }
-    forRead_ = false;
-    writing_ = true;
+    transactions_.beginForWrite();
 }
 
 void PostgresEngine::runCommand(const char* sql) {
@@ -236,90 +208,28 @@ void PostgresEngine::runCommand(const char* sql) {
 }
 
 bool PostgresEngine::cursorOpening(const QByteArray& name) {
-    const bool begin = !serverInTransaction();
-    if (begin) {
-        forRead_ = true;
-    }
-    cursors_.insert(name);
-    return begin;
+    return transactions_.cursorOpening(name);
 }
 
 bool PostgresEngine::cursorClosing(const QByteArray& name) {
-    const bool end = cursors_.erase(name) > 0 && cursors_.empty() && forRead_ &&
-                     PQtransactionStatus(conn_) == PQTRANS_INTRANS;
-    if (end) {
-        forRead_ = false;
-    }
-    return end;
+    return transactions_.cursorClosing(name);
 }
 
 void PostgresEngine::rollbackAndBegin() noexcept {
-    if (serverInTransaction()) {
-        // It cannot fail but with the connection, which takes the
-        // transaction with it.
-        const PgResult rolledBack(PQexec(conn_, "ROLLBACK"));
-    }
-    writing_ = false;
-    cursors_.clear();
-    forRead_ = false;
-    snapshot_ = false;
-    wanted_ = true;
+    transactions_.rollbackAndBegin();
     savepoints_ = 0;
 }
 
 void PostgresEngine::beginSnapshot() {
-    if (snapshots_++ > 0) {
-        return;
-    }
-    try {
-        checkStop();
-        reconnectIfLost();
-        // Inside a write (or a read's own transaction) the reads already
-        // share that transaction.
-        if (!serverInTransaction()) {
-            const char* begin = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
-            try {
-                runCommand(begin);
-            } catch (const DatabaseError&) {
-                // An idle session the server has ended (a restart): the
-                // snapshot begins on a new one, as a read would.
-                if (PQstatus(conn_) == CONNECTION_OK || writing_) {
-                    throw;
-                }
-                reconnectIfLost();
-                runCommand(begin);
-            }
-            snapshot_ = true;
-            forRead_ = false;
-        }
-    } catch (...) {
-        --snapshots_;
-        throw;
-    }
+    transactions_.beginSnapshot();
 }
 
 void PostgresEngine::endSnapshot() noexcept {
-    if (--snapshots_ > 0 || !snapshot_) {
-        return;
-    }
-    snapshot_ = false;
-    if (serverInTransaction()) {
-        // Nothing was written: ending it any way lets go of the moment.
-        const PgResult rolledBack(PQexec(conn_, "ROLLBACK"));
-    }
+    transactions_.endSnapshot();
 }
 
 void PostgresEngine::statementFailed() {
-    // A connection lost under this statement: the command is told now that
-    // it failed, so the write it held is not reported again.
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        writing_ = false;
-    }
-    // The server refuses every statement of a transaction after a failed
-    // one. Without a savepoint to go back to, the command's writes since the
-    // last commit are dropped here: it is told it failed, and nothing of it
-    // may ride in with the next commit.
-    if (savepoints_ <= 0 && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+    if (transactions_.statementFailed(savepoints_ > 0)) {
         rollbackAndBegin();
     }
 }

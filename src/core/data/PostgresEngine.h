@@ -11,6 +11,7 @@
 #include "core/data/BulkCopy.h"
 #include "core/data/Engine.h"
 #include "core/data/PostgresSession.h"
+#include "core/data/PostgresTransactions.h"
 
 #include <postgres_ext.h>
 
@@ -21,7 +22,10 @@ class PgResult;
 // server in its own (PostgresDialect), once per statement. Rows are read
 // through cursors a few thousand at a time, so a large list never sits
 // whole in the client and other statements may run while one is read.
-class PostgresEngine final : public Engine, public BulkCopy, private PostgresSession {
+class PostgresEngine final : public Engine,
+                             public BulkCopy,
+                             private PostgresSession,
+                             private PostgresTransactions::Link {
 public:
     // address: a "postgresql://" URI or a libpq "key=value" string. The
     // prompt is asked for a password when the server wants one that libpq's
@@ -67,7 +71,7 @@ public:
     void copyOut(const QString& select, const std::function<void(QByteArrayView)>& row) override;
 
     // Runs a command that returns no rows; its failure is thrown.
-    void runCommand(const char* sql);
+    void runCommand(const char* sql) override;
     // The server as the user reads it, without a password.
     QString server() const { return server_; }
 
@@ -81,9 +85,6 @@ private:
     // are gone with it: the server rolled the transaction back).
     void reconnectIfLost() override;
     void beginForWrite() override;
-    // A read failed: whether its connection is gone while nothing of a
-    // write or a snapshot was on it, so that running it again on a new
-    // connection gives what it would have given.
     bool mayRunReadAgain() const override;
     bool cursorOpening(const QByteArray& name) override;
     bool cursorClosing(const QByteArray& name) override;
@@ -92,24 +93,13 @@ private:
     [[noreturn]] void fail(const QByteArray& sqlState, const QString& message) const override;
     [[noreturn]] void failWith(PgResult r) const override;
 
-    // Transactions on a shared server last no longer than the work in them:
-    // the program's BEGIN is only noted; the server's transaction starts at
-    // the first write (or lock, savepoint, SET) and ends at the program's
-    // COMMIT. A read outside a write gets a transaction of its own for its
-    // cursor, ended as soon as its last cursor closes, so no session waits
-    // "idle in transaction" while its user thinks.
-    bool serverInTransaction() const;
     void setUpSession();
 
     PGconn* conn_ = nullptr;
     bool readOnly_ = false;
-    int generation_ = 0;     // connections made; a statement prepared on an older one is gone
-    bool wanted_ = false;    // the program's BEGIN, noted only, not yet ended by COMMIT
-    bool forRead_ = false;   // the server's transaction is only for reading
-    bool writing_ = false;   // the server's transaction holds this session's writes
-    int snapshots_ = 0;      // ReadSnapshot scopes open
-    bool snapshot_ = false;  // the server's transaction is the outermost scope's
-    std::set<QByteArray> cursors_;
+    int generation_ = 0;  // connections made; a statement prepared on an older one is gone
+    // When the server's transactions begin and end (PostgresTransactions).
+    PostgresTransactions transactions_{*this};
     std::map<QByteArray, QByteArray> kept_;  // a few-row read's text and types → its name
     QString server_;
     int names_ = 0;
