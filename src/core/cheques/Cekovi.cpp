@@ -152,7 +152,7 @@ void dodajCek(Connection& db, Transaction& t, TCekovi& c) {
     try {
         posao.commit();
     } catch (const CommitUnknown& e) {
-        proveriUpis(db, e.text(), id,
+        proveriUpis(db, t, e.text(), id,
                     ui("Ček nije upisan: veza sa serverom je prekinuta pre nego što je upis "
                        "potvrđen (provereno posle ponovnog povezivanja). Upišite ga ponovo."));
     }
@@ -212,7 +212,7 @@ std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& 
     try {
         posao.commit();
     } catch (const CommitUnknown& e) {
-        proveriUpis(db, e.text(), out.empty() ? 0 : out.back().id,
+        proveriUpis(db, t, e.text(), out.empty() ? 0 : out.back().id,
                     ui("Serija nije upisana: veza sa serverom je prekinuta pre nego što je upis "
                        "potvrđen (provereno posle ponovnog povezivanja). Upišite je ponovo."));
     }
@@ -260,9 +260,16 @@ void drziFirme(Connection& db, const std::vector<qint64>& cekovi, std::vector<qi
     }
 }
 
-void proveriUpis(Connection& db, const QString& nepoznato, qint64 id, const QString& nijeUpisano) {
+void proveriUpis(Connection& db, Transaction& t, const QString& nepoznato, qint64 id,
+                 const QString& nijeUpisano) {
     bool upisan = false;
     try {
+        // The lost session's COMMIT may still be under way on the server, and
+        // its transaction holds the register's serials until it ends: holding
+        // them here waits until it is done or undone, so the answer below is
+        // final. Nothing is written; the scope lets them go.
+        WorkScope provera(t);
+        drziSerijske(db, false);
         Query q(db);
         q.setSql(QStringLiteral("select count(*) from cekovi where id=:id"));
         q.bindInt(QStringLiteral("id"), id);

@@ -74,8 +74,10 @@ void drziFirme(Connection& db, const std::vector<qint64>& cekovi, std::vector<qi
 // the last the command wrote, is in the register, asked on a new connection:
 // returns when it is (the command was written whole); throws an Error with
 // `nijeUpisano` when it is not, and CommitUnknown, saying so, when the server
-// cannot be asked either.
-void proveriUpis(Connection& db, const QString& nepoznato, qint64 id, const QString& nijeUpisano);
+// cannot be asked either. It asks once the lost session's transaction has
+// ended on the server (it holds the serials until then).
+void proveriUpis(Connection& db, Transaction& t, const QString& nepoznato, qint64 id,
+                 const QString& nijeUpisano);
 // Holds the register's serial numbers: an import (exclusive) checks that
 // none of its serials is there and writes them while no entry writes one;
 // entries (shared) do not wait for each other. Taken after any firm.
