@@ -113,6 +113,12 @@ void Pokretanje::NapraviPocetnuKopiju() {
 bool Pokretanje::OtvoriBazu() {
     const QString path = okruzenje_.putanjaBaze();
     okruzenje_.SQLite3Konekcija.setPasswordPrompt(okruzenje_.lozinkaServera);
+    // A chain's register on a primary and its standby: after a failover the
+    // next command works on the promoted standby, and the clerk is told once.
+    okruzenje_.SQLite3Konekcija.setServerChangedNotice([this] {
+        okruzenje_.prompts.information(ui("Server baze"),
+                                       ui("Server baze je zamenjen rezervnim; rad se nastavlja."));
+    });
     if (!okruzenje_.naServeru() && !QFileInfo(path).isFile() && okruzenje_.instaliran &&
         !QFileInfo::exists(path)) {
         bool napravljen = false;

@@ -58,6 +58,10 @@ void Connection::setBusyHandler(std::function<bool(int)> handler) {
     }
 }
 
+void Connection::setServerChangedNotice(std::function<void()> notice) {
+    serverChanged_ = std::move(notice);
+}
+
 void Connection::setPasswordPrompt(
     std::function<std::optional<QString>(const QString& server)> prompt) {
     passwordPrompt_ = std::move(prompt);
@@ -85,7 +89,12 @@ void Connection::open() {
         throw DatabaseError(ui("Naziv baze podataka nije zadat."), DatabaseError::Kind::Misuse);
     }
     if (isServer()) {
-        engine_ = std::make_unique<PostgresEngine>(databaseName_, readOnly_, passwordPrompt_);
+        engine_ =
+            std::make_unique<PostgresEngine>(databaseName_, readOnly_, passwordPrompt_, [this] {
+                if (serverChanged_) {
+                    serverChanged_();
+                }
+            });
     } else {
         engine_ = std::make_unique<SqliteEngine>(databaseName_, readOnly_);
         // From now on no export or copy may be written over it (a register

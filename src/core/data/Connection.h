@@ -46,6 +46,10 @@ public:
     // files (.pgpass, the service file) do not give; nullopt: cancelled.
     // The answer is used for this connection only, never kept.
     void setPasswordPrompt(std::function<std::optional<QString>(const QString& server)> prompt);
+    // Told when a lost connection to a server of several hosts was made
+    // again to another one (its standby, promoted). Set before or after
+    // opening.
+    void setServerChangedNotice(std::function<void()> notice);
     // A flag another thread may set to stop the running statements;
     // `working` is set once the engine reads the register (Engine).
     void setStopFlag(const std::atomic<bool>* flag, std::atomic<bool>* working = nullptr);
@@ -99,6 +103,7 @@ private:
     bool readOnly_ = false;
     std::function<bool(int)> busyHandler_;
     std::function<std::optional<QString>(const QString&)> passwordPrompt_;
+    std::function<void()> serverChanged_;
     const std::atomic<bool>* stop_ = nullptr;
     std::atomic<bool>* working_ = nullptr;
     std::unique_ptr<Engine> engine_;

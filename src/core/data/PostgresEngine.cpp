@@ -3,8 +3,8 @@
 #include <libpq-fe.h>
 
 #include <QRegularExpression>
-#include <QUrl>
-#include <QUrlQuery>
+#include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "core/common/Natpis.h"
@@ -17,13 +17,36 @@
 
 PostgresEngine::PostgresEngine(
     const QString& address, bool readOnly,
-    const std::function<std::optional<QString>(const QString&)>& passwordPrompt)
-    : server_(withoutPassword(address)) {
+    const std::function<std::optional<QString>(const QString&)>& passwordPrompt,
+    std::function<void()> serverChanged)
+    : server_(withoutPassword(address)), serverChanged_(std::move(serverChanged)) {
     const QByteArray dbname = address.trimmed().toUtf8();
-    const auto connect = [&dbname](const QByteArray* password) {
+    // Of several hosts only the one that takes writes is used: a standby
+    // answers from a moment that may lag behind, and refuses every write.
+    bool onlyPrimary = false;
+    if (PQconninfoOption* options = PQconninfoParse(dbname.constData(), nullptr)) {
+        bool severalHosts = false;
+        bool attrsGiven = false;
+        for (const PQconninfoOption* o = options; o->keyword; ++o) {
+            const QByteArrayView key(o->keyword);
+            if ((key == "host" || key == "hostaddr") && o->val && std::strchr(o->val, ',')) {
+                severalHosts = true;
+            }
+            if (key == "target_session_attrs" && o->val && *o->val) {
+                attrsGiven = true;
+            }
+        }
+        PQconninfoFree(options);
+        onlyPrimary = severalHosts && !attrsGiven;
+    }
+    const auto connect = [&dbname, onlyPrimary](const QByteArray* password) {
         std::vector<const char*> keys{"dbname", "application_name", "client_encoding",
                                       "connect_timeout"};
         std::vector<const char*> values{dbname.constData(), "orvaks", "UTF8", "10"};
+        if (onlyPrimary) {
+            keys.push_back("target_session_attrs");
+            values.push_back("read-write");
+        }
         if (password) {
             keys.push_back("password");
             values.push_back(password->constData());
@@ -58,6 +81,11 @@ PostgresEngine::PostgresEngine(
     }
     readOnly_ = readOnly;
     setUpSession();
+    connectedTo_ = connectedTo();
+}
+
+QString PostgresEngine::connectedTo() const {
+    return QString::fromUtf8(PQhost(conn_)) + QLatin1Char(':') + QString::fromUtf8(PQport(conn_));
 }
 
 void PostgresEngine::setUpSession() {
@@ -96,6 +124,12 @@ void PostgresEngine::reconnectIfLost() {
                             QString::fromUtf8(PQerrorMessage(conn_)).trimmed());
     }
     setUpSession();
+    if (const QString now = connectedTo(); now != connectedTo_) {
+        connectedTo_ = now;
+        if (serverChanged_) {
+            serverChanged_();
+        }
+    }
     if (lostWrite) {
         throw DatabaseError(ui("Veza sa serverom baze „%1“ je prekinuta; ništa od ove radnje nije "
                                "upisano, a sledeća radnja ponovo otvara vezu.")
@@ -108,14 +142,38 @@ PostgresEngine::~PostgresEngine() {
     PQfinish(conn_);
 }
 
+namespace {
+
+// A URI's parts as libpq reads them, "scheme://userinfo@hosts/db?query";
+// QUrl cannot hold the several hosts of a primary and its standbys.
+const QRegularExpression& uriParts() {
+    static const QRegularExpression parts(
+        QStringLiteral("^(postgres(?:ql)?://)(?:([^@/?]*)@)?([^?]*)(?:\\?(.*))?$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return parts;
+}
+
+bool isUri(const QString& a) {
+    return a.startsWith(QLatin1String("postgresql://")) ||
+           a.startsWith(QLatin1String("postgres://"));
+}
+
+bool isSecretParameter(const QString& item) {
+    const QString key = item.section(QLatin1Char('='), 0, 0);
+    return key == QLatin1String("password") || key == QLatin1String("sslpassword");
+}
+
+}  // namespace
+
 bool PostgresEngine::hasPassword(const QString& address) {
     const QString a = address.trimmed();
-    if (a.startsWith(QLatin1String("postgresql://")) ||
-        a.startsWith(QLatin1String("postgres://"))) {
-        const QUrl url(a);
-        const QUrlQuery query(url);
-        return !url.password().isEmpty() || query.hasQueryItem(QStringLiteral("password")) ||
-               query.hasQueryItem(QStringLiteral("sslpassword"));
+    if (isUri(a)) {
+        const QRegularExpressionMatch m = uriParts().match(a);
+        if (m.captured(2).contains(QLatin1Char(':'))) {
+            return true;
+        }
+        const QStringList items = m.captured(4).split(QLatin1Char('&'), Qt::SkipEmptyParts);
+        return std::any_of(items.begin(), items.end(), isSecretParameter);
     }
     static const QRegularExpression key(QStringLiteral("\\b(ssl)?password\\s*="));
     return key.match(a).hasMatch();
@@ -123,15 +181,19 @@ bool PostgresEngine::hasPassword(const QString& address) {
 
 QString PostgresEngine::withoutPassword(const QString& address) {
     const QString a = address.trimmed();
-    if (a.startsWith(QLatin1String("postgresql://")) ||
-        a.startsWith(QLatin1String("postgres://"))) {
-        QUrl url(a);
-        url.setPassword(QString());
-        QUrlQuery query(url);
-        query.removeAllQueryItems(QStringLiteral("password"));
-        query.removeAllQueryItems(QStringLiteral("sslpassword"));
-        url.setQuery(query);
-        return url.toString();
+    if (isUri(a)) {
+        const QRegularExpressionMatch m = uriParts().match(a);
+        QString out = m.captured(1);
+        if (m.hasCaptured(2)) {
+            out += m.captured(2).section(QLatin1Char(':'), 0, 0) + QLatin1Char('@');
+        }
+        out += m.captured(3);
+        QStringList items = m.captured(4).split(QLatin1Char('&'), Qt::SkipEmptyParts);
+        items.removeIf(isSecretParameter);
+        if (!items.isEmpty()) {
+            out += QLatin1Char('?') + items.join(QLatin1Char('&'));
+        }
+        return out;
     }
     QString s = a;
     s.remove(

@@ -29,9 +29,12 @@ class PostgresEngine final : public Engine,
 public:
     // address: a "postgresql://" URI or a libpq "key=value" string. The
     // prompt is asked for a password when the server wants one that libpq's
-    // own files do not give.
+    // own files do not give. An address of several hosts (a primary and its
+    // standbys) is served by whichever takes writes; serverChanged is told
+    // when a lost connection is made again to another one.
     PostgresEngine(const QString& address, bool readOnly,
-                   const std::function<std::optional<QString>(const QString&)>& passwordPrompt);
+                   const std::function<std::optional<QString>(const QString&)>& passwordPrompt,
+                   std::function<void()> serverChanged = {});
     ~PostgresEngine() override;
     PostgresEngine(const PostgresEngine&) = delete;
     PostgresEngine& operator=(const PostgresEngine&) = delete;
@@ -94,6 +97,8 @@ private:
     [[noreturn]] void failWith(PgResult r) const override;
 
     void setUpSession();
+    // The host and port the session is on.
+    QString connectedTo() const;
 
     PGconn* conn_ = nullptr;
     bool readOnly_ = false;
@@ -102,6 +107,8 @@ private:
     PostgresTransactions transactions_{*this};
     std::map<QByteArray, QByteArray> kept_;  // a few-row read's text and types → its name
     QString server_;
+    QString connectedTo_;
+    std::function<void()> serverChanged_;
     int names_ = 0;
     const std::atomic<bool>* stop_ = nullptr;
     std::atomic<bool>* working_ = nullptr;

@@ -218,6 +218,10 @@ TEST(ServerAddress, APasswordIsNeverShown) {
          "host=db.lan sslkey=k.pem dbname=orvaks"},
         {"postgresql://db.lan/orvaks?sslpassword=tajna&sslmode=verify-full",
          "postgresql://db.lan/orvaks?sslmode=verify-full"},
+        // A primary and its standby, as pg_auto_failover gives them.
+        {"postgres://kasa:tajna@10.0.0.1:5432,10.0.0.2:5432/orvaks?target_session_attrs=read-"
+         "write&password=tajna",
+         "postgres://kasa@10.0.0.1:5432,10.0.0.2:5432/orvaks?target_session_attrs=read-write"},
     };
     for (const auto& c : cases) {
         const QString shown = Connection::withoutPassword(QString::fromUtf8(c.address));
