@@ -45,11 +45,10 @@ monitor="postgres://autoctl_node@127.0.0.1:$port/pg_auto_failover?sslmode=disabl
 # Starts a node's keeper (or the monitor's) in the background, once.
 keeper() {
     local name=$1
-    if [ -f "$dir/$name.pid" ] && kill -0 "$(cat "$dir/$name.pid")" 2>/dev/null; then
+    if pgrep -f "^pg_autoctl run --pgdata $dir/$name\$" >/dev/null; then
         return
     fi
     run setsid pg_autoctl run --pgdata "$dir/$name" >>"$dir/$name.log" 2>&1 </dev/null &
-    echo $! >"$dir/$name.pid"
 }
 
 # The nodes' connection string, as the monitor gives it.
@@ -117,7 +116,11 @@ start)
     echo "export ORVAKS_HA_SERVER='$(uri)'"
     ;;
 failover)
-    # Both nodes in step first: a standby still catching up is not promoted.
+    # Every keeper running (one that went is started again), and both nodes
+    # in step: a standby still catching up is not promoted.
+    keeper monitor
+    keeper node1
+    keeper node2
     wait_states 300 || { echo "the nodes are not primary and standby" >&2; exit 1; }
     primary=node1
     other=node2
@@ -133,7 +136,6 @@ failover)
         kill -KILL -- "-$k" 2>/dev/null
     done
     kill -KILL "$pid" 2>/dev/null
-    rm -f "$dir/$primary.pid"
     # The monitor promotes the standby once the node stops answering.
     for ((i = 0; ; i++)); do
         # Alone, it takes writes as wait_primary until the lost node is back.
@@ -153,14 +155,13 @@ stop)
         [ -d "$dir/$name" ] && run pg_autoctl stop --pgdata "$dir/$name" >/dev/null 2>&1
     done
     for name in node1 node2 monitor; do
-        if [ -f "$dir/$name.pid" ]; then
-            pid=$(cat "$dir/$name.pid")
-            for ((i = 0; i < 60 && $(kill -0 "$pid" 2>/dev/null && echo 1 || echo 0); i++)); do
+        for k in $(pgrep -f "^pg_autoctl run --pgdata $dir/$name\$"); do
+            for ((i = 0; i < 60; i++)); do
+                kill -0 "$k" 2>/dev/null || break
                 sleep 0.5
             done
-            kill -KILL "$pid" 2>/dev/null
-            rm -f "$dir/$name.pid"
-        fi
+            kill -KILL -- "-$k" 2>/dev/null
+        done
     done
     exit 0
     ;;

@@ -14,18 +14,8 @@ eval "$(bash "$root/scripts/cups-queues.sh" "$root/build/cups")"
 # socket in a folder of its own, stopped at the end.
 pgdir=$(mktemp -d /tmp/orvaks-pg.XXXXXX)
 eval "$(bash "$root/scripts/pg-server.sh" start "$pgdir")"
-# A primary, its standby and a pg_auto_failover monitor on loopback ports, for
-# the failover test; where it cannot start, that test skips and says why.
-hadir=$(mktemp -d /tmp/orvaks-ha.XXXXXX)
-if ha=$(HA_PORT=${HA_PORT:-56400} bash "$root/scripts/ha-cluster.sh" start "$hadir"); then
-    eval "$ha"
-    export ORVAKS_HA_DIR="$hadir"
-else
-    echo "The pg_auto_failover cluster did not start: the failover test skips." >&2
-fi
 # The trap runs after the cd below, so it names the scripts by full path.
 trap 'bash "$root/scripts/cups-queues.sh" --remove "$ORVAKS_CUPS_RUN";
-      bash "$root/scripts/ha-cluster.sh" stop "$hadir"; rm -rf "$hadir";
       bash "$root/scripts/pg-server.sh" stop "$pgdir"; rm -rf "$pgdir"' EXIT
 skip=()
 if [ -z "${ORVAKS_TEST_SERVER:-}" ]; then
