@@ -42,10 +42,15 @@ run() {
 }
 monitor="postgres://autoctl_node@127.0.0.1:$port/pg_auto_failover?sslmode=disable"
 
+# The process of a node's keeper (or the monitor's), if it runs.
+keepers() {
+    pgrep -f "^pg_autoctl run --pgdata $dir/$1\$"
+}
+
 # Starts a node's keeper (or the monitor's) in the background, once.
 keeper() {
     local name=$1
-    if pgrep -f "^pg_autoctl run --pgdata $dir/$name\$" >/dev/null; then
+    if keepers "$name" >/dev/null; then
         return
     fi
     run setsid pg_autoctl run --pgdata "$dir/$name" >>"$dir/$name.log" 2>&1 </dev/null &
@@ -59,9 +64,10 @@ uri() {
 # Waits until a write goes through the connection string (a primary that
 # serves writes), at most $1 seconds.
 wait_writable() {
-    local i
+    local i u
+    u=$(uri)
     for ((i = 0; i < $1 * 2; i++)); do
-        if run psql "$(uri)" -Atqc "select 1 where not pg_is_in_recovery()" 2>/dev/null | grep -q 1
+        if run psql "$u" -Atqc "select 1 where not pg_is_in_recovery()" 2>/dev/null | grep -q 1
         then
             return 0
         fi
@@ -132,7 +138,7 @@ failover)
     [ -n "$pid" ] || { echo "the primary's postmaster is not running" >&2; exit 1; }
     # The node is lost as a machine is: its keeper with it, or the keeper
     # would only start the server again.
-    for k in $(pgrep -f "^pg_autoctl run --pgdata $dir/$primary\$"); do
+    for k in $(keepers "$primary"); do
         kill -KILL -- "-$k" 2>/dev/null
     done
     kill -KILL "$pid" 2>/dev/null
@@ -155,7 +161,7 @@ stop)
         [ -d "$dir/$name" ] && run pg_autoctl stop --pgdata "$dir/$name" >/dev/null 2>&1
     done
     for name in node1 node2 monitor; do
-        for k in $(pgrep -f "^pg_autoctl run --pgdata $dir/$name\$"); do
+        for k in $(keepers "$name"); do
             for ((i = 0; i < 60; i++)); do
                 kill -0 "$k" 2>/dev/null || break
                 sleep 0.5

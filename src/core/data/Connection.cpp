@@ -1,7 +1,6 @@
 #include "core/data/Connection.h"
 
 #include <QRegularExpression>
-#include <QUrl>
 #include <algorithm>
 
 #include "core/common/Natpis.h"

@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 
 #include "core/data/BulkCopy.h"
 #include "core/data/Engine.h"
