@@ -83,6 +83,14 @@ public:
     ~ServerSchema() {
         try {
             run(QStringLiteral("drop schema %1 cascade").arg(name_));
+            // The register's roles are named after its schema; they go with it.
+            run(QStringLiteral(
+                    "do $$ declare r record; begin for r in select rolname from pg_roles where "
+                    "rolname in (current_database() || '_%1_blagajna', current_database() || "
+                    "'_%1_kancelarija', current_database() || '_%1_vlasnik') loop execute "
+                    "format('drop owned by %I; drop role %I', r.rolname, r.rolname); end loop; "
+                    "end $$")
+                    .arg(name_));
         } catch (...) {
             ADD_FAILURE() << "the test schema " << name_.toStdString() << " was not dropped";
         }

@@ -59,6 +59,13 @@ const Komanda komande[] = {
     {"server-init SERVER",
      "pravi tabele registra u praznoj bazi na serveru (tekstovi se porede i\n"
      "ređaju po bajtovima, kao u datoteci, za svaku lokalizaciju baze)"},
+    {"server-upgrade SERVER",
+     "dopunjuje registar na serveru do ove verzije programa, kao njegov vlasnik\n"
+     "(uloga <baza>_vlasnik), u jednoj transakciji: koraci šeme, uloge i njihova\n"
+     "prava; programi prethodne verzije rade i posle toga"},
+    {"server-roles SERVER",
+     "pravi uloge registra (<baza>_blagajna, <baza>_kancelarija, <baza>_vlasnik)\n"
+     "u bazi na novom serveru, pre pg_restore kopije registra"},
     {"load SERVER --clerks N --seconds S [--keep]",
      "N službenika (do 32) S sekundi (do 600) unosi i koriguje čekove dok\n"
      "kancelarija pravi specifikacije i izvoze, na firmi napravljenoj za to;\n"
@@ -240,13 +247,52 @@ int serverInit(const QStringList& args) {
     Transaction t(c);
     Registar::pripremiServer(c, t, args[0]);
     Registar::napraviUloge(c, t);
+    const UlogeRegistra::Nazivi u = Registar::uloge(c);
     std::printf("%s\n", c.displayName().toLocal8Bit().constData());
+    std::printf("uloge: %s (blagajna), %s (kancelarija), %s (vlasnik tabela)\n",
+                u.blagajna.toUtf8().constData(), u.kancelarija.toUtf8().constData(),
+                u.vlasnik.toUtf8().constData());
     // What the register takes from the server's database, said once to the
     // administrator who made it.
     std::fputs(
         "Tekstovi registra se porede i ređaju po bajtovima (collation \"C\"), kao u datoteci,\n"
         "bez obzira na lokalizaciju baze na serveru.\n",
         stdout);
+    return 0;
+}
+
+int serverUpgrade(const QStringList& args) {
+    if (args.size() != 1 || !Connection::isServerAddress(args[0])) {
+        throw Usage{};
+    }
+    Connection c;
+    c.setPasswordPrompt(&lozinka);
+    Transaction t(c);
+    const Registar::Nadogradnja n = Registar::nadogradiServer(c, t, args[0]);
+    const UlogeRegistra::Nazivi u = Registar::uloge(c);
+    std::printf("%s\n", c.displayName().toLocal8Bit().constData());
+    std::printf("verzija registra: %d -> %d\n", n.bio, n.sada);
+    std::printf("uloge: %s, %s (vlasnik %s)\n", u.blagajna.toUtf8().constData(),
+                u.kancelarija.toUtf8().constData(), u.vlasnik.toUtf8().constData());
+    for (const QString& p : n.prenete) {
+        std::printf("preneto: %s\n", p.toUtf8().constData());
+    }
+    return 0;
+}
+
+int serverRoles(const QStringList& args) {
+    if (args.size() != 1 || !Connection::isServerAddress(args[0])) {
+        throw Usage{};
+    }
+    Connection c;
+    c.setPasswordPrompt(&lozinka);
+    Transaction t(c);
+    c.setDatabaseName(args[0]);
+    c.open();
+    Registar::pripremiUloge(c, t);
+    const UlogeRegistra::Nazivi u = Registar::uloge(c);
+    std::printf("%s\n%s\n%s\n", u.blagajna.toUtf8().constData(), u.kancelarija.toUtf8().constData(),
+                u.vlasnik.toUtf8().constData());
     return 0;
 }
 
@@ -471,6 +517,12 @@ int main(int argc, char** argv) {
         }
         if (command == QLatin1String("server-init")) {
             return serverInit(args);
+        }
+        if (command == QLatin1String("server-upgrade")) {
+            return serverUpgrade(args);
+        }
+        if (command == QLatin1String("server-roles")) {
+            return serverRoles(args);
         }
         if (command == QLatin1String("copy")) {
             return copyRegister(args);

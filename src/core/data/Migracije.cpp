@@ -7,7 +7,6 @@
 #include "core/data/Connection.h"
 #include "core/data/OpisRegistra.h"
 #include "core/data/Query.h"
-#include "core/data/Registar.h"
 #include "core/data/Savepoint.h"
 #include "core/data/Transaction.h"
 
@@ -66,6 +65,20 @@ int verzijaBaze(Connection& c) {
     return c.schemaVersion();
 }
 
+void primeniKorak(Connection& c, int step) {
+    const Korak& korak = koraci()[static_cast<std::size_t>(step)];
+    for (const QString& sql : OpisRegistra::naredbeKoraka(step + 1)) {
+        c.execDirect(sql);
+    }
+    if (c.isServer()) {
+        for (const QString& sql : korak.naServeru) {
+            c.execDirect(sql);
+        }
+    }
+    // The step and its number together, or neither.
+    c.setSchemaVersion(step + 1);
+}
+
 bool PrimeniMigracije(Connection& c, Transaction& t) {
     // The steps of one opening are committed together: a file killed in
     // the middle of its first start is as it was or has every step.
@@ -74,17 +87,7 @@ bool PrimeniMigracije(Connection& c, Transaction& t) {
     try {
         for (int step = verzijaBaze(c); step < verzija(); ++step) {
             Savepoint sp(c);
-            const Korak& korak = koraci()[static_cast<std::size_t>(step)];
-            for (const QString& sql : OpisRegistra::naredbeKoraka(step + 1)) {
-                c.execDirect(sql);
-            }
-            if (c.isServer()) {
-                for (const QString& sql : korak.naServeru) {
-                    c.execDirect(sql);
-                }
-            }
-            // The step and its number together, or neither.
-            c.setSchemaVersion(step + 1);
+            primeniKorak(c, step);
             sp.release();
             c.schemaChanged();
             promenjeno = true;
@@ -92,17 +95,6 @@ bool PrimeniMigracije(Connection& c, Transaction& t) {
     } catch (const Error&) {
         // The failing step left nothing; the steps before it stay.
         uspelo = false;
-    }
-    // A table a step made on a server is the roles' as the others are. A
-    // user that may change the tables may grant them; should it fail, the
-    // steps stay and the roles keep what they had (server-init gives it).
-    if (promenjeno && uspelo && c.isServer() && Registar::imaUloga(c)) {
-        try {
-            Savepoint sp(c);
-            Registar::dodeliPrava(c);
-            sp.release();
-        } catch (const Error&) {
-        }
     }
     if (promenjeno && t.active()) {
         // Another program holding the file: the steps wait for a later
@@ -115,6 +107,13 @@ bool PrimeniMigracije(Connection& c, Transaction& t) {
         }
     }
     return uspelo;
+}
+
+void primeniKorake(Connection& c) {
+    for (int step = verzijaBaze(c); step < verzija(); ++step) {
+        primeniKorak(c, step);
+        c.schemaChanged();
+    }
 }
 
 void napraviDo(Connection& c, int korak) {

@@ -1,5 +1,6 @@
 #include "core/data/OpisRegistra.h"
 
+#include "core/common/Natpis.h"
 #include "core/data/KanonskiRacun.h"
 
 namespace OpisRegistra {
@@ -17,6 +18,10 @@ Tabela Tabela::priKoraku(int korak) const {
     std::erase_if(out.kolone, [korak](const Kolona& k) { return k.korak > korak; });
     return out;
 }
+
+// Dates are kept as Julian days, whole days at midnight (x.5).
+constexpr const char* julijanskiDan =
+    PODATAK("Datum kao julijanski dan (realan broj; ponoć je x.5, npr. 2460676.5 je 1. 1. 2025)");
 
 const std::vector<Tabela>& tabele() {
     using enum Vrsta;
@@ -45,9 +50,9 @@ const std::vector<Tabela>& tabele() {
           {"id_trasata", Ceo},
           {"id_firme", Ceo},
           {"id_prijemno", Ceo},
-          {"datum", Realan},
+          {.naziv = "datum", .vrsta = Realan, .opis = julijanskiDan},
           {"vrednost", Realan},
-          {"dospece", Realan}}},
+          {.naziv = "dospece", .vrsta = Realan, .opis = julijanskiDan}}},
         // The counter enters a cheque with the id the register gives and
         // corrects the columns it typed; nothing of a specification's.
         {QStringLiteral("cekovi"),
@@ -56,13 +61,29 @@ const std::vector<Tabela>& tabele() {
           {.naziv = "id_radnje", .vrsta = Ceo, .blagajnaUnosi = true, .blagajnaMenja = true},
           {.naziv = "id_banke", .vrsta = Ceo, .blagajnaUnosi = true, .blagajnaMenja = true},
           {.naziv = "iznos", .vrsta = Realan, .blagajnaUnosi = true, .blagajnaMenja = true},
-          {.naziv = "d_prijema", .vrsta = Realan, .blagajnaUnosi = true, .blagajnaMenja = true},
-          {.naziv = "d_dospeca", .vrsta = Realan, .blagajnaUnosi = true, .blagajnaMenja = true},
+          {.naziv = "d_prijema",
+           .vrsta = Realan,
+           .blagajnaUnosi = true,
+           .blagajnaMenja = true,
+           .opis = julijanskiDan},
+          {.naziv = "d_dospeca",
+           .vrsta = Realan,
+           .blagajnaUnosi = true,
+           .blagajnaMenja = true,
+           .opis = julijanskiDan},
           {.naziv = "ser_br", .vrsta = Tekst, .blagajnaUnosi = true, .blagajnaMenja = true},
           {.naziv = "br_rn", .vrsta = Tekst, .blagajnaUnosi = true, .blagajnaMenja = true},
-          {.naziv = "realizovano", .vrsta = Ceo, .podrazumevano = "0", .blagajnaUnosi = true},
-          {"d_realizacije", Realan},
-          {"id_spec", Ceo}}},
+          {.naziv = "realizovano",
+           .vrsta = Ceo,
+           .podrazumevano = "0",
+           .blagajnaUnosi = true,
+           .opis =
+               PODATAK("1: ček je realizovan (predat banci u specifikaciji); 0 ili NULL: nije")},
+          {.naziv = "d_realizacije", .vrsta = Realan, .opis = julijanskiDan},
+          {.naziv = "id_spec",
+           .vrsta = Ceo,
+           .opis = PODATAK("Specifikacija (specifikacije.id) u kojoj je ček predat banci; 0 "
+                           "ili NULL: nije ni u jednoj")}}},
         // The counter marks a return and settles it; undoing one is the
         // office's.
         {QStringLiteral("vraceni_cekovi"),
@@ -72,18 +93,25 @@ const std::vector<Tabela>& tabele() {
            .obavezna = true,
            .jedinstvena = true,
            .blagajnaUnosi = true},
-          {.naziv = "d_vracanja", .vrsta = Realan, .obavezna = true, .blagajnaUnosi = true},
+          {.naziv = "d_vracanja",
+           .vrsta = Realan,
+           .obavezna = true,
+           .blagajnaUnosi = true,
+           .opis = julijanskiDan},
           {.naziv = "razlog",
            .vrsta = Ceo,
            .obavezna = true,
            .provera = "razlog BETWEEN 1 AND 5",
-           .blagajnaUnosi = true},
+           .blagajnaUnosi = true,
+           .opis = PODATAK("Razlog vraćanja, redni broj u programovom spisku razloga (1-5)")},
           {.naziv = "napomena", .vrsta = Tekst, .blagajnaUnosi = true},
           {.naziv = "izmirenje",
            .vrsta = Ceo,
            .provera = "izmirenje BETWEEN 1 AND 3",
-           .blagajnaMenja = true},
-          {.naziv = "d_izmirenja", .vrsta = Realan, .blagajnaMenja = true}},
+           .blagajnaMenja = true,
+           .opis = PODATAK("Kako je vraćen ček izmiren, redni broj u programovom spisku "
+                           "(1-3); NULL: nije izmiren")},
+          {.naziv = "d_izmirenja", .vrsta = Realan, .blagajnaMenja = true, .opis = julijanskiDan}},
          1,
          {QStringLiteral("(izmirenje IS NULL) = (d_izmirenja IS NULL)")}},
         // A customer's instalments entered as one series, and each of its
@@ -91,7 +119,11 @@ const std::vector<Tabela>& tabele() {
         {QStringLiteral("serije"),
          {{"id", Ceo},
           {.naziv = "broj", .vrsta = Ceo, .obavezna = true, .blagajnaUnosi = true},
-          {.naziv = "d_unosa", .vrsta = Realan, .obavezna = true, .blagajnaUnosi = true}},
+          {.naziv = "d_unosa",
+           .vrsta = Realan,
+           .obavezna = true,
+           .blagajnaUnosi = true,
+           .opis = julijanskiDan}},
          4},
         {QStringLiteral("cekovi_serije"),
          {{.naziv = "id_ceka", .vrsta = Ceo, .blagajnaUnosi = true},

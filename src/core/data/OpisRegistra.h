@@ -34,6 +34,10 @@ struct Kolona {
     // column); a table of which it may write nothing it only reads.
     bool blagajnaUnosi = false;
     bool blagajnaMenja = false;
+    // What a value means where its kind does not say it (a date's scale, a
+    // flag's values), for whoever reads the register with other tools: the
+    // server keeps it as the column's COMMENT.
+    const char* opis = "";
 };
 
 struct Tabela {

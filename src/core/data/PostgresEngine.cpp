@@ -14,6 +14,7 @@
 #include "core/data/PostgresDialect.h"
 #include "core/data/PostgresErrors.h"
 #include "core/data/PostgresStatement.h"
+#include "core/data/UlogeRegistra.h"
 
 PostgresEngine::PostgresEngine(
     const QString& address, bool readOnly,
@@ -296,24 +297,10 @@ void PostgresEngine::statementFailed() {
     }
 }
 
-namespace {
-
-// The schema a register is looked for in: the first of the search path that
-// exists, whether or not this user may use it. The server's own
-// current_schema() and information_schema skip what the user has no right
-// to, which would hide a register the user may not read behind "there is no
-// register".
-const QLatin1String registerSchema(
-    "(select n.oid from unnest(string_to_array(current_setting('search_path'), ',')) with "
-    "ordinality as p(s, ord) join pg_namespace n on n.nspname = replace(trim(both ' \"' from "
-    "p.s), '$user', current_user) order by p.ord limit 1)");
-
-}  // namespace
-
 bool PostgresEngine::hasTable(const QString& name) {
     auto st = prepare(QStringLiteral("select count(*) from pg_class c where c.relname=:n and "
                                      "c.relkind in ('r','p') and c.relnamespace=") +
-                      registerSchema);
+                      UlogeRegistra::semaRegistraSql());
     BoundValue v{BoundValue::Kind::Text, 0, 0, name.toLower().toUtf8()};
     st->run({&v});
     return st->integer(0) > 0;
@@ -360,7 +347,7 @@ bool PostgresEngine::readOnly() {
                                      "not coalesce((select has_table_privilege(c.oid,'INSERT') "
                                      "from pg_class c where c.relname='cekovi' and "
                                      "c.relnamespace=") +
-                      registerSchema + QStringLiteral("), 1=0)"));
+                      UlogeRegistra::semaRegistraSql() + QStringLiteral("), 1=0)"));
     st->run({});
     return st->integer(0) != 0;
 }
@@ -370,16 +357,22 @@ QString PostgresEngine::whyNoAccess() {
                                      "has_schema_privilege(c.relnamespace,'USAGE') and "
                                      "has_table_privilege(c.oid,'SELECT') from pg_class c where "
                                      "c.relname='cekovi' and c.relnamespace=") +
-                      registerSchema + QStringLiteral("), 1=1)"));
+                      UlogeRegistra::semaRegistraSql() +
+                      QStringLiteral("), 1=1), current_database(), (select nspname from "
+                                     "pg_namespace where oid=") +
+                      UlogeRegistra::semaRegistraSql() + QStringLiteral(")"));
     st->run({});
     if (st->integer(1) != 0) {
         return {};
     }
     const QString user = QString::fromUtf8(st->text(0));
+    const UlogeRegistra::Nazivi uloge =
+        UlogeRegistra::zaRegistar(QString::fromUtf8(st->text(2)), QString::fromUtf8(st->text(3)));
     return ui("Korisnik „%1“ nema prava na registar čekova na serveru „%2“. Administrator mu "
-              "dodeljuje ulogu blagajne ili kancelarije, npr. u psql-u: GRANT orvaks_blagajna TO "
-              "%1; (ili orvaks_kancelarija).")
-        .arg(user, server_);
+              "dodeljuje ulogu blagajne ili kancelarije, npr. u psql-u: GRANT %3 TO %4; (ili "
+              "%5).")
+        .arg(user, server_, UlogeRegistra::identifikator(uloge.blagajna),
+             UlogeRegistra::identifikator(user), UlogeRegistra::identifikator(uloge.kancelarija));
 }
 
 int PostgresEngine::schemaVersion() {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <map>
 
 #include "core/data/Connection.h"
+#include "core/data/Migracije.h"
 #include "core/data/OpisRegistra.h"
 #include "core/data/Query.h"
 #include "core/data/Registar.h"
@@ -106,3 +109,35 @@ TEST(OpisRegistra, ATableAtAnEarlierStepLacksTheColumnsLaterStepsAdd) {
 }
 
 }  // namespace
+
+// The build before works on a register one step ahead (a chain's counters
+// update one by one after server-upgrade), so a step only adds: tables,
+// columns its statements need not name (no NOT NULL without a DEFAULT),
+// and indexes; an index a step drops is one of the register's own.
+TEST(OpisRegistra, EveryStepOnlyAdds) {
+    for (const OpisRegistra::Tabela& t : OpisRegistra::tabele()) {
+        for (const OpisRegistra::Kolona& k : t.kolone) {
+            if (k.korak > t.korak) {
+                EXPECT_TRUE(!k.obavezna || *k.podrazumevano)
+                    << t.tabela.toStdString() << "." << k.naziv;
+            }
+        }
+    }
+    QStringList indeksi;
+    for (const OpisRegistra::Indeks& i : OpisRegistra::indeksi()) {
+        indeksi << i.naziv;
+    }
+    static const QRegularExpression dodaje(
+        QStringLiteral("^(CREATE TABLE|CREATE INDEX|CREATE UNIQUE INDEX|ALTER TABLE \\w+ ADD "
+                       "COLUMN|DROP INDEX (IF EXISTS )?(\\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (int korak = 1; korak <= Migracije::verzija(); ++korak) {
+        for (const QString& sql : OpisRegistra::naredbeKoraka(korak)) {
+            const QRegularExpressionMatch m = dodaje.match(sql.trimmed());
+            EXPECT_TRUE(m.hasMatch()) << korak << ": " << sql.toStdString();
+            if (!m.captured(3).isEmpty()) {
+                EXPECT_TRUE(indeksi.contains(m.captured(3))) << sql.toStdString();
+            }
+        }
+    }
+}

@@ -232,7 +232,8 @@ TEST(TPocetna, AClerkIsOfferedOnlyWhatTheRoleAllows) {
         Transaction t(admin);
         Registar::napraviUloge(admin, t);
         Registar::napraviUloge(admin, t);  // a second server-init finds them there
-        admin.execDirect(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE orvaks_blagajna").arg(clerk));
+        admin.execDirect(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2")
+                             .arg(clerk, Registar::uloge(admin).blagajna));
         t.commitRetaining();
     }
     const auto dropClerk = qScopeGuard([&] {
@@ -311,8 +312,8 @@ TEST(TPocetna, EachRoleMayDoWhatItsWindowOffersAndIsRefusedTheRest) {
         GTEST_SKIP() << "roles are the server's";
     }
     const QDate dan = QDate::currentDate();
-    for (const char* uloga : {"orvaks_blagajna", "orvaks_kancelarija"}) {
-        SCOPED_TRACE(uloga);
+    for (const bool kancelarija : {false, true}) {
+        SCOPED_TRACE(kancelarija ? "office" : "counter");
         ProgramFolder program;
         const QString clerk = QStringLiteral("t_sluzbenik_%1")
                                   .arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
@@ -320,8 +321,9 @@ TEST(TPocetna, EachRoleMayDoWhatItsWindowOffersAndIsRefusedTheRest) {
         admin.setDatabaseName(program.db());
         Transaction at(admin);
         Registar::napraviUloge(admin, at);
-        admin.execDirect(
-            QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2").arg(clerk, QLatin1String(uloga)));
+        const UlogeRegistra::Nazivi uloge = Registar::uloge(admin);
+        admin.execDirect(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2")
+                             .arg(clerk, kancelarija ? uloge.kancelarija : uloge.blagajna));
         admin.execDirect(QStringLiteral(
             "insert into firme (id, naziv) values (900, 'Uloge'), (902, 'Prazna');"
             "insert into radnje (id, naziv, oznaka, id_firme) values (900, 'R', 'U1', 900), "
@@ -477,7 +479,6 @@ TEST(TPocetna, EachRoleMayDoWhatItsWindowOffersAndIsRefusedTheRest) {
              }},
             {"BitBtn8", [&] { bezRazloga(Registri::obrisiBanku(c, t, 901)); }},
         };
-        const bool kancelarija = QLatin1String(uloga) == QLatin1String("orvaks_kancelarija");
         for (const auto& k : komande) {
             SCOPED_TRACE(k.komanda);
             bool ponudjena = false;
