@@ -28,8 +28,10 @@
 #include "core/app/IniFile.h"
 #include "core/app/Podesavanja.h"
 #include "core/cheques/Cekovi.h"
+#include "core/cheques/SerijaCekova.h"
 #include "core/common/Error.h"
 #include "core/data/Connection.h"
+#include "core/data/DatabaseError.h"
 #include "core/data/Indeksi.h"
 #include "core/data/Migracije.h"
 #include "core/data/Query.h"
@@ -535,6 +537,87 @@ TEST(KillServer, AnEntryCutAtEachStepIsToldAsItIs) {
         TCekovi dalje = cek;
         dalje.ser_br += QStringLiteral("-DALJE");
         EXPECT_NO_THROW(Cekovi::dodajCek(c, t, dalje));
+    }
+}
+
+// The worst of a lost answer: the COMMIT went through, its answer was lost
+// and the server could not be asked right after. The clerk is told the
+// entry's fate is not known; a retry of the same entry sends its key again
+// and is told it was written, not written twice.
+TEST(KillServer, ARetryAfterAnUnansweredEntryWritesItOnce) {
+    if (testServer().isEmpty()) {
+        GTEST_SKIP() << "ORVAKS_TEST_SERVER names no server";
+    }
+    const QRegularExpressionMatch host =
+        QRegularExpression(QStringLiteral("host=(\\S+)")).match(testServer());
+    ASSERT_TRUE(host.hasMatch());
+    ServerSchema schema;
+    Connection admin;
+    {
+        Transaction t(admin);
+        Registar::pripremiServer(admin, t, schema.address());
+        admin.execDirect(
+            QStringLiteral("insert into firme (naziv) values ('F');"
+                           "insert into banke (naziv) values ('B')"));
+        t.commitRetaining();
+    }
+    PgRelay relay(host.captured(1));
+    ASSERT_TRUE(relay.ok());
+    using A = PgRelay::Action;
+    for (const bool serija : {false, true}) {
+        SCOPED_TRACE(serija ? "series" : "cheque");
+        Connection c;
+        c.setDatabaseName(schema.address() + relay.options());
+        Transaction t(c);
+        c.open();
+        // The COMMIT's answer lost, then the question after it cut too.
+        std::atomic<int> cuts{0};
+        relay.setPolicy([&](char type, const QByteArray& body) {
+            if (cuts == 0 && type == 'Q' && body.contains("COMMIT")) {
+                ++cuts;
+                return A::CutAfter;
+            }
+            if (cuts == 1 && body.contains("kljuc=")) {
+                ++cuts;
+                return A::CutBefore;
+            }
+            return A::Forward;
+        });
+        TCekovi cek;
+        cek.id_firme = 1;
+        cek.id_banke = 1;
+        cek.iznos = 100;
+        cek.ser_br = serija ? QStringLiteral("SER-1") : QStringLiteral("JEDAN");
+        const std::vector<SerijaCekova::Rata> rate{
+            {QStringLiteral("SER-1"), QDate(2027, 1, 1), 50},
+            {QStringLiteral("SER-2"), QDate(2027, 2, 1), 50}};
+        const auto enter = [&](TCekovi& entry) {
+            bool novi = false;
+            if (serija) {
+                (void)Cekovi::dodajSeriju(c, t, entry, rate, &novi);
+            } else {
+                novi = Cekovi::dodajCek(c, t, entry);
+            }
+            return novi;
+        };
+        QString told;
+        try {
+            enter(cek);
+        } catch (const CommitUnknown& e) {
+            told = e.text();
+        }
+        EXPECT_EQ(cuts, 2);
+        EXPECT_TRUE(told.contains(QStringLiteral("Server se sada ne može pitati")))
+            << told.toStdString();
+        relay.setPolicy({});
+        // The clerk's retry, the same cheque with its key.
+        TCekovi ponovo = cek;
+        ponovo.id = 0;
+        EXPECT_FALSE(enter(ponovo));
+        EXPECT_EQ(scalar(admin, QStringLiteral("select count(*) from cekovi where ser_br like "
+                                               "'%1%'")
+                                    .arg(serija ? QStringLiteral("SER-") : cek.ser_br)),
+                  serija ? QStringLiteral("2") : QStringLiteral("1"));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/cheques/Cekovi.h"
 
+#include <QUuid>
+
 #include <QStringList>
 #include <algorithm>
 
@@ -9,6 +11,7 @@
 #include "core/common/Tekstovi.h"
 #include "core/data/Connection.h"
 #include "core/data/DatabaseError.h"
+#include "core/data/OpisRegistra.h"
 #include "core/data/Query.h"
 #include "core/data/Savepoint.h"
 #include "core/data/SqlDate.h"
@@ -134,35 +137,100 @@ void UcitajCekove(Connection& db, const Filter& f, ListaCekova& lista) {
     q.close();
 }
 
-void dodajCek(Connection& db, Transaction& t, TCekovi& c) {
+namespace {
+
+// Whether the register keeps the entries' keys: an older file another
+// program held while this one opened it has not taken that step yet.
+bool imaKljuc(Connection& db) {
+    static const int korak = OpisRegistra::korakKolone(QStringLiteral("cekovi"), "kljuc");
+    return db.schemaStep() >= korak;
+}
+
+// The id of the cheque entered with `kljuc`; 0 when there is none.
+qint64 cekSaKljucem(Connection& db, const QString& kljuc) {
+    Query q(db);
+    q.setSql(QStringLiteral("select id from cekovi where kljuc=:k"));
+    q.bindText(QStringLiteral("k"), kljuc);
+    q.open();
+    return q.eof() ? 0 : q.asInteger(0);
+}
+
+void bindKljuc(Query& q, const QString& kljuc) {
+    if (kljuc.isEmpty()) {
+        q.bindNull(QStringLiteral("kljuc"));
+    } else {
+        q.bindText(QStringLiteral("kljuc"), kljuc);
+    }
+}
+
+// The key of a series' cheque: the series' own and its place.
+QString kljucRate(const QString& kljucSerije, size_t r) {
+    return kljucSerije.isEmpty() ? QString()
+                                 : kljucSerije + QLatin1Char('/') + QString::number(r + 1);
+}
+
+}  // namespace
+
+QString noviKljuc() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString NepotvrdjenUnos::kljucZa(const TCekovi& c, const std::vector<SerijaCekova::Rata>& r) const {
+    const bool isti =
+        c.id_firme == cek.id_firme && c.id_radnje == cek.id_radnje && c.id_banke == cek.id_banke &&
+        c.iznos == cek.iznos && c.d_prijema == cek.d_prijema && c.d_dospeca == cek.d_dospeca &&
+        c.ser_br == cek.ser_br && c.br_rn == cek.br_rn &&
+        std::equal(r.begin(), r.end(), rate.begin(), rate.end(),
+                   [](const SerijaCekova::Rata& a, const SerijaCekova::Rata& b) {
+                       return a.serBr == b.serBr && a.dospece == b.dospece && a.iznos == b.iznos;
+                   });
+    return isti && !cek.kljuc.isEmpty() ? cek.kljuc : noviKljuc();
+}
+
+bool dodajCek(Connection& db, Transaction& t, TCekovi& c) {
     proveriTekstove(c);
+    if (c.kljuc.isEmpty()) {
+        c.kljuc = noviKljuc();
+    }
     WorkScope posao(t);
     // An import writing the same serial waits, or is waited for.
     drziSerijske(db, true);
-    Query q(db);
-    q.add(QStringLiteral(
-        "INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn)"));
-    q.add(QStringLiteral(
-        "VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,:ser_br,:br_rn)"));
-    bindCek(q, c);
-    q.exec();
-    // This connection's own new row: the highest id of the table may be
-    // another clerk's on a shared register.
-    const qint64 id = Query::lastInsertRowId(db);
+    // A retry of an entry whose first answer was lost: written then.
+    const bool kljucevi = imaKljuc(db);
+    qint64 id = kljucevi ? cekSaKljucem(db, c.kljuc) : 0;
+    const bool ranije = id != 0;
+    if (!ranije) {
+        Query q(db);
+        q.add(QStringLiteral("INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,"
+                             "d_dospeca,ser_br,br_rn") +
+              (kljucevi ? QStringLiteral(",kljuc)") : QStringLiteral(")")));
+        q.add(QStringLiteral("VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,"
+                             ":d_dospeca,:ser_br,:br_rn") +
+              (kljucevi ? QStringLiteral(",:kljuc)") : QStringLiteral(")")));
+        bindCek(q, c);
+        if (kljucevi) {
+            bindKljuc(q, c.kljuc);
+        }
+        q.exec();
+        // This connection's own new row: the highest id of the table may be
+        // another clerk's on a shared register.
+        id = Query::lastInsertRowId(db);
+    }
     try {
         posao.commit();
     } catch (const CommitUnknown& e) {
-        proveriUpis(db, t, e.text(), id,
+        proveriUpis(db, t, e.text(), {id, kljucevi ? c.kljuc : QString()},
                     ui("Ček nije upisan: veza sa serverom je prekinuta pre nego što je upis "
                        "potvrđen (provereno posle ponovnog povezivanja). Upišite ga ponovo."));
     }
     c.id = id;
-    q.clear();
+    Query q(db);
     q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
     q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
     q.add(QStringLiteral("from cekovi C where id=:id"));
     q.bindInt(QStringLiteral("id"), id);
     readBack(q, c);
+    return !ranije;
 }
 
 std::vector<TCekovi> upisiSeriju(Connection& db, const TCekovi& osnova,
@@ -174,13 +242,14 @@ std::vector<TCekovi> upisiSeriju(Connection& db, const TCekovi& osnova,
     serija.bindDate(QStringLiteral("d_unosa"), QDate::currentDate());
     serija.exec();
     const qint64 idSerije = Query::lastInsertRowId(db);
+    const bool kljucevi = imaKljuc(db);
     Query cek(db);
-    cek.add(
-        QStringLiteral("INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,"
-                       "d_dospeca,ser_br,br_rn,realizovano)"));
-    cek.add(
-        QStringLiteral("VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,"
-                       ":ser_br,:br_rn,:realizovano)"));
+    cek.add(QStringLiteral("INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,"
+                           "d_dospeca,ser_br,br_rn,realizovano") +
+            (kljucevi ? QStringLiteral(",kljuc)") : QStringLiteral(")")));
+    cek.add(QStringLiteral("VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,:d_dospeca,"
+                           ":ser_br,:br_rn,:realizovano") +
+            (kljucevi ? QStringLiteral(",:kljuc)") : QStringLiteral(")")));
     Query mesto(db);
     mesto.setSql(
         QStringLiteral("insert into cekovi_serije (id_ceka, id_serije, redni_broj) values "
@@ -190,9 +259,13 @@ std::vector<TCekovi> upisiSeriju(Connection& db, const TCekovi& osnova,
         c.ser_br = rate[r].serBr;
         c.d_dospeca = SqlDate::serialFromDate(rate[r].dospece);
         c.iznos = rate[r].iznos;
+        c.kljuc = kljucRate(osnova.kljuc, r);
         proveriTekstove(c);
         bindCek(cek, c);
         cek.bindFlag(QStringLiteral("realizovano"), c.realizovano);
+        if (kljucevi) {
+            bindKljuc(cek, c.kljuc);
+        }
         cek.exec();
         c.id = Query::lastInsertRowId(db);
         mesto.bindInt(QStringLiteral("id_ceka"), c.id);
@@ -204,15 +277,45 @@ std::vector<TCekovi> upisiSeriju(Connection& db, const TCekovi& osnova,
     return out;
 }
 
-std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& osnova,
-                                 const std::vector<SerijaCekova::Rata>& rate) {
+std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, TCekovi& osnova,
+                                 const std::vector<SerijaCekova::Rata>& rate, bool* novi) {
+    if (osnova.kljuc.isEmpty()) {
+        osnova.kljuc = noviKljuc();
+    }
     WorkScope posao(t);
     drziSerijske(db, true);
-    std::vector<TCekovi> out = upisiSeriju(db, osnova, rate);
+    std::vector<TCekovi> out;
+    // A retry of a series whose first answer was lost: its cheques as then
+    // written.
+    const bool kljucevi = imaKljuc(db);
+    const bool ranije = kljucevi && cekSaKljucem(db, kljucRate(osnova.kljuc, 0)) != 0;
+    if (ranije) {
+        Query q(db);
+        q.setSql(
+            QStringLiteral("select id, ser_br, d_dospeca, iznos, kljuc from cekovi where "
+                           "kljuc like :k escape '\\' order by id"));
+        q.bindText(QStringLiteral("k"), osnova.kljuc + QStringLiteral("/%"));
+        for (q.open(); !q.eof(); q.next()) {
+            TCekovi c = osnova;
+            c.id = q.asInteger(0);
+            c.ser_br = q.asText(1);
+            c.d_dospeca = q.asDouble(2);
+            c.iznos = q.asDouble(3);
+            c.kljuc = q.asText(4);
+            out.push_back(c);
+        }
+    } else {
+        out = upisiSeriju(db, osnova, rate);
+    }
+    if (novi) {
+        *novi = !ranije;
+    }
     try {
         posao.commit();
     } catch (const CommitUnknown& e) {
-        proveriUpis(db, t, e.text(), out.empty() ? 0 : out.back().id,
+        proveriUpis(db, t, e.text(),
+                    {out.empty() ? 0 : out.back().id,
+                     kljucevi ? kljucRate(osnova.kljuc, rate.size() - 1) : QString()},
                     ui("Serija nije upisana: veza sa serverom je prekinuta pre nego što je upis "
                        "potvrđen (provereno posle ponovnog povezivanja). Upišite je ponovo."));
     }
@@ -260,7 +363,7 @@ void drziFirme(Connection& db, const std::vector<qint64>& cekovi, std::vector<qi
     }
 }
 
-void proveriUpis(Connection& db, Transaction& t, const QString& nepoznato, qint64 id,
+void proveriUpis(Connection& db, Transaction& t, const QString& nepoznato, const Upis& upis,
                  const QString& nijeUpisano) {
     bool upisan = false;
     try {
@@ -270,11 +373,15 @@ void proveriUpis(Connection& db, Transaction& t, const QString& nepoznato, qint6
         // final. Nothing is written; the scope lets them go.
         WorkScope provera(t);
         drziSerijske(db, false);
-        Query q(db);
-        q.setSql(QStringLiteral("select count(*) from cekovi where id=:id"));
-        q.bindInt(QStringLiteral("id"), id);
-        q.open();
-        upisan = q.asInteger(0) > 0;
+        if (upis.kljuc.isEmpty()) {
+            Query q(db);
+            q.setSql(QStringLiteral("select count(*) from cekovi where id=:id"));
+            q.bindInt(QStringLiteral("id"), upis.id);
+            q.open();
+            upisan = q.asInteger(0) > 0;
+        } else {
+            upisan = cekSaKljucem(db, upis.kljuc) != 0;
+        }
     } catch (const Error& e) {
         throw CommitUnknown(nepoznato + QStringLiteral("\r\n") +
                                 ui("Server se sada ne može pitati; pogledajte listu kada veza "

@@ -39,15 +39,32 @@ QString sqlListe(const Filter& f);
 // it as it was.
 void UcitajCekove(Connection& c, const Filter& f, ListaCekova& lista);
 
-// Inserts the cheque and reads back its id, firm name and unit mark.
-void dodajCek(Connection& db, Transaction& t, TCekovi& c);
+// A new entry's key: made before the entry is first sent.
+QString noviKljuc();
+// An entry whose outcome the clerk was not told for certain (the answer
+// lost with the server): the clerk's retry of the same cheque or series
+// sends its key again, so the register takes it once.
+struct NepotvrdjenUnos {
+    TCekovi cek;
+    std::vector<SerijaCekova::Rata> rate;
+    // The key for entering `c` (with `rate`, for a series): this entry's
+    // when it is the same entry, a new one otherwise.
+    QString kljucZa(const TCekovi& c, const std::vector<SerijaCekova::Rata>& r) const;
+};
+// Inserts the cheque and reads back its id, firm name and unit mark. The
+// cheque gets a key (noviKljuc) when it has none; a cheque whose key is in
+// the register already (a retry of an entry whose answer was lost) is not
+// written again but read back: false then.
+bool dodajCek(Connection& db, Transaction& t, TCekovi& c);
 // A customer's series: one cheque per instalment with the base cheque's
 // firm, unit, bank, date received and account, and the instalment's
 // serial, due date and amount; the series and each cheque's place in it
 // are kept beside. All of them or none. Returns the cheques as the list
-// shows them.
-std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, const TCekovi& osnova,
-                                 const std::vector<SerijaCekova::Rata>& rate);
+// shows them. The series is keyed as a cheque is (each cheque by the
+// series' key and its place); a retry of one already written reads it back
+// and sets `novi` false.
+std::vector<TCekovi> dodajSeriju(Connection& db, Transaction& t, TCekovi& osnova,
+                                 const std::vector<SerijaCekova::Rata>& rate, bool* novi = nullptr);
 // The same inside the caller's own unit of work (the import's): writes,
 // neither commits nor reads back names.
 std::vector<TCekovi> upisiSeriju(Connection& db, const TCekovi& osnova,
@@ -70,13 +87,18 @@ Odbijanje obrisiCekove(Connection& c, Transaction& t, const std::vector<qint64>&
 // correction or count a deleted cheque). Always in the order of their ids,
 // so two commands never wait for each other. Let go at the next commit.
 void drziFirme(Connection& db, const std::vector<qint64>& cekovi, std::vector<qint64> firme);
-// After a COMMIT whose answer was lost (CommitUnknown), whether cheque `id`,
-// the last the command wrote, is in the register, asked on a new connection:
+// After a COMMIT whose answer was lost (CommitUnknown), whether the cheque
+// `upis`, the last the command wrote, is in the register, asked on a new connection:
 // returns when it is (the command was written whole); throws an Error with
 // `nijeUpisano` when it is not, and CommitUnknown, saying so, when the server
 // cannot be asked either. It asks once the lost session's transaction has
 // ended on the server (it holds the serials until then).
-void proveriUpis(Connection& db, Transaction& t, const QString& nepoznato, qint64 id,
+struct Upis {
+    // The last cheque the command wrote, by its key when it has one.
+    qint64 id = 0;
+    QString kljuc;
+};
+void proveriUpis(Connection& db, Transaction& t, const QString& nepoznato, const Upis& upis,
                  const QString& nijeUpisano);
 // Holds the register's serial numbers: an import (exclusive) checks that
 // none of its serials is there and writes them while no entry writes one;

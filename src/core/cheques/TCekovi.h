@@ -19,4 +19,7 @@ struct TCekovi {
     qint64 id_radnje = -1;
     qint64 id_banke = 0;
     bool realizovano = false;
+    // The entry's key, made before it is first sent and kept for a retry:
+    // the register holds a key once (empty: none yet).
+    QString kljuc;
 };

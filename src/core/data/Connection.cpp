@@ -126,6 +126,7 @@ void Connection::close() {
     // Closing with an open transaction discards it: nothing uncommitted stays.
     engine_.reset();
     tables_.clear();
+    step_.reset();
 }
 
 Engine& Connection::engine() {
@@ -202,8 +203,16 @@ int Connection::schemaVersion() {
     return engine().schemaVersion();
 }
 
+int Connection::schemaStep() {
+    if (!step_) {
+        step_ = schemaVersion();
+    }
+    return *step_;
+}
+
 void Connection::setSchemaVersion(int version) {
     ++statementsRun_;
+    step_.reset();
     engine().setSchemaVersion(version);
 }
 

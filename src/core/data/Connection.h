@@ -78,8 +78,14 @@ public:
     bool mayDo(const QString& table, const char* privilege) {
         return engine().mayDo(table, privilege);
     }
-    void schemaChanged() { tables_.clear(); }
+    void schemaChanged() {
+        tables_.clear();
+        step_.reset();
+    }
     int schemaVersion();
+    // The same, asked once per opening like hasTable: for a command that
+    // writes what a schema step added only where the register has it.
+    int schemaStep();
     void setSchemaVersion(int version);
     QString integrityCheck();
 
@@ -109,5 +115,6 @@ private:
     std::unique_ptr<Engine> engine_;
     std::vector<Query*> queries_;
     std::map<QString, bool> tables_;
+    std::optional<int> step_;
     quint64 statementsRun_ = 0;
 };

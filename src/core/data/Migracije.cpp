@@ -51,6 +51,9 @@ const std::vector<Korak>& koraci() {
             "= 'C' AND collnamespace = 'pg_catalog'::regnamespace) LOOP EXECUTE format('ALTER "
             "TABLE %I ALTER COLUMN %I TYPE text COLLATE \"C\"', k.relname, k.attname); END "
             "LOOP; END $$")}},
+        // 6: each cheque entered carries the key the program made for it,
+        // looked up after an answer lost with the server.
+        {},
     };
     return steps;
 }

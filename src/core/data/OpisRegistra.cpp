@@ -1,5 +1,7 @@
 #include "core/data/OpisRegistra.h"
 
+#include <algorithm>
+
 #include "core/common/Natpis.h"
 #include "core/data/KanonskiRacun.h"
 
@@ -83,7 +85,14 @@ const std::vector<Tabela>& tabele() {
           {.naziv = "id_spec",
            .vrsta = Ceo,
            .opis = PODATAK("Specifikacija (specifikacije.id) u kojoj je ček predat banci; 0 "
-                           "ili NULL: nije ni u jednoj")}}},
+                           "ili NULL: nije ni u jednoj")},
+          // The key the program made for the entry before sending it.
+          {.naziv = "kljuc",
+           .vrsta = Tekst,
+           .korak = 6,
+           .blagajnaUnosi = true,
+           .opis = PODATAK("Ključ unosa koji je program napravio pre slanja (jedinstven; "
+                           "NULL za čekove unete pre njega)")}}},
         // The counter marks a return and settles it; undoing one is the
         // office's.
         {QStringLiteral("vraceni_cekovi"),
@@ -177,8 +186,30 @@ const std::vector<Indeks>& indeksi() {
          QStringLiteral("(id_firme,coalesce(realizovano,0),d_dospeca,realizovano,iznos)"), 3},
         {QStringLiteral("idx_cekovi_serije"), QStringLiteral("cekovi_serije"),
          QStringLiteral("(id_serije,redni_broj)"), 4},
+        // An entry's key is in the register once: a clerk's retry of an
+        // entry whose first answer was lost finds it instead of writing it
+        // again.
+        {.naziv = QStringLiteral("idx_cekovi_kljuc"),
+         .tabela = QStringLiteral("cekovi"),
+         .kolone = QStringLiteral("(kljuc)"),
+         .korak = 6,
+         .jedinstven = true},
     };
     return i;
+}
+
+int korakKolone(const QString& tabela, const char* kolona) {
+    for (const Tabela& t : tabele()) {
+        if (t.tabela != tabela) {
+            continue;
+        }
+        for (const Kolona& k : t.kolone) {
+            if (qstrcmp(k.naziv, kolona) == 0) {
+                return std::max(k.korak, t.korak);
+            }
+        }
+    }
+    return -1;
 }
 
 QStringList osnovneTabele() {
@@ -228,9 +259,12 @@ QString kolona(const Kolona& k, bool kljuc) {
 }  // namespace
 
 QString definicija(const Tabela& t) {
+    // The table as its step made it: a later step adds its own columns.
     QStringList redovi;
     for (const Kolona& k : t.kolone) {
-        redovi << QStringLiteral("    ") + kolona(k, &k == &t.kolone.front());
+        if (k.korak <= t.korak) {
+            redovi << QStringLiteral("    ") + kolona(k, &k == &t.kolone.front());
+        }
     }
     for (const QString& p : t.provere) {
         redovi << QStringLiteral("    CHECK (%1)").arg(p);
@@ -244,7 +278,8 @@ QString definicija(const Tabela& t) {
 }
 
 QString definicija(const Indeks& i) {
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2%3").arg(i.naziv, i.tabela, i.kolone);
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3%4")
+        .arg(i.jedinstven ? QStringLiteral("UNIQUE ") : QString(), i.naziv, i.tabela, i.kolone);
 }
 
 QStringList naredbeKoraka(int korak) {

@@ -64,14 +64,20 @@ struct Indeks {
     // (Indeksi). The step that dropped it, if one did.
     int korak = 0;
     int ukinut = 0;
+    // UNIQUE: a column a step adds cannot carry it on the file, its index
+    // does.
+    bool jedinstven = false;
 };
 
 const std::vector<Tabela>& tabele();
 const std::vector<Indeks>& indeksi();
+// The schema step that added a column (or its table); -1 when not described.
+int korakKolone(const QString& tabela, const char* kolona);
 // The five tables a register of this program has from its first build on.
 QStringList osnovneTabele();
 
-// A table's CREATE TABLE in the file's words; the server's dialect gives it
+// A table's CREATE TABLE as its step made it (without the columns later
+// steps add), in the file's words; the server's dialect gives it
 // in its own (integer keys as identities, texts compared by their bytes).
 QString definicija(const Tabela& t);
 QString definicija(const Indeks& i);

@@ -633,7 +633,7 @@ void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napre
     try {
         posao.commit();
     } catch (const CommitUnknown& e) {
-        Cekovi::proveriUpis(c, t, e.text(), poslednji,
+        Cekovi::proveriUpis(c, t, e.text(), {poslednji, {}},
                             ui("Uvoz nije upisan: veza sa serverom je prekinuta pre nego što je "
                                "upis potvrđen (provereno posle ponovnog povezivanja). Uvezite "
                                "fajl ponovo."));

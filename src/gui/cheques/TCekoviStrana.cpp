@@ -595,15 +595,30 @@ void TCekoviStrana::BitBtn10Click() {
         pokreniPonovo_ = dlg.pPonovo->isChecked();
         TCekovi c;
         dlg.preuzmiCek(c);
-        if (dlg.serija()) {
-            for (const TCekovi& rata : Cekovi::dodajSeriju(
-                     okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c, dlg.rateSerije())) {
-                model_->append(rata);
+        const std::vector<SerijaCekova::Rata> rate =
+            dlg.serija() ? dlg.rateSerije() : std::vector<SerijaCekova::Rata>{};
+        c.kljuc = nepotvrdjen_ ? nepotvrdjen_->kljucZa(c, rate) : Cekovi::noviKljuc();
+        nepotvrdjen_.reset();
+        bool novi = true;
+        try {
+            if (dlg.serija()) {
+                for (const TCekovi& rata : Cekovi::dodajSeriju(
+                         okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c, rate, &novi)) {
+                    model_->append(rata);
+                }
+                model_->postaviSerije(Cekovi::mestaUSerijama(okruzenje_.SQLite3Konekcija));
+            } else {
+                novi = Cekovi::dodajCek(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c);
+                model_->append(c);
             }
-            model_->postaviSerije(Cekovi::mestaUSerijama(okruzenje_.SQLite3Konekcija));
-        } else {
-            Cekovi::dodajCek(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c);
-            model_->append(c);
+        } catch (const Error&) {
+            nepotvrdjen_ = Cekovi::NepotvrdjenUnos{c, rate};
+            throw;
+        }
+        if (!novi) {
+            okruzenje_.prompts.information(
+                ui("Upisano"), ui("Ovaj unos je već upisan pri prethodnom pokušaju, pre nego što "
+                                  "je veza sa serverom prekinuta; nije upisan ponovo."));
         }
         // The user sees the cheque just saved.
         const QModelIndex added = model_->index(model_->rowCount() - 1, 0);

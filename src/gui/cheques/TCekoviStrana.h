@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QWidget>
 
+#include "core/cheques/Cekovi.h"
 #include "core/cheques/TCekovi.h"
 #include "core/data/Ovlascenja.h"
 #include "gui/app/Okruzenje.h"
@@ -89,6 +92,7 @@ public:
 
     // The "Pokreni ponovo" state, kept for the run of the program.
     bool pokreniPonovo() const { return pokreniPonovo_; }
+    const std::optional<Cekovi::NepotvrdjenUnos>& nepotvrdjen() const { return nepotvrdjen_; }
     CekoviModel* model() const { return model_; }
 
     QGroupBox* GroupBox5 = nullptr;
@@ -139,5 +143,8 @@ private:
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
     bool pokreniPonovo_ = false;
+    // The last entry whose outcome was not told for certain; its retry
+    // sends the same key.
+    std::optional<Cekovi::NepotvrdjenUnos> nepotvrdjen_;
     Ovlascenja ovlascenja_;
 };

@@ -168,3 +168,58 @@ TEST_F(SerijaUBazi, AFailureAtTheFourthChequeLeavesNothing) {
 }
 
 }  // namespace
+
+// An entry sent again with its key (the clerk's retry after an answer lost
+// with the server) is read back, not written twice: a cheque and a series
+// alike. A retry is the same entry only when typed the same.
+TEST_F(SerijaUBazi, AnEntrySentAgainWithItsKeyIsWrittenOnce) {
+    const std::vector<SerijaCekova::Rata> rate = SerijaCekova::rate(z);
+    TCekovi serija = osnova;
+    bool novi = false;
+    const std::vector<TCekovi> prvi =
+        Cekovi::dodajSeriju(db.connection, db.transaction, serija, rate, &novi);
+    EXPECT_TRUE(novi);
+    ASSERT_FALSE(serija.kljuc.isEmpty());
+    TCekovi ponovo = osnova;
+    ponovo.kljuc = serija.kljuc;
+    const std::vector<TCekovi> drugi =
+        Cekovi::dodajSeriju(db.connection, db.transaction, ponovo, rate, &novi);
+    EXPECT_FALSE(novi);
+    ASSERT_EQ(drugi.size(), prvi.size());
+    for (size_t i = 0; i < prvi.size(); ++i) {
+        EXPECT_EQ(drugi[i].id, prvi[i].id);
+        EXPECT_EQ(drugi[i].ser_br, prvi[i].ser_br);
+        EXPECT_EQ(drugi[i].firma, QStringLiteral("Firma"));
+    }
+
+    TCekovi cek = osnova;
+    cek.ser_br = QStringLiteral("JEDAN");
+    cek.iznos = 10;
+    EXPECT_TRUE(Cekovi::dodajCek(db.connection, db.transaction, cek));
+    TCekovi opet = cek;
+    opet.id = 0;
+    EXPECT_FALSE(Cekovi::dodajCek(db.connection, db.transaction, opet));
+    EXPECT_EQ(opet.id, cek.id);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")),
+              QString::number(rate.size() + 1));
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from serije")), QStringLiteral("1"));
+    // The register refuses a key twice whoever sends it.
+    EXPECT_THROW(
+        db.connection.execDirect(
+            QStringLiteral("insert into cekovi (id_firme, kljuc) values (1, '%1')").arg(cek.kljuc)),
+        Error);
+    db.transaction.rollbackRetaining();
+
+    // Which retry is the same entry.
+    const Cekovi::NepotvrdjenUnos n{cek, {}};
+    TCekovi drugiIznos = cek;
+    drugiIznos.iznos = 11;
+    EXPECT_EQ(n.kljucZa(cek, {}), cek.kljuc);
+    EXPECT_NE(n.kljucZa(drugiIznos, {}), cek.kljuc);
+    EXPECT_NE(n.kljucZa(cek, rate), cek.kljuc);
+    const Cekovi::NepotvrdjenUnos s{serija, rate};
+    std::vector<SerijaCekova::Rata> izmenjene = rate;
+    izmenjene.back().dospece = izmenjene.back().dospece.addDays(1);
+    EXPECT_EQ(s.kljucZa(osnova, rate), serija.kljuc);
+    EXPECT_NE(s.kljucZa(osnova, izmenjene), serija.kljuc);
+}

@@ -86,7 +86,8 @@ TEST(Uloge, AServerIsUpgradedByItsAdministratorNotByAProgram) {
     db.connection.execDirect(
         QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2").arg(office, uloge.kancelarija));
     db.connection.execDirect(QStringLiteral(
-        "drop table cekovi_serije; drop table serije; update orvaks_sema set verzija=3"));
+        "drop table cekovi_serije; drop table serije; alter table cekovi drop column kljuc; "
+        "update orvaks_sema set verzija=3"));
     db.transaction.commitRetaining();
     const auto drop = qScopeGuard([&] {
         db.connection.execDirect(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(office));
@@ -97,10 +98,10 @@ TEST(Uloge, AServerIsUpgradedByItsAdministratorNotByAProgram) {
         Transaction t(c);
         const Registar::Stanje s = Registar::otvori(c, t, db.path());
         EXPECT_FALSE(s.upotrebljiv());
-        for (const char* says :
-             {"je verzije 3", "radi sa verzijom 5", "orvaks-db server-upgrade"}) {
-            EXPECT_TRUE(s.datoteka.opis.contains(QString::fromUtf8(says)))
-                << s.datoteka.opis.toStdString();
+        for (const QString& says : {QStringLiteral("je verzije 3"),
+                                    QStringLiteral("radi sa verzijom %1").arg(Migracije::verzija()),
+                                    QStringLiteral("orvaks-db server-upgrade")}) {
+            EXPECT_TRUE(s.datoteka.opis.contains(says)) << s.datoteka.opis.toStdString();
         }
     }
     EXPECT_EQ(db.scalar(QStringLiteral("select verzija from orvaks_sema")), QStringLiteral("3"));
@@ -119,10 +120,12 @@ TEST(Uloge, AServerIsUpgradedByItsAdministratorNotByAProgram) {
 
     const Alat upgraded = orvaksDb({QStringLiteral("server-upgrade"), db.path()});
     ASSERT_EQ(upgraded.kod, 0) << upgraded.greska.toStdString();
-    EXPECT_TRUE(upgraded.izlaz.contains(QStringLiteral("verzija registra: 3 -> 5")))
+    EXPECT_TRUE(upgraded.izlaz.contains(
+        QStringLiteral("verzija registra: 3 -> %1").arg(Migracije::verzija())))
         << upgraded.izlaz.toStdString();
     db.connection.schemaChanged();
-    EXPECT_EQ(db.scalar(QStringLiteral("select verzija from orvaks_sema")), QStringLiteral("5"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select verzija from orvaks_sema")),
+              QString::number(Migracije::verzija()));
     // Every table the owner's, those the step made too.
     for (const QString& table : vlasnici(db).split(QLatin1Char(','))) {
         EXPECT_TRUE(table.endsWith(QLatin1Char('=') + uloge.vlasnik)) << table.toStdString();

@@ -393,6 +393,54 @@ TEST_F(CekoviStrana, FailedInsertLeavesTheListAsItWas) {
     EXPECT_EQ(c->model()->rowCount(), 0);
 }
 
+// An entry that failed keeps its key for the clerk's retry of the same
+// cheque: when the first attempt was written after all (its answer lost with
+// the server), the retry finds it and says so instead of writing it twice.
+// A different cheque is a new entry with a key of its own.
+TEST_F(CekoviStrana, ARetryOfAnEntryWhoseAnswerWasLostIsWrittenOnce) {
+    SKIP_ON_SERVER("a fault made by an SQLite trigger");
+    start();
+    env.connection.execDirect(
+        QStringLiteral("create trigger zabrana before insert on cekovi begin select raise(abort, "
+                       "'veza prekinuta'); end"));
+    env.transaction.commitRetaining();
+    const auto enter = [this](double amount) {
+        prompts.dialogs.push_back([amount](QDialog& d) {
+            auto& dlg = dynamic_cast<TAddCek&>(d);
+            fillValid(dlg, QStringLiteral("N1"));
+            dlg.iznos->setValue(amount);
+            dlg.BitBtn1Click();
+        });
+        QTest::keyClick(c->ListaCekovi, Qt::Key_Insert);
+    };
+    enter(1500);
+    ASSERT_TRUE(c->nepotvrdjen().has_value());
+    const QString key = c->nepotvrdjen()->cek.kljuc;
+    EXPECT_FALSE(key.isEmpty());
+    // What the server did with the first attempt, its answer lost.
+    env.connection.execDirect(QStringLiteral("drop trigger zabrana"));
+    env.connection.execDirect(
+        QStringLiteral("insert into cekovi (id_firme, id_radnje, id_banke, iznos, ser_br, kljuc) "
+                       "values (1, -1, 1, 1500, 'N1', '%1')")
+            .arg(key));
+    env.transaction.commitRetaining();
+    enter(1500);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cekovi where ser_br='N1'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(prompts.texts(QStringLiteral("information")).size(), 1);
+    EXPECT_TRUE(prompts.texts(QStringLiteral("information"))
+                    .value(0)
+                    .contains(QStringLiteral("već upisan")));
+    EXPECT_EQ(serials(), QStringList{"N1"});
+    EXPECT_FALSE(c->nepotvrdjen().has_value());
+    // The next entry, though typed the same, is a cheque of its own.
+    enter(1500);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cekovi where ser_br='N1'")),
+              QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(distinct kljuc) from cekovi")),
+              QStringLiteral("2"));
+}
+
 TEST_F(CekoviStrana, EnterWalksTheDialogInTabOrder) {
     start();
     TAddCek dlg(env.okruzenje, tab.get());
