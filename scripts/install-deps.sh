@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
-  libsqlite3-dev sqlite3 libpq-dev postgresql postgresql-15-auto-failover pg-auto-failover-cli libxlsxwriter-dev libzip-dev libfreexl-dev libgsf-1-dev libharfbuzz-dev zlib1g-dev
+  libsqlite3-dev sqlite3 libpq-dev postgresql postgresql-15-auto-failover pg-auto-failover-cli pgbackrest libxlsxwriter-dev libzip-dev libfreexl-dev libgsf-1-dev libharfbuzz-dev zlib1g-dev
   python3-openpyxl python3-xlwt time
   fonts-dejavu-core poppler-utils qpdf libreoffice-calc-nogui nodejs libjs-pdf
   cups cups-client cups-bsd cups-filters libcups2-dev mupdf-tools groff-base

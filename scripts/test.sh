@@ -14,8 +14,19 @@ eval "$(bash "$root/scripts/cups-queues.sh" "$root/build/cups")"
 # socket in a folder of its own, stopped at the end.
 pgdir=$(mktemp -d /tmp/orvaks-pg.XXXXXX)
 eval "$(bash "$root/scripts/pg-server.sh" start "$pgdir")"
+# A pg_auto_failover cluster (a monitor, a primary, a standby) for the
+# failover tests, with a monitor that gives a lost node up after 5 s, so two
+# failovers take under a minute; without pg_autoctl they skip and say so.
+hadir=$(mktemp -d /tmp/orvaks-ha.XXXXXX)
+if ha=$(HA_UNHEALTHY_S=5 HA_DEMOTE_S=5 bash "$root/scripts/ha-cluster.sh" start "$hadir"); then
+    eval "$ha"
+    export ORVAKS_HA_DIR="$hadir"
+else
+    echo "No pg_auto_failover cluster could be started: the failover tests skip." >&2
+fi
 # The trap runs after the cd below, so it names the scripts by full path.
 trap 'bash "$root/scripts/cups-queues.sh" --remove "$ORVAKS_CUPS_RUN";
+      bash "$root/scripts/ha-cluster.sh" stop "$hadir"; rm -rf "$hadir";
       bash "$root/scripts/pg-server.sh" stop "$pgdir"; rm -rf "$pgdir"' EXIT
 skip=()
 if [ -z "${ORVAKS_TEST_SERVER:-}" ]; then

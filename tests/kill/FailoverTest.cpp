@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUuid>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/cheques/Cekovi.h"
@@ -51,6 +52,25 @@ qint64 broj(Connection& c) {
     return q.asInteger(0);
 }
 
+// A register of its own, in a database of its own on the cluster: its
+// address, as the cluster's superuser.
+QString napraviRegistar(const QString& cluster, QString& baza) {
+    baza = QStringLiteral("t_ha_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    const QString admin = cluster + QStringLiteral("&user=postgres");
+    // Made once the standby has applied it too: a host that refuses the
+    // database ends libpq's search before the next one is asked.
+    EXPECT_TRUE(psql(admin + QStringLiteral("&options=-c%20synchronous_commit%3Dremote_apply"),
+                     QStringLiteral("create database ") + baza)
+                    .ok);
+    QString adresa = admin;
+    adresa.replace(QRegularExpression(QStringLiteral("/[^/?]*\\?")),
+                   QLatin1Char('/') + baza + QLatin1Char('?'));
+    Connection c;
+    Transaction t(c);
+    Registar::pripremiServer(c, t, adresa);
+    return adresa;
+}
+
 TEST(Failover, TheProgramFollowsThePrimaryAndTellsItOnce) {
     const QString cluster = env("ORVAKS_HA_SERVER");
     const QString dir = env("ORVAKS_HA_DIR");
@@ -58,23 +78,9 @@ TEST(Failover, TheProgramFollowsThePrimaryAndTellsItOnce) {
         GTEST_SKIP() << "no pg_auto_failover cluster: scripts/ha-cluster.sh start DIR gives "
                         "ORVAKS_HA_SERVER; ORVAKS_HA_DIR names DIR";
     }
-    // A register of its own, in a database of its own on the cluster.
-    const QString baza =
-        QStringLiteral("t_ha_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    QString baza;
     const QString admin = cluster + QStringLiteral("&user=postgres");
-    // Made once the standby has applied it too: a host that refuses the
-    // database ends libpq's search before the next one is asked.
-    ASSERT_TRUE(psql(admin + QStringLiteral("&options=-c%20synchronous_commit%3Dremote_apply"),
-                     QStringLiteral("create database ") + baza)
-                    .ok);
-    QString adresa = admin;
-    adresa.replace(QRegularExpression(QStringLiteral("/[^/?]*\\?")),
-                   QLatin1Char('/') + baza + QLatin1Char('?'));
-    {
-        Connection c;
-        Transaction t(c);
-        Registar::pripremiServer(c, t, adresa);
-    }
+    const QString adresa = napraviRegistar(cluster, baza);
     // The address names both hosts and nothing about which takes writes:
     // the program asks for the primary itself.
     QString bezIzbora = adresa;
@@ -100,6 +106,66 @@ TEST(Failover, TheProgramFollowsThePrimaryAndTellsItOnce) {
     }
     c.close();
     EXPECT_EQ(psql(admin, QStringLiteral("drop database ") + baza).err, QString());
+}
+
+// orvaks-db load on the cluster while its primary is lost twice: the clerk
+// processes go on on each promoted standby, and the run's check finds every
+// cheque a clerk was told is written there once, no specification number
+// twice ("Provera: u redu"). The run prints the longest time no clerk could
+// write: from the loss to the first entry on the new primary.
+TEST(Failover, TheLoadRunGoesOnThroughTwoFailovers) {
+    const QString cluster = env("ORVAKS_HA_SERVER");
+    const QString dir = env("ORVAKS_HA_DIR");
+    if (cluster.isEmpty() || dir.isEmpty()) {
+        GTEST_SKIP() << "no pg_auto_failover cluster: scripts/ha-cluster.sh start DIR gives "
+                        "ORVAKS_HA_SERVER; ORVAKS_HA_DIR names DIR";
+    }
+    QString baza;
+    const QString adresa = napraviRegistar(cluster, baza);
+    QProcess load;
+    load.setProcessChannelMode(QProcess::MergedChannels);
+    load.start(QStringLiteral(ORVAKS_DB_TOOL),
+               {QStringLiteral("load"), adresa, QStringLiteral("--clerks"), QStringLiteral("4"),
+                QStringLiteral("--seconds"), QStringLiteral("150"), QStringLiteral("--keep")});
+    ASSERT_TRUE(load.waitForStarted(-1));
+    // Waits until the clerks have written past `od` cheques; false when the
+    // run ended first.
+    const auto upisuju = [&](qint64 od) {
+        Connection c;
+        c.setDatabaseName(adresa);
+        for (;;) {
+            try {
+                if (broj(c) > od) {
+                    return true;
+                }
+            } catch (const Error&) {
+            }
+            if (load.waitForFinished(500)) {
+                return false;
+            }
+        }
+    };
+    ASSERT_TRUE(upisuju(0));
+    qint64 pre = 0;
+    for (int krug = 1; krug <= 2; ++krug) {
+        SCOPED_TRACE(krug);
+        failover(dir);
+        Connection c;
+        c.setDatabaseName(adresa);
+        pre = broj(c);
+        EXPECT_TRUE(upisuju(pre)) << "the clerks did not go on on the new primary";
+    }
+    load.waitForFinished(-1);
+    const QString out = QString::fromUtf8(load.readAll());
+    std::fputs(out.toUtf8().constData(), stdout);
+    EXPECT_EQ(load.exitCode(), 0);
+    EXPECT_TRUE(out.contains(QStringLiteral("Provera: u redu")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Unosa neizvesnog ishoda: 0")) ||
+                out.contains(QStringLiteral("unosa neizvesnog ishoda: 0")));
+    const QRegularExpressionMatch prekid =
+        QRegularExpression(QStringLiteral("Najduži prekid upisa: ([0-9.]+) s")).match(out);
+    EXPECT_TRUE(prekid.hasMatch());
+    psql(cluster + QStringLiteral("&user=postgres"), QStringLiteral("drop database ") + baza);
 }
 
 }  // namespace

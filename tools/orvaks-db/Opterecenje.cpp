@@ -240,21 +240,52 @@ int sluzbenik(const QStringList& args) {
             cek.d_dospeca = danas + static_cast<double>(rng() % 30);
             cek.ser_br = QStringLiteral("L%1-%2").arg(r.broj).arg(++n);
             QElapsedTimer jedan;
-            jedan.start();
-            try {
-                Cekovi::dodajCek(c, t, cek);
-            } catch (const CommitUnknown&) {
-                // Written or not, nobody could tell: it may be there, once.
-                std::printf("U %s %lld\n", cek.ser_br.toUtf8().constData(),
-                            static_cast<long long>(centi(cek.iznos)));
-                continue;
-            } catch (const Error& e) {
-                // Told as not written (a dropped connection, a timeout).
-                std::printf("N %s %s\n", cek.ser_br.toUtf8().constData(),
-                            e.fullText().simplified().toUtf8().constData());
+            bool upisan = false;
+            // An entry whose answer was lost and could not be asked for is
+            // sent again with its key, as a clerk retries it, until the
+            // register answers: written (now or before) or not.
+            bool neizvesno = false;
+            while (!upisan) {
+                jedan.start();
+                try {
+                    Cekovi::dodajCek(c, t, cek);
+                    upisan = true;
+                } catch (const DatabaseError& e) {
+                    // After an unanswered COMMIT, a retry that fails in the
+                    // register (cannot reach it) says nothing of the first
+                    // attempt; only the register's answer does.
+                    if (dynamic_cast<const CommitUnknown*>(&e) || neizvesno) {
+                        neizvesno = true;
+                        if (sat.elapsed() < (static_cast<qint64>(r.sekundi) + 60) * 1000) {
+                            QThread::msleep(200);
+                            continue;
+                        }
+                        // Written or not, nobody could tell: it may be there,
+                        // once.
+                        std::printf("U %s %lld\n", cek.ser_br.toUtf8().constData(),
+                                    static_cast<long long>(centi(cek.iznos)));
+                        break;
+                    }
+                    std::printf("N %s %s\n", cek.ser_br.toUtf8().constData(),
+                                e.fullText().simplified().toUtf8().constData());
+                    std::fflush(stdout);
+                    QThread::msleep(200);
+                    break;
+                } catch (const Error& e) {
+                    // Told as not written (a dropped connection, a timeout):
+                    // a clerk waits a moment before the next cheque.
+                    std::printf("N %s %s\n", cek.ser_br.toUtf8().constData(),
+                                e.fullText().simplified().toUtf8().constData());
+                    std::fflush(stdout);
+                    QThread::msleep(200);
+                    break;
+                }
+            }
+            if (!upisan) {
                 continue;
             }
-            std::printf("T %lld\n", static_cast<long long>(jedan.nsecsElapsed() / 1000));
+            std::printf("T %lld %lld\n", static_cast<long long>(jedan.nsecsElapsed() / 1000),
+                        static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
             uneti.push_back({cek, std::nullopt});
             // Every fifth entry a correction of an earlier one, which the office
             // may have taken into a specification meanwhile (then it is refused).
@@ -407,6 +438,11 @@ std::vector<std::unique_ptr<QProcess>> pustiProcese(const Zadatak& z, qint64 fir
 // What the processes' logs say.
 struct Dnevnici {
     std::vector<qint64> vremena;
+    // What the clerks and the office were told when told nothing was
+    // written, and how often.
+    std::map<QString, int> razlozi;
+    // When each entry was written (ms since the epoch), all clerks together.
+    std::vector<qint64> trenuci;
     // Serial → the amounts in paras the clerks may have left it with (two
     // after a correction whose COMMIT went unanswered).
     std::map<QString, std::pair<qint64, qint64>> dnevnik;
@@ -437,6 +473,7 @@ Dnevnici citajDnevnike(std::vector<std::unique_ptr<QProcess>>& procesi, int seku
             const QList<QByteArray> delovi = red.split(' ');
             if (red.startsWith("T ")) {
                 d.vremena.push_back(delovi.value(1).toLongLong());
+                d.trenuci.push_back(delovi.value(2).toLongLong());
             } else if (red.startsWith("C ")) {
                 const QString serijski = QString::fromUtf8(delovi.value(1));
                 if (!d.dnevnik
@@ -452,6 +489,10 @@ Dnevnici citajDnevnike(std::vector<std::unique_ptr<QProcess>>& procesi, int seku
                 ++d.neupisanih;
                 d.neupisani.emplace(QString::fromUtf8(delovi.value(1)),
                                     QString::fromUtf8(red.mid(2)));
+                // A clerk's line names the cheque first; the office's does not.
+                const QString razlog = QString::fromUtf8(
+                    i + 1 < procesi.size() ? red.mid(red.indexOf(' ', 2) + 1) : red.mid(2));
+                ++d.razlozi[razlog.left(160)];
             } else if (red == "K") {
                 ++d.korekcija;
             } else if (red == "O") {
@@ -484,9 +525,25 @@ int stampajIshod(const Zadatak& z, const QString& server, Dnevnici& d, bool prov
                 d.odbijenih);
     std::printf("Jedan unos: medijana %.2f ms, 99. percentil %.2f ms\n", percentil(0.5),
                 percentil(0.99));
+    // The longest time no clerk could write: across a failover, from the
+    // primary's loss to the first entry on the new one.
+    std::sort(d.trenuci.begin(), d.trenuci.end());
+    qint64 prekid = 0;
+    for (std::size_t i = 1; i < d.trenuci.size(); ++i) {
+        prekid = std::max(prekid, d.trenuci[i] - d.trenuci[i - 1]);
+    }
+    std::printf("Najduži prekid upisa: %.1f s\n", static_cast<double>(prekid) / 1000.0);
     std::printf("Kancelarija: specifikacija %d, izvoza %d\n", d.specifikacija, d.izvoza);
     std::printf("Radnji prijavljenih kao neupisane: %d, unosa neizvesnog ishoda: %zu\n",
                 d.neupisanih, d.neizvesni.size());
+    std::vector<std::pair<int, QString>> cesti;
+    for (const auto& [razlog, koliko] : d.razlozi) {
+        cesti.emplace_back(koliko, razlog);
+    }
+    std::sort(cesti.rbegin(), cesti.rend());
+    for (std::size_t i = 0; i < cesti.size() && i < 5; ++i) {
+        std::printf("  %d× %s\n", cesti[i].first, cesti[i].second.toUtf8().constData());
+    }
     if (!d.greske.isEmpty()) {
         for (const QString& g : d.greske) {
             std::printf("  %s\n", g.toUtf8().constData());
