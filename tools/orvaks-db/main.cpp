@@ -57,8 +57,8 @@ const Komanda komande[] = {
      "grešaka."},
     {"series BAZA [--firma ID]", "serije čekova (rate jednog kupca), red po seriju"},
     {"server-init SERVER",
-     "pravi tabele registra u praznoj bazi na serveru (tekstovi se porede i\n"
-     "ređaju po bajtovima, kao u datoteci, za svaku lokalizaciju baze)"},
+     "pravi tabele registra i njegove uloge u praznoj bazi na serveru (tekstovi\n"
+     "se porede i ređaju po bajtovima, kao u datoteci, za svaku lokalizaciju baze)"},
     {"server-upgrade SERVER",
      "dopunjuje registar na serveru do ove verzije programa, kao njegov vlasnik\n"
      "(uloga <baza>_vlasnik), u jednoj transakciji: koraci šeme, uloge i njihova\n"

@@ -253,6 +253,16 @@ void TPocetna::PrijaviNeupotrebljivuBazu(const DatotekaBaze::Stanje& stanje) {
             ui("Bazu drži drugi program; zatvorite ga i ponovo pokrenite ORVAKS."));
         return;
     }
+    if (Connection::isServerAddress(okruzenje_.putanjaBaze())) {
+        // A server's register is the administrator's to mend (its roles, its
+        // version); a copy of a file is no answer to it.
+        okruzenje_.prompts.warning(
+            ui("Baza podataka"),
+            ui("Registar na serveru nije moguće koristiti.\r\n%1").arg(stanje.opis));
+        statusBar()->showMessage(
+            ui("Registar na serveru nije upotrebljiv; javite administratoru servera."));
+        return;
+    }
     okruzenje_.prompts.warning(
         ui("Baza podataka"),
         ui("Datoteku baze „%1“ nije moguće koristiti.\r\n%2\r\n\r\nVratite ispravnu "

@@ -25,6 +25,7 @@
 #include "core/app/FolderPodataka.h"
 #include "core/cheques/Cekovi.h"
 #include "core/common/Error.h"
+#include "core/data/Migracije.h"
 #include "core/data/ProveraUPozadini.h"
 #include "core/data/Query.h"
 #include "core/data/Registar.h"
@@ -216,6 +217,38 @@ TEST(TPocetna, AnIdleWindowsFirstActionAfterTheServerDroppedItRuns) {
     w.pregled->DashRefreshClick();
     EXPECT_TRUE(w.pregled->DashLista->isEnabled());
     EXPECT_TRUE(prompts.shown.empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A register on a server older than this build is not a file to restore:
+// the clerk is told once what the administrator runs, with both versions.
+TEST(TPocetna, AServerRegisterOfAnEarlierBuildNamesTheUpgrade) {
+    if (!testOnServer()) {
+        GTEST_SKIP() << "a server's register";
+    }
+    ProgramFolder program;
+    {
+        Connection admin;
+        admin.setDatabaseName(program.db());
+        Transaction t(admin);
+        admin.execDirect(QStringLiteral("alter table cekovi drop column kljuc; update orvaks_sema "
+                                        "set verzija=%1")
+                             .arg(Migracije::verzija() - 1));
+        t.commitRetaining();
+    }
+    ScriptedPrompts prompts;
+    Program app(program.path(), prompts);
+    app.Pocetna.FormCreate();
+    ASSERT_EQ(prompts.texts(QStringLiteral("warning")).size(), 1)
+        << prompts.texts().join(QLatin1Char('|')).toStdString();
+    const QString told = prompts.texts(QStringLiteral("warning")).front();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Registar na serveru nije moguće koristiti.")))
+        << told.toStdString();
+    for (const QString& says : {QStringLiteral("orvaks-db server-upgrade"),
+                                QStringLiteral("je verzije %1").arg(Migracije::verzija() - 1),
+                                QStringLiteral("radi sa verzijom %1").arg(Migracije::verzija())}) {
+        EXPECT_TRUE(told.contains(says)) << told.toStdString();
+    }
+    EXPECT_FALSE(told.contains(QStringLiteral("rezervnu kopiju"))) << told.toStdString();
 }
 
 // A clerk of the counter role is offered only what the role allows, and
