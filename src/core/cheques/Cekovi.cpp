@@ -150,6 +150,7 @@ bool imaKljuc(Connection& db) {
 qint64 cekSaKljucem(Connection& db, const QString& kljuc) {
     Query q(db);
     q.setSql(QStringLiteral("select id from cekovi where kljuc=:k"));
+    q.setFewRows();
     q.bindText(QStringLiteral("k"), kljuc);
     q.open();
     return q.eof() ? 0 : q.asInteger(0);
@@ -207,6 +208,7 @@ bool dodajCek(Connection& db, Transaction& t, TCekovi& c) {
         q.add(QStringLiteral("VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,"
                              ":d_dospeca,:ser_br,:br_rn") +
               (kljucevi ? QStringLiteral(",:kljuc)") : QStringLiteral(")")));
+        q.setFewRows();
         bindCek(q, c);
         if (kljucevi) {
             bindKljuc(q, c.kljuc);
@@ -228,6 +230,7 @@ bool dodajCek(Connection& db, Transaction& t, TCekovi& c) {
     q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
     q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
     q.add(QStringLiteral("from cekovi C where id=:id"));
+    q.setFewRows();
     q.bindInt(QStringLiteral("id"), id);
     readBack(q, c);
     return !ranije;

@@ -125,6 +125,16 @@ public:
             more_ = false;
             return;
         }
+        if (fewRows_) {
+            // A write run again and again: its plan is the connection's.
+            const QByteArray name = session_.keptStatement(sql_, types);
+            const PgResult r = check(PgResult(PQexecPrepared(session_.handle(), name.constData(), n,
+                                                             pointers.data(), nullptr, nullptr, 0)),
+                                     PGRES_COMMAND_OK);
+            const char* tuples = PQcmdTuples(r.get());
+            changes_ = tuples && *tuples ? std::atoi(tuples) : 0;
+            return;
+        }
         if (rows_) {
             cursor_ = session_.newName("c");
             const bool begin = session_.cursorOpening(cursor_);

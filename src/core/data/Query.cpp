@@ -122,6 +122,7 @@ void Query::step() {
 qint64 Query::lastInsertRowId(Connection& connection, const QString& alias) {
     Query q(connection);
     q.setSql(QStringLiteral("select last_insert_rowid() as ") + alias);
+    q.setFewRows();
     q.open();
     return q.asInteger(0);
 }

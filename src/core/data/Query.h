@@ -44,9 +44,12 @@ public:
     static qint64 lastInsertRowId(Connection& connection,
                                   const QString& alias = QStringLiteral("br"));
 
-    // The statement gives a few rows at most (a lookup by key); on a server
-    // it is then read whole in one round trip on a plan kept for the
-    // connection. Until the text changes.
+    // The statement gives a few rows at most (a lookup by key), or it is a
+    // write run again and again with the same text (an entry's insert); on a
+    // server it then runs in one round trip on a plan kept for the
+    // connection, not prepared for this query and let go after it. Not for a
+    // text made anew each time (a list of ids written into it). Until the
+    // text changes.
     void setFewRows() { fewRows_ = true; }
 
     // Runs the statement and stands on its first row (eof() when none).
