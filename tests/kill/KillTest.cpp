@@ -488,9 +488,11 @@ TEST(KillServer, AnEntryCutAtEachStepIsToldAsItIs) {
         bool saved;
         const char* told;
     } steps[] = {
-        {"after the insert", 'P', "lastval", A::CutBefore, false,
+        // Nothing of the entry was on the lost connection: it begins again on
+        // a new one, and the clerk is told nothing but that it is written.
+        {"before its transaction begins", 'Q', "pg_advisory_xact_lock", A::CutBefore, true, ""},
+        {"after the lock, before the insert", 'P', "INSERT INTO cekovi", A::CutBefore, false,
          "ništa od ove radnje nije upisano"},
-        {"after lastval()", 'Q', "CLOSE ", A::CutBefore, false, "ništa od ove radnje nije upisano"},
         {"before the COMMIT reaches the server", 'Q', "COMMIT", A::CutBefore, false,
          "Ček nije upisan: veza sa serverom je prekinuta pre nego što je upis potvrđen"},
         {"the COMMIT's answer lost", 'Q', "COMMIT", A::CutAfter, true, ""},

@@ -196,23 +196,51 @@ bool dodajCek(Connection& db, Transaction& t, TCekovi& c) {
     WorkScope posao(t);
     // An import writing the same serial waits, or is waited for.
     drziSerijske(db, true);
-    // A retry of an entry whose first answer was lost: written then.
     const bool kljucevi = imaKljuc(db);
-    qint64 id = kljucevi ? cekSaKljucem(db, c.kljuc) : 0;
-    const bool ranije = id != 0;
-    if (!ranije) {
+    qint64 id = 0;
+    bool ranije = false;
+    bool procitano = false;
+    if (kljucevi) {
+        // One statement enters the cheque, unless its key is there (a retry
+        // of an entry whose first answer was lost: written then), and gives
+        // back its id and the names the list shows.
         Query q(db);
-        q.add(QStringLiteral("INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,"
-                             "d_dospeca,ser_br,br_rn") +
-              (kljucevi ? QStringLiteral(",kljuc)") : QStringLiteral(")")));
-        q.add(QStringLiteral("VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,"
-                             ":d_dospeca,:ser_br,:br_rn") +
-              (kljucevi ? QStringLiteral(",:kljuc)") : QStringLiteral(")")));
+        q.add(
+            QStringLiteral("INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,"
+                           "d_dospeca,ser_br,br_rn,kljuc)"));
+        q.add(
+            QStringLiteral("VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,"
+                           ":d_dospeca,:ser_br,:br_rn,:kljuc) ON CONFLICT (kljuc) DO NOTHING"));
+        q.add(
+            QStringLiteral("RETURNING id,(select naziv from firme f where "
+                           "f.id=cekovi.id_firme) as firma,(select oznaka from radnje r where "
+                           "r.id=cekovi.id_radnje) as oznaka"));
         q.setFewRows();
         bindCek(q, c);
-        if (kljucevi) {
-            bindKljuc(q, c.kljuc);
+        bindKljuc(q, c.kljuc);
+        q.open();
+        if (q.eof()) {
+            ranije = true;
+        } else {
+            id = q.asInteger(0);
+            c.firma = q.asText(1);
+            c.oznaka = q.asText(2);
+            procitano = true;
         }
+        q.close();
+        if (ranije) {
+            id = cekSaKljucem(db, c.kljuc);
+        }
+    } else {
+        Query q(db);
+        q.add(
+            QStringLiteral("INSERT INTO cekovi (id_firme,id_radnje,id_banke,iznos,d_prijema,"
+                           "d_dospeca,ser_br,br_rn)"));
+        q.add(
+            QStringLiteral("VALUES (:id_firme,:id_radnje,:id_banke,:iznos,:d_prijema,"
+                           ":d_dospeca,:ser_br,:br_rn)"));
+        q.setFewRows();
+        bindCek(q, c);
         q.exec();
         // This connection's own new row: the highest id of the table may be
         // another clerk's on a shared register.
@@ -226,13 +254,15 @@ bool dodajCek(Connection& db, Transaction& t, TCekovi& c) {
                        "potvrđen (provereno posle ponovnog povezivanja). Upišite ga ponovo."));
     }
     c.id = id;
-    Query q(db);
-    q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
-    q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
-    q.add(QStringLiteral("from cekovi C where id=:id"));
-    q.setFewRows();
-    q.bindInt(QStringLiteral("id"), id);
-    readBack(q, c);
+    if (!procitano) {
+        Query q(db);
+        q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
+        q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
+        q.add(QStringLiteral("from cekovi C where id=:id"));
+        q.setFewRows();
+        q.bindInt(QStringLiteral("id"), id);
+        readBack(q, c);
+    }
     return !ranije;
 }
 

@@ -219,17 +219,26 @@ void PostgresEngine::execDirect(const QString& sql) {
             transactions_.begin();
             continue;
         }
+        bool begins = false;
         if (word == QLatin1String("COMMIT") || word == QLatin1String("ROLLBACK")) {
             if (!transactions_.end()) {
                 continue;
             }
         } else if (!word.startsWith(QLatin1String("RELEASE")) &&
                    !word.startsWith(QLatin1String("ROLLBACK TO"))) {
-            transactions_.beginForWrite();
+            begins = transactions_.beginWithStatement();
         }
         const QByteArray text =
             PostgresDialect::translate(PostgresDialect::serverDdl(statement)).sql;
-        PgResult r(PQexec(conn_, text.constData()));
+        PgResult r(PQexec(conn_, begins ? ("BEGIN;" + text).constData() : text.constData()));
+        if (begins && PQstatus(conn_) != CONNECTION_OK) {
+            // An idle session the server had ended (a restart): nothing of a
+            // transaction was on it, so the statement begins on a new one.
+            transactions_.forgetWrite();
+            reconnectIfLost();
+            begins = transactions_.beginWithStatement();
+            r = PgResult(PQexec(conn_, begins ? ("BEGIN;" + text).constData() : text.constData()));
+        }
         const ExecStatusType status = r.status();
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             // A COMMIT the server did not answer with a failure of its own

@@ -126,11 +126,18 @@ public:
             return;
         }
         if (fewRows_) {
-            // A write run again and again: its plan is the connection's.
+            // A write run again and again: its plan is the connection's. One
+            // with RETURNING gives its rows.
             const QByteArray name = session_.keptStatement(sql_, types);
-            const PgResult r = check(PgResult(PQexecPrepared(session_.handle(), name.constData(), n,
-                                                             pointers.data(), nullptr, nullptr, 0)),
-                                     PGRES_COMMAND_OK);
+            PgResult r(PQexecPrepared(session_.handle(), name.constData(), n, pointers.data(),
+                                      nullptr, nullptr, 0));
+            if (r.status() == PGRES_TUPLES_OK) {
+                result_ = std::move(r);
+                count_ = PQntuples(result_.get());
+                row_ = 0;
+                return;
+            }
+            r = check(std::move(r), PGRES_COMMAND_OK);
             const char* tuples = PQcmdTuples(r.get());
             changes_ = tuples && *tuples ? std::atoi(tuples) : 0;
             return;

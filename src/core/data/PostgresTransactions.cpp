@@ -48,6 +48,13 @@ void PostgresTransactions::beginForWrite() {
     writing_ = true;
 }
 
+bool PostgresTransactions::beginWithStatement() {
+    const bool begins = !serverInTransaction();
+    forRead_ = false;
+    writing_ = true;
+    return begins;
+}
+
 bool PostgresTransactions::cursorOpening(const QByteArray& name) {
     const bool begin = !serverInTransaction();
     if (begin) {

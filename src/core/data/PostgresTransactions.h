@@ -44,6 +44,10 @@ public:
 
     // A write's statement: the server's transaction begins if it has not.
     void beginForWrite();
+    // A write's statement sent alone in one message (a lock, a SET, DDL):
+    // whether the server's transaction is to begin with it, BEGIN going in
+    // front of it in the same message instead of a round trip of its own.
+    bool beginWithStatement();
     // A COMMIT whose answer was lost: the write is not told again.
     void forgetWrite() { writing_ = false; }
     // Whether the cursor's statement must begin a read's own transaction.

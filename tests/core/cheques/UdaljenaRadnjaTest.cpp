@@ -51,9 +51,10 @@ TEST(UdaljenaRadnja, AnEntryTakesAKnownNumberOfRoundTrips) {
     const qint64 next = enter(QStringLiteral("DALEKO-2"));
     EXPECT_EQ(next, enter(QStringLiteral("DALEKO-3")));
     EXPECT_LE(next, first);
-    // The account's history, BEGIN, the serials' lock, the key, the insert,
-    // its id, COMMIT and the read-back of the names, one round trip each.
-    EXPECT_EQ(next, 8) << "first " << first;
+    // The account's history; then, from the clerk's OK, BEGIN with the
+    // serials' lock, the insert that gives back its id and names (unless its
+    // key is there), and COMMIT.
+    EXPECT_EQ(next, 4) << "first " << first;
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("3"));
 }
 
