@@ -488,6 +488,7 @@ Odbijanje izmeniCek(Connection& db, Transaction& t, const TCekovi& procitan, TCe
         // returned): another clerk may have taken it meanwhile.
         q.add(QStringLiteral("where id=:id and coalesce(realizovano,0)=0") +
               bezPovracaja(db, QStringLiteral("id")));
+        q.setFewRows();
         bindCek(q, c);
         q.bindInt(QStringLiteral("id"), c.id);
         if (q.exec() == 0) {
@@ -501,6 +502,7 @@ Odbijanje izmeniCek(Connection& db, Transaction& t, const TCekovi& procitan, TCe
         q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
         q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
         q.add(QStringLiteral("from cekovi C where id=:id limit 1"));
+        q.setFewRows();
         q.bindInt(QStringLiteral("id"), c.id);
         readBack(q, c);
         return {};
