@@ -71,13 +71,21 @@ QString napraviRegistar(const QString& cluster, QString& baza) {
     return adresa;
 }
 
-TEST(Failover, TheProgramFollowsThePrimaryAndTellsItOnce) {
+// The cluster scripts/ha-cluster.sh started: its connection string and
+// folder.
+class Failover : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (cluster.isEmpty() || dir.isEmpty()) {
+            GTEST_SKIP() << "no pg_auto_failover cluster: scripts/ha-cluster.sh start DIR gives "
+                            "ORVAKS_HA_SERVER; ORVAKS_HA_DIR names DIR";
+        }
+    }
     const QString cluster = env("ORVAKS_HA_SERVER");
     const QString dir = env("ORVAKS_HA_DIR");
-    if (cluster.isEmpty() || dir.isEmpty()) {
-        GTEST_SKIP() << "no pg_auto_failover cluster: scripts/ha-cluster.sh start DIR gives "
-                        "ORVAKS_HA_SERVER; ORVAKS_HA_DIR names DIR";
-    }
+};
+
+TEST_F(Failover, TheProgramFollowsThePrimaryAndTellsItOnce) {
     QString baza;
     const QString admin = cluster + QStringLiteral("&user=postgres");
     const QString adresa = napraviRegistar(cluster, baza);
@@ -113,13 +121,7 @@ TEST(Failover, TheProgramFollowsThePrimaryAndTellsItOnce) {
 // cheque a clerk was told is written there once, no specification number
 // twice ("Provera: u redu"). The run prints the longest time no clerk could
 // write: from the loss to the first entry on the new primary.
-TEST(Failover, TheLoadRunGoesOnThroughTwoFailovers) {
-    const QString cluster = env("ORVAKS_HA_SERVER");
-    const QString dir = env("ORVAKS_HA_DIR");
-    if (cluster.isEmpty() || dir.isEmpty()) {
-        GTEST_SKIP() << "no pg_auto_failover cluster: scripts/ha-cluster.sh start DIR gives "
-                        "ORVAKS_HA_SERVER; ORVAKS_HA_DIR names DIR";
-    }
+TEST_F(Failover, TheLoadRunGoesOnThroughTwoFailovers) {
     QString baza;
     const QString adresa = napraviRegistar(cluster, baza);
     QProcess load;

@@ -455,6 +455,23 @@ TEST(KillServer, AClerkKilledOnAServerLeavesNothingHeld) {
     }
 }
 
+// A register of its own on the test server, with one firm and one bank, and
+// a relay in front of the server.
+struct RegistarIzaReleja {
+    RegistarIzaReleja()
+        : relay(QRegularExpression(QStringLiteral("host=(\\S+)")).match(testServer()).captured(1)) {
+        Transaction t(admin);
+        Registar::pripremiServer(admin, t, schema.address());
+        admin.execDirect(
+            QStringLiteral("insert into firme (naziv) values ('F');"
+                           "insert into banke (naziv) values ('B')"));
+        t.commitRetaining();
+    }
+    ServerSchema schema;
+    Connection admin;
+    PgRelay relay;
+};
+
 // An entry's connection cut at each step of its way to the server, as a
 // network or a stopped server would cut it: what the clerk is told is what
 // the register holds. Told saved: it is there; told not written: it is not;
@@ -464,21 +481,11 @@ TEST(KillServer, AnEntryCutAtEachStepIsToldAsItIs) {
     if (testServer().isEmpty()) {
         GTEST_SKIP() << "ORVAKS_TEST_SERVER names no server";
     }
-    const QRegularExpressionMatch host =
-        QRegularExpression(QStringLiteral("host=(\\S+)")).match(testServer());
-    ASSERT_TRUE(host.hasMatch());
-    ServerSchema schema;
-    Connection admin;
-    {
-        Transaction t(admin);
-        Registar::pripremiServer(admin, t, schema.address());
-        admin.execDirect(
-            QStringLiteral("insert into firme (naziv) values ('F');"
-                           "insert into banke (naziv) values ('B')"));
-        t.commitRetaining();
-    }
-    PgRelay relay(host.captured(1));
-    ASSERT_TRUE(relay.ok());
+    RegistarIzaReleja r;
+    ASSERT_TRUE(r.relay.ok());
+    ServerSchema& schema = r.schema;
+    Connection& admin = r.admin;
+    PgRelay& relay = r.relay;
     using A = PgRelay::Action;
     const struct {
         const char* step;
@@ -550,21 +557,11 @@ TEST(KillServer, ARetryAfterAnUnansweredEntryWritesItOnce) {
     if (testServer().isEmpty()) {
         GTEST_SKIP() << "ORVAKS_TEST_SERVER names no server";
     }
-    const QRegularExpressionMatch host =
-        QRegularExpression(QStringLiteral("host=(\\S+)")).match(testServer());
-    ASSERT_TRUE(host.hasMatch());
-    ServerSchema schema;
-    Connection admin;
-    {
-        Transaction t(admin);
-        Registar::pripremiServer(admin, t, schema.address());
-        admin.execDirect(
-            QStringLiteral("insert into firme (naziv) values ('F');"
-                           "insert into banke (naziv) values ('B')"));
-        t.commitRetaining();
-    }
-    PgRelay relay(host.captured(1));
-    ASSERT_TRUE(relay.ok());
+    RegistarIzaReleja r;
+    ASSERT_TRUE(r.relay.ok());
+    ServerSchema& schema = r.schema;
+    Connection& admin = r.admin;
+    PgRelay& relay = r.relay;
     using A = PgRelay::Action;
     for (const bool serija : {false, true}) {
         SCOPED_TRACE(serija ? "series" : "cheque");

@@ -129,17 +129,8 @@ public:
             // A write run again and again: its plan is the connection's. One
             // with RETURNING gives its rows.
             const QByteArray name = session_.keptStatement(sql_, types);
-            PgResult r(PQexecPrepared(session_.handle(), name.constData(), n, pointers.data(),
-                                      nullptr, nullptr, 0));
-            if (r.status() == PGRES_TUPLES_OK) {
-                result_ = std::move(r);
-                count_ = PQntuples(result_.get());
-                row_ = 0;
-                return;
-            }
-            r = check(std::move(r), PGRES_COMMAND_OK);
-            const char* tuples = PQcmdTuples(r.get());
-            changes_ = tuples && *tuples ? std::atoi(tuples) : 0;
+            takeResult(PgResult(PQexecPrepared(session_.handle(), name.constData(), n,
+                                               pointers.data(), nullptr, nullptr, 0)));
             return;
         }
         if (rows_) {
@@ -164,17 +155,21 @@ public:
             check(std::move(r), PGRES_COMMAND_OK);
             preparedTypes_ = types;
         }
-        PgResult r(PQexecPrepared(session_.handle(), prepared_.constData(), n, pointers.data(),
-                                  nullptr, nullptr, 0));
+        takeResult(PgResult(PQexecPrepared(session_.handle(), prepared_.constData(), n,
+                                           pointers.data(), nullptr, nullptr, 0)));
+    }
+
+    // A write's result: its rows (RETURNING), or the number it changed.
+    void takeResult(PgResult r) {
         if (r.status() == PGRES_TUPLES_OK) {
             result_ = std::move(r);
             count_ = PQntuples(result_.get());
             row_ = 0;
-        } else {
-            r = check(std::move(r), PGRES_COMMAND_OK);
-            const char* tuples = PQcmdTuples(r.get());
-            changes_ = tuples && *tuples ? std::atoi(tuples) : 0;
+            return;
         }
+        r = check(std::move(r), PGRES_COMMAND_OK);
+        const char* tuples = PQcmdTuples(r.get());
+        changes_ = tuples && *tuples ? std::atoi(tuples) : 0;
     }
 
     bool atRow() const override { return result_ && row_ < count_; }
