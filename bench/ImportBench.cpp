@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 
 #include "BenchDatabase.h"
+#include "core/data/Registar.h"
+#include "core/exchange/UvozCekova.h"
+#include "core/spreadsheet/Sheet.h"
 #include "core/spreadsheet/WorkbookReader.h"
 
 namespace {
@@ -112,5 +115,47 @@ void ImportMemory100k(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(QFile(path).size()) / (1024 * 1024);
 }
 BENCHMARK(ImportMemory100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The 10,000 rows of a workbook written into the 100,000-cheque register as
+// the import writes them, read and checked once before; on the file (a
+// fresh copy each time) and on a server (ORVAKS_BENCH_SERVER, the rows taken
+// out after each time).
+void importWrite(benchmark::State& state, bool server) {
+    const Sheet sheet = WorkbookReader::open(workbook(10000))->readSheet(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString address =
+            server ? serverRegister(benchCheques) : freshCopy(registerDatabase(benchCheques));
+        OpenRegister db(address);
+        (void)Registar::otvori(db.connection, db.transaction, address);
+        const TUvozRedovi redovi = UvozCekova::UcitajList(db.connection, sheet);
+        if (UvozCekova::brojGresaka(redovi) > 0) {
+            state.SkipWithError("the workbook's rows do not check");
+            return;
+        }
+        state.ResumeTiming();
+        UvozCekova::UveziRedove(db.connection, db.transaction, redovi);
+        state.PauseTiming();
+        if (server) {
+            db.connection.execDirect(QStringLiteral("delete from cekovi where ser_br like 'B-%'"));
+            db.transaction.commitRetaining();
+        }
+        state.ResumeTiming();
+    }
+}
+
+void ImportWrite10kFile(benchmark::State& state) {
+    importWrite(state, false);
+}
+BENCHMARK(ImportWrite10kFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ImportWrite10kServer(benchmark::State& state) {
+    if (qEnvironmentVariableIsEmpty("ORVAKS_BENCH_SERVER")) {
+        state.SkipWithError("ORVAKS_BENCH_SERVER is not set");
+        return;
+    }
+    importWrite(state, true);
+}
+BENCHMARK(ImportWrite10kServer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
