@@ -383,8 +383,15 @@ QString bezPovracaja(Connection& db, const QString& column) {
 void drziFirme(Connection& db, const std::vector<qint64>& cekovi, std::vector<qint64> firme) {
     if (!cekovi.empty()) {
         Query q(db);
-        q.setSql(QStringLiteral("select distinct id_firme from cekovi where id in (") +
-                 Format::listaId(cekovi) + QStringLiteral(") and id_firme is not null"));
+        if (cekovi.size() == 1) {
+            q.setSql(QStringLiteral(
+                "select id_firme from cekovi where id=:id and id_firme is not null"));
+            q.setFewRows();
+            q.bindInt(QStringLiteral("id"), cekovi.front());
+        } else {
+            q.setSql(QStringLiteral("select distinct id_firme from cekovi where id in (") +
+                     Format::listaId(cekovi) + QStringLiteral(") and id_firme is not null"));
+        }
         for (q.open(); !q.eof(); q.next()) {
             firme.push_back(q.asInteger(0));
         }
@@ -441,8 +448,16 @@ QString staNijeKaoRanije(Connection& db, const std::vector<qint64>& ids) {
                             "(select br from specifikacije where id=c.id_spec) as spec,") +
              (vraceni ? QStringLiteral("(select count(*) from vraceni_cekovi where id_ceka=c.id)")
                       : QStringLiteral("0")) +
-             QStringLiteral(" as vracen from cekovi c where c.id in (") + Format::listaId(ids) +
-             QStringLiteral(") order by c.id"));
+             QStringLiteral(" as vracen from cekovi c where ") +
+             // One cheque (a correction, a deletion) is a lookup by key on a
+             // plan the connection keeps; several are listed in the text.
+             (ids.size() == 1 ? QStringLiteral("c.id=:id")
+                              : QStringLiteral("c.id in (") + Format::listaId(ids) +
+                                    QStringLiteral(") order by c.id")));
+    if (ids.size() == 1) {
+        q.setFewRows();
+        q.bindInt(QStringLiteral("id"), ids.front());
+    }
     std::vector<qint64> nadjeni;
     QStringList razlozi;
     for (q.open(); !q.eof(); q.next()) {

@@ -200,7 +200,9 @@ bool Connection::hasTable(const QString& name) {
 
 int Connection::schemaVersion() {
     ++statementsRun_;
-    return engine().schemaVersion();
+    // A fresh answer is what schemaStep keeps until the schema changes.
+    step_ = engine().schemaVersion();
+    return *step_;
 }
 
 int Connection::schemaStep() {

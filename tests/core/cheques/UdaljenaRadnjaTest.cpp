@@ -7,6 +7,7 @@
 
 #include "LinkRelay.h"
 #include "core/cheques/Cekovi.h"
+#include "core/common/Odbijanje.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
 #include "core/returns/VraceniCekovi.h"
@@ -56,6 +57,34 @@ TEST(UdaljenaRadnja, AnEntryTakesAKnownNumberOfRoundTrips) {
     // key is there), and COMMIT.
     EXPECT_EQ(next, 4) << "first " << first;
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("3"));
+
+    // A correction, after one that prepared its statements: the cheque's
+    // firm, the locks of its firm, of the serials and of its row, whether it
+    // is still as read and as the dialog showed it, the update, COMMIT, and
+    // the names read back.
+    const auto correct = [&](double amount) {
+        Query q(c);
+        q.setSql(QStringLiteral("select id, ser_br from cekovi where ser_br='DALEKO-1'"));
+        q.open();
+        TCekovi procitan;
+        procitan.id = q.asInteger(0);
+        procitan.id_firme = 1;
+        procitan.id_banke = 1;
+        procitan.iznos = amount - 1;
+        procitan.d_dospeca = SqlDate::serialFromDate(QDate(2027, 1, 15));
+        procitan.ser_br = q.asText(1);
+        procitan.br_rn = QStringLiteral("160-0000000012345-95");
+        q.close();
+        TCekovi novi = procitan;
+        novi.iznos = amount;
+        const qint64 before = link.roundTrips();
+        EXPECT_EQ(Cekovi::izmeniCek(c, t, procitan, novi).vrsta(), Odbijanje::Vrsta::Nema);
+        return link.roundTrips() - before;
+    };
+    c.execDirect(QStringLiteral("update cekovi set iznos=1 where ser_br='DALEKO-1'"));
+    t.commitRetaining();
+    (void)correct(2);
+    EXPECT_EQ(correct(3), 9);
 }
 
 }  // namespace
