@@ -48,6 +48,33 @@ void readBack(Query& q, TCekovi& c) {
     }
 }
 
+// The same for cheque c.id, on a plan the connection keeps.
+void procitajNazive(Connection& db, TCekovi& c) {
+    Query q(db);
+    q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
+    q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
+    q.add(QStringLiteral("from cekovi C where id=:id"));
+    q.setFewRows();
+    q.bindInt(QStringLiteral("id"), c.id);
+    readBack(q, c);
+}
+
+// The condition on `kolona` for the cheques `ids`: one is a lookup by key on
+// a plan the connection keeps (a correction, a deletion); several are
+// listed in the text, new each time. vezi() binds what the condition asks.
+QString uslovIdova(const QString& kolona, const std::vector<qint64>& ids) {
+    return ids.size() == 1
+               ? kolona + QStringLiteral("=:id")
+               : kolona + QStringLiteral(" in (") + Format::listaId(ids) + QLatin1Char(')');
+}
+
+void vezi(Query& q, const std::vector<qint64>& ids) {
+    if (ids.size() == 1) {
+        q.setFewRows();
+        q.bindInt(QStringLiteral("id"), ids.front());
+    }
+}
+
 // A cheque's typed texts within the register's limits, or nothing written.
 void proveriTekstove(const TCekovi& c) {
     for (const QString& zasto : {Tekstovi::zasto(c.ser_br, Tekstovi::Polje::SerBr),
@@ -255,13 +282,7 @@ bool dodajCek(Connection& db, Transaction& t, TCekovi& c) {
     }
     c.id = id;
     if (!procitano) {
-        Query q(db);
-        q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
-        q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
-        q.add(QStringLiteral("from cekovi C where id=:id"));
-        q.setFewRows();
-        q.bindInt(QStringLiteral("id"), id);
-        readBack(q, c);
+        procitajNazive(db, c);
     }
     return !ranije;
 }
@@ -383,15 +404,10 @@ QString bezPovracaja(Connection& db, const QString& column) {
 void drziFirme(Connection& db, const std::vector<qint64>& cekovi, std::vector<qint64> firme) {
     if (!cekovi.empty()) {
         Query q(db);
-        if (cekovi.size() == 1) {
-            q.setSql(QStringLiteral(
-                "select id_firme from cekovi where id=:id and id_firme is not null"));
-            q.setFewRows();
-            q.bindInt(QStringLiteral("id"), cekovi.front());
-        } else {
-            q.setSql(QStringLiteral("select distinct id_firme from cekovi where id in (") +
-                     Format::listaId(cekovi) + QStringLiteral(") and id_firme is not null"));
-        }
+        q.setSql(QStringLiteral("select distinct id_firme from cekovi where ") +
+                 uslovIdova(QStringLiteral("id"), cekovi) +
+                 QStringLiteral(" and id_firme is not null"));
+        vezi(q, cekovi);
         for (q.open(); !q.eof(); q.next()) {
             firme.push_back(q.asInteger(0));
         }
@@ -449,15 +465,8 @@ QString staNijeKaoRanije(Connection& db, const std::vector<qint64>& ids) {
              (vraceni ? QStringLiteral("(select count(*) from vraceni_cekovi where id_ceka=c.id)")
                       : QStringLiteral("0")) +
              QStringLiteral(" as vracen from cekovi c where ") +
-             // One cheque (a correction, a deletion) is a lookup by key on a
-             // plan the connection keeps; several are listed in the text.
-             (ids.size() == 1 ? QStringLiteral("c.id=:id")
-                              : QStringLiteral("c.id in (") + Format::listaId(ids) +
-                                    QStringLiteral(") order by c.id")));
-    if (ids.size() == 1) {
-        q.setFewRows();
-        q.bindInt(QStringLiteral("id"), ids.front());
-    }
+             uslovIdova(QStringLiteral("c.id"), ids) + QStringLiteral(" order by c.id"));
+    vezi(q, ids);
     std::vector<qint64> nadjeni;
     QStringList razlozi;
     for (q.open(); !q.eof(); q.next()) {
@@ -513,13 +522,7 @@ Odbijanje izmeniCek(Connection& db, Transaction& t, const TCekovi& procitan, TCe
                 ui(" Izmena nije upisana; osvežite listu."));
         }
         posao.commit();
-        q.clear();
-        q.add(QStringLiteral("select id,(select naziv from firme where id=C.id_firme) as firma,"));
-        q.add(QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"));
-        q.add(QStringLiteral("from cekovi C where id=:id limit 1"));
-        q.setFewRows();
-        q.bindInt(QStringLiteral("id"), c.id);
-        readBack(q, c);
+        procitajNazive(db, c);
         return {};
     });
 }

@@ -230,14 +230,18 @@ void PostgresEngine::execDirect(const QString& sql) {
         }
         const QByteArray text =
             PostgresDialect::translate(PostgresDialect::serverDdl(statement)).sql;
-        PgResult r(PQexec(conn_, begins ? ("BEGIN;" + text).constData() : text.constData()));
+        const auto send = [&] {
+            return PgResult(
+                PQexec(conn_, begins ? ("BEGIN;" + text).constData() : text.constData()));
+        };
+        PgResult r = send();
         if (begins && PQstatus(conn_) != CONNECTION_OK) {
             // An idle session the server had ended (a restart): nothing of a
             // transaction was on it, so the statement begins on a new one.
             transactions_.forgetWrite();
             reconnectIfLost();
             begins = transactions_.beginWithStatement();
-            r = PgResult(PQexec(conn_, begins ? ("BEGIN;" + text).constData() : text.constData()));
+            r = send();
         }
         const ExecStatusType status = r.status();
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {

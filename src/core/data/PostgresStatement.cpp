@@ -115,22 +115,14 @@ public:
                                                                          : texts[i].constData());
         }
         const int n = static_cast<int>(values.size());
-        if (rows_ && fewRows_) {
-            const QByteArray name = session_.keptStatement(sql_, types);
-            result_ = check(PgResult(PQexecPrepared(session_.handle(), name.constData(), n,
-                                                    pointers.data(), nullptr, nullptr, 0)),
-                            PGRES_TUPLES_OK);
-            count_ = PQntuples(result_.get());
-            row_ = 0;
-            more_ = false;
-            return;
-        }
         if (fewRows_) {
-            // A write run again and again: its plan is the connection's. One
-            // with RETURNING gives its rows.
+            // A lookup by key or a write run again and again: its plan is the
+            // connection's, and its rows (a lookup's, a write's RETURNING)
+            // come whole, without a cursor.
             const QByteArray name = session_.keptStatement(sql_, types);
-            takeResult(PgResult(PQexecPrepared(session_.handle(), name.constData(), n,
-                                               pointers.data(), nullptr, nullptr, 0)));
+            PgResult r(PQexecPrepared(session_.handle(), name.constData(), n, pointers.data(),
+                                      nullptr, nullptr, 0));
+            takeResult(rows_ ? check(std::move(r), PGRES_TUPLES_OK) : std::move(r));
             return;
         }
         if (rows_) {
@@ -159,7 +151,7 @@ public:
                                            pointers.data(), nullptr, nullptr, 0)));
     }
 
-    // A write's result: its rows (RETURNING), or the number it changed.
+    // A statement's whole result: its rows, or the number it changed.
     void takeResult(PgResult r) {
         if (r.status() == PGRES_TUPLES_OK) {
             result_ = std::move(r);
