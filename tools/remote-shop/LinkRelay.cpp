@@ -122,42 +122,44 @@ void LinkRelay::loop() {
             }
         }
         char buf[65536];
+        // Bytes from one side, held for the other; false when that side closed.
+        const auto receive = [&buf, due](int fd, std::deque<Held>& to) {
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) {
+                return false;
+            }
+            to.push_back({due, QByteArray(buf, n)});
+            return true;
+        };
         for (std::size_t i = 0; i < polled; ++i) {
             Pair& p = pairs[i];
             if (fds[1 + 2 * i].revents & (POLLIN | POLLHUP | POLLERR)) {
-                const ssize_t n = ::recv(p.client, buf, sizeof buf, 0);
-                if (n <= 0) {
-                    p.closing = true;
-                } else {
-                    p.toServer.push_back({due, QByteArray(buf, n)});
+                if (receive(p.client, p.toServer)) {
                     p.asked = true;
+                } else {
+                    p.closing = true;
                 }
             }
             if (fds[2 + 2 * i].revents & (POLLIN | POLLHUP | POLLERR)) {
-                const ssize_t n = ::recv(p.server, buf, sizeof buf, 0);
-                if (n <= 0) {
+                if (!receive(p.server, p.toClient)) {
                     p.closing = true;
-                } else {
-                    p.toClient.push_back({due, QByteArray(buf, n)});
-                    if (p.asked) {
-                        ++roundTrips_;
-                        p.asked = false;
-                    }
+                } else if (p.asked) {
+                    ++roundTrips_;
+                    p.asked = false;
                 }
             }
         }
         const auto now = Clock::now();
+        // What is due goes on, in the order it came.
+        const auto flush = [now](int fd, std::deque<Held>& held) {
+            while (!held.empty() && held.front().due <= now) {
+                sendAll(fd, held.front().bytes.constData(), held.front().bytes.size());
+                held.pop_front();
+            }
+        };
         for (Pair& p : pairs) {
-            while (!p.toServer.empty() && p.toServer.front().due <= now) {
-                sendAll(p.server, p.toServer.front().bytes.constData(),
-                        p.toServer.front().bytes.size());
-                p.toServer.pop_front();
-            }
-            while (!p.toClient.empty() && p.toClient.front().due <= now) {
-                sendAll(p.client, p.toClient.front().bytes.constData(),
-                        p.toClient.front().bytes.size());
-                p.toClient.pop_front();
-            }
+            flush(p.server, p.toServer);
+            flush(p.client, p.toClient);
             // A side that closed ends the pair once what it sent has gone.
             if (p.closing && p.toServer.empty() && p.toClient.empty()) {
                 close(p);

@@ -68,6 +68,9 @@ int verzijaBaze(Connection& c) {
     return c.schemaVersion();
 }
 
+namespace {
+
+// One step, `step` counted from 0, and its number.
 void primeniKorak(Connection& c, int step) {
     const Korak& korak = koraci()[static_cast<std::size_t>(step)];
     for (const QString& sql : OpisRegistra::naredbeKoraka(step + 1)) {
@@ -81,6 +84,8 @@ void primeniKorak(Connection& c, int step) {
     // The step and its number together, or neither.
     c.setSchemaVersion(step + 1);
 }
+
+}  // namespace
 
 bool PrimeniMigracije(Connection& c, Transaction& t) {
     // The steps of one opening are committed together: a file killed in

@@ -24,8 +24,6 @@ bool PrimeniMigracije(Connection& c, Transaction& t);
 // server-upgrade): the first that fails throws, and the caller's rollback
 // leaves the register as it was.
 void primeniKorake(Connection& c);
-// One step, `step` counted from 0, and its number.
-void primeniKorak(Connection& c, int step);
 // The file's statements of the first `korak` steps, on an empty register
 // (the register's description at that step); sets no step number.
 void napraviDo(Connection& c, int korak);

@@ -181,6 +181,9 @@ QStringList prenesiZajednickeUloge(Connection& c, const UlogeRegistra::Nazivi& u
     QStringList out;
     const std::pair<const char*, QString> parovi[] = {{"orvaks_blagajna", u.blagajna},
                                                       {"orvaks_kancelarija", u.kancelarija}};
+    const QString tabele = tabeleRegistra(c).join(QStringLiteral(", "));
+    const QString brojaci = brojaciRegistra(c).join(QStringLiteral(", "));
+    const QString s = sema(c);
     for (const auto& [stara, nova] : parovi) {
         const QString ime = QLatin1String(stara);
         if (ime == nova) {
@@ -211,13 +214,11 @@ QStringList prenesiZajednickeUloge(Connection& c, const UlogeRegistra::Nazivi& u
                 QStringLiteral("GRANT %1 TO %2")
                     .arg(UlogeRegistra::identifikator(nova), UlogeRegistra::identifikator(clan)));
         }
-        c.execDirect(QStringLiteral("REVOKE ALL ON %1 FROM %2")
-                         .arg(tabeleRegistra(c).join(QStringLiteral(", ")), ime));
-        if (const QStringList brojaci = brojaciRegistra(c); !brojaci.isEmpty()) {
-            c.execDirect(QStringLiteral("REVOKE ALL ON SEQUENCE %1 FROM %2")
-                             .arg(brojaci.join(QStringLiteral(", ")), ime));
+        c.execDirect(QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(tabele, ime));
+        if (!brojaci.isEmpty()) {
+            c.execDirect(QStringLiteral("REVOKE ALL ON SEQUENCE %1 FROM %2").arg(brojaci, ime));
         }
-        c.execDirect(QStringLiteral("REVOKE USAGE ON SCHEMA %1 FROM %2").arg(sema(c), ime));
+        c.execDirect(QStringLiteral("REVOKE USAGE ON SCHEMA %1 FROM %2").arg(s, ime));
         out << QStringLiteral("%1 → %2: %3")
                    .arg(ime, nova,
                         imena.isEmpty() ? QStringLiteral("-") : imena.join(QStringLiteral(", ")));
