@@ -569,14 +569,15 @@ TEST(KillServer, ARetryAfterAnUnansweredEntryWritesItOnce) {
         c.setDatabaseName(schema.address() + relay.options());
         Transaction t(c);
         c.open();
-        // The COMMIT's answer lost, then the question after it cut too.
+        // The COMMIT's answer lost, then the question after it cut too, and
+        // once more when it is asked again on a new connection.
         std::atomic<int> cuts{0};
         relay.setPolicy([&](char type, const QByteArray& body) {
             if (cuts == 0 && type == 'Q' && body.contains("COMMIT")) {
                 ++cuts;
                 return A::CutAfter;
             }
-            if (cuts == 1 && body.contains("kljuc=")) {
+            if ((cuts == 1 || cuts == 2) && body.contains("kljuc=")) {
                 ++cuts;
                 return A::CutBefore;
             }
@@ -605,7 +606,7 @@ TEST(KillServer, ARetryAfterAnUnansweredEntryWritesItOnce) {
         } catch (const CommitUnknown& e) {
             told = e.text();
         }
-        EXPECT_EQ(cuts, 2);
+        EXPECT_EQ(cuts, 3);
         EXPECT_TRUE(told.contains(QStringLiteral("Server se sada ne može pitati")))
             << told.toStdString();
         relay.setPolicy({});

@@ -10,6 +10,7 @@
 #include "core/common/Natpis.h"
 #include "core/common/ProcessSecrets.h"
 #include "core/data/DatabaseError.h"
+#include "core/data/PgPipeline.h"
 #include "core/data/PgResult.h"
 #include "core/data/PostgresDialect.h"
 #include "core/data/PostgresErrors.h"
@@ -113,6 +114,11 @@ void PostgresEngine::reconnectIfLost() {
     // command is told so, never carried on (its COMMIT would find no
     // transaction on the new session and pass as done).
     const bool lostWrite = transactions_.connectionReset();
+    // Locks put off in a transaction the connection took with it go too;
+    // ones that begin a transaction begin it on the new one.
+    if (!pending_.empty() && pending_.front() != "BEGIN") {
+        pending_.clear();
+    }
     PQreset(conn_);
     ++generation_;
     kept_.clear();
@@ -220,27 +226,34 @@ void PostgresEngine::execDirect(const QString& sql) {
             continue;
         }
         bool begins = false;
+        std::vector<QByteArray> before;
         if (word == QLatin1String("COMMIT") || word == QLatin1String("ROLLBACK")) {
+            // Locks put off with nothing after them hold nothing.
+            bool unused = false;
+            takePending(unused);
             if (!transactions_.end()) {
                 continue;
             }
-        } else if (!word.startsWith(QLatin1String("RELEASE")) &&
-                   !word.startsWith(QLatin1String("ROLLBACK TO"))) {
-            begins = transactions_.beginWithStatement();
+        } else {
+            before = takePending(begins);
+            if (!word.startsWith(QLatin1String("RELEASE")) &&
+                !word.startsWith(QLatin1String("ROLLBACK TO"))) {
+                begins = transactions_.beginWithStatement() || begins;
+            }
         }
-        const QByteArray text =
-            PostgresDialect::translate(PostgresDialect::serverDdl(statement)).sql;
-        const auto send = [&] {
-            return PgResult(
-                PQexec(conn_, begins ? ("BEGIN;" + text).constData() : text.constData()));
-        };
+        if (begins && (before.empty() || before.front() != "BEGIN")) {
+            before.insert(before.begin(), "BEGIN");
+        }
+        before.push_back(PostgresDialect::translate(PostgresDialect::serverDdl(statement)).sql);
+        const QByteArray text = QByteArrayList(before.begin(), before.end()).join(';');
+        const auto send = [&] { return PgResult(PQexec(conn_, text.constData())); };
         PgResult r = send();
         if (begins && PQstatus(conn_) != CONNECTION_OK) {
             // An idle session the server had ended (a restart): nothing of a
             // transaction was on it, so the statement begins on a new one.
             transactions_.forgetWrite();
             reconnectIfLost();
-            begins = transactions_.beginWithStatement();
+            transactions_.beginWithStatement();
             r = send();
         }
         const ExecStatusType status = r.status();
@@ -264,6 +277,91 @@ void PostgresEngine::execDirect(const QString& sql) {
     }
 }
 
+void PostgresEngine::putOff(const QString& sql) {
+    checkStop();
+    reconnectIfLost();
+    const bool begins = transactions_.beginWithStatement();
+    if (pending_.empty() && begins) {
+        pending_.emplace_back("BEGIN");
+    }
+    pending_.push_back(PostgresDialect::translate(PostgresDialect::serverDdl(sql)).sql);
+}
+
+std::vector<QByteArray> PostgresEngine::takePending(bool& begins) {
+    begins = !pending_.empty() && pending_.front() == "BEGIN";
+    return std::exchange(pending_, {});
+}
+
+void PostgresEngine::sendPending() {
+    if (pending_.empty()) {
+        return;
+    }
+    bool begins = false;
+    const std::vector<QByteArray> statements = takePending(begins);
+    const QByteArray text = QByteArrayList(statements.begin(), statements.end()).join(';');
+    PgResult r(PQexec(conn_, text.constData()));
+    if (begins && PQstatus(conn_) != CONNECTION_OK) {
+        // As execDirect: nothing of a transaction was on a session the
+        // server had ended while idle.
+        transactions_.forgetWrite();
+        reconnectIfLost();
+        transactions_.beginWithStatement();
+        r = PgResult(PQexec(conn_, text.constData()));
+    }
+    if (r.status() != PGRES_COMMAND_OK && r.status() != PGRES_TUPLES_OK) {
+        failWith(std::move(r));
+    }
+}
+
+PgResult PostgresEngine::runWithPending(const QByteArray& sql, const std::vector<Oid>& types,
+                                        const std::vector<const char*>& values, bool kept) {
+    for (int attempt = 0;; ++attempt) {
+        bool begins = false;
+        const std::vector<QByteArray> before = takePending(begins);
+        std::vector<PgPipeline::Step> steps;
+        for (const QByteArray& statement : before) {
+            steps.push_back({PgPipeline::Step::Kind::Query, {}, statement, nullptr, nullptr});
+        }
+        QByteArray key;
+        QByteArray name;
+        bool prepares = false;
+        if (kept) {
+            key = sql;
+            for (const Oid t : types) {
+                key += '\0' + QByteArray::number(t);
+            }
+            const auto it = kept_.find(key);
+            prepares = it == kept_.end();
+            name = prepares ? newName("k") : it->second;
+            if (prepares) {
+                steps.push_back({PgPipeline::Step::Kind::Prepare, name, sql, &types, nullptr});
+            }
+            steps.push_back({PgPipeline::Step::Kind::Prepared, name, {}, nullptr, &values});
+        } else {
+            steps.push_back({PgPipeline::Step::Kind::Query, {}, sql, &types, &values});
+        }
+        std::vector<PgResult> results = PgPipeline::run(conn_, steps);
+        if (begins && attempt == 0 && PQstatus(conn_) != CONNECTION_OK) {
+            // An idle session the server had ended (a restart): nothing of a
+            // transaction was on it, so the work begins on a new one.
+            transactions_.forgetWrite();
+            reconnectIfLost();
+            transactions_.beginWithStatement();
+            pending_ = before;
+            continue;
+        }
+        if (prepares && results[before.size()].status() == PGRES_COMMAND_OK) {
+            kept_.emplace(key, name);
+        }
+        for (PgResult& r : results) {
+            if (r.status() != PGRES_COMMAND_OK && r.status() != PGRES_TUPLES_OK) {
+                failWith(std::move(r));
+            }
+        }
+        return std::move(results.back());
+    }
+}
+
 bool PostgresEngine::mayRunReadAgain() const {
     return transactions_.mayRunReadAgain();
 }
@@ -273,7 +371,14 @@ bool PostgresEngine::inTransaction() {
 }
 
 void PostgresEngine::beginForWrite() {
+    sendPending();
     transactions_.beginForWrite();
+}
+
+void PostgresEngine::beginWithNext() {
+    if (transactions_.beginWithStatement() && (pending_.empty() || pending_.front() != "BEGIN")) {
+        pending_.insert(pending_.begin(), "BEGIN");
+    }
 }
 
 void PostgresEngine::runCommand(const char* sql) {
@@ -292,15 +397,18 @@ bool PostgresEngine::cursorClosing(const QByteArray& name) {
 }
 
 void PostgresEngine::rollbackAndBegin() noexcept {
+    pending_.clear();
     transactions_.rollbackAndBegin();
     savepoints_ = 0;
 }
 
 void PostgresEngine::beginSnapshot() {
+    sendPending();
     transactions_.beginSnapshot();
 }
 
 void PostgresEngine::endSnapshot() noexcept {
+    pending_.clear();
     transactions_.endSnapshot();
 }
 
@@ -321,19 +429,19 @@ bool PostgresEngine::hasTable(const QString& name) {
 
 void PostgresEngine::lockRow(const QString& table, qint64 id) {
     // Not through prepare(): a row lock cannot be read through a cursor
-    // that outlives the transaction.
-    execDirect(QStringLiteral("select id from %1 where id=%2 for no key update")
-                   .arg(table, QString::number(id)));
+    // that outlives the transaction. Put off to go with the next statement.
+    putOff(QStringLiteral("select id from %1 where id=%2 for no key update")
+               .arg(table, QString::number(id)));
 }
 
 void PostgresEngine::hold(const QString& what, qint64 id, bool shared) {
     // An advisory lock of this transaction, keyed by the register's schema
     // and the name beside the id (ids past 2^32 may share a key with another:
     // then one waits for the other, nothing worse).
-    execDirect(QStringLiteral("select %1((hashtext(current_schema() || '.%2')::bigint << 32) # %3)")
-                   .arg(shared ? QLatin1String("pg_advisory_xact_lock_shared")
-                               : QLatin1String("pg_advisory_xact_lock"),
-                        what, QString::number(id)));
+    putOff(QStringLiteral("select %1((hashtext(current_schema() || '.%2')::bigint << 32) # %3)")
+               .arg(shared ? QLatin1String("pg_advisory_xact_lock_shared")
+                           : QLatin1String("pg_advisory_xact_lock"),
+                    what, QString::number(id)));
 }
 
 QString PostgresEngine::userName() {
@@ -417,6 +525,7 @@ QString PostgresEngine::integrityCheck() {
 }
 
 void PostgresEngine::withoutIndexes(const QString& table, const std::function<void()>& load) {
+    sendPending();
     // The definitions as the server writes them (its own syntax, run as
     // they are, not translated); the key's index stays.
     std::vector<std::pair<QByteArray, QByteArray>> indexes;  // name, definition
@@ -467,25 +576,6 @@ void PostgresEngine::checkStop() const {
     if (stop_ && stop_->load()) {
         throw DatabaseError(ui("Rad sa bazom je prekinut."), DatabaseError::Kind::Interrupted);
     }
-}
-
-QByteArray PostgresEngine::keptStatement(const QByteArray& sql, const std::vector<Oid>& types) {
-    QByteArray key = sql;
-    for (const Oid t : types) {
-        key += '\0' + QByteArray::number(t);
-    }
-    const auto it = kept_.find(key);
-    if (it != kept_.end()) {
-        return it->second;
-    }
-    const QByteArray name = newName("k");
-    PgResult r(PQprepare(conn_, name.constData(), sql.constData(), static_cast<int>(types.size()),
-                         types.data()));
-    if (r.status() != PGRES_COMMAND_OK) {
-        failWith(std::move(r));
-    }
-    kept_.emplace(key, name);
-    return name;
 }
 
 QByteArray PostgresEngine::newName(const char* prefix) {
@@ -568,6 +658,7 @@ void PostgresEngine::copyIn(
 
 void PostgresEngine::copyOut(const QString& select,
                              const std::function<void(QByteArrayView)>& row) {
+    sendPending();
     const QByteArray sql =
         (QStringLiteral("COPY (") + select + QStringLiteral(") TO STDOUT")).toUtf8();
     if (PgResult r(PQexec(conn_, sql.constData())); r.status() != PGRES_COPY_OUT) {

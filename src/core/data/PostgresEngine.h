@@ -87,11 +87,20 @@ private:
     // are gone with it: the server rolled the transaction back).
     void reconnectIfLost() override;
     void beginForWrite() override;
+    void beginWithNext() override;
     bool mayRunReadAgain() const override;
     bool cursorOpening(const QByteArray& name) override;
     bool cursorClosing(const QByteArray& name) override;
     QByteArray newName(const char* prefix) override;
-    QByteArray keptStatement(const QByteArray& sql, const std::vector<Oid>& types) override;
+    PgResult runWithPending(const QByteArray& sql, const std::vector<Oid>& types,
+                            const std::vector<const char*>& values, bool kept) override;
+    void sendPending() override;
+    // A lock of the transaction put off until the next statement, which
+    // takes it along in its own round trip.
+    void putOff(const QString& sql);
+    // What was put off, taken: its statements, BEGIN first when the
+    // server's transaction begins with them.
+    std::vector<QByteArray> takePending(bool& begins);
     [[noreturn]] void fail(const QByteArray& sqlState, const QString& message) const override;
     [[noreturn]] void failWith(PgResult r) const override;
 
@@ -105,6 +114,9 @@ private:
     // When the server's transactions begin and end (PostgresTransactions).
     PostgresTransactions transactions_{*this};
     std::map<QByteArray, QByteArray> kept_;  // a few-row read's text and types → its name
+    // Locks put off (putOff) and whether BEGIN goes in front of them.
+    std::vector<QByteArray> pending_;
+    bool pendingBegins_ = false;
     QString server_;
     QString connectedTo_;
     std::function<void()> serverChanged_;

@@ -25,6 +25,8 @@ public:
     virtual void reconnectIfLost() = 0;
     // A write's statement: the server's transaction begins if it has not.
     virtual void beginForWrite() = 0;
+    // The same for a write sent with runWithPending: BEGIN goes with it.
+    virtual void beginWithNext() = 0;
     // A read failed: whether it may run once more on a new connection.
     virtual bool mayRunReadAgain() const = 0;
     // Whether the cursor's statement must begin a read's own transaction.
@@ -34,9 +36,15 @@ public:
     virtual bool cursorClosing(const QByteArray& name) = 0;
     // A name for a prepared statement or cursor, new on every call.
     virtual QByteArray newName(const char* prefix) = 0;
-    // The name of a statement prepared once for the connection (a few-row
-    // read), prepared at its first use.
-    virtual QByteArray keptStatement(const QByteArray& sql, const std::vector<Oid>& types) = 0;
+    // Runs a statement on a plan kept for the connection (prepared at its
+    // first use) or, kept == false, once on the unnamed one: whatever the
+    // session has put off (a transaction's BEGIN and locks) goes in the same
+    // round trip. Its failure, or an earlier one's, is thrown.
+    virtual PgResult runWithPending(const QByteArray& sql, const std::vector<Oid>& types,
+                                    const std::vector<const char*>& values, bool kept) = 0;
+    // Sends what the session has put off, before a statement that cannot
+    // take it along.
+    virtual void sendPending() = 0;
     // Throws the failure of a statement by its SQLSTATE and the server's
     // message, as a lost connection when the connection is gone.
     [[noreturn]] virtual void fail(const QByteArray& sqlState, const QString& message) const = 0;

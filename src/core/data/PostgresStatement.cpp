@@ -70,11 +70,22 @@ public:
     void runOnce(const std::vector<const BoundValue*>& values) {
         session_.checkStop();
         session_.reconnectIfLost();
+        // A few-row statement, and a write's first run, go with whatever the
+        // session put off (BEGIN, locks) in one round trip; a cursor and a
+        // write run again (prepared) send it first.
+        const bool withPending = fewRows_ || (!rows_ && runs_ == 0);
         if (!rows_) {
             // Before the statement's own names are looked at: beginning may
             // find the connection gone and open a new one.
-            session_.beginForWrite();
+            if (withPending) {
+                session_.beginWithNext();
+            } else {
+                session_.beginForWrite();
+            }
+        } else if (!withPending) {
+            session_.sendPending();
         }
+        ++runs_;
         if (generation_ != session_.generation()) {
             // Made on a connection that is gone, with the server's side of it.
             prepared_.clear();
@@ -115,14 +126,11 @@ public:
                                                                          : texts[i].constData());
         }
         const int n = static_cast<int>(values.size());
-        if (fewRows_) {
-            // A lookup by key or a write run again and again: its plan is the
-            // connection's, and its rows (a lookup's, a write's RETURNING)
+        if (withPending) {
+            // A lookup by key or a write run again and again keeps its plan
+            // for the connection; its rows (a lookup's, a write's RETURNING)
             // come whole, without a cursor.
-            const QByteArray name = session_.keptStatement(sql_, types);
-            PgResult r(PQexecPrepared(session_.handle(), name.constData(), n, pointers.data(),
-                                      nullptr, nullptr, 0));
-            takeResult(rows_ ? check(std::move(r), PGRES_TUPLES_OK) : std::move(r));
+            takeResult(session_.runWithPending(sql_, types, pointers, fewRows_));
             return;
         }
         if (rows_) {
@@ -372,6 +380,7 @@ private:
     QStringList parameters_;
     bool rows_ = false;
     bool fewRows_ = false;
+    int runs_ = 0;
     QByteArray prepared_;
     std::vector<Oid> preparedTypes_;
     QByteArray cursor_;

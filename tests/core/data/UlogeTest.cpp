@@ -570,7 +570,10 @@ TEST(Uloge, NobodyWaitsForever) {
     Connection holder;
     holder.setDatabaseName(db.path());
     Transaction ht(holder);
-    holder.hold(QStringLiteral("firme"), 1);  // and stays inside its transaction
+    holder.hold(QStringLiteral("firme"), 1);
+    // A hold goes to the server with the session's next statement; then the
+    // session stays inside its transaction.
+    holder.execDirect(QStringLiteral("select 1"));
     // Shorter than the program's own wait, for the test.
     db.connection.execDirect(QStringLiteral("set lock_timeout = 300"));
     db.transaction.commitRetaining();
