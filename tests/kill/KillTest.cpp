@@ -495,9 +495,12 @@ TEST(KillServer, AnEntryCutAtEachStepIsToldAsItIs) {
         bool saved;
         const char* told;
     } steps[] = {
-        // Nothing of the entry was on the lost connection: it begins again on
-        // a new one, and the clerk is told nothing but that it is written.
-        {"before its transaction begins", 'Q', "pg_advisory_xact_lock", A::CutBefore, true, ""},
+        // BEGIN and the lock go with the connection's first question (which
+        // tables the register has): cut there, nothing of the entry was on
+        // the lost connection, so it begins again on a new one and the clerk
+        // is told nothing but that it is written. The insert is the
+        // transaction's next message.
+        {"before its transaction begins", 'P', "pg_advisory_xact_lock", A::CutBefore, true, ""},
         {"after the lock, before the insert", 'P', "INSERT INTO cekovi", A::CutBefore, false,
          "ništa od ove radnje nije upisano"},
         {"before the COMMIT reaches the server", 'Q', "COMMIT", A::CutBefore, false,

@@ -1,6 +1,7 @@
 #include "core/data/Connection.h"
 
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <algorithm>
 
 #include "core/common/Natpis.h"
@@ -125,7 +126,7 @@ void Connection::close() {
     }
     // Closing with an open transaction discards it: nothing uncommitted stays.
     engine_.reset();
-    tables_.clear();
+    tables_.reset();
     step_.reset();
 }
 
@@ -172,9 +173,14 @@ void Connection::execDirect(const QString& sql) {
     }
 }
 
-void Connection::run(EngineStatement& statement, const std::vector<const BoundValue*>& values) {
+void Connection::run(EngineStatement& statement, const std::vector<const BoundValue*>& values,
+                     bool later) {
     try {
-        statement.run(values);
+        if (later) {
+            statement.runLater(values);
+        } else {
+            statement.run(values);
+        }
     } catch (...) {
         statementFailed();
         throw;
@@ -188,14 +194,24 @@ void Connection::statementFailed() {
 }
 
 bool Connection::hasTable(const QString& name) {
-    const auto known = tables_.find(name);
-    if (known != tables_.end()) {
-        return known->second;
+    if (!tables_) {
+        ++statementsRun_;
+        const QStringList names = engine().tableNames();
+        tables_ = QSet<QString>(names.begin(), names.end());
     }
-    ++statementsRun_;
-    const bool has = engine().hasTable(name);
-    tables_[name] = has;
-    return has;
+    return tables_->contains(name.toLower());
+}
+
+QString Connection::userName() {
+    const QString login = engine().userName();
+    if (!login.isEmpty()) {
+        return login;
+    }
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty()) {
+        user = qEnvironmentVariable("USERNAME");
+    }
+    return user + QLatin1Char('@') + QSysInfo::machineHostName();
 }
 
 int Connection::schemaVersion() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -72,14 +73,17 @@ public:
     // Whether the register has the table; asked once per opening
     // (schemaChanged() asks again after tables were added).
     bool hasTable(const QString& name);
+    // Who writes: the server's login, or on a file the system's user and
+    // machine ("marko@kasa2").
+    QString userName();
     // Engine::lockRow and Engine::hold; a failure is the statement's.
     void lockRow(const QString& table, qint64 id);
     void hold(const QString& what, qint64 id, bool shared = false);
-    bool mayDo(const QString& table, const char* privilege) {
-        return engine().mayDo(table, privilege);
+    std::vector<bool> mayDo(const std::vector<Engine::Right>& rights) {
+        return engine().mayDo(rights);
     }
     void schemaChanged() {
-        tables_.clear();
+        tables_.reset();
         step_.reset();
     }
     int schemaVersion();
@@ -101,7 +105,8 @@ private:
     void detach(Query* query);
     // Runs a statement; a failure outside any savepoint leaves a clean
     // transaction behind (statementFailed).
-    void run(EngineStatement& statement, const std::vector<const BoundValue*>& values);
+    void run(EngineStatement& statement, const std::vector<const BoundValue*>& values,
+             bool later = false);
     void statementFailed();
     static bool busy(void* self, int count);
 
@@ -114,7 +119,8 @@ private:
     std::atomic<bool>* working_ = nullptr;
     std::unique_ptr<Engine> engine_;
     std::vector<Query*> queries_;
-    std::map<QString, bool> tables_;
+    // The register's tables, read at the first question.
+    std::optional<QSet<QString>> tables_;
     std::optional<int> step_;
     quint64 statementsRun_ = 0;
 };

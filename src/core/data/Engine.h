@@ -32,6 +32,9 @@ public:
     virtual const QStringList& parameters() const = 0;
     // Runs the statement and stands on its first row, if any.
     virtual void run(const std::vector<const BoundValue*>& values) = 0;
+    // A write whose count nobody waits for: an engine may send it with the
+    // next statement that needs an answer. A failure is that statement's.
+    virtual void runLater(const std::vector<const BoundValue*>& values) { run(values); }
     virtual bool atRow() const = 0;
     virtual void next() = 0;
     // Ends a run before its last row; the statement can run again.
@@ -41,6 +44,9 @@ public:
     // A query known to give a few rows (a lookup by key): an engine may read
     // them whole in one go and keep the statement's plan for its next runs.
     virtual void setFewRows() {}
+    // A query whose rows are wanted whole at once (a page of a list): an
+    // engine may send them in one answer, without a cursor or a kept plan.
+    virtual void setWholeResult() {}
 
     virtual int columnCount() const = 0;
     virtual QString columnName(int column) const = 0;
@@ -68,7 +74,8 @@ public:
     // After a failed COMMIT or statement: what was written since the last
     // commit is gone, and a new transaction is open.
     virtual void rollbackAndBegin() noexcept = 0;
-    virtual bool hasTable(const QString& name) = 0;
+    // The register's tables, in lower case: one question for all of them.
+    virtual QStringList tableNames() = 0;
     // Holds row `id` of `table` for this connection's transaction: another
     // connection that asks for the same row waits until it commits. Only
     // the program's own table names.
@@ -80,9 +87,14 @@ public:
     // Unlike a row lock it needs no right to change the record, so a
     // counter's command and the office's run wait for each other alike.
     virtual void hold(const QString& what, qint64 id, bool shared) = 0;
-    // Whether this user may do `privilege` ("INSERT", "UPDATE", "DELETE")
-    // on the table; a file allows whatever it is not read-only for.
-    virtual bool mayDo(const QString& table, const char* privilege) = 0;
+    // Whether this user may do each privilege ("INSERT", "UPDATE",
+    // "DELETE") on its table, asked at once; a file allows whatever it is
+    // not read-only for.
+    struct Right {
+        QString table;
+        const char* privilege;
+    };
+    virtual std::vector<bool> mayDo(const std::vector<Right>& rights) = 0;
     // The register can be read but not changed.
     virtual bool readOnly() = 0;
     // Why this user may not read the register at all (its tables are there,

@@ -3,19 +3,26 @@
 #include "core/data/Connection.h"
 
 Ovlascenja Ovlascenja::procitaj(Connection& c) {
-    const auto may = [&c](const char* table, const char* privilege) {
-        return c.mayDo(QLatin1String(table), privilege);
+    const bool vraceni = c.hasTable(QStringLiteral("vraceni_cekovi"));
+    // Every right in one question.
+    const std::vector<Engine::Right> prava{
+        {QStringLiteral("cekovi"), "INSERT"},         {QStringLiteral("cekovi"), "UPDATE"},
+        {QStringLiteral("cekovi"), "DELETE"},         {QStringLiteral("specifikacije"), "INSERT"},
+        {QStringLiteral("specifikacije"), "DELETE"},  {QStringLiteral("firme"), "INSERT"},
+        {QStringLiteral("firme"), "UPDATE"},          {QStringLiteral("firme"), "DELETE"},
+        {QStringLiteral("banke"), "INSERT"},          {QStringLiteral("radnje"), "INSERT"},
+        {QStringLiteral("vraceni_cekovi"), "INSERT"}, {QStringLiteral("vraceni_cekovi"), "DELETE"},
     };
+    const std::vector<bool> sme =
+        c.mayDo(vraceni ? prava : std::vector<Engine::Right>(prava.begin(), prava.end() - 2));
     Ovlascenja o;
-    o.unosCekova = may("cekovi", "INSERT");
-    o.korekcijaCekova = may("cekovi", "UPDATE");
-    o.brisanjeCekova = may("cekovi", "DELETE");
-    o.povracaji = c.hasTable(QStringLiteral("vraceni_cekovi")) && may("vraceni_cekovi", "INSERT");
-    o.ponistavanjePovracaja =
-        c.hasTable(QStringLiteral("vraceni_cekovi")) && may("vraceni_cekovi", "DELETE");
-    o.specifikacije = may("specifikacije", "INSERT") && may("specifikacije", "DELETE");
-    o.registri = may("firme", "INSERT") && may("firme", "UPDATE") && may("firme", "DELETE") &&
-                 may("banke", "INSERT") && may("radnje", "INSERT");
+    o.unosCekova = sme[0];
+    o.korekcijaCekova = sme[1];
+    o.brisanjeCekova = sme[2];
+    o.specifikacije = sme[3] && sme[4];
+    o.registri = sme[5] && sme[6] && sme[7] && sme[8] && sme[9];
+    o.povracaji = vraceni && sme[10];
+    o.ponistavanjePovracaja = vraceni && sme[11];
     o.korisnik = c.engine().userName();
     return o;
 }

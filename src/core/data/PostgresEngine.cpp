@@ -116,8 +116,9 @@ void PostgresEngine::reconnectIfLost() {
     const bool lostWrite = transactions_.connectionReset();
     // Locks put off in a transaction the connection took with it go too;
     // ones that begin a transaction begin it on the new one.
-    if (!pending_.empty() && pending_.front() != "BEGIN") {
+    if (!pending_.empty() && pending_.front().sql != "BEGIN") {
         pending_.clear();
+        pendingWrites_ = 0;
     }
     PQreset(conn_);
     ++generation_;
@@ -225,36 +226,51 @@ void PostgresEngine::execDirect(const QString& sql) {
             transactions_.begin();
             continue;
         }
+        if (word.startsWith(QLatin1String("SAVEPOINT")) ||
+            word.startsWith(QLatin1String("RELEASE"))) {
+            // Nothing to answer: goes with the next statement, a RELEASE
+            // right before COMMIT not at all (COMMIT releases it).
+            putOff(statement);
+            continue;
+        }
         bool begins = false;
-        std::vector<QByteArray> before;
-        if (word == QLatin1String("COMMIT") || word == QLatin1String("ROLLBACK")) {
-            // Locks put off with nothing after them hold nothing.
-            bool unused = false;
-            takePending(unused);
-            if (!transactions_.end()) {
+        std::vector<Pending> before;
+        const bool ends = word == QLatin1String("COMMIT") || word == QLatin1String("ROLLBACK");
+        if (ends) {
+            // Locks and savepoints put off with nothing after them hold
+            // nothing; writes put off go with a COMMIT, and are undone by a
+            // ROLLBACK as anything else.
+            before = takePending(begins);
+            if (word == QLatin1String("ROLLBACK") || pendingWritesIn(before) == 0) {
+                before.clear();
+                begins = false;
+            }
+            if (!transactions_.end() && !begins) {
                 continue;
             }
         } else {
             before = takePending(begins);
-            if (!word.startsWith(QLatin1String("RELEASE")) &&
-                !word.startsWith(QLatin1String("ROLLBACK TO"))) {
+            if (!word.startsWith(QLatin1String("ROLLBACK TO"))) {
                 begins = transactions_.beginWithStatement() || begins;
             }
         }
-        if (begins && (before.empty() || before.front() != "BEGIN")) {
-            before.insert(before.begin(), "BEGIN");
+        if (begins && (before.empty() || before.front().sql != "BEGIN")) {
+            before.insert(before.begin(), Pending::of("BEGIN"));
         }
-        before.push_back(PostgresDialect::translate(PostgresDialect::serverDdl(statement)).sql);
-        const QByteArray text = QByteArrayList(before.begin(), before.end()).join(';');
-        const auto send = [&] { return PgResult(PQexec(conn_, text.constData())); };
-        PgResult r = send();
-        if (begins && PQstatus(conn_) != CONNECTION_OK) {
-            // An idle session the server had ended (a restart): nothing of a
-            // transaction was on it, so the statement begins on a new one.
-            transactions_.forgetWrite();
-            reconnectIfLost();
-            transactions_.beginWithStatement();
-            r = send();
+        const PgPipeline::Step step{
+            PgPipeline::Step::Kind::Query,
+            {},
+            PostgresDialect::translate(PostgresDialect::serverDdl(statement)).sql,
+            nullptr,
+            nullptr};
+        std::vector<PgResult> results = sendWith(std::move(before), &step);
+        PgResult r = std::move(results.back());
+        for (PgResult& earlier : results) {
+            if (earlier && earlier.status() != PGRES_COMMAND_OK &&
+                earlier.status() != PGRES_TUPLES_OK && earlier.status() != PGRES_PIPELINE_ABORTED) {
+                r = std::move(earlier);
+                break;
+            }
         }
         const ExecStatusType status = r.status();
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
@@ -274,22 +290,83 @@ void PostgresEngine::execDirect(const QString& sql) {
             }
             failWith(std::move(r));
         }
+        if (ends) {
+            transactions_.end();
+        }
     }
+}
+
+int PostgresEngine::pendingWritesIn(const std::vector<Pending>& statements) {
+    return static_cast<int>(std::count_if(statements.begin(), statements.end(),
+                                          [](const Pending& p) { return p.write; }));
 }
 
 void PostgresEngine::putOff(const QString& sql) {
     checkStop();
     reconnectIfLost();
-    const bool begins = transactions_.beginWithStatement();
-    if (pending_.empty() && begins) {
-        pending_.emplace_back("BEGIN");
-    }
-    pending_.push_back(PostgresDialect::translate(PostgresDialect::serverDdl(sql)).sql);
+    beginWithNext();
+    pending_.push_back(
+        Pending::of(PostgresDialect::translate(PostgresDialect::serverDdl(sql)).sql));
 }
 
-std::vector<QByteArray> PostgresEngine::takePending(bool& begins) {
-    begins = !pending_.empty() && pending_.front() == "BEGIN";
+void PostgresEngine::putOffWrite(const QByteArray& sql, const std::vector<Oid>& types,
+                                 const std::vector<const char*>& values) {
+    beginWithNext();
+    Pending p{sql, types, {}, {}, true};
+    for (const char* v : values) {
+        p.nulls.push_back(v == nullptr);
+        p.values.emplace_back(v ? QByteArray(v) : QByteArray());
+    }
+    pending_.push_back(std::move(p));
+    // The server answers each in the same round trip: a few hundred answers
+    // fit the socket's buffers while the rest is still being sent.
+    if (++pendingWrites_ >= 500) {
+        sendPending();
+    }
+}
+
+std::vector<PostgresEngine::Pending> PostgresEngine::takePending(bool& begins) {
+    begins = !pending_.empty() && pending_.front().sql == "BEGIN";
+    pendingWrites_ = 0;
     return std::exchange(pending_, {});
+}
+
+std::vector<PgResult> PostgresEngine::sendWith(std::vector<Pending> before,
+                                               const PgPipeline::Step* last) {
+    const bool begins = !before.empty() && before.front().sql == "BEGIN";
+    for (int attempt = 0;; ++attempt) {
+        std::vector<PgResult> results;
+        if (pendingWritesIn(before) == 0 &&
+            (!last || (last->kind == PgPipeline::Step::Kind::Query && !last->values))) {
+            // Statements without parameters: one message of the simple
+            // protocol, whose answer is the last one's (or the first
+            // failure).
+            QByteArrayList texts;
+            for (const Pending& p : before) {
+                texts << p.sql;
+            }
+            if (last) {
+                texts << last->sql;
+            }
+            results.emplace_back(PQexec(conn_, texts.join(';').constData()));
+        } else {
+            std::vector<std::vector<const char*>> pointers;
+            std::vector<PgPipeline::Step> steps = stepsOf(before, pointers);
+            if (last) {
+                steps.push_back(*last);
+            }
+            results = PgPipeline::run(conn_, steps);
+        }
+        if (begins && attempt == 0 && PQstatus(conn_) != CONNECTION_OK) {
+            // An idle session the server had ended (a restart): nothing of a
+            // transaction was on it, so the work begins on a new one.
+            transactions_.forgetWrite();
+            reconnectIfLost();
+            transactions_.beginWithStatement();
+            continue;
+        }
+        return results;
+    }
 }
 
 void PostgresEngine::sendPending() {
@@ -297,49 +374,39 @@ void PostgresEngine::sendPending() {
         return;
     }
     bool begins = false;
-    const std::vector<QByteArray> statements = takePending(begins);
-    const QByteArray text = QByteArrayList(statements.begin(), statements.end()).join(';');
-    PgResult r(PQexec(conn_, text.constData()));
-    if (begins && PQstatus(conn_) != CONNECTION_OK) {
-        // As execDirect: nothing of a transaction was on a session the
-        // server had ended while idle.
-        transactions_.forgetWrite();
-        reconnectIfLost();
-        transactions_.beginWithStatement();
-        r = PgResult(PQexec(conn_, text.constData()));
-    }
-    if (r.status() != PGRES_COMMAND_OK && r.status() != PGRES_TUPLES_OK) {
-        failWith(std::move(r));
+    std::vector<PgResult> results = sendWith(takePending(begins), nullptr);
+    for (PgResult& r : results) {
+        if (r.status() != PGRES_COMMAND_OK && r.status() != PGRES_TUPLES_OK) {
+            failWith(std::move(r));
+        }
     }
 }
 
 PgResult PostgresEngine::runWithPending(const QByteArray& sql, const std::vector<Oid>& types,
                                         const std::vector<const char*>& values, bool kept) {
+    bool begins = false;
+    const std::vector<Pending> before = takePending(begins);
+    QByteArray key;
+    if (kept) {
+        key = sql;
+        for (const Oid t : types) {
+            key += '\0' + QByteArray::number(t);
+        }
+    }
     for (int attempt = 0;; ++attempt) {
-        bool begins = false;
-        const std::vector<QByteArray> before = takePending(begins);
-        std::vector<PgPipeline::Step> steps;
-        for (const QByteArray& statement : before) {
-            steps.push_back({PgPipeline::Step::Kind::Query, {}, statement, nullptr, nullptr});
+        // The kept statement is prepared in the same round trip the first
+        // time (and on a new connection, which has none).
+        const auto it = kept ? kept_.find(key) : kept_.end();
+        const bool prepares = kept && it == kept_.end();
+        const QByteArray name = !kept ? QByteArray() : prepares ? newName("k") : it->second;
+        std::vector<std::vector<const char*>> pointers;
+        std::vector<PgPipeline::Step> steps = stepsOf(before, pointers);
+        if (prepares) {
+            steps.push_back({PgPipeline::Step::Kind::Prepare, name, sql, &types, nullptr});
         }
-        QByteArray key;
-        QByteArray name;
-        bool prepares = false;
-        if (kept) {
-            key = sql;
-            for (const Oid t : types) {
-                key += '\0' + QByteArray::number(t);
-            }
-            const auto it = kept_.find(key);
-            prepares = it == kept_.end();
-            name = prepares ? newName("k") : it->second;
-            if (prepares) {
-                steps.push_back({PgPipeline::Step::Kind::Prepare, name, sql, &types, nullptr});
-            }
-            steps.push_back({PgPipeline::Step::Kind::Prepared, name, {}, nullptr, &values});
-        } else {
-            steps.push_back({PgPipeline::Step::Kind::Query, {}, sql, &types, &values});
-        }
+        steps.push_back(
+            kept ? PgPipeline::Step{PgPipeline::Step::Kind::Prepared, name, {}, nullptr, &values}
+                 : PgPipeline::Step{PgPipeline::Step::Kind::Query, {}, sql, &types, &values});
         std::vector<PgResult> results = PgPipeline::run(conn_, steps);
         if (begins && attempt == 0 && PQstatus(conn_) != CONNECTION_OK) {
             // An idle session the server had ended (a restart): nothing of a
@@ -347,7 +414,6 @@ PgResult PostgresEngine::runWithPending(const QByteArray& sql, const std::vector
             transactions_.forgetWrite();
             reconnectIfLost();
             transactions_.beginWithStatement();
-            pending_ = before;
             continue;
         }
         if (prepares && results[before.size()].status() == PGRES_COMMAND_OK) {
@@ -360,6 +426,20 @@ PgResult PostgresEngine::runWithPending(const QByteArray& sql, const std::vector
         }
         return std::move(results.back());
     }
+}
+
+std::vector<PgPipeline::Step> PostgresEngine::stepsOf(
+    const std::vector<Pending>& statements, std::vector<std::vector<const char*>>& pointers) {
+    pointers.assign(statements.size(), {});
+    std::vector<PgPipeline::Step> steps;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const Pending& p = statements[i];
+        for (size_t v = 0; v < p.values.size(); ++v) {
+            pointers[i].push_back(p.nulls[v] ? nullptr : p.values[v].constData());
+        }
+        steps.push_back({PgPipeline::Step::Kind::Query, {}, p.sql, &p.types, &pointers[i]});
+    }
+    return steps;
 }
 
 bool PostgresEngine::mayRunReadAgain() const {
@@ -376,8 +456,9 @@ void PostgresEngine::beginForWrite() {
 }
 
 void PostgresEngine::beginWithNext() {
-    if (transactions_.beginWithStatement() && (pending_.empty() || pending_.front() != "BEGIN")) {
-        pending_.insert(pending_.begin(), "BEGIN");
+    if (transactions_.beginWithStatement() &&
+        (pending_.empty() || pending_.front().sql != "BEGIN")) {
+        pending_.insert(pending_.begin(), Pending::of("BEGIN"));
     }
 }
 
@@ -398,6 +479,7 @@ bool PostgresEngine::cursorClosing(const QByteArray& name) {
 
 void PostgresEngine::rollbackAndBegin() noexcept {
     pending_.clear();
+    pendingWrites_ = 0;
     transactions_.rollbackAndBegin();
     savepoints_ = 0;
 }
@@ -409,6 +491,7 @@ void PostgresEngine::beginSnapshot() {
 
 void PostgresEngine::endSnapshot() noexcept {
     pending_.clear();
+    pendingWrites_ = 0;
     transactions_.endSnapshot();
 }
 
@@ -418,13 +501,16 @@ void PostgresEngine::statementFailed() {
     }
 }
 
-bool PostgresEngine::hasTable(const QString& name) {
-    auto st = prepare(QStringLiteral("select count(*) from pg_class c where c.relname=:n and "
-                                     "c.relkind in ('r','p') and c.relnamespace=") +
+QStringList PostgresEngine::tableNames() {
+    auto st = prepare(QStringLiteral("select lower(c.relname) from pg_class c where c.relkind in "
+                                     "('r','p') and c.relnamespace=") +
                       UlogeRegistra::semaRegistraSql());
-    BoundValue v{BoundValue::Kind::Text, 0, 0, name.toLower().toUtf8()};
-    st->run({&v});
-    return st->integer(0) > 0;
+    st->setWholeResult();
+    QStringList out;
+    for (st->run({}); st->atRow(); st->next()) {
+        out << QString::fromUtf8(st->text(0));
+    }
+    return out;
 }
 
 void PostgresEngine::lockRow(const QString& table, qint64 id) {
@@ -449,18 +535,41 @@ QString PostgresEngine::userName() {
     return QString::fromUtf8(PQuser(conn_));
 }
 
-bool PostgresEngine::mayDo(const QString& table, const char* privilege) {
+std::vector<bool> PostgresEngine::mayDo(const std::vector<Right>& rights) {
+    if (rights.empty()) {
+        return {};
+    }
     // A right granted on some columns only (a counter's corrections) is a
-    // right to the command; deleting is the table's alone.
-    auto st = prepare(QLatin1String(privilege) == QLatin1String("DELETE")
-                          ? QStringLiteral("select has_table_privilege(:t, :p) and not "
-                                           "current_setting('transaction_read_only')::bool")
-                          : QStringLiteral("select has_any_column_privilege(:t, :p) and not "
-                                           "current_setting('transaction_read_only')::bool"));
-    BoundValue t{BoundValue::Kind::Text, 0, 0, table.toUtf8()};
-    BoundValue p{BoundValue::Kind::Text, 0, 0, QByteArray(privilege)};
-    st->run({&t, &p});
-    return st->integer(0) != 0;
+    // right to the command; deleting is the table's alone. All of them in one
+    // statement.
+    QStringList columns;
+    std::vector<BoundValue> values;
+    values.reserve(rights.size() * 2);
+    for (const Right& r : rights) {
+        const int n = static_cast<int>(values.size());
+        columns << (QLatin1String(r.privilege) == QLatin1String("DELETE")
+                        ? QStringLiteral("has_table_privilege(:p%1, :p%2)")
+                        : QStringLiteral("has_any_column_privilege(:p%1, :p%2)"))
+                       .arg(n)
+                       .arg(n + 1);
+        values.push_back({BoundValue::Kind::Text, 0, 0, r.table.toUtf8()});
+        values.push_back({BoundValue::Kind::Text, 0, 0, QByteArray(r.privilege)});
+    }
+    auto st =
+        prepare(QStringLiteral("select not current_setting('transaction_read_only')::bool, ") +
+                columns.join(QStringLiteral(", ")));
+    st->setWholeResult();
+    std::vector<const BoundValue*> bound;
+    for (const BoundValue& v : values) {
+        bound.push_back(&v);
+    }
+    st->run(bound);
+    std::vector<bool> out;
+    const bool writes = st->integer(0) != 0;
+    for (size_t i = 0; i < rights.size(); ++i) {
+        out.push_back(writes && st->integer(static_cast<int>(i) + 1) != 0);
+    }
+    return out;
 }
 
 bool PostgresEngine::readOnly() {
@@ -469,6 +578,7 @@ bool PostgresEngine::readOnly() {
                                      "from pg_class c where c.relname='cekovi' and "
                                      "c.relnamespace=") +
                       UlogeRegistra::semaRegistraSql() + QStringLiteral("), 1=0)"));
+    st->setWholeResult();
     st->run({});
     return st->integer(0) != 0;
 }
@@ -482,6 +592,7 @@ QString PostgresEngine::whyNoAccess() {
                       QStringLiteral("), 1=1), current_database(), (select nspname from "
                                      "pg_namespace where oid=") +
                       UlogeRegistra::semaRegistraSql() + QStringLiteral(")"));
+    st->setWholeResult();
     st->run({});
     if (st->integer(1) != 0) {
         return {};
@@ -497,10 +608,11 @@ QString PostgresEngine::whyNoAccess() {
 }
 
 int PostgresEngine::schemaVersion() {
-    if (!hasTable(QStringLiteral("orvaks_sema"))) {
+    if (!tableNames().contains(QStringLiteral("orvaks_sema"))) {
         return 0;
     }
     auto st = prepare(QStringLiteral("select coalesce(max(verzija),0) from orvaks_sema"));
+    st->setWholeResult();
     st->run({});
     return static_cast<int>(st->integer(0));
 }

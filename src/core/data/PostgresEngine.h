@@ -9,6 +9,7 @@
 
 #include "core/data/BulkCopy.h"
 #include "core/data/Engine.h"
+#include "core/data/PgPipeline.h"
 #include "core/data/PostgresSession.h"
 #include "core/data/PostgresTransactions.h"
 
@@ -42,10 +43,10 @@ public:
     void execDirect(const QString& sql) override;
     bool inTransaction() override;
     void rollbackAndBegin() noexcept override;
-    bool hasTable(const QString& name) override;
+    QStringList tableNames() override;
     void lockRow(const QString& table, qint64 id) override;
     void hold(const QString& what, qint64 id, bool shared) override;
-    bool mayDo(const QString& table, const char* privilege) override;
+    std::vector<bool> mayDo(const std::vector<Right>& rights) override;
     bool readOnly() override;
     QString whyNoAccess() override;
     QString userName() override;
@@ -95,12 +96,36 @@ private:
     PgResult runWithPending(const QByteArray& sql, const std::vector<Oid>& types,
                             const std::vector<const char*>& values, bool kept) override;
     void sendPending() override;
-    // A lock of the transaction put off until the next statement, which
-    // takes it along in its own round trip.
+    void putOffWrite(const QByteArray& sql, const std::vector<Oid>& types,
+                     const std::vector<const char*>& values) override;
+    // A statement put off until the next one, which takes it along in its
+    // own round trip: a lock or savepoint of the transaction (nothing to
+    // answer), or a write whose count nobody waits for.
+    struct Pending {
+        QByteArray sql;
+        std::vector<Oid> types;
+        std::vector<QByteArray> values;
+        std::vector<bool> nulls;
+        bool write = false;
+        // A statement without parameters.
+        static Pending of(QByteArray sql) {
+            Pending p;
+            p.sql = std::move(sql);
+            return p;
+        }
+    };
     void putOff(const QString& sql);
-    // What was put off, taken: its statements, BEGIN first when the
-    // server's transaction begins with them.
-    std::vector<QByteArray> takePending(bool& begins);
+    // What was put off, taken: BEGIN first when the server's transaction
+    // begins with it.
+    std::vector<Pending> takePending(bool& begins);
+    // Sends statements put off and then `last` (none: nothing more) in one
+    // round trip; each one's result. A session the server had ended while
+    // idle begins again on a new connection when they begin the transaction.
+    std::vector<PgResult> sendWith(std::vector<Pending> before, const PgPipeline::Step* last);
+    static int pendingWritesIn(const std::vector<Pending>& statements);
+    // The statements as pipeline steps; pointers keeps their parameters'.
+    static std::vector<PgPipeline::Step> stepsOf(const std::vector<Pending>& statements,
+                                                 std::vector<std::vector<const char*>>& pointers);
     [[noreturn]] void fail(const QByteArray& sqlState, const QString& message) const override;
     [[noreturn]] void failWith(PgResult r) const override;
 
@@ -114,9 +139,10 @@ private:
     // When the server's transactions begin and end (PostgresTransactions).
     PostgresTransactions transactions_{*this};
     std::map<QByteArray, QByteArray> kept_;  // a few-row read's text and types → its name
-    // Locks put off (putOff) and whether BEGIN goes in front of them.
-    std::vector<QByteArray> pending_;
-    bool pendingBegins_ = false;
+    // Statements put off (putOff, putOffWrite), BEGIN first when the
+    // server's transaction begins with them; how many of them are writes.
+    std::vector<Pending> pending_;
+    int pendingWrites_ = 0;
     QString server_;
     QString connectedTo_;
     std::function<void()> serverChanged_;

@@ -45,6 +45,11 @@ public:
     // Sends what the session has put off, before a statement that cannot
     // take it along.
     virtual void sendPending() = 0;
+    // A write whose count nobody waits for (a row of an import): it goes
+    // with the next statement that needs an answer, a few hundred at most
+    // in one round trip. BEGIN goes with it when the transaction has not.
+    virtual void putOffWrite(const QByteArray& sql, const std::vector<Oid>& types,
+                             const std::vector<const char*>& values) = 0;
     // Throws the failure of a statement by its SQLSTATE and the server's
     // message, as a lost connection when the connection is gone.
     [[noreturn]] virtual void fail(const QByteArray& sqlState, const QString& message) const = 0;

@@ -70,10 +70,10 @@ public:
     void runOnce(const std::vector<const BoundValue*>& values) {
         session_.checkStop();
         session_.reconnectIfLost();
-        // A few-row statement, and a write's first run, go with whatever the
-        // session put off (BEGIN, locks) in one round trip; a cursor and a
-        // write run again (prepared) send it first.
-        const bool withPending = fewRows_ || (!rows_ && runs_ == 0);
+        // A few-row statement, a whole result, and a write's first run, go
+        // with whatever the session put off (BEGIN, locks) in one round
+        // trip; a cursor and a write run again (prepared) send it first.
+        const bool withPending = fewRows_ || whole_ || (!rows_ && runs_ == 0);
         if (!rows_) {
             // Before the statement's own names are looked at: beginning may
             // find the connection gone and open a new one.
@@ -96,35 +96,7 @@ public:
         std::vector<Oid> types;
         std::vector<QByteArray> texts;
         std::vector<const char*> pointers;
-        types.reserve(values.size());
-        texts.reserve(values.size());
-        for (const BoundValue* v : values) {
-            switch (v->kind) {
-                case BoundValue::Kind::Null:
-                    types.push_back(0);
-                    texts.emplace_back();
-                    break;
-                case BoundValue::Kind::Int:
-                    types.push_back(int8Oid);
-                    texts.push_back(QByteArray::number(v->integer));
-                    break;
-                case BoundValue::Kind::Double: {
-                    types.push_back(float8Oid);
-                    char buffer[32];
-                    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v->real).ptr;
-                    texts.emplace_back(buffer, static_cast<qsizetype>(end - buffer));
-                    break;
-                }
-                case BoundValue::Kind::Text:
-                    types.push_back(0);
-                    texts.push_back(v->text.isNull() ? QByteArray("") : v->text);
-                    break;
-            }
-        }
-        for (size_t i = 0; i < values.size(); ++i) {
-            pointers.push_back(values[i]->kind == BoundValue::Kind::Null ? nullptr
-                                                                         : texts[i].constData());
-        }
+        parametersOf(values, types, texts, pointers);
         const int n = static_cast<int>(values.size());
         if (withPending) {
             // A lookup by key or a write run again and again keeps its plan
@@ -157,6 +129,57 @@ public:
         }
         takeResult(PgResult(PQexecPrepared(session_.handle(), prepared_.constData(), n,
                                            pointers.data(), nullptr, nullptr, 0)));
+    }
+
+    void runLater(const std::vector<const BoundValue*>& values) override {
+        session_.checkStop();
+        session_.reconnectIfLost();
+        if (rows_) {
+            run(values);
+            return;
+        }
+        reset();
+        std::vector<Oid> types;
+        std::vector<QByteArray> texts;
+        std::vector<const char*> pointers;
+        parametersOf(values, types, texts, pointers);
+        session_.putOffWrite(sql_, types, pointers);
+        changes_ = 0;
+    }
+
+    // The values as the server takes them: a type (0: the server's guess)
+    // and a text each, null for NULL.
+    static void parametersOf(const std::vector<const BoundValue*>& values, std::vector<Oid>& types,
+                             std::vector<QByteArray>& texts, std::vector<const char*>& pointers) {
+        types.reserve(values.size());
+        texts.reserve(values.size());
+        for (const BoundValue* v : values) {
+            switch (v->kind) {
+                case BoundValue::Kind::Null:
+                    types.push_back(0);
+                    texts.emplace_back();
+                    break;
+                case BoundValue::Kind::Int:
+                    types.push_back(int8Oid);
+                    texts.push_back(QByteArray::number(v->integer));
+                    break;
+                case BoundValue::Kind::Double: {
+                    types.push_back(float8Oid);
+                    char buffer[32];
+                    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v->real).ptr;
+                    texts.emplace_back(buffer, static_cast<qsizetype>(end - buffer));
+                    break;
+                }
+                case BoundValue::Kind::Text:
+                    types.push_back(0);
+                    texts.push_back(v->text.isNull() ? QByteArray("") : v->text);
+                    break;
+            }
+        }
+        for (size_t i = 0; i < values.size(); ++i) {
+            pointers.push_back(values[i]->kind == BoundValue::Kind::Null ? nullptr
+                                                                         : texts[i].constData());
+        }
     }
 
     // A statement's whole result: its rows, or the number it changed.
@@ -192,6 +215,7 @@ public:
 
     int changes() const override { return changes_; }
     void setFewRows() override { fewRows_ = true; }
+    void setWholeResult() override { whole_ = true; }
 
     int columnCount() const override { return result_ ? PQnfields(result_.get()) : 0; }
     QString columnName(int column) const override {
@@ -380,6 +404,7 @@ private:
     QStringList parameters_;
     bool rows_ = false;
     bool fewRows_ = false;
+    bool whole_ = false;
     int runs_ = 0;
     QByteArray prepared_;
     std::vector<Oid> preparedTypes_;

@@ -99,6 +99,7 @@ QString upozorenjeODospecu(Connection& connection, const QDate& danas, int dani,
     q.setSql(sqlUpozorenja());
     q.bindDate(QStringLiteral("danas"), danas);
     q.bindDate(QStringLiteral("do"), danas.addDays(dani));
+    q.setWholeResult();
     q.open();
     const int neizmireno = q.asInt(QStringLiteral("neizmireno"));
     const int uskoro = q.asInt(QStringLiteral("uskoro"));

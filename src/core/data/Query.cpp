@@ -27,6 +27,7 @@ Query::~Query() {
 void Query::clear() {
     unprepare();
     fewRows_ = false;
+    wholeResult_ = false;
     lines_.clear();
     values_.clear();
 }
@@ -82,6 +83,9 @@ void Query::prepare() {
     if (fewRows_) {
         stmt_->setFewRows();
     }
+    if (wholeResult_) {
+        stmt_->setWholeResult();
+    }
 }
 
 void Query::unprepare() {
@@ -90,7 +94,7 @@ void Query::unprepare() {
     eof_ = true;
 }
 
-void Query::run() {
+void Query::run(bool later) {
     const QStringList& names = stmt_->parameters();
     std::vector<const BoundValue*> values;
     values.reserve(static_cast<size_t>(names.size()));
@@ -102,7 +106,7 @@ void Query::run() {
         }
         values.push_back(&it->second);
     }
-    connection_.run(*stmt_, values);
+    connection_.run(*stmt_, values, later);
     columns_ = stmt_->columnCount();
     eof_ = !stmt_->atRow();
 }
@@ -139,6 +143,14 @@ void Query::open() {
         eof_ = true;
         throw;
     }
+}
+
+void Query::execLater() {
+    close();
+    prepare();
+    connection_.countStatement();
+    run(true);
+    eof_ = true;
 }
 
 int Query::exec() {

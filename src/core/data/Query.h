@@ -51,11 +51,19 @@ public:
     // text made anew each time (a list of ids written into it). Until the
     // text changes.
     void setFewRows() { fewRows_ = true; }
+    // The statement's rows are wanted whole (a page of a list, a line of
+    // totals): on a server they come in one round trip, without a cursor,
+    // on a plan made for this run only. Until the text changes.
+    void setWholeResult() { wholeResult_ = true; }
 
     // Runs the statement and stands on its first row (eof() when none).
     void open();
     // Runs the statement to its end; returns the number of changed rows.
     int exec();
+    // The same for a write whose count nobody reads (a row of an import):
+    // on a server it goes with the next statement that needs an answer, a
+    // few hundred in one round trip, and a failure is that statement's.
+    void execLater();
     void close();
     bool isOpen() const { return open_; }
     bool eof() const { return eof_; }
@@ -97,7 +105,7 @@ private:
 
     void unprepare();
     void prepare();
-    void run();
+    void run(bool later = false);
     void step();
     void setValue(const QString& name, BoundValue value);
     void checkRow(int column) const {
@@ -112,6 +120,7 @@ private:
     std::map<QString, BoundValue> values_;
     std::unique_ptr<EngineStatement> stmt_;
     bool fewRows_ = false;
+    bool wholeResult_ = false;
     // The open statement's column count, so reading a column asks the
     // engine nothing but the value.
     int columns_ = 0;

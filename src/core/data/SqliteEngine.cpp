@@ -185,12 +185,13 @@ void SqliteEngine::rollbackAndBegin() noexcept {
     sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
 }
 
-bool SqliteEngine::hasTable(const QString& name) {
-    auto st = prepare(
-        QStringLiteral("select count(*) from sqlite_master where type='table' and name=:n"));
-    BoundValue v{BoundValue::Kind::Text, 0, 0, name.toUtf8()};
-    st->run({&v});
-    return st->integer(0) > 0;
+QStringList SqliteEngine::tableNames() {
+    auto st = prepare(QStringLiteral("select lower(name) from sqlite_master where type='table'"));
+    QStringList out;
+    for (st->run({}); st->atRow(); st->next()) {
+        out << QString::fromUtf8(st->text(0));
+    }
+    return out;
 }
 
 void SqliteEngine::lockRow(const QString& table, qint64 id) {
@@ -207,8 +208,8 @@ void SqliteEngine::hold(const QString&, qint64, bool) {
     lockRow(QStringLiteral("firme"), -1);
 }
 
-bool SqliteEngine::mayDo(const QString&, const char*) {
-    return !readOnly();
+std::vector<bool> SqliteEngine::mayDo(const std::vector<Right>& rights) {
+    return std::vector<bool>(rights.size(), !readOnly());
 }
 
 void SqliteEngine::withoutIndexes(const QString& table, const std::function<void()>& load) {

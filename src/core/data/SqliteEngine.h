@@ -19,10 +19,10 @@ public:
     void execDirect(const QString& sql) override;
     bool inTransaction() override;
     void rollbackAndBegin() noexcept override;
-    bool hasTable(const QString& name) override;
+    QStringList tableNames() override;
     void lockRow(const QString& table, qint64 id) override;
     void hold(const QString& what, qint64 id, bool shared) override;
-    bool mayDo(const QString& table, const char* privilege) override;
+    std::vector<bool> mayDo(const std::vector<Right>& rights) override;
     bool readOnly() override;
     int schemaVersion() override;
     void setSchemaVersion(int version) override;

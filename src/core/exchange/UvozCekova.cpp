@@ -624,7 +624,10 @@ void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napre
         if (++upisano % 1000 == 0) {
             javiNapredak(napredak, ui("Upis čekova"), upisano, ukupno, prekinuto());
         }
-        q.exec();
+        // On a server the rows go a few hundred to a round trip; a refused
+        // one fails the statement after it, and the savepoint takes them all
+        // back.
+        q.execLater();
     }
     uvoz.release();
     // The last row written: after a COMMIT whose answer was lost, it tells

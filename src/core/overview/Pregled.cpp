@@ -15,6 +15,7 @@ const QString crtica = QStringLiteral(" \u2014 ");
 std::vector<Registri::Naziv> UcitajFirmePregleda(Connection& c) {
     Query q(c);
     q.setSql(QStringLiteral("select id,naziv from firme order by naziv collate nocase,id"));
+    q.setWholeResult();
     std::vector<Registri::Naziv> firme;
     for (q.open(); !q.eof(); q.next()) {
         firme.push_back({q.asInteger(0), q.asText(1)});
@@ -64,6 +65,7 @@ Pokazatelji OsveziPregled(Connection& c, qint64 idFirme, const QDate& od, const 
     q.bindDate(QStringLiteral("do7"), danas.addDays(7));
     q.bindDate(QStringLiteral("periodod"), od);
     q.bindDate(QStringLiteral("perioddo"), do_);
+    q.setWholeResult();
     q.open();
     Pokazatelji p;
     p.period_cekovi = q.asInt(u"period_cekovi");
@@ -118,6 +120,7 @@ Nedelje dospecePoNedeljama(Connection& c, qint64 idFirme, const QDate& danas) {
     for (int w = 0; w <= 8; ++w) {
         q.bindDate(QStringLiteral("d%1").arg(w), danas.addDays(7 * w));
     }
+    q.setWholeResult();
     q.open();
     Nedelje n;
     n.kasni = q.asDouble(0);

@@ -75,6 +75,7 @@ void bindFirma(Query& q, const Firma& f) {
 std::vector<Naziv> nazivi(Query& q, const QString& sql) {
     std::vector<Naziv> list;
     q.setSql(sql);
+    q.setWholeResult();
     for (q.open(); !q.eof(); q.next()) {
         list.push_back({q.asInteger(QStringLiteral("id")), q.asText(QStringLiteral("naziv"))});
     }
@@ -111,6 +112,7 @@ std::vector<Jedinica> ucitajJedinice(Connection& c, qint64 idFirme) {
     std::vector<Jedinica> list;
     q.setSql(QStringLiteral("select * from radnje where id_firme=:id_firme order by id"));
     q.bindInt(QStringLiteral("id_firme"), idFirme);
+    q.setWholeResult();
     for (q.open(); !q.eof(); q.next()) {
         list.push_back({q.asInteger(u"id"), q.asText(u"naziv"), q.asText(u"adresa"),
                         q.asText(u"mesto"), q.asText(u"oznaka"), q.asText(u"ozn_wings"),
@@ -124,6 +126,7 @@ std::vector<Banka> ucitajBanke(Connection& c) {
     Query q(c);
     std::vector<Banka> list;
     q.setSql(QStringLiteral("select * from banke order by id"));
+    q.setWholeResult();
     for (q.open(); !q.eof(); q.next()) {
         list.push_back(
             {q.asInteger(u"id"), q.asText(u"naziv"), q.asText(u"mesto"), q.asText(u"br_rn")});

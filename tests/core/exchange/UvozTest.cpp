@@ -283,6 +283,8 @@ TEST_F(UvozTest, AnEntryWaitsForAnImportWritingSerials) {
         other.setDatabaseName(db.path());
         Transaction ot(other);
         Cekovi::drziSerijske(other, true);
+        // A hold goes to the server with the session's next statement.
+        other.execDirect(QStringLiteral("select 1"));
         TCekovi c;
         c.id_firme = 1;
         c.id_banke = 5;
@@ -293,6 +295,7 @@ TEST_F(UvozTest, AnEntryWaitsForAnImportWritingSerials) {
     import.setDatabaseName(db.path());
     Transaction it(import);
     Cekovi::drziSerijske(import, false);
+    import.execDirect(QStringLiteral("select 1"));
     Query who(clerk);
     who.setSql(QStringLiteral("select pg_backend_pid()"));
     who.open();
