@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTime>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -24,6 +26,7 @@
 #include "core/data/Query.h"
 #include "core/data/Registar.h"
 #include "core/data/Schema.h"
+#include "core/data/SqlDate.h"
 #include "core/data/Transaction.h"
 #include "core/exchange/Izvoz.h"
 #include "core/exchange/UvozCekova.h"
@@ -56,6 +59,12 @@ const Komanda komande[] = {
      "kakva je). Izlaz 0: upisano; 1: greške ili nečitljiv fajl; 3: --check bez\n"
      "grešaka."},
     {"series BAZA [--firma ID]", "serije čekova (rate jednog kupca), red po seriju"},
+    {"deleted BAZA",
+     "obrisani čekovi kakvi su bili pre brisanja (registar ih čuva), red po ček:\n"
+     "broj zapisa, kada, ko, firma, serijski broj, račun, dospeće, iznos, serija"},
+    {"undelete BAZA BROJ",
+     "vraća obrisani ček (BROJ iz \"deleted\") u registar kakav je bio, i u njegovu\n"
+     "seriju; odbija ako je ček tog serijskog broja u međuvremenu ponovo unet"},
     {"server-init SERVER",
      "pravi tabele registra i njegove uloge u praznoj bazi na serveru (tekstovi\n"
      "se porede i ređaju po bajtovima, kao u datoteci, za svaku lokalizaciju baze)"},
@@ -441,6 +450,46 @@ int listSeries(QStringList args) {
     return 0;
 }
 
+int listDeleted(const QStringList& args) {
+    if (args.size() != 1) {
+        throw Usage{};
+    }
+    Connection c;
+    openForReading(c, args[0]);
+    std::printf("broj\tkada\tko\tfirma\tserijski broj\tračun\tdospeće\tiznos\tserija\n");
+    for (const Cekovi::ObrisanCek& o : Cekovi::obrisaniCekovi(c)) {
+        const double dan = std::floor(o.kada);
+        const QTime vreme = QTime::fromMSecsSinceStartOfDay(
+            static_cast<int>(std::lround((o.kada - dan) * 86400000.0)) % 86400000);
+        const QStringList polja{
+            QString::number(o.id),
+            Format::datum(SqlDate::dateFromSerial(dan)) + QLatin1Char(' ') +
+                vreme.toString(QStringLiteral("HH:mm:ss")),
+            o.ko,
+            o.cek.firma,
+            o.cek.ser_br,
+            o.cek.br_rn,
+            Format::datum(SqlDate::dateFromSerial(o.cek.d_dospeca)),
+            Format::iznos(o.cek.iznos),
+            o.idSerije > 0 ? QStringLiteral("%1. u seriji %2").arg(o.redniBroj).arg(o.idSerije)
+                           : QString()};
+        std::printf("%s\n", polja.join(QLatin1Char('\t')).toUtf8().constData());
+    }
+    return 0;
+}
+
+int undelete(const QStringList& args) {
+    if (args.size() != 2) {
+        throw Usage{};
+    }
+    Connection c;
+    open(c, args[0]);
+    Transaction t(c);
+    const qint64 id = Cekovi::vratiObrisan(c, t, number(args[1]));
+    std::printf("vraćen kao ček %lld\n", static_cast<long long>(id));
+    return 0;
+}
+
 int importCheques(QStringList args) {
     if (args.size() < 2 || args.size() > 3 ||
         (args.size() == 3 && args[2] != QLatin1String("--check"))) {
@@ -511,6 +560,12 @@ int main(int argc, char** argv) {
         }
         if (command == QLatin1String("series")) {
             return listSeries(args);
+        }
+        if (command == QLatin1String("deleted")) {
+            return listDeleted(args);
+        }
+        if (command == QLatin1String("undelete")) {
+            return undelete(args);
         }
         if (command == QLatin1String("import")) {
             return importCheques(args);

@@ -14,12 +14,12 @@
 
 #include "LinkRelay.h"
 #include "core/cheques/Cekovi.h"
+#include "core/cheques/StraneCekova.h"
 #include "core/common/Error.h"
 #include "core/common/Format.h"
 #include "core/data/Connection.h"
 #include "core/data/Query.h"
 #include "core/data/Registar.h"
-#include "core/data/RezervnaKopija.h"
 #include "core/data/SqlDate.h"
 #include "core/data/Transaction.h"
 #include "core/exchange/IzvozCekova.h"
@@ -129,10 +129,22 @@ int main(int argc, char** argv) {
         pocetni.dpDO = QDate(danas.year(), 12, 31);
         pocetni.ddOD = QDate(danas.year(), 1, 1);
         pocetni.ddDO = danas;
-        measure("cheque-tab", [&] {
+        // As the tab fills its list: the first screens and the filter's
+        // count and total; the rest would come as the clerk scrolls.
+        const auto prvaStrana = [&c](const Cekovi::Filter& f) {
+            StraneCekova strane(f);
             ListaCekova lista;
-            Cekovi::UcitajCekove(c, pocetni, lista);
-        });
+            StraneCekova::Oznake oznake;
+            strane.ucitaj(c, lista, 250, 1, {}, oznake);
+            (void)StraneCekova::saberi(c, f);
+        };
+        measure("cheque-tab", [&] { prvaStrana(pocetni); });
+        // The same for a filter of every cheque of the register.
+        Cekovi::Filter sve = pocetni;
+        sve.samoNerealizovani = false;
+        sve.dpOD = sve.ddOD = QDate(1900, 1, 1);
+        sve.dpDO = sve.ddDO = QDate(9999, 12, 31);
+        measure("cheque-tab-all", [&] { prvaStrana(sve); });
         TCekovi cek;
         measure("enter", [&] {
             cek.id_firme = firma;
@@ -150,10 +162,9 @@ int main(int argc, char** argv) {
             novi.iznos += 1;
             (void)Cekovi::izmeniCek(c, t, cek, novi);
         });
-        measure("delete", [&] {
-            RezervnaKopija::napravi(address, folder.filePath(QStringLiteral("backups")), 3);
-            (void)Cekovi::obrisiCekove(c, t, {cek.id});
-        });
+        // On a server the register keeps the deleted cheque itself; no copy
+        // of the whole register goes over the link first.
+        measure("delete", [&] { (void)Cekovi::obrisiCekove(c, t, {cek.id}); });
         measure("dashboard", [&] {
             (void)Pregled::OsveziPregled(c, firma, danas.addMonths(-1), danas.addMonths(1), danas);
         });
@@ -178,8 +189,7 @@ int main(int argc, char** argv) {
         });
         measure("refresh", [&] {
             (void)Pregled::OsveziPregled(c, firma, danas.addMonths(-1), danas.addMonths(1), danas);
-            ListaCekova lista;
-            Cekovi::UcitajCekove(c, pocetni, lista);
+            prvaStrana(pocetni);
         });
         const Sheet sheet = sheetForImport(c, 100);
         measure("import-100", [&] {

@@ -98,7 +98,7 @@ void bindCek(Query& q, const TCekovi& c) {
 
 }  // namespace
 
-QString sqlListe(const Filter& f) {
+QString sqlListe(const Filter& f, const DeoListe& deo) {
     QString uslov;
     if (!f.serBr.isEmpty()) {
         uslov += QStringLiteral(" and C.ser_br like :ser_br escape '\\'");
@@ -123,26 +123,37 @@ QString sqlListe(const Filter& f) {
             QStringLiteral(" and C.id in (select id_ceka from cekovi_serije where id_serije=") +
             QString::number(f.idSerije) + QLatin1Char(')');
     }
-    QStringList lines{QStringLiteral("select *,"),
-                      QStringLiteral("(select naziv from firme where id=C.id_firme) as firma,"),
-                      QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka"),
-                      QStringLiteral("from cekovi C where 1=1")};
+    QStringList lines;
+    if (deo.zbir) {
+        lines << QStringLiteral("select count(*) as broj,coalesce(sum(C.iznos),0) as iznos");
+    } else {
+        lines << QStringLiteral("select *,") + deo.kolone
+              << QStringLiteral("(select naziv from firme where id=C.id_firme) as firma,")
+              << QStringLiteral("(select oznaka from radnje where id=C.id_radnje) as oznaka");
+    }
+    lines << QStringLiteral("from cekovi C where 1=1");
     if (!uslov.isEmpty()) {
         lines << uslov;
     }
     lines << QStringLiteral("and (c.d_prijema >=:dpOD and c.d_prijema<=:dpDO)")
-          << QStringLiteral("and (c.d_dospeca >=:ddOD and c.d_dospeca<=:ddDO)")
-          << QStringLiteral("order by c.d_dospeca DESC,c.id DESC");
+          << QStringLiteral("and (c.d_dospeca >=:ddOD and c.d_dospeca<=:ddDO)");
+    if (!deo.posle.isEmpty()) {
+        lines << QStringLiteral("and ") + deo.posle;
+    }
+    if (!deo.zbir) {
+        lines << QStringLiteral("order by c.d_dospeca DESC,c.id DESC");
+    }
+    if (deo.najvise > 0) {
+        lines << QStringLiteral("limit ") + QString::number(deo.najvise);
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
-void UcitajCekove(Connection& db, const Filter& f, ListaCekova& lista) {
+void veziFilter(Query& q, const Filter& f) {
     // Longer than any serial the register takes, it finds nothing anyway.
     if (f.serBr.size() > Tekstovi::najvise(Tekstovi::Polje::SerBr)) {
         throw Error(Tekstovi::zasto(f.serBr, Tekstovi::Polje::SerBr));
     }
-    Query q(db);
-    q.setSql(sqlListe(f));
     if (!f.serBr.isEmpty()) {
         q.bindText(QStringLiteral("ser_br"), likeContains(f.serBr));
     }
@@ -150,13 +161,22 @@ void UcitajCekove(Connection& db, const Filter& f, ListaCekova& lista) {
     q.bindDate(QStringLiteral("dpDO"), f.dpDO);
     q.bindDate(QStringLiteral("ddOD"), f.ddOD);
     q.bindDate(QStringLiteral("ddDO"), f.ddDO);
+}
+
+ListaCekova::Kolone koloneListe(const Query& q) {
+    return {q.column(u"id"),        q.column(u"id_firme"),    q.column(u"id_radnje"),
+            q.column(u"id_banke"),  q.column(u"realizovano"), q.column(u"d_realizacije"),
+            q.column(u"d_prijema"), q.column(u"d_dospeca"),   q.column(u"ser_br"),
+            q.column(u"firma"),     q.column(u"oznaka"),      q.column(u"br_rn"),
+            q.column(u"iznos")};
+}
+
+void UcitajCekove(Connection& db, const Filter& f, ListaCekova& lista) {
+    Query q(db);
+    q.setSql(sqlListe(f));
+    veziFilter(q, f);
     q.open();
-    const ListaCekova::Kolone k{
-        q.column(u"id"),        q.column(u"id_firme"),    q.column(u"id_radnje"),
-        q.column(u"id_banke"),  q.column(u"realizovano"), q.column(u"d_realizacije"),
-        q.column(u"d_prijema"), q.column(u"d_dospeca"),   q.column(u"ser_br"),
-        q.column(u"firma"),     q.column(u"oznaka"),      q.column(u"br_rn"),
-        q.column(u"iznos")};
+    const ListaCekova::Kolone k = koloneListe(q);
     lista.clear();
     for (int broj = 1; !q.eof(); q.next(), ++broj) {
         lista.dodajRed(q, k, broj);
@@ -454,31 +474,52 @@ void drziSerijske(Connection& db, bool deljeno) {
     db.hold(QStringLiteral("ser_br"), 0, deljeno);
 }
 
+namespace {
+
+// The state columns a changed-meanwhile check reads of cheque C: realised,
+// its specification's number, returned.
+QString koloneStanja(Connection& db) {
+    return QStringLiteral(
+               "coalesce(C.realizovano,0) as realizovano,(select br from "
+               "specifikacije where id=C.id_spec) as spec,") +
+           (db.hasTable(QStringLiteral("vraceni_cekovi"))
+                ? QStringLiteral("(select count(*) from vraceni_cekovi where id_ceka=C.id)")
+                : QStringLiteral("0")) +
+           QStringLiteral(" as vracen");
+}
+
+// Why a cheque read with koloneStanja can no longer be changed, or nothing.
+QString razlogStanja(const Query& q, const QString& serBr) {
+    if (q.asInteger(u"vracen") > 0) {
+        return ui("Ček „%1“ je u međuvremenu označen kao vraćen od banke.").arg(serBr);
+    }
+    if (q.asFlag(u"realizovano")) {
+        return q.isNull(q.column(u"spec"))
+                   ? ui("Ček „%1“ je u međuvremenu realizovan.").arg(serBr)
+                   : ui("Ček „%1“ je u međuvremenu realizovan (specifikacija "
+                        "br. %2).")
+                         .arg(serBr, q.asText(u"spec"));
+    }
+    return {};
+}
+
+}  // namespace
+
 QString staNijeKaoRanije(Connection& db, const std::vector<qint64>& ids) {
     if (ids.empty()) {
         return {};
     }
-    const bool vraceni = db.hasTable(QStringLiteral("vraceni_cekovi"));
     Query q(db);
-    q.setSql(QStringLiteral("select c.id,c.ser_br,coalesce(c.realizovano,0) as realizovano,"
-                            "(select br from specifikacije where id=c.id_spec) as spec,") +
-             (vraceni ? QStringLiteral("(select count(*) from vraceni_cekovi where id_ceka=c.id)")
-                      : QStringLiteral("0")) +
-             QStringLiteral(" as vracen from cekovi c where ") +
-             uslovIdova(QStringLiteral("c.id"), ids) + QStringLiteral(" order by c.id"));
+    q.setSql(QStringLiteral("select C.id,C.ser_br,") + koloneStanja(db) +
+             QStringLiteral(" from cekovi C where ") + uslovIdova(QStringLiteral("C.id"), ids) +
+             QStringLiteral(" order by C.id"));
     vezi(q, ids);
     std::vector<qint64> nadjeni;
     QStringList razlozi;
     for (q.open(); !q.eof(); q.next()) {
         nadjeni.push_back(q.asInteger(0));
-        const QString serBr = q.asText(1);
-        if (q.asInteger(u"vracen") > 0) {
-            razlozi << ui("Ček „%1“ je u međuvremenu označen kao vraćen od banke.").arg(serBr);
-        } else if (q.asFlag(2)) {
-            razlozi << (q.isNull(3) ? ui("Ček „%1“ je u međuvremenu realizovan.").arg(serBr)
-                                    : ui("Ček „%1“ je u međuvremenu realizovan (specifikacija "
-                                         "br. %2).")
-                                          .arg(serBr, q.asText(3)));
+        if (const QString r = razlogStanja(q, q.asText(1)); !r.isEmpty()) {
+            razlozi << r;
         }
     }
     const qsizetype nestalo = static_cast<qsizetype>(ids.size() - nadjeni.size());
@@ -494,7 +535,9 @@ Odbijanje izmeniCek(Connection& db, Transaction& t, const TCekovi& procitan, TCe
     return uzOvlascenje(t, [&]() -> Odbijanje {
         proveriTekstove(c);
         WorkScope posao(t);
-        drziFirme(db, {c.id}, {c.id_firme});
+        // The firm the dialog showed: had another clerk moved the cheque to
+        // another, the check below refuses before anything is written.
+        drziFirme(db, {}, {procitan.id_firme, c.id_firme});
         drziSerijske(db, true);
         db.lockRow(QStringLiteral("cekovi"), c.id);
         // What the dialog showed must still be there: a correction writes every
@@ -512,39 +555,50 @@ Odbijanje izmeniCek(Connection& db, Transaction& t, const TCekovi& procitan, TCe
         // returned): another clerk may have taken it meanwhile.
         q.add(QStringLiteral("where id=:id and coalesce(realizovano,0)=0") +
               bezPovracaja(db, QStringLiteral("id")));
+        q.add(
+            QStringLiteral("RETURNING (select naziv from firme f where f.id=cekovi.id_firme) "
+                           "as firma,(select oznaka from radnje r where "
+                           "r.id=cekovi.id_radnje) as oznaka"));
         q.setFewRows();
         bindCek(q, c);
         q.bindInt(QStringLiteral("id"), c.id);
-        if (q.exec() == 0) {
+        q.open();
+        if (q.eof()) {
+            q.close();
             const QString zasto = staNijeKaoRanije(db, {c.id});
             return Odbijanje::promenjeno(
                 (zasto.isEmpty() ? ui("Ček je u međuvremenu izmenjen.") : zasto) +
                 ui(" Izmena nije upisana; osvežite listu."));
         }
+        const QString firma = q.asText(0);
+        const QString oznaka = q.asText(1);
+        q.close();
         posao.commit();
-        procitajNazive(db, c);
+        c.firma = firma;
+        c.oznaka = oznaka;
         return {};
     });
 }
 
 QString staJePromenjeno(Connection& db, const TCekovi& procitan) {
-    const QString zasto = staNijeKaoRanije(db, {procitan.id});
-    if (!zasto.isEmpty()) {
-        return zasto;
-    }
+    // Its state and its fields in one lookup.
     Query q(db);
     q.setSql(QStringLiteral(
-        "select c.id_firme,c.id_radnje,c.id_banke,c.iznos,c.d_prijema,c.d_dospeca,c.ser_br,"
-        "c.br_rn,(select naziv from firme where id=c.id_firme) as firma,(select oznaka from "
-        "radnje where id=c.id_radnje) as oznaka,(select naziv from banke where id=c.id_banke) as "
-        "banka,(select naziv from banke where id=:banka) as procitana_banka from cekovi c where "
-        "c.id=:id"));
+                 "select C.id_firme,C.id_radnje,C.id_banke,C.iznos,C.d_prijema,C.d_dospeca,"
+                 "C.ser_br,C.br_rn,(select naziv from firme where id=C.id_firme) as firma,"
+                 "(select oznaka from radnje where id=C.id_radnje) as oznaka,(select naziv from "
+                 "banke where id=C.id_banke) as banka,(select naziv from banke where id=:banka) as "
+                 "procitana_banka,") +
+             koloneStanja(db) + QStringLiteral(" from cekovi C where C.id=:id"));
     q.bindInt(QStringLiteral("id"), procitan.id);
     q.bindInt(QStringLiteral("banka"), procitan.id_banke);
     q.setFewRows();
     q.open();
     if (q.eof()) {
         return ui("Ček je u međuvremenu obrisan.");
+    }
+    if (const QString zasto = razlogStanja(q, q.asText(6)); !zasto.isEmpty()) {
+        return zasto;
     }
     const auto dan = [](double d) { return Format::datum(SqlDate::dateFromSerial(d)); };
     Razlike r;
@@ -581,29 +635,79 @@ QString staJePromenjeno(Connection& db, const TCekovi& procitan) {
     return r.tekst();
 }
 
+namespace {
+
+// The columns a deleted cheque keeps, as cekovi and obrisani_cekovi both
+// name them.
+const QString& koloneObrisanog() {
+    static const QString k = QStringLiteral(
+        "id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn,realizovano,"
+        "d_realizacije,id_spec,kljuc");
+    return k;
+}
+
+// Now as a stored date with its time of day.
+double sada() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return SqlDate::serialFromDate(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+}  // namespace
+
 Odbijanje obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>& ids) {
     return uzOvlascenje(t, [&]() -> Odbijanje {
         Query q(db);
         if (ids.empty()) {
             return {};
         }
+        const QString uslov = QStringLiteral(" and coalesce(C.realizovano,0)=0") +
+                              bezPovracaja(db, QStringLiteral("C.id"));
         // Only cheques still as the list showed them; when another clerk has
         // realised, returned or deleted one meanwhile, none goes.
-        q.setSql(QStringLiteral("DELETE from cekovi where id in (") + Format::listaId(ids) +
-                 QStringLiteral(") and coalesce(realizovano,0)=0") +
-                 bezPovracaja(db, QStringLiteral("id")));
+        q.setSql(QStringLiteral("DELETE from cekovi as C where ") +
+                 uslovIdova(QStringLiteral("C.id"), ids) + uslov);
+        vezi(q, ids);
         WorkScope posao(t);
         bool sve = false;
         {
             Savepoint sp(db);
             drziFirme(db, ids, {});
+            bool serije = db.hasTable(QStringLiteral("cekovi_serije"));
+            if (db.hasTable(QStringLiteral("obrisani_cekovi"))) {
+                // Each goes as it was into the register's deleted cheques,
+                // in the same transaction: put back from there if need be.
+                // What it gives back tells whether one was in a series.
+                Query cuvaj(db);
+                cuvaj.setSql(
+                    QStringLiteral("INSERT INTO obrisani_cekovi (id_ceka,") + koloneObrisanog() +
+                    QStringLiteral(",id_serije,redni_broj,d_brisanja,ko) SELECT C.id,") +
+                    QStringLiteral("C.") +
+                    QString(koloneObrisanog()).replace(QLatin1Char(','), QStringLiteral(",C.")) +
+                    (serije ? QStringLiteral(",S.id_serije,S.redni_broj")
+                            : QStringLiteral(",NULL,NULL")) +
+                    QStringLiteral(",:kada,:ko FROM cekovi C") +
+                    (serije ? QStringLiteral(" LEFT JOIN cekovi_serije S ON S.id_ceka=C.id")
+                            : QString()) +
+                    QStringLiteral(" WHERE ") + uslovIdova(QStringLiteral("C.id"), ids) + uslov +
+                    QStringLiteral(" RETURNING id_serije"));
+                vezi(cuvaj, ids);
+                cuvaj.bindDateTime(QStringLiteral("kada"), sada());
+                cuvaj.bindText(QStringLiteral("ko"), db.userName());
+                bool uSeriji = false;
+                for (cuvaj.open(); !cuvaj.eof(); cuvaj.next()) {
+                    uSeriji = uSeriji || !cuvaj.isNull(0);
+                }
+                cuvaj.close();
+                serije = serije && uSeriji;
+            }
             sve = q.exec() == static_cast<int>(ids.size());
             if (sve) {
                 // A deleted cheque leaves its series too.
-                if (db.hasTable(QStringLiteral("cekovi_serije"))) {
+                if (serije) {
                     Query s(db);
-                    s.setSql(QStringLiteral("DELETE from cekovi_serije where id_ceka in (") +
-                             Format::listaId(ids) + QLatin1Char(')'));
+                    s.setSql(QStringLiteral("DELETE from cekovi_serije where ") +
+                             uslovIdova(QStringLiteral("id_ceka"), ids));
+                    vezi(s, ids);
                     s.exec();
                 }
                 sp.release();
@@ -621,19 +725,91 @@ Odbijanje obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>
     });
 }
 
-QHash<qint64, QString> mestaUSerijama(Connection& db) {
-    QHash<qint64, QString> out;
-    if (!db.hasTable(QStringLiteral("cekovi_serije"))) {
+std::vector<ObrisanCek> obrisaniCekovi(Connection& db) {
+    std::vector<ObrisanCek> out;
+    if (!db.hasTable(QStringLiteral("obrisani_cekovi"))) {
         return out;
     }
     Query q(db);
-    q.setSql(
-        QStringLiteral("select s.id_ceka, s.redni_broj, r.broj from cekovi_serije s join "
-                       "serije r on r.id=s.id_serije"));
+    q.setSql(QStringLiteral("select O.id,O.id_ceka,") + QStringLiteral("O.") +
+             QString(koloneObrisanog()).replace(QLatin1Char(','), QStringLiteral(",O.")) +
+             QStringLiteral(",O.id_serije,O.redni_broj,O.d_brisanja,O.ko,(select naziv from firme "
+                            "where id=O.id_firme) as firma from obrisani_cekovi O order by "
+                            "O.d_brisanja,O.id"));
     for (q.open(); !q.eof(); q.next()) {
-        out.insert(q.asInteger(0), QStringLiteral("%1/%2").arg(q.asInteger(1)).arg(q.asInteger(2)));
+        ObrisanCek o;
+        o.id = q.asInteger(u"id");
+        o.cek.id = q.asInteger(u"id_ceka");
+        o.cek.id_firme = q.asInteger(u"id_firme");
+        o.cek.id_radnje = q.asInteger(u"id_radnje");
+        o.cek.id_banke = q.asInteger(u"id_banke");
+        o.cek.iznos = q.asDouble(u"iznos");
+        o.cek.d_prijema = q.asDateTime(u"d_prijema");
+        o.cek.d_dospeca = q.asDateTime(u"d_dospeca");
+        o.cek.ser_br = q.asText(u"ser_br");
+        o.cek.br_rn = q.asText(u"br_rn");
+        o.cek.firma = q.asText(u"firma");
+        o.idSerije = q.asInteger(u"id_serije");
+        o.redniBroj = q.asInt(u"redni_broj");
+        o.kada = q.asDateTime(u"d_brisanja");
+        o.ko = q.asText(u"ko");
+        out.push_back(o);
     }
     return out;
+}
+
+qint64 vratiObrisan(Connection& db, Transaction& t, qint64 idZapisa) {
+    WorkScope posao(t);
+    drziSerijske(db, false);
+    Query o(db);
+    o.setSql(
+        QStringLiteral("select ser_br,id_firme,id_serije,redni_broj from obrisani_cekovi "
+                       "where id=:id"));
+    o.bindInt(QStringLiteral("id"), idZapisa);
+    o.open();
+    if (o.eof()) {
+        throw Error(ui("Obrisani ček br. %1 ne postoji (možda je već vraćen).").arg(idZapisa));
+    }
+    const QString serBr = o.asText(0);
+    const qint64 firma = o.asInteger(1);
+    const qint64 idSerije = o.asInteger(2);
+    const qint64 redniBroj = o.asInteger(3);
+    o.close();
+    drziFirme(db, {}, {firma});
+    Query isti(db);
+    isti.setSql(QStringLiteral("select count(*) from cekovi where ser_br=:s"));
+    isti.bindText(QStringLiteral("s"), serBr);
+    isti.open();
+    if (isti.asInteger(0) > 0) {
+        throw Error(ui("Ček serijskog broja „%1“ je ponovo unet posle brisanja; obrisani nije "
+                       "vraćen.")
+                        .arg(serBr));
+    }
+    isti.close();
+    Query vrati(db);
+    vrati.setSql(QStringLiteral("INSERT INTO cekovi (") + koloneObrisanog() +
+                 QStringLiteral(") SELECT ") + koloneObrisanog() +
+                 QStringLiteral(" FROM obrisani_cekovi WHERE id=:id RETURNING id"));
+    vrati.bindInt(QStringLiteral("id"), idZapisa);
+    vrati.open();
+    const qint64 id = vrati.asInteger(0);
+    vrati.close();
+    if (idSerije > 0 && db.hasTable(QStringLiteral("cekovi_serije"))) {
+        Query s(db);
+        s.setSql(
+            QStringLiteral("INSERT INTO cekovi_serije (id_ceka,id_serije,redni_broj) SELECT "
+                           ":c,id,:r FROM serije WHERE id=:s"));
+        s.bindInt(QStringLiteral("c"), id);
+        s.bindInt(QStringLiteral("r"), redniBroj);
+        s.bindInt(QStringLiteral("s"), idSerije);
+        s.exec();
+    }
+    Query brisi(db);
+    brisi.setSql(QStringLiteral("DELETE FROM obrisani_cekovi WHERE id=:id"));
+    brisi.bindInt(QStringLiteral("id"), idZapisa);
+    brisi.exec();
+    posao.commit();
+    return id;
 }
 
 Rate preostaleRate(Connection& db, qint64 idFirme, const QDate& danas) {
@@ -648,6 +824,7 @@ Rate preostaleRate(Connection& db, qint64 idFirme, const QDate& danas) {
                        "c.d_dospeca>=:danas and (:f<=0 or c.id_firme=:f)"));
     q.bindDate(QStringLiteral("danas"), danas);
     q.bindInt(QStringLiteral("f"), idFirme);
+    q.setWholeResult();
     q.open();
     r.broj = q.asInteger(0);
     r.iznos = q.asDouble(1);

@@ -13,6 +13,7 @@
 #include "core/common/Format.h"
 
 class Connection;
+class Query;
 class Transaction;
 
 // The cheque register in the database and the texts of its list.
@@ -32,8 +33,21 @@ struct Filter {
     QDate dpOD, dpDO, ddOD, ddDO;
 };
 
-// The statement of the list, in its lines; the serial number is bound.
-QString sqlListe(const Filter& f);
+// What a statement of the list reads beyond its rows in order: more
+// columns (each ending in a comma), only the rows after a place in its
+// order, at most so many; or instead of the rows their count and total.
+struct DeoListe {
+    QString kolone;
+    QString posle;
+    int najvise = 0;
+    bool zbir = false;
+};
+// The statement of the list, in its lines; the serial number and the dates
+// are bound by veziFilter.
+QString sqlListe(const Filter& f, const DeoListe& deo = {});
+void veziFilter(Query& q, const Filter& f);
+// The places of the list's columns in a row of its statement.
+ListaCekova::Kolone koloneListe(const Query& q);
 // The rows for the list, newest due date first, numbered from 1. The list is
 // emptied only once the statement has opened: a statement that fails leaves
 // it as it was.
@@ -80,7 +94,25 @@ QString staJePromenjeno(Connection& db, const TCekovi& procitan);
 // One statement for all the ids; nothing for an empty list. Only unrealised
 // cheques without a return go; when one of them is no longer so (another
 // clerk's work), nothing is deleted and the refusal says what changed.
+// Each deleted cheque is kept as it was in obrisani_cekovi, in the same
+// transaction (unless the register has not taken that step yet).
 Odbijanje obrisiCekove(Connection& c, Transaction& t, const std::vector<qint64>& ids);
+// A deleted cheque as the register keeps it: cek.id is the id it had, the
+// firm's name as the firm is named now.
+struct ObrisanCek {
+    qint64 id = 0;
+    TCekovi cek;
+    qint64 idSerije = 0;
+    int redniBroj = 0;
+    double kada = 0;  // a stored date with its time of day
+    QString ko;
+};
+// The deleted cheques, oldest deletion first.
+std::vector<ObrisanCek> obrisaniCekovi(Connection& c);
+// Puts deleted cheque `idZapisa` back as it was (under a new id, in its
+// series again if the series is there) and returns its id; refused when a
+// cheque of its serial has been entered since.
+qint64 vratiObrisan(Connection& c, Transaction& t, qint64 idZapisa);
 // Holds the given firms, and those of the given cheques, while a command
 // changes their cheques: a specification run of the same firm reads its
 // cheques only before or after, never in the middle (its value would miss a
@@ -117,9 +149,6 @@ struct MestoUSeriji {
     std::vector<qint64> zaBrisanje;
 };
 MestoUSeriji mestoUSeriji(Connection& db, qint64 idCeka);
-// Every series cheque's place as the list shows it beside the serial
-// ("3/6"), by cheque id; few rows, read in one pass.
-QHash<qint64, QString> mestaUSerijama(Connection& db);
 
 // Instalments still to come: series cheques not realised, due today or
 // later, of one firm (idFirme <= 0: all firms).

@@ -54,6 +54,9 @@ const std::vector<Korak>& koraci() {
         // 6: each cheque entered carries the key the program made for it,
         // looked up after an answer lost with the server.
         {},
+        // 7: a deleted cheque is kept as it was in the register itself, so
+        // a deletion on a server needs no copy of the whole register.
+        {},
     };
     return steps;
 }

@@ -225,19 +225,6 @@ Odbijanje ponisti(Connection& c, Transaction& t, qint64 idCeka) {
     });
 }
 
-QHash<qint64, Stanje> stanja(Connection& c) {
-    QHash<qint64, Stanje> result;
-    if (!imaTabelu(c)) {
-        return result;
-    }
-    Query q(c);
-    q.setSql(QStringLiteral("select id_ceka,izmirenje is not null from vraceni_cekovi"));
-    for (q.open(); !q.eof(); q.next()) {
-        result.insert(q.asInteger(0), q.asFlag(1) ? Stanje::Izmiren : Stanje::Neizmiren);
-    }
-    return result;
-}
-
 std::vector<qint64> saPovracajem(Connection& c, const std::vector<qint64>& ids) {
     std::vector<qint64> result;
     if (ids.empty() || !imaTabelu(c)) {
@@ -349,6 +336,7 @@ Zbir neizmireni(Connection& c, qint64 idFirme) {
         sql += QStringLiteral(" and c.id_firme=") + QString::number(idFirme);
     }
     q.setSql(sql);
+    q.setWholeResult();
     q.open();
     z.broj = q.asInt(0);
     z.iznos = q.asDouble(1);

@@ -58,7 +58,6 @@ Odbijanje ponisti(Connection& c, Transaction& t, qint64 idCeka);
 // The row colours of the cheque list: for every returned cheque, whether
 // its return is settled.
 enum class Stanje : quint8 { Nije, Neizmiren, Izmiren };
-QHash<qint64, Stanje> stanja(Connection& c);
 // Of the given cheques, those that have a return (they may not be deleted).
 std::vector<qint64> saPovracajem(Connection& c, const std::vector<qint64>& ids);
 

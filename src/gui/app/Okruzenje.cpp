@@ -31,6 +31,12 @@ void Okruzenje::NapraviKopijuPreBrisanja() const {
     }
 }
 
+void Okruzenje::NapraviKopijuPreBrisanjaCekova() const {
+    if (!naServeru()) {
+        NapraviKopijuPreBrisanja();
+    }
+}
+
 bool Okruzenje::autoFil() const {
     return opcije.vrednosti().AutoFil;
 }

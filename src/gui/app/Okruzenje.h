@@ -69,6 +69,11 @@ struct Okruzenje {
     QString NapraviRezervnuKopiju(const QString& sacuvaj = {}) const;
     // The copy every deletion makes first; a deletion never runs without it.
     void NapraviKopijuPreBrisanja() const;
+    // The same before deleting cheques: on a server the register keeps each
+    // deleted cheque itself (obrisani_cekovi, in the deletion's
+    // transaction), which a copy of the whole register over the link would
+    // only repeat at megabytes a click.
+    void NapraviKopijuPreBrisanjaCekova() const;
     bool autoFil() const;
     void prikaziStatus(const QString& text) const;
 };

@@ -64,6 +64,8 @@ void CekoviModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= columnCount()) {
         return;
     }
+    // The order of every row of the filter, not of the ones read so far.
+    ucitajSve();
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // The persistent indexes (the selection's corners, the current row) are
     // few: each is carried to its row's new place.
@@ -96,6 +98,13 @@ void CekoviModel::napuni(const std::function<void(ListaCekova&)>& fill) {
         if (lista_.generacija() != pre) {
             redovi_.assign(static_cast<std::size_t>(lista_.size()), 0);
             std::iota(redovi_.begin(), redovi_.end(), 0U);
+            strane_.reset();
+            svoji_.clear();
+            zbir_ = {};
+            zbir_.broj = lista_.size();
+            for (int r = 0; r < lista_.size(); ++r) {
+                zbir_.iznos += lista_.iznos(r);
+            }
         }
         endResetModel();
     });
@@ -103,19 +112,74 @@ void CekoviModel::napuni(const std::function<void(ListaCekova&)>& fill) {
     fill(lista_);
 }
 
-void CekoviModel::postaviSerije(QHash<qint64, QString> serije) {
-    serije_ = std::move(serije);
-    if (rowCount() > 0) {
-        const int kolona = static_cast<int>(Cekovi::Kolona::SerBr);
-        Q_EMIT dataChanged(index(0, kolona), index(rowCount() - 1, kolona), {Qt::DisplayRole});
+void CekoviModel::napuni(Connection& db, StraneCekova strane, int prvih, StraneCekova::Zbir zbir,
+                         Granica granica) {
+    ListaCekova nova;
+    StraneCekova::Oznake oznake;
+    strane.ucitaj(db, nova, prvih, 1, {}, oznake);
+    beginResetModel();
+    lista_ = std::move(nova);
+    redovi_.assign(static_cast<std::size_t>(lista_.size()), 0);
+    std::iota(redovi_.begin(), redovi_.end(), 0U);
+    vraceni_ = std::move(oznake.vraceni);
+    serije_ = std::move(oznake.serije);
+    strane_ = std::move(strane);
+    db_ = &db;
+    granica_ = std::move(granica);
+    svoji_.clear();
+    zbir_ = zbir;
+    separators_ = Format::regionalSeparators();
+    endResetModel();
+}
+
+bool CekoviModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && strane_ && !strane_->kraj();
+}
+
+void CekoviModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) {
+        return;
+    }
+    // A page a screenful or two beyond what the view asks for.
+    constexpr int strana = 1000;
+    if (granica_) {
+        granica_([this] { ucitajJos(strana); });
+    } else {
+        ucitajJos(strana);
     }
 }
 
-void CekoviModel::postaviVracene(QHash<qint64, VraceniCekovi::Stanje> vraceni) {
-    vraceni_ = std::move(vraceni);
+void CekoviModel::ucitajSve() {
+    if (canFetchMore({})) {
+        ucitajJos(0);
+    }
+}
+
+void CekoviModel::ucitajJos(int n) {
+    const int pre = lista_.size();
+    StraneCekova::Oznake oznake;
+    // The rows read before a failure stay: the pages go on after them.
+    const auto dodaj = qScopeGuard([this, pre, &oznake] {
+        const int posle = lista_.size();
+        if (posle > pre) {
+            const int row = rowCount();
+            beginInsertRows({}, row, row + posle - pre - 1);
+            for (int r = pre; r < posle; ++r) {
+                redovi_.push_back(static_cast<quint32>(r));
+            }
+            vraceni_.insert(oznake.vraceni);
+            serije_.insert(oznake.serije);
+            endInsertRows();
+        }
+    });
+    strane_->ucitaj(*db_, lista_, n, rowCount() + 1, svoji_, oznake);
+}
+
+void CekoviModel::dodajSerije(const QHash<qint64, QString>& serije) {
+    serije_.insert(serije);
     if (rowCount() > 0) {
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
-                           {Qt::BackgroundRole});
+        const int kolona = static_cast<int>(Cekovi::Kolona::SerBr);
+        Q_EMIT dataChanged(index(0, kolona), index(rowCount() - 1, kolona), {Qt::DisplayRole});
     }
 }
 
@@ -132,10 +196,17 @@ void CekoviModel::append(const TCekovi& c) {
     const int row = rowCount();
     beginInsertRows({}, row, row);
     redovi_.push_back(static_cast<quint32>(lista_.dodaj(c, row + 1)));
+    svoji_.insert(c.id);
+    ++zbir_.broj;
+    zbir_.iznos += c.iznos;
     endInsertRows();
 }
 
 void CekoviModel::replace(int row, const TCekovi& c) {
+    zbir_.iznos += c.iznos - lista_.iznos(static_cast<int>(redovi_[row]));
+    // A correction may move it further down the order, where a page yet to
+    // come would bring it again.
+    svoji_.insert(c.id);
     lista_.zameni(static_cast<int>(redovi_[row]), c);
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
@@ -153,6 +224,10 @@ void CekoviModel::remove(std::vector<int> rows) {
         const int last = rows[i];
         const int first = rows[j - 1];
         beginRemoveRows({}, first, last);
+        for (int r = first; r <= last; ++r) {
+            --zbir_.broj;
+            zbir_.iznos -= lista_.iznos(static_cast<int>(redovi_[static_cast<std::size_t>(r)]));
+        }
         redovi_.erase(redovi_.begin() + first, redovi_.begin() + last + 1);
         endRemoveRows();
         i = j;
@@ -161,10 +236,8 @@ void CekoviModel::remove(std::vector<int> rows) {
 
 Cekovi::Zbir CekoviModel::zbir(const QItemSelection& selection) const {
     Cekovi::Zbir z;
-    z.ukupno = rowCount();
-    for (const quint32 r : redovi_) {
-        z.sve += lista_.iznos(static_cast<int>(r));
-    }
+    z.ukupno = zbir_.broj;
+    z.sve = zbir_.iznos;
     for (const QItemSelectionRange& range : selection) {
         for (int row = range.top(); row <= range.bottom(); ++row) {
             const int r = static_cast<int>(redovi_[static_cast<std::size_t>(row)]);

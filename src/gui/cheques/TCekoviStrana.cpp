@@ -53,6 +53,14 @@
 #include "gui/print/Stampa.h"
 #include "gui/registers/TFindObj.h"
 
+namespace {
+
+// Rows read when the list opens: a few screens; the rest come as the clerk
+// scrolls.
+constexpr int prvaStrana = 250;
+
+}  // namespace
+
 TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     : QWidget(parent), okruzenje_(okruzenje) {
     setObjectName(QStringLiteral("TabSheet3"));
@@ -432,11 +440,12 @@ void TCekoviStrana::UcitajCekove() {
 void TCekoviStrana::UcitajCekove(const Cekovi::Filter& f) {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
     PrikazSerije->setVisible(false);
-    model_->napuni([this, &f](ListaCekova& lista) {
-        Cekovi::UcitajCekove(okruzenje_.SQLite3Konekcija, f, lista);
-    });
-    model_->postaviVracene(VraceniCekovi::stanja(okruzenje_.SQLite3Konekcija));
-    model_->postaviSerije(Cekovi::mestaUSerijama(okruzenje_.SQLite3Konekcija));
+    // The first screens at once, the count and total of every row in one
+    // statement; the rest as the clerk scrolls.
+    Connection& db = okruzenje_.SQLite3Konekcija;
+    model_->napuni(
+        db, StraneCekova(f), prvaStrana, StraneCekova::saberi(db, f),
+        [this](const std::function<void()>& posao) { guarded(okruzenje_.prompts, posao); });
     prilagodiKolone();
     sortColumn_ = -1;
     StatusCekovi->setText(Cekovi::pocetniStatus());
@@ -522,6 +531,7 @@ void TCekoviStrana::PrimeniOvlascenja(const Ovlascenja& o) {
 
 void TCekoviStrana::IzaberiSve() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
+    model_->ucitajSve();
     ListaCekovi->selectAll();
     ListaCekovi->setFocus();
 }
@@ -602,11 +612,15 @@ void TCekoviStrana::BitBtn10Click() {
         bool novi = true;
         try {
             if (dlg.serija()) {
-                for (const TCekovi& rata : Cekovi::dodajSeriju(
-                         okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c, rate, &novi)) {
-                    model_->append(rata);
+                const std::vector<TCekovi> upisane = Cekovi::dodajSeriju(
+                    okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c, rate, &novi);
+                QHash<qint64, QString> mesta;
+                for (std::size_t i = 0; i < upisane.size(); ++i) {
+                    model_->append(upisane[i]);
+                    mesta.insert(upisane[i].id,
+                                 QStringLiteral("%1/%2").arg(i + 1).arg(upisane.size()));
                 }
-                model_->postaviSerije(Cekovi::mestaUSerijama(okruzenje_.SQLite3Konekcija));
+                model_->dodajSerije(mesta);
             } else {
                 novi = Cekovi::dodajCek(okruzenje_.SQLite3Konekcija, okruzenje_.Transakcije, c);
                 model_->append(c);
@@ -710,7 +724,7 @@ void TCekoviStrana::BitBtn11Click() {
             }
         }
     }
-    okruzenje_.NapraviKopijuPreBrisanja();
+    okruzenje_.NapraviKopijuPreBrisanjaCekova();
     if (!serija.empty()) {
         if (prikaziOdbijanje(
                 okruzenje_.prompts,

@@ -145,6 +145,66 @@ TEST_F(SerijaUBazi, SavedAsOneWithEachChequesPlace) {
                              "1,200.00\t5\t1,000.00"));
 }
 
+// A deletion keeps each cheque as it was in the register itself, in the same
+// transaction; orvaks-db lists it and puts it back, in its series again.
+TEST_F(SerijaUBazi, ADeletedChequeIsKeptAndPutBack) {
+    z.broj = 3;
+    const std::vector<TCekovi> c =
+        Cekovi::dodajSeriju(db.connection, db.transaction, osnova, SerijaCekova::rate(z));
+    ASSERT_EQ(c.size(), 3U);
+    const QString pre = db.scalar(QStringLiteral(
+        "select id_firme||' '||id_radnje||' '||id_banke||' '||iznos||' '||d_prijema||' '||"
+        "d_dospeca||' '||br_rn||' '||kljuc from cekovi where ser_br='AB0002'"));
+    EXPECT_EQ(Cekovi::obrisiCekove(db.connection, db.transaction, {c[1].id}).tekst(), QString());
+    EXPECT_EQ(Cekovi::obrisiCekove(db.connection, db.transaction, {c[2].id}).tekst(), QString());
+    const std::vector<Cekovi::ObrisanCek> obrisani = Cekovi::obrisaniCekovi(db.connection);
+    ASSERT_EQ(obrisani.size(), 2U);
+    EXPECT_EQ(obrisani[0].cek.id, c[1].id);
+    EXPECT_EQ(obrisani[0].cek.ser_br, QStringLiteral("AB0002"));
+    EXPECT_EQ(obrisani[0].redniBroj, 2);
+    EXPECT_FALSE(obrisani[0].ko.isEmpty());
+    EXPECT_EQ(SqlDate::dateFromSerial(obrisani[0].kada), QDate::currentDate());
+    db.transaction.commitRetaining();
+
+    QProcess tool;
+    tool.start(QStringLiteral(ORVAKS_DB_TOOL), {QStringLiteral("deleted"), db.path()});
+    ASSERT_TRUE(tool.waitForFinished(-1));
+    const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines[1].section(QLatin1Char('\t'), 3, 5),
+              QStringLiteral("Firma\tAB0002\t160-0000000012345-95"));
+
+    tool.start(QStringLiteral(ORVAKS_DB_TOOL),
+               {QStringLiteral("undelete"), db.path(), QString::number(obrisani[0].id)});
+    ASSERT_TRUE(tool.waitForFinished(-1));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral(
+                  "select id_firme||' '||id_radnje||' '||id_banke||' '||iznos||' '||d_prijema||"
+                  "' '||d_dospeca||' '||br_rn||' '||kljuc from cekovi where ser_br='AB0002'")),
+              pre);
+    EXPECT_EQ(db.scalar(QStringLiteral("select s.redni_broj from cekovi c join cekovi_serije s "
+                                       "on s.id_ceka=c.id where c.ser_br='AB0002'")),
+              QStringLiteral("2"));
+    EXPECT_EQ(Cekovi::obrisaniCekovi(db.connection).size(), 1U);
+
+    // A cheque of the serial entered again since: the deleted one stays.
+    TCekovi isti = osnova;
+    isti.ser_br = QStringLiteral("AB0003");
+    isti.d_dospeca = SqlDate::serialFromDate(QDate(2027, 5, 1));
+    Cekovi::dodajCek(db.connection, db.transaction, isti);
+    try {
+        Cekovi::vratiObrisan(db.connection, db.transaction, obrisani[1].id);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("ponovo unet"))) << e.what();
+    }
+    db.transaction.commitRetaining();
+    EXPECT_EQ(Cekovi::obrisaniCekovi(db.connection).size(), 1U);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi where ser_br='AB0003'")),
+              QStringLiteral("1"));
+}
+
 TEST_F(SerijaUBazi, AFailureAtTheFourthChequeLeavesNothing) {
     // The fourth insert fails as a full disk or a lost server would.
     if (testOnServer()) {

@@ -46,22 +46,20 @@ TEST(UdaljenaRadnja, AnEntryTakesAKnownNumberOfRoundTrips) {
         EXPECT_GT(cek.id, 0);
         return link.roundTrips() - before;
     };
-    // The first entry of a connection prepares its statements; the next
-    // ones reuse them.
-    const qint64 first = enter(QStringLiteral("DALEKO-1"));
-    const qint64 next = enter(QStringLiteral("DALEKO-2"));
-    EXPECT_EQ(next, enter(QStringLiteral("DALEKO-3")));
-    EXPECT_LE(next, first);
-    // The account's history; then, from the clerk's OK, BEGIN with the
-    // serials' lock, the insert that gives back its id and names (unless its
-    // key is there), and COMMIT.
-    EXPECT_EQ(next, 4) << "first " << first;
+    // The first command of a connection asks once which tables the register
+    // has; its statements are prepared in the round trips that run them.
+    (void)enter(QStringLiteral("DALEKO-1"));
+    // The account's history; then, from the clerk's OK, BEGIN, the serials'
+    // lock and the insert that gives back its id and names (unless its key
+    // is there) in one, and COMMIT.
+    EXPECT_EQ(enter(QStringLiteral("DALEKO-2")), 3);
+    EXPECT_EQ(enter(QStringLiteral("DALEKO-3")), 3);
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from cekovi")), QStringLiteral("3"));
 
-    // A correction, after one that prepared its statements: the cheque's
-    // firm, the locks of its firm, of the serials and of its row, whether it
-    // is still as read and as the dialog showed it, the update, COMMIT, and
-    // the names read back.
+    // A correction: the locks of its firms, of the serials and of its row
+    // with whether it is still as read and as the dialog showed it; the
+    // update that gives back the names; COMMIT. The first of a connection
+    // takes as many.
     const auto correct = [&](double amount) {
         Query q(c);
         q.setSql(QStringLiteral("select id, ser_br from cekovi where ser_br='DALEKO-1'"));
@@ -83,8 +81,23 @@ TEST(UdaljenaRadnja, AnEntryTakesAKnownNumberOfRoundTrips) {
     };
     c.execDirect(QStringLiteral("update cekovi set iznos=1 where ser_br='DALEKO-1'"));
     t.commitRetaining();
-    (void)correct(2);
-    EXPECT_EQ(correct(3), 9);
+    EXPECT_EQ(correct(2), 3);
+    EXPECT_EQ(correct(3), 3);
+
+    // A deletion, kept in the register itself: the cheque's firm; its lock
+    // with the copy into the deleted cheques; the delete; COMMIT.
+    const auto remove = [&](const QString& serial) {
+        const qint64 id =
+            db.scalar(QStringLiteral("select id from cekovi where ser_br='%1'").arg(serial))
+                .toLongLong();
+        const qint64 before = link.roundTrips();
+        EXPECT_EQ(Cekovi::obrisiCekove(c, t, {id}).vrsta(), Odbijanje::Vrsta::Nema);
+        return link.roundTrips() - before;
+    };
+    (void)remove(QStringLiteral("DALEKO-2"));
+    EXPECT_EQ(remove(QStringLiteral("DALEKO-3")), 4);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from obrisani_cekovi")),
+              QStringLiteral("2"));
 }
 
 }  // namespace

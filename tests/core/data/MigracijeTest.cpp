@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "core/cheques/StraneCekova.h"
 #include "core/data/Migracije.h"
 #include "core/data/Registar.h"
 #include "core/exchange/UvozCekova.h"
@@ -37,8 +38,17 @@ TEST_F(MigracijeTest, AnOlderFileGetsTheStepsAndKeepsItsData) {
         c.setDatabaseName(db.path());
         EXPECT_EQ(Migracije::verzijaBaze(c), 0);
         EXPECT_FALSE(VraceniCekovi::imaTabelu(c));
-        // Without the table there are no returns, and nothing fails.
-        EXPECT_TRUE(VraceniCekovi::stanja(c).isEmpty());
+        // Without the table there are no returns, and nothing fails: the
+        // list reads its pages without marks.
+        Cekovi::Filter sve;
+        sve.samoNerealizovani = false;
+        sve.dpOD = sve.ddOD = QDate(1900, 1, 1);
+        sve.dpDO = sve.ddDO = QDate(9999, 12, 31);
+        StraneCekova strane(sve);
+        ListaCekova lista;
+        StraneCekova::Oznake oznake;
+        strane.ucitaj(c, lista, 10, 1, {}, oznake);
+        EXPECT_TRUE(oznake.vraceni.isEmpty());
         EXPECT_EQ(VraceniCekovi::istorijaRacuna(c, QStringLiteral("160-2")).otvoreni, 1);
     }
     Connection c;
@@ -73,14 +83,15 @@ TEST_F(MigracijeTest, ANewerBuildsFileOrAReadOnlyFileIsLeftAloneAndSaysWhy) {
     {
         Connection c;
         c.setDatabaseName(db.path());
-        c.execDirect(QStringLiteral("COMMIT; PRAGMA user_version = 7"));
+        c.execDirect(
+            QStringLiteral("COMMIT; PRAGMA user_version = %1").arg(Migracije::verzija() + 1));
     }
     Connection c;
     Transaction t(c);
     Registar::Stanje s = Registar::otvori(c, t, db.path());
     EXPECT_FALSE(s.vraceni);
     EXPECT_TRUE(s.bezVracenih.contains(QStringLiteral("novije verzije programa")));
-    EXPECT_EQ(Migracije::verzijaBaze(c), 7);
+    EXPECT_EQ(Migracije::verzijaBaze(c), Migracije::verzija() + 1);
     EXPECT_EQ(VraceniCekovi::oznaciVracen(c, t, {}).tekst(),
               QStringLiteral("Baza nema tabelu vraćenih čekova: ") + s.bezVracenih);
     c.close();

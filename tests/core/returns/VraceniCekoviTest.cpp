@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "core/cheques/StraneCekova.h"
 #include "core/data/Migracije.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
@@ -15,6 +16,19 @@
 #include "support/TestDatabase.h"
 
 namespace {
+
+// The mark the cheque list shows beside cheque id.
+VraceniCekovi::Stanje oznakaUListi(Connection& c, qint64 id) {
+    Cekovi::Filter sve;
+    sve.samoNerealizovani = false;
+    sve.dpOD = sve.ddOD = QDate(1900, 1, 1);
+    sve.dpDO = sve.ddDO = QDate(9999, 12, 31);
+    StraneCekova strane(sve);
+    ListaCekova lista;
+    StraneCekova::Oznake oznake;
+    strane.ucitaj(c, lista, 0, 1, {}, oznake);
+    return oznake.vraceni.value(id, VraceniCekovi::Stanje::Nije);
+}
 
 const Format::Separators serbian{QStringLiteral(","), QStringLiteral(".")};
 const QDate realizovan(2026, 3, 10);
@@ -34,7 +48,7 @@ protected:
             .firma(firma)
             .radnja(firma == 1 ? std::optional<qint64>(1) : std::nullopt)
             .iznos(iznos)
-            .prijem(std::nullopt)
+            .prijem(realizovan.addDays(-30))
             .dospece(realizovan.addDays(-5))
             .serBr(QStringLiteral("S%1").arg(++serial))
             .racun(racun)
@@ -140,7 +154,7 @@ TEST_F(VraceniCekoviTest, AReturnIsStoredWholeAndOutlivesItsSpecification) {
     EXPECT_EQ(p->izmirenje, 0);
     EXPECT_EQ(VraceniCekovi::tekstStanja(*p),
               QStringLiteral("Vraćen od banke 13.03.2026. (opozvan ček), nije izmiren"));
-    EXPECT_EQ(VraceniCekovi::stanja(db.connection).value(id), VraceniCekovi::Stanje::Neizmiren);
+    EXPECT_EQ(oznakaUListi(db.connection, id), VraceniCekovi::Stanje::Neizmiren);
     EXPECT_EQ(VraceniCekovi::saPovracajem(db.connection, {id, id + 1}), std::vector<qint64>{id});
 
     // Deleting the cheque's specifikacija makes the cheque unrealised again; its
@@ -153,7 +167,7 @@ TEST_F(VraceniCekoviTest, AReturnIsStoredWholeAndOutlivesItsSpecification) {
     EXPECT_EQ(
         VraceniCekovi::izmiri(db.connection, db.transaction, id, 2, realizovan.addDays(20)).tekst(),
         QString());
-    EXPECT_EQ(VraceniCekovi::stanja(db.connection).value(id), VraceniCekovi::Stanje::Izmiren);
+    EXPECT_EQ(oznakaUListi(db.connection, id), VraceniCekovi::Stanje::Izmiren);
     EXPECT_EQ(VraceniCekovi::tekstStanja(*VraceniCekovi::povracajCeka(db.connection, id)),
               QStringLiteral("Vraćen od banke 13.03.2026. (opozvan ček), izmiren 30.03.2026. "
                              "(ponovo realizovan)"));

@@ -160,6 +160,62 @@ TEST_F(CekoviStrana, InitialFilterAndStatusTexts) {
     EXPECT_TRUE(c->BitBtn12->isEnabled());
 }
 
+// A long list shows its first screens at once and the rest as the clerk
+// scrolls; its count and total are every row's from the start, and sorting
+// or selecting all takes every row.
+TEST_F(CekoviStrana, AListOfManyShowsItsFirstScreensAndTheRestAsTheClerkScrolls) {
+    {
+        Connection conn;
+        conn.setDatabaseName(program.db());
+        Transaction t(conn);
+        for (int i = 0; i < 700; ++i) {
+            TestCek()
+                .iznos(1)
+                .prijem(today.addDays(-40))
+                .dospece(today.addDays(-(i % 30)))
+                .serBr(QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')))
+                .upisi(conn);
+        }
+        t.commitRetaining();
+    }
+    start();
+    const int prva = c->model()->rowCount();
+    EXPECT_LT(prva, 700);
+    EXPECT_GT(prva, 30);
+    selectRows({0});
+    QTest::keyRelease(c->ListaCekovi, Qt::Key_Down);
+    EXPECT_TRUE(c->StatusCekovi->text().contains(QStringLiteral("[1/700]")))
+        << c->StatusCekovi->text().toStdString();
+    EXPECT_TRUE(c->StatusCekovi->text().contains(QStringLiteral("/ 700,00 rsd")))
+        << c->StatusCekovi->text().toStdString();
+    c->ListaCekovi->scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_GT(c->model()->rowCount(), prva);
+    for (int i = 0; i < 10 && c->model()->canFetchMore({}); ++i) {
+        c->ListaCekovi->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(c->model()->rowCount(), 700);
+    QStringList redom = serials();
+    redom.removeDuplicates();
+    EXPECT_EQ(redom.size(), 700);
+
+    // Sorting, and selecting all, read the rest first.
+    c->UcitajCekove();
+    ASSERT_LT(c->model()->rowCount(), 700);
+    QHeaderView* header = c->ListaCekovi->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(static_cast<int>(K::SerBr)) + 5,
+                             header->height() / 2));
+    EXPECT_EQ(c->model()->rowCount(), 700);
+    EXPECT_EQ(c->model()->text(0, K::SerBr), QStringLiteral("M699"));
+    c->UcitajCekove();
+    QTest::keyClick(c->ListaCekovi, Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(
+        c->StatusCekovi->text().startsWith(QStringLiteral("Broj selektovanih čekova = [700/700]")))
+        << c->StatusCekovi->text().toStdString();
+}
+
 TEST_F(CekoviStrana, HeaderSortsTextDescendingFirst) {
     cheque(QStringLiteral("S1"), today, 900);
     cheque(QStringLiteral("S2"), today, 1000);
