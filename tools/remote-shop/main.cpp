@@ -39,6 +39,32 @@ qint64 broj(Connection& c, const QString& sql) {
     return q.eof() ? 0 : q.asInteger(0);
 }
 
+// A new firm with one cheque due on `dospece` at each of 20 banks (made if
+// the register has fewer); its id.
+qint64 dvadesetBanaka(Connection& c, Transaction& t, const QDate& dospece) {
+    c.execDirect(
+        QStringLiteral("insert into banke (naziv) select 'Banka '||g from "
+                       "generate_series((select count(*) from banke)+1, 20) g"));
+    Query f(c);
+    f.setSql(QStringLiteral("insert into firme (naziv) values (:n) returning id"));
+    f.bindText(QStringLiteral("n"),
+               QStringLiteral("Daleka firma %1").arg(QDateTime::currentMSecsSinceEpoch()));
+    f.open();
+    const qint64 firma = f.asInteger(0);
+    f.close();
+    Query q(c);
+    q.setSql(
+        QStringLiteral("insert into cekovi (id_firme,id_banke,iznos,d_prijema,d_dospeca,"
+                       "ser_br,realizovano) select :f,id,100,:dp,:dd,'SPEC-'||:f||'-'||id,0 "
+                       "from banke order by id limit 20"));
+    q.bindInt(QStringLiteral("f"), firma);
+    q.bindDate(QStringLiteral("dp"), dospece.addDays(-2));
+    q.bindDate(QStringLiteral("dd"), dospece);
+    q.exec();
+    t.commitRetaining();
+    return firma;
+}
+
 // A sheet of `rows` cheques as a clerk's import file has them.
 Sheet sheetForImport(Connection& c, int rows) {
     Query q(c);
@@ -172,16 +198,21 @@ int main(int argc, char** argv) {
             (void)Kalendar::OsveziKalendar(
                 c, firma, Kalendar::period(Kalendar::Prikaz::Narednih30, danas, danas), true);
         });
+        // A firm of its own with one cheque due the day after tomorrow at each
+        // of 20 banks, so that every run makes 20 specifications.
+        const qint64 firmaSpec = dvadesetBanaka(c, t, danas.addDays(2));
         measure("spec-run", [&] {
             KreiranjeSpecifikacija::Ulaz u;
-            u.idFirme = firma;
+            u.idFirme = firmaSpec;
             u.idPrijemno = banka;
             u.dod = danas;
             u.ddo = danas.addDays(3);
             u.datumKreiranja = danas;
             u.valutaNaloga = danas;
             u.korekcijaDatuma = false;
-            (void)KreiranjeSpecifikacija::kreiraj(c, t, u);
+            if (KreiranjeSpecifikacija::kreiraj(c, t, u) != 20) {
+                throw Error(QStringLiteral("the run did not make 20 specifications"));
+            }
         });
         measure("csv", [&] {
             IzvozCekova::ExportCSV(c, firma, folder.filePath(QStringLiteral("izvoz.csv")),

@@ -223,6 +223,12 @@ const std::vector<Indeks>& indeksi() {
          .kolone = QStringLiteral("(kljuc)"),
          .korak = 6,
          .jedinstven = true},
+        // An import finds the serials the register already has by lookups,
+        // not by reading every serial over the link.
+        {.naziv = QStringLiteral("idx_cekovi_serijski"),
+         .tabela = QStringLiteral("cekovi"),
+         .kolone = QStringLiteral("(lower(trim(ser_br)))"),
+         .korak = 7},
     };
     return i;
 }

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -24,8 +25,12 @@ constexpr Oid float4Oid = 700;
 constexpr Oid float8Oid = 701;
 constexpr Oid numericOid = 1700;
 
-// Rows fetched from a cursor at a time.
-constexpr int fetchSize = 4000;
+// Rows fetched from a cursor at first: a screenful or a small result in one
+// round trip. Each further fetch takes twice as many, up to the last size,
+// so a long read (an export) takes a few round trips more, not one per few
+// thousand rows, with a few megabytes in hand at most.
+constexpr int firstFetch = 4000;
+constexpr int largestFetch = 64000;
 
 // One statement on the server: a query read through a cursor, or another
 // statement prepared once and run with its parameters.
@@ -292,7 +297,8 @@ private:
     void fetch() {
         session_.checkStop();
         result_.reset();
-        const QByteArray sql = "FETCH " + QByteArray::number(fetchSize) + " FROM " + cursor_;
+        fetched_ = std::min(fetched_ * 2, largestFetch);
+        const QByteArray sql = "FETCH " + QByteArray::number(fetched_) + " FROM " + cursor_;
         take(check(PgResult(PQexec(session_.handle(), sql.constData())), PGRES_TUPLES_OK));
     }
 
@@ -300,7 +306,7 @@ private:
         result_ = std::move(r);
         count_ = PQntuples(result_.get());
         row_ = 0;
-        more_ = count_ == fetchSize;
+        more_ = count_ == fetched_;
         if (!more_) {
             // Every row is here: the cursor, and a read's transaction, end now.
             closeCursor();
@@ -336,7 +342,8 @@ private:
               const std::vector<const char*>& pointers) {
         PGconn* conn = session_.handle();
         const int n = static_cast<int>(types.size());
-        const QByteArray first = "FETCH " + QByteArray::number(fetchSize) + " FROM " + cursor_;
+        fetched_ = firstFetch;
+        const QByteArray first = "FETCH " + QByteArray::number(fetched_) + " FROM " + cursor_;
         if (PQenterPipelineMode(conn) != 1) {
             if (begin) {
                 check(PgResult(PQexec(conn, "BEGIN")), PGRES_COMMAND_OK);
@@ -344,6 +351,7 @@ private:
             check(PgResult(PQexecParams(conn, declare.constData(), n, types.data(), pointers.data(),
                                         nullptr, nullptr, 0)),
                   PGRES_COMMAND_OK);
+            fetched_ = firstFetch / 2;  // fetch() doubles it
             fetch();
             return;
         }
@@ -413,6 +421,7 @@ private:
     int row_ = 0;
     int count_ = 0;
     bool more_ = false;
+    int fetched_ = firstFetch;  // rows the last FETCH asked for
     int changes_ = 0;
     mutable std::vector<QByteArray> realTexts_;
 };

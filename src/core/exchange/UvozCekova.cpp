@@ -159,9 +159,8 @@ struct Postojeci {
     QStringList serijski;
 };
 
-// Those rows in row order, each once. One pass
-// over the register instead of a scan per row: the lookup compares by
-// lower(trim()), which no index serves.
+// Those rows in row order, each once. The lookup compares by lower(trim()),
+// as the register's index on the serial (idx_cekovi_serijski) does.
 std::vector<Postojeci> postojeciSerijski(Connection& c, const TUvozRedovi& redovi) {
     struct Trazen {
         std::size_t red;
@@ -182,23 +181,26 @@ std::vector<Postojeci> postojeciSerijski(Connection& c, const TUvozRedovi& redov
         }
     }
     std::vector<Trazen> nadjeni;
-    if (trazeni.isEmpty()) {
-        return {};
-    }
-    Query q(c);
-    q.setSql(QStringLiteral("select ser_br from cekovi where ser_br is not null"));
-    for (q.open(); !q.eof(); q.next()) {
-        const auto it = trazeni.constFind(sqliteKey(q.asText(0)));
-        if (it == trazeni.constEnd()) {
-            continue;
+    // The serials looked up by their index, a few hundred to a statement:
+    // the work follows the sheet, not the register.
+    const QStringList kljucevi = trazeni.keys();
+    constexpr qsizetype uNaredbi = 500;
+    for (qsizetype od = 0; od < kljucevi.size(); od += uNaredbi) {
+        const qsizetype n = std::min(uNaredbi, kljucevi.size() - od);
+        Query q(c);
+        q.setSql(UvozCekova::sqlSerijskih(static_cast<int>(n)));
+        for (qsizetype i = 0; i < n; ++i) {
+            q.bindText(QStringLiteral("k%1").arg(i), kljucevi[od + i]);
         }
-        nadjeni.insert(nadjeni.end(), it->begin(), it->end());
-        trazeni.erase(it);
-        if (trazeni.isEmpty()) {
-            break;
+        q.setWholeResult();
+        for (q.open(); !q.eof(); q.next()) {
+            const auto it = trazeni.constFind(sqliteKey(q.asText(0)));
+            if (it != trazeni.constEnd()) {
+                nadjeni.insert(nadjeni.end(), it->begin(), it->end());
+                trazeni.erase(it);
+            }
         }
-    }
-    // By row, and within a row by the place of the serial in its series.
+    }  // By row, and within a row by the place of the serial in its series.
     std::sort(nadjeni.begin(), nadjeni.end(), [](const Trazen& a, const Trazen& b) {
         return std::tie(a.red, a.rata) < std::tie(b.red, b.rata);
     });
@@ -234,6 +236,15 @@ void check(lxw_error error) {
 }
 
 }  // namespace
+
+QString sqlSerijskih(int n) {
+    QStringList kljucevi;
+    for (int i = 0; i < n; ++i) {
+        kljucevi << QStringLiteral(":k%1").arg(i);
+    }
+    return QStringLiteral("select ser_br from cekovi where lower(trim(ser_br)) in (") +
+           kljucevi.join(QLatin1Char(',')) + QLatin1Char(')');
+}
 
 QString NormalizujNaslov(const QString& text) {
     QString t = trimControl(text);

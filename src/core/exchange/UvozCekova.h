@@ -23,6 +23,9 @@ namespace UvozCekova {
 
 // Trimmed, ASCII letters in lower case, č ć š đ ž as c c s d z, without
 // spaces, points and underscores ("Datum dospeća" -> "datumdospeca").
+// The register's cheques of n serials (:k0…), each given as lower(trim()):
+// a lookup by the serial's index.
+QString sqlSerijskih(int n);
 QString NormalizujNaslov(const QString& text);
 
 // The id of the row of one of the fixed lookups (firme.naziv, banke.naziv,

@@ -55,7 +55,9 @@ std::vector<Grupa> grupe(Query& q, const Ulaz& u) {
     q.bindInt(QStringLiteral("id_firme"), u.idFirme);
     q.bindDate(QStringLiteral("dod"), u.dod);
     q.bindDate(QStringLiteral("ddo"), u.ddo);
-    // The groups are read whole before any cheque is changed.
+    // The groups are read whole before any cheque is changed; a row per bank
+    // (and unit), in one answer.
+    q.setWholeResult();
     std::vector<Grupa> result;
     for (q.open(); !q.eof(); q.next()) {
         result.push_back({q.asInteger(u"id_banke"), u.poBankama ? 0 : q.asInteger(u"id_radnje"),
@@ -65,20 +67,30 @@ std::vector<Grupa> grupe(Query& q, const Ulaz& u) {
     return result;
 }
 
-void zapisiGrupu(Query& q, const Ulaz& u, const Grupa& g) {
+// The firm's last specification number; 0 when it has none.
+int poslednjiBroj(Query& q, const Ulaz& u) {
     q.close();
     q.clear();
     q.add(QStringLiteral("select MAX(br) as broj from specifikacije where id_firme=:id_firme"));
     q.bindInt(QStringLiteral("id_firme"), u.idFirme);
+    q.setWholeResult();
     q.open();
-    const int br = q.asInt(u"broj") + 1;  // NULL (no specification yet) reads as 0
+    const int br = q.asInt(u"broj");  // NULL (no specification yet) reads as 0
     q.close();
+    return br;
+}
 
+// Writes the group's specification, numbered br, and marks its cheques. The
+// marking goes with the next group's specification (or the COMMIT): one
+// round trip a group on a server.
+void zapisiGrupu(Query& q, const Ulaz& u, const Grupa& g, int br) {
+    q.close();
     q.clear();
     q.add(QStringLiteral(
         "INSERT INTO specifikacije (br,id_trasata,id_firme,id_prijemno,datum,vrednost,dospece)"));
     q.add(QStringLiteral(
-        "VALUES (:br,:id_trasata,:id_firme,:id_prijemno,:datum,:vrednost,:dospece)"));
+        "VALUES (:br,:id_trasata,:id_firme,:id_prijemno,:datum,:vrednost,:dospece) RETURNING id"));
+    q.setFewRows();
     q.bindInt(QStringLiteral("br"), br);
     q.bindInt(QStringLiteral("id_trasata"), g.idBanke);
     q.bindInt(QStringLiteral("id_firme"), u.idFirme);
@@ -86,9 +98,9 @@ void zapisiGrupu(Query& q, const Ulaz& u, const Grupa& g) {
     q.bindDate(QStringLiteral("datum"), u.datumKreiranja);
     q.bindDate(QStringLiteral("dospece"), u.valutaNaloga);
     q.bindDouble(QStringLiteral("vrednost"), g.vrednost);
-    q.exec();
-
-    const qint64 idSpec = Query::lastInsertRowId(q.connection(), QStringLiteral("broj"));
+    q.open();
+    const qint64 idSpec = q.asInteger(0);
+    q.close();
 
     // The group's cheques by their ids: the rows the group was summed from,
     // found by key instead of another scan of the due range per bank.
@@ -103,7 +115,7 @@ void zapisiGrupu(Query& q, const Ulaz& u, const Grupa& g) {
     }
     q.bindInt(QStringLiteral("id_spec"), idSpec);
     q.bindDate(QStringLiteral("dr"), u.valutaNaloga);
-    q.exec();
+    q.execLater();
 }
 
 }  // namespace
@@ -120,8 +132,9 @@ int kreiraj(Connection& c, Transaction& t, const Ulaz& ulaz) {
     WorkScope posao(t);
     c.hold(QStringLiteral("firme"), ulaz.idFirme);
     const std::vector<Grupa> list = grupe(upit, ulaz);
+    int br = list.empty() ? 0 : poslednjiBroj(upit1, ulaz);
     for (const Grupa& g : list) {
-        zapisiGrupu(upit1, ulaz, g);
+        zapisiGrupu(upit1, ulaz, g, ++br);
     }
     posao.commit();
     return static_cast<int>(list.size());

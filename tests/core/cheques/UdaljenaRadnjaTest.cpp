@@ -7,6 +7,8 @@
 
 #include "LinkRelay.h"
 #include "core/cheques/Cekovi.h"
+#include "core/cheques/ListaCekova.h"
+#include "core/cheques/StraneCekova.h"
 #include "core/common/Odbijanje.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
@@ -98,6 +100,25 @@ TEST(UdaljenaRadnja, AnEntryTakesAKnownNumberOfRoundTrips) {
     EXPECT_EQ(remove(QStringLiteral("DALEKO-3")), 4);
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from obrisani_cekovi")),
               QStringLiteral("2"));
+    // The list's first screens and its count and total: two round trips
+    // however many cheques the filter holds.
+    db.connection.execDirect(QStringLiteral(
+        "insert into cekovi (id_firme,id_banke,iznos,d_prijema,d_dospeca,ser_br) select 1,1,1,"
+        "2461000.5,2461000.5+g%300,'MNOGO-'||g from generate_series(1,20000) g"));
+    db.transaction.commitRetaining();
+    Cekovi::Filter sve;
+    sve.samoNerealizovani = false;
+    sve.dpOD = sve.ddOD = QDate(1900, 1, 1);
+    sve.dpDO = sve.ddDO = QDate(9999, 12, 31);
+    (void)StraneCekova::saberi(c, sve);
+    const qint64 before = link.roundTrips();
+    StraneCekova strane(sve);
+    ListaCekova lista;
+    StraneCekova::Oznake oznake;
+    strane.ucitaj(c, lista, 250, 1, {}, oznake);
+    EXPECT_EQ(StraneCekova::saberi(c, sve).broj, 20000);
+    EXPECT_EQ(link.roundTrips() - before, 2);
+    EXPECT_EQ(lista.size(), 250);
 }
 
 }  // namespace

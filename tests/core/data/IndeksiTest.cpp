@@ -8,6 +8,7 @@
 #include "core/data/ProveraBaze.h"
 #include "core/data/Query.h"
 #include "core/exchange/IzvozCekova.h"
+#include "core/exchange/UvozCekova.h"
 #include "core/overview/Kalendar.h"
 #include "core/overview/Pregled.h"
 #include "support/TestDatabase.h"
@@ -121,7 +122,16 @@ TEST(KreirajIndekse, TheRegistersStatementsReadTheirIndexes) {
         EXPECT_EQ(sorts, c.sort.isEmpty() ? QStringList() : QStringList{c.sort})
             << c.name << ":\n"
             << text.toStdString();
+    }  // An import's lookup of serials searches the index, never reads them all.
+    Query plan(db.connection);
+    plan.setSql(QStringLiteral("explain query plan ") + UvozCekova::sqlSerijskih(3));
+    for (int i = 0; i < 3; ++i) {
+        plan.bindText(QStringLiteral("k%1").arg(i), QStringLiteral("ab%1").arg(i));
     }
+    plan.open();
+    EXPECT_TRUE(plan.asText(u"detail").startsWith(
+        QStringLiteral("SEARCH cekovi USING INDEX idx_cekovi_serijski")))
+        << plan.asText(u"detail").toStdString();
 }
 
 }  // namespace

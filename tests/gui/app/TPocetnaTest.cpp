@@ -121,8 +121,8 @@ TEST(TPocetna, StartsWithHeaderTabsCaptionAndInfo) {
     q.open();
     // Eight of the register, one of the account check, four for the figures
     // and orders read over the whole register, one of the cheque series, one
-    // of the entries' keys.
-    EXPECT_EQ(q.asInteger(0), 15);
+    // of the entries' keys, one of the serials as an import looks them up.
+    EXPECT_EQ(q.asInteger(0), 16);
     // The sample holds overdue cheques: the due-date warning is the only box.
     ASSERT_EQ(prompts.shown.size(), 1u) << prompts.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Upozorenje o dospeću"));
