@@ -11,16 +11,8 @@ bin="$root/build/bin"
 for tool in orvaks-remote-shop orvaks-remote-floor orvaks-db; do
     [ -x "$bin/$tool" ] || { echo "build first: bash scripts/build.sh" >&2; exit 1; }
 done
-dir=$(mktemp -d /tmp/orvaks-remote.XXXXXX)
-chmod 755 "$dir"
-trap 'bash "$root/scripts/pg-server.sh" stop "$dir/pg"; rm -rf "$dir"' EXIT
-env=$(bash "$root/scripts/pg-server.sh" start "$dir/pg")
-[ -n "$env" ] || { echo "no PostgreSQL server could be started here" >&2; exit 1; }
-server="host=$dir/pg dbname=orvaks user=postgres"
-"$bin/orvaks-db" demo "$dir/uzorak.db" --cheques "$cheques" >/dev/null
-"$bin/orvaks-db" server-init "$server" >/dev/null
-"$bin/orvaks-db" copy "$dir/uzorak.db" "$server" >/dev/null 2>&1
-psql -X -q -d "$server" -c "vacuum analyze" >/dev/null
+# shellcheck source=remote-register.sh
+source "$root/scripts/remote-register.sh"
 links=(0 10 30 80)
 for ms in "${links[@]}"; do
     "$bin/orvaks-remote-shop" "$dir/pg" orvaks "$ms" > "$dir/program-$ms"

@@ -10,15 +10,7 @@ cheques=${2:-100000}
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$root/build/bin"
 [ -x "$bin/orvaks-remote-shop" ] || { echo "build first: bash scripts/build.sh" >&2; exit 1; }
-dir=$(mktemp -d /tmp/orvaks-remote.XXXXXX)
-chmod 755 "$dir"
-trap 'bash "$root/scripts/pg-server.sh" stop "$dir/pg"; rm -rf "$dir"' EXIT
-env=$(bash "$root/scripts/pg-server.sh" start "$dir/pg")
-[ -n "$env" ] || { echo "no PostgreSQL server could be started here" >&2; exit 1; }
-server="host=$dir/pg dbname=orvaks user=postgres"
-"$bin/orvaks-db" demo "$dir/uzorak.db" --cheques "$cheques" >/dev/null
-"$bin/orvaks-db" server-init "$server" >/dev/null
-"$bin/orvaks-db" copy "$dir/uzorak.db" "$server" >/dev/null 2>&1
-psql -X -q -d "$server" -c "vacuum analyze" >/dev/null
+# shellcheck source=remote-register.sh
+source "$root/scripts/remote-register.sh"
 printf 'action\tround trips\tms\n'
 "$bin/orvaks-remote-shop" "$dir/pg" orvaks "$delay"

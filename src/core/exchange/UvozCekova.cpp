@@ -636,8 +636,8 @@ void UveziRedove(Connection& c, Transaction& t, const TUvozRedovi& redovi, Napre
             javiNapredak(napredak, ui("Upis čekova"), upisano, ukupno, prekinuto());
         }
         // On a server the rows go a few hundred to a round trip; a refused
-        // one fails the statement after it, and the savepoint takes them all
-        // back.
+        // one fails the statement it went with, and nothing of the import
+        // stays.
         q.execLater();
     }
     uvoz.release();

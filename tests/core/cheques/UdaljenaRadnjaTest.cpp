@@ -13,6 +13,7 @@
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
 #include "core/returns/VraceniCekovi.h"
+#include "support/SviCekovi.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -106,10 +107,7 @@ TEST(UdaljenaRadnja, AnEntryTakesAKnownNumberOfRoundTrips) {
         "insert into cekovi (id_firme,id_banke,iznos,d_prijema,d_dospeca,ser_br) select 1,1,1,"
         "2461000.5,2461000.5+g%300,'MNOGO-'||g from generate_series(1,20000) g"));
     db.transaction.commitRetaining();
-    Cekovi::Filter sve;
-    sve.samoNerealizovani = false;
-    sve.dpOD = sve.ddOD = QDate(1900, 1, 1);
-    sve.dpDO = sve.ddDO = QDate(9999, 12, 31);
+    const Cekovi::Filter sve = sviCekovi();
     (void)StraneCekova::saberi(c, sve);
     const qint64 before = link.roundTrips();
     StraneCekova strane(sve);

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QProcess>
 
-#include "core/cheques/StraneCekova.h"
 #include "core/data/Migracije.h"
 #include "core/data/Registar.h"
 #include "core/exchange/UvozCekova.h"
 #include "core/returns/VraceniCekovi.h"
 #include "support/RegisterDigest.h"
+#include "support/SviCekovi.h"
 #include "support/TestCek.h"
 #include "support/TestDatabase.h"
 
@@ -40,14 +40,7 @@ TEST_F(MigracijeTest, AnOlderFileGetsTheStepsAndKeepsItsData) {
         EXPECT_FALSE(VraceniCekovi::imaTabelu(c));
         // Without the table there are no returns, and nothing fails: the
         // list reads its pages without marks.
-        Cekovi::Filter sve;
-        sve.samoNerealizovani = false;
-        sve.dpOD = sve.ddOD = QDate(1900, 1, 1);
-        sve.dpDO = sve.ddDO = QDate(9999, 12, 31);
-        StraneCekova strane(sve);
-        ListaCekova lista;
-        StraneCekova::Oznake oznake;
-        strane.ucitaj(c, lista, 10, 1, {}, oznake);
+        const StraneCekova::Oznake oznake = oznakeListe(c);
         EXPECT_TRUE(oznake.vraceni.isEmpty());
         EXPECT_EQ(VraceniCekovi::istorijaRacuna(c, QStringLiteral("160-2")).otvoreni, 1);
     }

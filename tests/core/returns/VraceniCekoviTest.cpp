@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QProcess>
 
-#include "core/cheques/StraneCekova.h"
 #include "core/data/Migracije.h"
 #include "core/data/Query.h"
 #include "core/data/SqlDate.h"
@@ -12,6 +11,7 @@
 #include "core/returns/VraceniCekovi.h"
 #include "core/specifications/Specifikacije.h"
 #include "support/Python.h"
+#include "support/SviCekovi.h"
 #include "support/TestCek.h"
 #include "support/TestDatabase.h"
 
@@ -19,15 +19,7 @@ namespace {
 
 // The mark the cheque list shows beside cheque id.
 VraceniCekovi::Stanje oznakaUListi(Connection& c, qint64 id) {
-    Cekovi::Filter sve;
-    sve.samoNerealizovani = false;
-    sve.dpOD = sve.ddOD = QDate(1900, 1, 1);
-    sve.dpDO = sve.ddDO = QDate(9999, 12, 31);
-    StraneCekova strane(sve);
-    ListaCekova lista;
-    StraneCekova::Oznake oznake;
-    strane.ucitaj(c, lista, 0, 1, {}, oznake);
-    return oznake.vraceni.value(id, VraceniCekovi::Stanje::Nije);
+    return oznakeListe(c).vraceni.value(id, VraceniCekovi::Stanje::Nije);
 }
 
 const Format::Separators serbian{QStringLiteral(","), QStringLiteral(".")};
