@@ -223,8 +223,13 @@ protected:
             const qint64 us = std::uniform_int_distribution<qint64>(faza.od, faza.doKraja)(rng);
             if (!ubij(unit, us)) {
                 // This run was quicker than the measured one (a loaded
-                // machine varies): later kills aim at the phase's first half.
+                // machine varies): later kills aim at the phase's first half,
+                // and earlier than its measured start once nothing of it is
+                // left (the measuring run saw its first write late).
                 faza.doKraja = std::max(faza.od, (faza.od + faza.doKraja) / 2);
+                if (faza.doKraja == faza.od) {
+                    faza.od /= 2;
+                }
                 continue;
             }
             ++ubijeni;
