@@ -60,6 +60,8 @@ public:
     VraceniCekovi::Stanje stanje(int row) const {
         return vraceni_.value(id(row), VraceniCekovi::Stanje::Nije);
     }
+    // How many rows the filter has, read or not.
+    int ukupno() const { return zbir_.broj; }
     // The totals line's figures: every row, and the rows of the selection.
     Cekovi::Zbir zbir(const QItemSelection& selection) const;
 

@@ -148,6 +148,9 @@ TCekoviStrana::TCekoviStrana(Okruzenje& okruzenje, QWidget* parent)
     ListaCekovi = new QTableView(this);
     ListaCekovi->setObjectName(QStringLiteral("ListaCekovi"));
     ListaCekovi->setModel(model_);
+    // A page read as the list is scrolled may hold a longer serial or a
+    // larger amount.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { prilagodiKolone(); });
     ListaCekovi->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListaCekovi->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListaCekovi->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -325,7 +328,7 @@ void TCekoviStrana::prilagodiKolone() {
     using K = Cekovi::Kolona;
     const ListaCekova::Najduze n = model_->najduze();
     const std::pair<K, QString> widest[] = {
-        {K::Br, Format::redniBroj(std::max(model_->rowCount(), 999))},
+        {K::Br, Format::redniBroj(std::max(model_->ukupno(), 999))},
         // A series cheque's place follows its serial ("AB0099  2/3").
         {K::SerBr, n.serBr + (model_->imaSerija() ? QStringLiteral("  00/00") : QString()) +
                        QStringLiteral("0")},
@@ -529,9 +532,13 @@ void TCekoviStrana::PrimeniOvlascenja(const Ovlascenja& o) {
     }
 }
 
-void TCekoviStrana::IzaberiSve() {
+void TCekoviStrana::UcitajOstatak() {
     const Tucitavanje::Prikaz cekanje(okruzenje_.ucitavanje);
     model_->ucitajSve();
+}
+
+void TCekoviStrana::IzaberiSve() {
+    UcitajOstatak();
     ListaCekovi->selectAll();
     ListaCekovi->setFocus();
 }
@@ -564,6 +571,13 @@ bool TCekoviStrana::eventFilter(QObject* watched, QEvent* event) {
                 break;
             default:
                 break;
+        }
+        // The list's last row and "select all" are the filter's, not the
+        // last page's: the rest is read before the view moves.
+        if (key->matches(QKeySequence::MoveToEndOfDocument) ||
+            key->matches(QKeySequence::SelectEndOfDocument) ||
+            key->matches(QKeySequence::SelectAll)) {
+            guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::UcitajOstatak)();
         }
     } else if (event->type() == QEvent::KeyRelease) {
         guardedSlot(okruzenje_.prompts, this, &TCekoviStrana::OsveziStatusCekova)();

@@ -60,6 +60,9 @@ public:
     void SpeedButton4Click();
     void ListaCekoviClick();
     void ListaCekoviSelectItem();
+    // Reads the rows of the filter still to come (the list reads a page at
+    // a time as it is scrolled).
+    void UcitajOstatak();
     void IzaberiSve();
     void BitBtn10Click();
     void BitBtn12Click();

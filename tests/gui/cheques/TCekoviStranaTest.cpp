@@ -214,6 +214,12 @@ TEST_F(CekoviStrana, AListOfManyShowsItsFirstScreensAndTheRestAsTheClerkScrolls)
     EXPECT_TRUE(
         c->StatusCekovi->text().startsWith(QStringLiteral("Broj selektovanih čekova = [700/700]")))
         << c->StatusCekovi->text().toStdString();
+    // Ctrl+End goes to the filter's last cheque, not the last page's.
+    c->UcitajCekove();
+    c->ListaCekovi->setFocus();
+    QTest::keyClick(c->ListaCekovi, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(c->model()->rowCount(), 700);
+    EXPECT_EQ(c->ListaCekovi->currentIndex().row(), 699);
 }
 
 TEST_F(CekoviStrana, HeaderSortsTextDescendingFirst) {
