@@ -1,5 +1,8 @@
 #include "LinkRelay.h"
 
+#include <QElapsedTimer>
+#include <cstdio>
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -170,4 +173,14 @@ void LinkRelay::loop() {
     for (Pair& p : pairs) {
         close(p);
     }
+}
+
+void LinkRelay::measure(const char* action, const std::function<void()>& work) const {
+    const qint64 before = roundTrips();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    std::printf("%s\t%lld\t%lld\n", action, static_cast<long long>(roundTrips() - before),
+                static_cast<long long>(timer.elapsed()));
+    std::fflush(stdout);
 }

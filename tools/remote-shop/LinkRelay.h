@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 // The link of a shop in another town, between the program and a PostgreSQL
@@ -25,6 +26,8 @@ public:
     QString options() const;
     void setRoundTripMs(int ms) { halfUs_ = static_cast<qint64>(ms) * 500; }
     qint64 roundTrips() const { return roundTrips_; }
+    // Runs the work and prints "action<TAB>round trips<TAB>ms" of it.
+    void measure(const char* action, const std::function<void()>& work) const;
 
 private:
     void loop();

@@ -12,10 +12,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QHash>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 #include "LinkRelay.h"
@@ -106,15 +104,6 @@ int main(int argc, char** argv) {
     const QByteArray address =
         (QStringLiteral("dbname=%1 user=postgres").arg(args[2]) + link.options()).toUtf8();
     PGconn* conn = nullptr;
-    const auto measure = [&link](const char* action, const std::function<void()>& work) {
-        const qint64 before = link.roundTrips();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        std::printf("%s\t%lld\t%lld\n", action, static_cast<long long>(link.roundTrips() - before),
-                    static_cast<long long>(timer.elapsed()));
-        std::fflush(stdout);
-    };
     try {
         const QDate danas = QDate::currentDate();
         qint64 firma = 0;
@@ -144,7 +133,7 @@ int main(int argc, char** argv) {
             return std::vector<Naredba>{naredba(Cekovi::sqlListe(pocetni, strana), datumi),
                                         naredba(Cekovi::sqlListe(pocetni, zbir), datumi)};
         };
-        measure("start", [&] {
+        link.measure("start", [&] {
             conn = PQconnectdb(address.constData());
             if (PQstatus(conn) != CONNECTION_OK) {
                 throw std::runtime_error(PQerrorMessage(conn));
@@ -169,7 +158,7 @@ int main(int argc, char** argv) {
             }
             posalji(conn, n);
         });
-        measure("cheque-tab", [&] { posalji(conn, lista()); });
+        link.measure("cheque-tab", [&] { posalji(conn, lista()); });
         const qint64 banka = broj(conn, "select min(id) from banke");
         const QByteArray b = QByteArray::number(banka);
         const QByteArray serijski =
@@ -177,7 +166,7 @@ int main(int argc, char** argv) {
         const QByteArray zakljucaj =
             "select pg_advisory_xact_lock_shared((hashtext(current_schema() || '.ser_br')::bigint "
             "<< 32) # 0)";
-        measure("enter", [&] {
+        link.measure("enter", [&] {
             posalji(
                 conn,
                 {naredba(QStringLiteral("select count(*), coalesce(sum(iznos),0) from cekovi where "
@@ -205,7 +194,7 @@ int main(int argc, char** argv) {
             "select pg_advisory_xact_lock((hashtext(current_schema() || '.firme')::bigint << 32) "
             "# " +
             f + ")";
-        measure("correct", [&] {
+        link.measure("correct", [&] {
             posalji(conn,
                     {{"BEGIN", {}},
                      {drziFirmu, {}},
@@ -217,7 +206,7 @@ int main(int argc, char** argv) {
                       {}},
                      {"COMMIT", {}}});
         });
-        measure("delete", [&] {
+        link.measure("delete", [&] {
             posalji(conn,
                     {{"BEGIN", {}},
                      {drziFirmu, {}},
@@ -228,7 +217,7 @@ int main(int argc, char** argv) {
                      {"delete from cekovi where id=" + id, {}},
                      {"COMMIT", {}}});
         });
-        measure("dashboard", [&] { posalji(conn, pregled()); });
+        link.measure("dashboard", [&] { posalji(conn, pregled()); });
         const Kalendar::Period period =
             Kalendar::period(Kalendar::Prikaz::Narednih30, danas, danas);
         const auto kalendar = [&] {
@@ -240,7 +229,7 @@ int main(int argc, char** argv) {
                 naredba(
                     QStringLiteral("select id_ceka from vraceni_cekovi where izmirenje is null"))};
         };
-        measure("calendar", [&] { posalji(conn, kalendar()); });
+        link.measure("calendar", [&] { posalji(conn, kalendar()); });
         // As orvaks-remote-shop: a firm of its own with a cheque due the day
         // after tomorrow at each of 20 banks.
         posalji(conn, {{"insert into banke (naziv) select 'Banka '||g from generate_series("
@@ -259,7 +248,7 @@ int main(int argc, char** argv) {
                       {QStringLiteral("ft"), firmaSpec},
                       {QStringLiteral("dp"), dan(danas)},
                       {QStringLiteral("dd"), dan(danas.addDays(2))}})});
-        measure("spec-run", [&] {
+        link.measure("spec-run", [&] {
             // One set of statements for every bank: the specifications made and
             // their cheques marked realised.
             posalji(
@@ -286,15 +275,15 @@ int main(int argc, char** argv) {
                           {QStringLiteral("do"), dan(danas.addDays(3))}}),
                  {"COMMIT", {}}});
         });
-        measure("csv", [&] { posalji(conn, {naredba(IzvozCekova::sqlIzvoza(firma))}); });
-        measure("refresh", [&] {
+        link.measure("csv", [&] { posalji(conn, {naredba(IzvozCekova::sqlIzvoza(firma))}); });
+        link.measure("refresh", [&] {
             std::vector<Naredba> n = pregled();
             for (Naredba& l : lista()) {
                 n.push_back(std::move(l));
             }
             posalji(conn, n);
         });
-        measure("import-100", [&] {
+        link.measure("import-100", [&] {
             std::vector<Naredba> n{{"BEGIN", {}}, {drziFirmu, {}}, {zakljucaj, {}}};
             const QByteArray pocetak =
                 "UVOZ-POD-" + QByteArray::number(QDateTime::currentMSecsSinceEpoch());

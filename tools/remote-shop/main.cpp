@@ -5,12 +5,10 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <functional>
 
 #include "LinkRelay.h"
 #include "core/cheques/Cekovi.h"
@@ -110,18 +108,8 @@ int main(int argc, char** argv) {
     try {
         QTemporaryDir folder;
         const QDate danas = QDate::currentDate();
-        const auto measure = [&link](const char* action, const std::function<void()>& work) {
-            const qint64 before = link.roundTrips();
-            QElapsedTimer timer;
-            timer.start();
-            work();
-            std::printf("%s\t%lld\t%lld\n", action,
-                        static_cast<long long>(link.roundTrips() - before),
-                        static_cast<long long>(timer.elapsed()));
-            std::fflush(stdout);
-        };
         // The program itself, started on the register to its window.
-        measure("start", [&] {
+        link.measure("start", [&] {
             QFile ini(folder.filePath(QStringLiteral("Opcije.ini")));
             if (!ini.open(QIODevice::WriteOnly) ||
                 ini.write(QStringLiteral("[Program]\r\nServer=%1\r\n").arg(address).toUtf8()) < 0) {
@@ -164,15 +152,15 @@ int main(int argc, char** argv) {
             strane.ucitaj(c, lista, 250, 1, {}, oznake);
             (void)StraneCekova::saberi(c, f);
         };
-        measure("cheque-tab", [&] { prvaStrana(pocetni); });
+        link.measure("cheque-tab", [&] { prvaStrana(pocetni); });
         // The same for a filter of every cheque of the register.
         Cekovi::Filter sve = pocetni;
         sve.samoNerealizovani = false;
         sve.dpOD = sve.ddOD = QDate(1900, 1, 1);
         sve.dpDO = sve.ddDO = QDate(9999, 12, 31);
-        measure("cheque-tab-all", [&] { prvaStrana(sve); });
+        link.measure("cheque-tab-all", [&] { prvaStrana(sve); });
         TCekovi cek;
-        measure("enter", [&] {
+        link.measure("enter", [&] {
             cek.id_firme = firma;
             cek.id_banke = banka;
             cek.iznos = 1234.5;
@@ -183,25 +171,25 @@ int main(int argc, char** argv) {
             (void)VraceniCekovi::istorijaRacuna(c, cek.br_rn);
             Cekovi::dodajCek(c, t, cek);
         });
-        measure("correct", [&] {
+        link.measure("correct", [&] {
             TCekovi novi = cek;
             novi.iznos += 1;
             (void)Cekovi::izmeniCek(c, t, cek, novi);
         });
         // On a server the register keeps the deleted cheque itself; no copy
         // of the whole register goes over the link first.
-        measure("delete", [&] { (void)Cekovi::obrisiCekove(c, t, {cek.id}); });
-        measure("dashboard", [&] {
+        link.measure("delete", [&] { (void)Cekovi::obrisiCekove(c, t, {cek.id}); });
+        link.measure("dashboard", [&] {
             (void)Pregled::OsveziPregled(c, firma, danas.addMonths(-1), danas.addMonths(1), danas);
         });
-        measure("calendar", [&] {
+        link.measure("calendar", [&] {
             (void)Kalendar::OsveziKalendar(
                 c, firma, Kalendar::period(Kalendar::Prikaz::Narednih30, danas, danas), true);
         });
         // A firm of its own with one cheque due the day after tomorrow at each
         // of 20 banks, so that every run makes 20 specifications.
         const qint64 firmaSpec = dvadesetBanaka(c, t, danas.addDays(2));
-        measure("spec-run", [&] {
+        link.measure("spec-run", [&] {
             KreiranjeSpecifikacija::Ulaz u;
             u.idFirme = firmaSpec;
             u.idPrijemno = banka;
@@ -214,16 +202,16 @@ int main(int argc, char** argv) {
                 throw Error(QStringLiteral("the run did not make 20 specifications"));
             }
         });
-        measure("csv", [&] {
+        link.measure("csv", [&] {
             IzvozCekova::ExportCSV(c, firma, folder.filePath(QStringLiteral("izvoz.csv")),
                                    {QStringLiteral(","), QStringLiteral(".")});
         });
-        measure("refresh", [&] {
+        link.measure("refresh", [&] {
             (void)Pregled::OsveziPregled(c, firma, danas.addMonths(-1), danas.addMonths(1), danas);
             prvaStrana(pocetni);
         });
         const Sheet sheet = sheetForImport(c, 100);
-        measure("import-100", [&] {
+        link.measure("import-100", [&] {
             const TUvozRedovi redovi = UvozCekova::UcitajList(c, sheet);
             if (UvozCekova::brojGresaka(redovi) > 0) {
                 throw Error(UvozCekova::statusLinija(redovi));
