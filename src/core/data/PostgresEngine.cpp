@@ -91,19 +91,18 @@ QString PostgresEngine::connectedTo() const {
 }
 
 void PostgresEngine::setUpSession() {
-    runCommand("SET client_min_messages = warning");
-    // Nobody waits forever: a lock another session holds too long fails the
-    // statement waiting for it, a statement that runs away is stopped, and a
-    // session left inside a transaction (its program frozen) is ended by the
-    // server, letting go of what it held.
-    runCommand("SET lock_timeout = '20s'");
-    runCommand("SET statement_timeout = '15min'");
-    runCommand("SET idle_in_transaction_session_timeout = '60s'");
-    // A session that must only read (a backup's snapshot, the check beside
-    // the window) is refused rather than left able to write.
-    if (readOnly_) {
-        runCommand("SET default_transaction_read_only = on");
-    }
+    // In one round trip. Nobody waits forever: a lock another session holds
+    // too long fails the statement waiting for it, a statement that runs
+    // away is stopped, and a session left inside a transaction (its program
+    // frozen) is ended by the server, letting go of what it held. A session
+    // that must only read (a backup's snapshot, the check beside the window)
+    // is refused rather than left able to write.
+    runCommand(readOnly_ ? "SET client_min_messages = warning; SET lock_timeout = '20s'; SET "
+                           "statement_timeout = '15min'; SET idle_in_transaction_session_timeout "
+                           "= '60s'; SET default_transaction_read_only = on"
+                         : "SET client_min_messages = warning; SET lock_timeout = '20s'; SET "
+                           "statement_timeout = '15min'; SET idle_in_transaction_session_timeout "
+                           "= '60s'");
 }
 
 void PostgresEngine::reconnectIfLost() {
