@@ -200,7 +200,8 @@ std::vector<Postojeci> postojeciSerijski(Connection& c, const TUvozRedovi& redov
                 trazeni.erase(it);
             }
         }
-    }  // By row, and within a row by the place of the serial in its series.
+    }
+    // By row, and within a row by the place of the serial in its series.
     std::sort(nadjeni.begin(), nadjeni.end(), [](const Trazen& a, const Trazen& b) {
         return std::tie(a.red, a.rata) < std::tie(b.red, b.rata);
     });

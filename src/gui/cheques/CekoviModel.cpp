@@ -142,11 +142,7 @@ void CekoviModel::fetchMore(const QModelIndex& parent) {
     }
     // A page a screenful or two beyond what the view asks for.
     constexpr int strana = 1000;
-    if (granica_) {
-        granica_([this] { ucitajJos(strana); });
-    } else {
-        ucitajJos(strana);
-    }
+    granica_([this] { ucitajJos(strana); });
 }
 
 void CekoviModel::ucitajSve() {
