@@ -32,21 +32,16 @@ bool send(PGconn* conn, const Step& s) {
     return false;
 }
 
-// One at a time, for a connection that cannot enter pipeline mode.
+// One at a time, for a connection that cannot enter pipeline mode: sent
+// as in a pipeline, its first result taken and the rest read away.
 PgResult runAlone(PGconn* conn, const Step& s) {
-    switch (s.kind) {
-        case Step::Kind::Query:
-            return PgResult(PQexecParams(conn, s.sql.constData(), count(s.types), typesOf(s.types),
-                                         valuesOf(s.values), nullptr, nullptr, 0));
-        case Step::Kind::Prepare:
-            return PgResult(PQprepare(conn, s.name.constData(), s.sql.constData(), count(s.types),
-                                      typesOf(s.types)));
-        case Step::Kind::Prepared:
-            return PgResult(PQexecPrepared(conn, s.name.constData(),
-                                           s.values ? static_cast<int>(s.values->size()) : 0,
-                                           valuesOf(s.values), nullptr, nullptr, 0));
+    if (!send(conn, s)) {
+        return {};
     }
-    return {};
+    PgResult first(PQgetResult(conn));
+    while (PgResult more{PQgetResult(conn)}) {
+    }
+    return first;
 }
 
 bool failed(const PgResult& r) {

@@ -240,7 +240,7 @@ void PostgresEngine::execDirect(const QString& sql) {
             // nothing; writes put off go with a COMMIT, and are undone by a
             // ROLLBACK as anything else.
             before = takePending(begins);
-            if (word == QLatin1String("ROLLBACK") || pendingWritesIn(before) == 0) {
+            if (word == QLatin1String("ROLLBACK") || !hasWrites(before)) {
                 before.clear();
                 begins = false;
             }
@@ -263,14 +263,7 @@ void PostgresEngine::execDirect(const QString& sql) {
             nullptr,
             nullptr};
         std::vector<PgResult> results = sendWith(std::move(before), &step);
-        PgResult r = std::move(results.back());
-        for (PgResult& earlier : results) {
-            if (earlier && earlier.status() != PGRES_COMMAND_OK &&
-                earlier.status() != PGRES_TUPLES_OK && earlier.status() != PGRES_PIPELINE_ABORTED) {
-                r = std::move(earlier);
-                break;
-            }
-        }
+        PgResult r = firstFailure(results);
         const ExecStatusType status = r.status();
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             // A COMMIT the server did not answer with a failure of its own
@@ -295,9 +288,36 @@ void PostgresEngine::execDirect(const QString& sql) {
     }
 }
 
-int PostgresEngine::pendingWritesIn(const std::vector<Pending>& statements) {
-    return static_cast<int>(std::count_if(statements.begin(), statements.end(),
-                                          [](const Pending& p) { return p.write; }));
+bool PostgresEngine::beganOnLostSession(bool begins) {
+    if (!begins || PQstatus(conn_) == CONNECTION_OK) {
+        return false;
+    }
+    // An idle session the server had ended (a restart): nothing of a
+    // transaction was on it, so the work begins again on a new one.
+    transactions_.forgetWrite();
+    reconnectIfLost();
+    transactions_.beginWithStatement();
+    return true;
+}
+
+bool PostgresEngine::failed(const PgResult& r) {
+    return r.status() != PGRES_COMMAND_OK && r.status() != PGRES_TUPLES_OK;
+}
+
+PgResult PostgresEngine::firstFailure(std::vector<PgResult>& results) {
+    // What follows a failure in a pipeline was not run (aborted); a step
+    // without an answer (the connection broke) is a failure too.
+    for (PgResult& r : results) {
+        if (failed(r)) {
+            return std::move(r);
+        }
+    }
+    return std::move(results.back());
+}
+
+bool PostgresEngine::hasWrites(const std::vector<Pending>& statements) {
+    return std::any_of(statements.begin(), statements.end(),
+                       [](const Pending& p) { return p.write; });
 }
 
 void PostgresEngine::putOff(const QString& sql) {
@@ -335,7 +355,7 @@ std::vector<PgResult> PostgresEngine::sendWith(std::vector<Pending> before,
     const bool begins = !before.empty() && before.front().sql == "BEGIN";
     for (int attempt = 0;; ++attempt) {
         std::vector<PgResult> results;
-        if (pendingWritesIn(before) == 0 &&
+        if (!hasWrites(before) &&
             (!last || (last->kind == PgPipeline::Step::Kind::Query && !last->values))) {
             // Statements without parameters: one message of the simple
             // protocol, whose answer is the last one's (or the first
@@ -356,12 +376,7 @@ std::vector<PgResult> PostgresEngine::sendWith(std::vector<Pending> before,
             }
             results = PgPipeline::run(conn_, steps);
         }
-        if (begins && attempt == 0 && PQstatus(conn_) != CONNECTION_OK) {
-            // An idle session the server had ended (a restart): nothing of a
-            // transaction was on it, so the work begins on a new one.
-            transactions_.forgetWrite();
-            reconnectIfLost();
-            transactions_.beginWithStatement();
+        if (attempt == 0 && beganOnLostSession(begins)) {
             continue;
         }
         return results;
@@ -374,10 +389,8 @@ void PostgresEngine::sendPending() {
     }
     bool begins = false;
     std::vector<PgResult> results = sendWith(takePending(begins), nullptr);
-    for (PgResult& r : results) {
-        if (r.status() != PGRES_COMMAND_OK && r.status() != PGRES_TUPLES_OK) {
-            failWith(std::move(r));
-        }
+    if (PgResult r = firstFailure(results); failed(r)) {
+        failWith(std::move(r));
     }
 }
 
@@ -407,23 +420,17 @@ PgResult PostgresEngine::runWithPending(const QByteArray& sql, const std::vector
             kept ? PgPipeline::Step{PgPipeline::Step::Kind::Prepared, name, {}, nullptr, &values}
                  : PgPipeline::Step{PgPipeline::Step::Kind::Query, {}, sql, &types, &values});
         std::vector<PgResult> results = PgPipeline::run(conn_, steps);
-        if (begins && attempt == 0 && PQstatus(conn_) != CONNECTION_OK) {
-            // An idle session the server had ended (a restart): nothing of a
-            // transaction was on it, so the work begins on a new one.
-            transactions_.forgetWrite();
-            reconnectIfLost();
-            transactions_.beginWithStatement();
+        if (attempt == 0 && beganOnLostSession(begins)) {
             continue;
         }
         if (prepares && results[before.size()].status() == PGRES_COMMAND_OK) {
             kept_.emplace(key, name);
         }
-        for (PgResult& r : results) {
-            if (r.status() != PGRES_COMMAND_OK && r.status() != PGRES_TUPLES_OK) {
-                failWith(std::move(r));
-            }
+        PgResult r = firstFailure(results);
+        if (failed(r)) {
+            failWith(std::move(r));
         }
-        return std::move(results.back());
+        return r;
     }
 }
 

@@ -122,7 +122,13 @@ private:
     // round trip; each one's result. A session the server had ended while
     // idle begins again on a new connection when they begin the transaction.
     std::vector<PgResult> sendWith(std::vector<Pending> before, const PgPipeline::Step* last);
-    static int pendingWritesIn(const std::vector<Pending>& statements);
+    static bool hasWrites(const std::vector<Pending>& statements);
+    // After a message that was to begin the transaction found the session
+    // gone: a new one is made and the message is to be sent again (once).
+    bool beganOnLostSession(bool begins);
+    static bool failed(const PgResult& r);
+    // The first failed result, else the last one.
+    static PgResult firstFailure(std::vector<PgResult>& results);
     // The statements as pipeline steps; pointers keeps their parameters'.
     static std::vector<PgPipeline::Step> stepsOf(const std::vector<Pending>& statements,
                                                  std::vector<std::vector<const char*>>& pointers);
