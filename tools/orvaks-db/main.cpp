@@ -5,8 +5,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTime>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -458,13 +456,11 @@ int listDeleted(const QStringList& args) {
     openForReading(c, args[0]);
     std::printf("broj\tkada\tko\tfirma\tserijski broj\tračun\tdospeće\tiznos\tserija\n");
     for (const Cekovi::ObrisanCek& o : Cekovi::obrisaniCekovi(c)) {
-        const double dan = std::floor(o.kada);
-        const QTime vreme = QTime::fromMSecsSinceStartOfDay(
-            static_cast<int>(std::lround((o.kada - dan) * 86400000.0)) % 86400000);
+        const QDateTime kada = SqlDate::dateTimeFromSerial(o.kada);
         const QStringList polja{
             QString::number(o.id),
-            Format::datum(SqlDate::dateFromSerial(dan)) + QLatin1Char(' ') +
-                vreme.toString(QStringLiteral("HH:mm:ss")),
+            Format::datum(kada.date()) + QLatin1Char(' ') +
+                kada.time().toString(QStringLiteral("HH:mm:ss")),
             o.ko,
             o.cek.firma,
             o.cek.ser_br,

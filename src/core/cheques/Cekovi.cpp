@@ -646,12 +646,6 @@ const QString& koloneObrisanog() {
     return k;
 }
 
-// Now as a stored date with its time of day.
-double sada() {
-    const QDateTime now = QDateTime::currentDateTime();
-    return SqlDate::serialFromDate(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
 }  // namespace
 
 Odbijanje obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>& ids) {
@@ -691,7 +685,8 @@ Odbijanje obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>
                     QStringLiteral(" WHERE ") + uslovIdova(QStringLiteral("C.id"), ids) + uslov +
                     QStringLiteral(" RETURNING id_serije"));
                 vezi(cuvaj, ids);
-                cuvaj.bindDateTime(QStringLiteral("kada"), sada());
+                cuvaj.bindDateTime(QStringLiteral("kada"),
+                                   SqlDate::serialFromDateTime(QDateTime::currentDateTime()));
                 cuvaj.bindText(QStringLiteral("ko"), db.userName());
                 bool uSeriji = false;
                 for (cuvaj.open(); !cuvaj.eof(); cuvaj.next()) {

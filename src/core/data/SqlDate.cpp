@@ -22,6 +22,17 @@ QDate dateFromSerial(double serial) {
     return epoch.addDays(static_cast<qint64>(std::floor(serial)));
 }
 
+double serialFromDateTime(const QDateTime& when) {
+    return serialFromDate(when.date()) + when.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+QDateTime dateTimeFromSerial(double serial) {
+    const QDate day = dateFromSerial(serial);
+    const double fraction = serial - std::floor(serial);
+    return QDateTime(day,
+                     QTime(0, 0).addMSecs(static_cast<int>(std::lround(fraction * 86400000.0))));
+}
+
 double toJulian(double serial) {
     return serial + julianOffset;
 }

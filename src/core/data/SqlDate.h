@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -16,6 +17,9 @@ inline constexpr double julianThreshold = 1721059.5;
 
 double serialFromDate(const QDate& date);
 QDate dateFromSerial(double serial);
+// A date with its time of day, and back (to the millisecond).
+double serialFromDateTime(const QDateTime& when);
+QDateTime dateTimeFromSerial(double serial);
 
 double toJulian(double serial);
 // A stored number, Julian day or bare day count, as a day count.

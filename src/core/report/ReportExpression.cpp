@@ -67,10 +67,7 @@ QDateTime asDateTime(const QVariant& value) {
             return {};
         }
     }
-    const QDate day = SqlDate::dateFromSerial(serial);
-    const double fraction = serial - std::floor(serial);
-    return QDateTime(day,
-                     QTime(0, 0).addMSecs(static_cast<int>(std::lround(fraction * 86400000.0))));
+    return SqlDate::dateTimeFromSerial(serial);
 }
 
 QString date(const QVariant& value, const QString& pattern) {
