@@ -638,12 +638,16 @@ QString staJePromenjeno(Connection& db, const TCekovi& procitan) {
 namespace {
 
 // The columns a deleted cheque keeps, as cekovi and obrisani_cekovi both
-// name them.
-const QString& koloneObrisanog() {
-    static const QString k = QStringLiteral(
-        "id_firme,id_radnje,id_banke,iznos,d_prijema,d_dospeca,ser_br,br_rn,realizovano,"
-        "d_realizacije,id_spec,kljuc");
-    return k;
+// name them, each after the table's alias (if any).
+QString koloneObrisanog(QLatin1StringView alias = {}) {
+    static const char* const kolone[] = {"id_firme",    "id_radnje",     "id_banke", "iznos",
+                                         "d_prijema",   "d_dospeca",     "ser_br",   "br_rn",
+                                         "realizovano", "d_realizacije", "id_spec",  "kljuc"};
+    QStringList out;
+    for (const char* k : kolone) {
+        out << alias + QLatin1String(k);
+    }
+    return out.join(QLatin1Char(','));
 }
 
 }  // namespace
@@ -675,8 +679,7 @@ Odbijanje obrisiCekove(Connection& db, Transaction& t, const std::vector<qint64>
                 cuvaj.setSql(
                     QStringLiteral("INSERT INTO obrisani_cekovi (id_ceka,") + koloneObrisanog() +
                     QStringLiteral(",id_serije,redni_broj,d_brisanja,ko) SELECT C.id,") +
-                    QStringLiteral("C.") +
-                    QString(koloneObrisanog()).replace(QLatin1Char(','), QStringLiteral(",C.")) +
+                    koloneObrisanog(QLatin1StringView("C.")) +
                     (serije ? QStringLiteral(",S.id_serije,S.redni_broj")
                             : QStringLiteral(",NULL,NULL")) +
                     QStringLiteral(",:kada,:ko FROM cekovi C") +
@@ -726,8 +729,7 @@ std::vector<ObrisanCek> obrisaniCekovi(Connection& db) {
         return out;
     }
     Query q(db);
-    q.setSql(QStringLiteral("select O.id,O.id_ceka,") + QStringLiteral("O.") +
-             QString(koloneObrisanog()).replace(QLatin1Char(','), QStringLiteral(",O.")) +
+    q.setSql(QStringLiteral("select O.id,O.id_ceka,") + koloneObrisanog(QLatin1StringView("O.")) +
              QStringLiteral(",O.id_serije,O.redni_broj,O.d_brisanja,O.ko,(select naziv from firme "
                             "where id=O.id_firme) as firma from obrisani_cekovi O order by "
                             "O.d_brisanja,O.id"));
@@ -805,6 +807,10 @@ qint64 vratiObrisan(Connection& db, Transaction& t, qint64 idZapisa) {
     brisi.exec();
     posao.commit();
     return id;
+}
+
+QString tekstMesta(qint64 redni, qint64 broj) {
+    return QStringLiteral("%1/%2").arg(redni).arg(broj);
 }
 
 Rate preostaleRate(Connection& db, qint64 idFirme, const QDate& danas) {

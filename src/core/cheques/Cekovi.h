@@ -139,6 +139,8 @@ void drziSerijske(Connection& db, bool deljeno);
 // Of the cheques, what another clerk changed since they were read: deleted,
 // realised (and in which specification) or returned; empty when nothing.
 QString staNijeKaoRanije(Connection& db, const std::vector<qint64>& ids);
+// A series cheque's place as the list shows it beside its serial ("3/6").
+QString tekstMesta(qint64 redni, qint64 broj);
 // The series a cheque belongs to: its place, the series' size, and the
 // series' cheques that may still be deleted (not realised, never returned),
 // the cheque itself among them. A cheque outside any series: broj 0.

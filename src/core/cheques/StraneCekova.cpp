@@ -52,7 +52,7 @@ int StraneCekova::ucitaj(Connection& db, ListaCekova& lista, int n, int broj,
                 id_, v == 1 ? VraceniCekovi::Stanje::Neizmiren : VraceniCekovi::Stanje::Izmiren);
         }
         if (const int m = q.asInt(mesto); m > 0) {
-            oznake.serije.insert(id_, QStringLiteral("%1/%2").arg(m).arg(q.asInt(od)));
+            oznake.serije.insert(id_, Cekovi::tekstMesta(m, q.asInt(od)));
         }
     }
     q.close();

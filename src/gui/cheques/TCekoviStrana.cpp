@@ -632,7 +632,8 @@ void TCekoviStrana::BitBtn10Click() {
                 for (std::size_t i = 0; i < upisane.size(); ++i) {
                     model_->append(upisane[i]);
                     mesta.insert(upisane[i].id,
-                                 QStringLiteral("%1/%2").arg(i + 1).arg(upisane.size()));
+                                 Cekovi::tekstMesta(static_cast<qint64>(i) + 1,
+                                                    static_cast<qint64>(upisane.size())));
                 }
                 model_->dodajSerije(mesta);
             } else {
